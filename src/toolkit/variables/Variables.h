@@ -1,0 +1,8 @@
+#pragma once
+// The reactive variable family in one include.
+#include "toolkit/variables/AnyReadOnlyVariable.h"
+#include "toolkit/variables/AnyReadWriteVariable.h"
+#include "toolkit/variables/CombinedVariable.h"
+#include "toolkit/variables/RawRepresentableStraightVariable.h"
+#include "toolkit/variables/StraightReadWriteVariable.h"
+#include "toolkit/variables/StraightVariable.h"

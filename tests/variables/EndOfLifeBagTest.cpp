@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "toolkit/variables/EndOfLifeBag.h"
+
+using namespace pellora;
+
+TEST(EndOfLifeBag, RunsItsClosuresInOrderAfterItsLineWhenFreed) {
+  std::string ran;
+  auto bag = std::make_unique<EndOfLifeBag>();
+  bag->add([&] { ran += "A"; });
+  bag->add([&] { ran += "B"; });
+  bag->add([&] { ran += "C"; });
+  EXPECT_EQ(ran, "");
+
+  testing::internal::CaptureStdout();
+  bag.reset();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\"disposing of end of life bag\"\n");
+  EXPECT_EQ(ran, "ABC");
+}
+
+TEST(EndOfLifeBag, AnEmptyBagOnlyPrintsItsLine) {
+  testing::internal::CaptureStdout();
+  { EndOfLifeBag bag; }
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\"disposing of end of life bag\"\n");
+}
