@@ -1,0 +1,226 @@
+#!/usr/bin/env perl
+# The extract script: a long-lived reader of ExifTool values for Pellora.
+#
+# Reads one absolute file path per line on standard input and answers each with key lines
+# ("{extracted-key}:" followed by a tag name, or a family-0 group, a colon and a tag name), each
+# followed by the lines of its value, and ends every answer with the end marker sent as a key line
+# with nothing after it. A file that cannot be read is answered with the end marker alone.
+# Exits 0 at the end of its input; diagnostics go to standard error only.
+#
+# Environment:
+#   EXIFTOOL_INCLUDE_TAGS        tag names to report, comma-separated ("Group:Tag" or "Tag")
+#   EXIFTOOL_INCLUDE_RAW_TAGS    tag names to report as numbers (ExifTool's ValueConv); a trailing
+#                                "#" is part of the reported key
+#   EXIFTOOL_ENABLE_GEOLOCATION  "1": also report the "Geolocation*" tags of the list
+#   EXIFTOOL_CHARSET, EXIFTOOL_CHARSET_FILENAME: ExifTool's Charset and CharsetFileName options
+#
+# Besides the listed tags every answer carries the XMP copies of the location ("XMPCity",
+# "XMPCountry", "XMPState", "XMPLocation", "XMPGPSLatitude#", "XMPGPSLongitude#"), "XMPPresent" and
+# the divergence flags ("CityDivergent", "CountryDivergent", "StateDivergent",
+# "SublocationDivergent", "GPSDivergent"), each "1" or "0".
+use strict;
+use warnings;
+use File::Basename qw(dirname);
+use File::Spec;
+
+# ExifTool lives beside this script (not beside the file a symbolic link may point to).
+BEGIN { unshift @INC, File::Spec->catdir(dirname(File::Spec->rel2abs($0)), 'exiftool', 'lib') }
+use Image::ExifTool;
+
+my $KEY_PREFIX = '{extracted-key}:';
+my $END_MARKER = '-<-do-not_use_thisInMetaData-Finished-->';
+
+# The four IPTC location fields go under their short names and are read from IPTC itself
+# (ExifTool's ungrouped "City" would prefer the XMP copy, and its "Country" is XMP-only).
+my %IPTC_NAME = (
+    'City'           => 'IPTC:City',
+    'Province-State' => 'IPTC:Province-State',
+    'Sub-location'   => 'IPTC:Sub-location',
+    'Country'        => 'IPTC:Country-PrimaryLocationName',
+);
+
+# IPTC field, its byte limit, its XMP copy, the copy's key and the divergence flag.
+my @TEXT_COPIES = (
+    [ 'IPTC:City',                        32, 'XMP:City',     'XMPCity',     'CityDivergent' ],
+    [ 'IPTC:Country-PrimaryLocationName', 64, 'XMP:Country',  'XMPCountry',  'CountryDivergent' ],
+    [ 'IPTC:Province-State',              32, 'XMP:State',    'XMPState',    'StateDivergent' ],
+    [ 'IPTC:Sub-location',                32, 'XMP:Location', 'XMPLocation', 'SublocationDivergent' ],
+);
+my $GPS_TOLERANCE = 1e-6;    # degrees
+
+my @OWN_TAGS = qw(XMP IPTC:City IPTC:Province-State IPTC:Sub-location IPTC:Country-PrimaryLocationName
+    XMP:City XMP:Country XMP:State XMP:Location XMP:GPSLatitude XMP:GPSLongitude
+    GPS:GPSLatitude GPS:GPSLatitudeRef GPS:GPSLongitude GPS:GPSLongitudeRef QuickTime:GPSCoordinates);
+
+sub tag_list {
+    my ($name) = @_;
+    return grep { length } map { s/^\s+|\s+$//gr } split /,/, ($ENV{$name} // '');
+}
+
+my $geolocation = ($ENV{EXIFTOOL_ENABLE_GEOLOCATION} // '') eq '1';
+my @wanted;    # [reported key, ExifTool tag, numeric]
+for my $tag (tag_list('EXIFTOOL_INCLUDE_TAGS')) {
+    next if !$geolocation && $tag =~ /^(?:[^:]*:)?Geolocation/i;
+    my $numeric = $tag =~ /#$/;
+    (my $name = $tag) =~ s/#$//;
+    push @wanted, [ $tag, $IPTC_NAME{$name} // $name, $numeric ];
+}
+for my $tag (tag_list('EXIFTOOL_INCLUDE_RAW_TAGS')) {
+    (my $name = $tag) =~ s/#$//;
+    push @wanted, [ $tag, $IPTC_NAME{$name} // $name, 1 ];
+}
+
+# ExifTool is asked for every tag by its plain name, with duplicates kept; the group of a request
+# is resolved below among the found copies.
+my %request = map { s/^.*://r => 1 } (map { $$_[1] } @wanted), @OWN_TAGS;
+my @request = sort keys %request;
+
+my $et = Image::ExifTool->new;
+$et->Options(Duplicates => 1);
+$et->Options(Charset => $ENV{EXIFTOOL_CHARSET}) if $ENV{EXIFTOOL_CHARSET};
+$et->Options(CharsetFileName => $ENV{EXIFTOOL_CHARSET_FILENAME}) if $ENV{EXIFTOOL_CHARSET_FILENAME};
+$et->Options(Geolocation => 1) if $geolocation;
+
+binmode STDIN;
+binmode STDOUT;
+$| = 1;
+while (defined(my $path = <STDIN>)) {
+    $path =~ s/\n\z//;
+    my $answer = '';
+    if (-f $path) {
+        $answer = eval { answer_for($path) };
+        if (!defined $answer) {
+            print STDERR "extract.pl: $path: $@";
+            $answer = '';
+        }
+    }
+    print $answer, $KEY_PREFIX, $END_MARKER;
+}
+exit 0;
+
+# The key and value lines for one file; empty when ExifTool cannot read it.
+sub answer_for {
+    my ($path) = @_;
+    $et->ExtractInfo($path, [@request]) or return '';
+    my $info = $et->GetInfo([@request]);
+    my $found = index_found($info);
+
+    my $value = sub {    # the text of "Tag" or "Group:Tag", undef when absent or not text
+        my ($tag, $numeric) = @_;
+        my $key = find_key($found, $tag) // return undef;
+        return clean($numeric ? $et->GetValue($key, 'ValueConv') : $$info{$key});
+    };
+
+    my $out = '';
+    my $pair = sub {
+        my ($key, $text) = @_;
+        $out .= "$KEY_PREFIX$key\n$text\n" if defined $text && length $text;
+    };
+    $pair->($$_[0], $value->($$_[1], $$_[2])) for @wanted;
+
+    my @text_flags;
+    for (@TEXT_COPIES) {
+        my ($iptc_tag, $limit, $xmp_tag, $xmp_key, $flag) = @$_;
+        my ($iptc, $xmp) = ($value->($iptc_tag), $value->($xmp_tag));
+        $pair->($xmp_key, $xmp);
+        push @text_flags, [ $flag, texts_differ($iptc, $xmp, $limit) ];
+    }
+    my @xmp_gps = map { number($value->("XMP:GPS$_", 1)) } qw(Latitude Longitude);
+    my @legacy_gps = legacy_gps($value);
+    $pair->('XMPGPSLatitude#', $xmp_gps[0]);
+    $pair->('XMPGPSLongitude#', $xmp_gps[1]);
+
+    my $xmp_present = grep { $$_{group} eq 'XMP' } map { @$_ } values %$found;
+    $pair->('XMPPresent', $xmp_present ? '1' : '0');
+    $pair->($$_[0], $$_[1] ? '1' : '0') for @text_flags;
+    my $gps_divergent = grep {
+        defined $legacy_gps[$_] && defined $xmp_gps[$_]
+            && abs($legacy_gps[$_] - $xmp_gps[$_]) > $GPS_TOLERANCE
+    } 0, 1;
+    $pair->('GPSDivergent', $gps_divergent ? '1' : '0');
+    return $out;
+}
+
+# Tag name => its found copies ({key, group (family 0), group1}), the preferred copy first:
+# ExifTool gives the plain key to the copy of highest priority, then "Tag (n)" with n descending.
+sub index_found {
+    my ($info) = @_;
+    my %found;
+    for my $key (keys %$info) {
+        my ($name, $n) = $key =~ /^(.*?)(?: \((\d+)\))?$/;
+        push @{ $found{$name} }, {
+            key => $key, rank => defined $n ? $n : 1e9,
+            group => $et->GetGroup($key, 0), group1 => $et->GetGroup($key, 1),
+        };
+    }
+    @$_ = sort { $$b{rank} <=> $$a{rank} } @$_ for values %found;
+    return \%found;
+}
+
+sub find_key {
+    my ($found, $tag) = @_;
+    my ($group, $name) = $tag =~ /^(?:(.*):)?(.+)$/;
+    for my $copy (@{ $$found{$name} // [] }) {
+        return $$copy{key} if !defined $group
+            || lc $group eq lc $$copy{group} || lc $group eq lc $$copy{group1};
+    }
+    return undef;
+}
+
+# The legacy (EXIF, else QuickTime) coordinates, signed.
+sub legacy_gps {
+    my ($value) = @_;
+    my @gps;
+    for my $axis ([ 'Latitude', 'S' ], [ 'Longitude', 'W' ]) {
+        my ($name, $negative) = @$axis;
+        my $degrees = number($value->("GPS:GPS$name", 1));
+        my $ref = $value->("GPS:GPS${name}Ref", 1);
+        push @gps, (defined $degrees && defined $ref)
+            ? ($ref =~ /^$negative/i ? -abs($degrees) : abs($degrees)) : undef;
+    }
+    return @gps if defined $gps[0] || defined $gps[1];
+    my $coordinates = $value->('QuickTime:GPSCoordinates', 1) // return ();
+    return map { number($_) } (split ' ', $coordinates)[0, 1];
+}
+
+sub number {
+    my ($text) = @_;
+    return (defined $text && $text =~ /^\s*([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)\s*$/) ? $1 + 0 : undef;
+}
+
+sub trim { return $_[0] =~ s/^\s+|\s+$//gr }
+
+# Two copies differ when both are there and their trimmed texts differ, unless the IPTC copy fills
+# its byte limit and begins the XMP copy (IPTC truncates what does not fit).
+sub texts_differ {
+    my ($iptc, $xmp, $limit) = @_;
+    return 0 unless defined $iptc && defined $xmp;
+    my ($short, $long) = (trim($iptc), trim($xmp));
+    return 0 if $short eq '' || $long eq '' || $short eq $long;
+    return 0 if length($iptc) >= $limit && substr($long, 0, length $short) eq $short;
+    return 1;
+}
+
+# A value as answer lines, or undef for a value that is not text. File metadata is outside input:
+# binary values are dropped, bytes that are not UTF-8 are read as Latin-1, the end marker is taken
+# out, and a line that would read as a key line gets a leading space (the parser trims it away).
+sub clean {
+    my ($value) = @_;
+    return undef unless defined $value;
+    if (ref $value eq 'ARRAY') {
+        return undef if grep { ref } @$value;
+        $value = join ', ', @$value;
+    }
+    return undef if ref $value || $value =~ /\0/;
+    my $probe = $value;
+    if (!utf8::decode($probe)) {
+        utf8::upgrade($value);
+        utf8::encode($value);
+    }
+    my @lines = split /\r\n|[\n\x0B\x0C\r]|\xC2\x85|\xE2\x80[\xA8\xA9]/, $value, -1;
+    for (@lines) {
+        1 while s/\Q$END_MARKER\E//g;
+        $_ = " $_" if index($_, $KEY_PREFIX) == 0;
+    }
+    return join "\n", @lines;
+}
