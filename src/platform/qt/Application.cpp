@@ -3,6 +3,11 @@
 #include <QApplication>
 #include <QWidget>
 #include <cstdlib>
+#include <memory>
+
+#include "platform/core/MainQueue.h"
+#include "platform/core/Process.h"
+#include "platform/qt/QtMainExecutor.h"
 
 namespace pellora::platform {
 
@@ -17,6 +22,8 @@ bool hasDisplay() {
 int runApplication(int argc, char** argv, const std::string& title) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Pellora"));
+  Process::ignoreBrokenPipes();
+  MainQueue::install(std::make_shared<QtMainExecutor>(&app));
   QWidget window;
   window.setWindowTitle(QString::fromStdString(title));
   window.resize(1100, 700);

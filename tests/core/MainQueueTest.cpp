@@ -1,0 +1,64 @@
+#include "platform/core/MainQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "platform/core/PumpedMainExecutor.h"
+
+using namespace pellora::platform;
+
+class MainQueueTest : public testing::Test {
+ protected:
+  std::shared_ptr<PumpedMainExecutor> main = PumpedMainExecutor::install();
+};
+
+TEST_F(MainQueueTest, RunsWorkInOrderOnlyWhenPumped) {
+  std::vector<int> order;
+  MainQueue::async([&] {
+    order.push_back(1);
+    MainQueue::async([&] { order.push_back(3); });  // posted while draining: runs in the same drain
+  });
+  MainQueue::async([&] { order.push_back(2); });
+  EXPECT_TRUE(order.empty());
+  EXPECT_EQ(main->drain(), 3u);
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(MainQueueTest, DelayedWorkRunsByDeadlineNotBefore) {
+  std::vector<int> order;
+  MainQueue::asyncAfter(0.06, [&] { order.push_back(2); });
+  MainQueue::asyncAfter(0.02, [&] { order.push_back(1); });
+  main->drain();
+  EXPECT_TRUE(order.empty());
+  EXPECT_TRUE(main->runUntil([&] { return order.size() == 2; }, 5));
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
+TEST_F(MainQueueTest, CancelledWorkItemsNeverRun) {
+  bool ran = false;
+  auto later = MainQueue::asyncAfter(0.01, [&] { ran = true; });
+  auto item = WorkItem::make([&] { ran = true; });
+  MainQueue::async(item);
+  item->cancel();
+  later->cancel();
+  EXPECT_FALSE(main->runUntil([] { return false; }, 0.05));
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(main->pendingCount(), 0u);
+}
+
+TEST_F(MainQueueTest, WorkFromOtherThreadsRunsOnTheMainThread) {
+  EXPECT_TRUE(MainQueue::isMainThread());
+  std::atomic<bool> ranOnMain{false};
+  int answer = 0;
+  std::thread worker([&] {
+    EXPECT_FALSE(MainQueue::isMainThread());
+    MainQueue::async([&] { ranOnMain = MainQueue::isMainThread(); });
+    answer = MainQueue::sync([] { return 42; });
+  });
+  EXPECT_TRUE(main->runUntil([&] { return answer == 42; }, 5));
+  worker.join();
+  EXPECT_TRUE(ranOnMain);
+}
