@@ -1,0 +1,76 @@
+#include "platform/core/PathText.h"
+
+namespace pellora::platform {
+namespace {
+// Repeated slashes become one, and a trailing slash goes (except for the root itself).
+std::string tidy(std::string_view path) {
+  std::string result;
+  result.reserve(path.size());
+  for (char c : path) {
+    if (c == '/' && !result.empty() && result.back() == '/') continue;
+    result.push_back(c);
+  }
+  if (result.size() > 1 && result.back() == '/') result.pop_back();
+  return result;
+}
+
+// Position of the "." that starts the extension of the tidied path's last component, or npos.
+size_t extensionDot(const std::string& tidied) {
+  const size_t slash = tidied.rfind('/');
+  const size_t start = slash == std::string::npos ? 0 : slash + 1;
+  const size_t dot = tidied.rfind('.');
+  if (dot == std::string::npos || dot <= start) return std::string::npos;  // none, or a leading dot only
+  return dot;
+}
+}  // namespace
+
+std::string lastPathComponent(std::string_view path) {
+  const std::string tidied = tidy(path);
+  if (tidied == "/") return tidied;
+  const size_t slash = tidied.rfind('/');
+  return slash == std::string::npos ? tidied : tidied.substr(slash + 1);
+}
+
+std::vector<std::string> pathComponents(std::string_view path) {
+  std::vector<std::string> components;
+  if (path.empty()) return components;
+  if (path.front() == '/') components.emplace_back("/");
+  size_t start = 0;
+  while (start < path.size()) {
+    const size_t slash = path.find('/', start);
+    const size_t end = slash == std::string_view::npos ? path.size() : slash;
+    if (end > start) components.emplace_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return components;
+}
+
+std::string deletingLastPathComponent(std::string_view path) {
+  const std::string tidied = tidy(path);
+  const size_t slash = tidied.rfind('/');
+  if (slash == std::string::npos) return "";
+  if (slash == 0) return "/";
+  return tidied.substr(0, slash);
+}
+
+std::string appendingPathComponent(std::string_view path, std::string_view component) {
+  if (path.empty()) return tidy(component);
+  std::string joined(path);
+  joined += '/';
+  joined += component;
+  return tidy(joined);
+}
+
+std::string pathExtension(std::string_view path) {
+  const std::string tidied = tidy(path);
+  const size_t dot = extensionDot(tidied);
+  return dot == std::string::npos ? "" : tidied.substr(dot + 1);
+}
+
+std::string deletingPathExtension(std::string_view path) {
+  const std::string tidied = tidy(path);
+  const size_t dot = extensionDot(tidied);
+  return dot == std::string::npos ? tidied : tidied.substr(0, dot);
+}
+
+}  // namespace pellora::platform

@@ -1,0 +1,109 @@
+#include "platform/core/UnicodeText.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/unorm.h>
+#include <unicode/utext.h>
+#include <unicode/utf8.h>
+
+#include <memory>
+
+#include "platform/core/Log.h"
+
+namespace pellora::platform {
+namespace {
+// One character break iterator per thread: ICU iterators are not shared between threads.
+icu::BreakIterator& characterIterator() {
+  thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> made(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status) || !made) fatal(std::string("ICU character iterator: ") + u_errorName(status));
+    return made;
+  }();
+  return *iterator;
+}
+
+// Calls `visit(start, end)` with the byte range of each grapheme cluster.
+template <class Visit>
+void forEachCluster(std::string_view text, Visit visit) {
+  if (text.empty()) return;
+  UErrorCode status = U_ZERO_ERROR;
+  UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
+  if (U_FAILURE(status)) fatal(std::string("ICU text: ") + u_errorName(status));
+  auto& iterator = characterIterator();
+  iterator.setText(utext, status);
+  int32_t start = iterator.first();
+  for (int32_t end = iterator.next(); end != icu::BreakIterator::DONE; start = end, end = iterator.next()) {
+    visit(static_cast<size_t>(start), static_cast<size_t>(end));
+  }
+  utext_close(utext);
+}
+
+icu::UnicodeString toUnicode(std::string_view text) {
+  return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+}
+}  // namespace
+
+std::vector<std::string> graphemeClusters(std::string_view text) {
+  std::vector<std::string> clusters;
+  forEachCluster(text, [&](size_t start, size_t end) { clusters.emplace_back(text.substr(start, end - start)); });
+  return clusters;
+}
+
+size_t graphemeCount(std::string_view text) {
+  size_t count = 0;
+  forEachCluster(text, [&](size_t, size_t) { ++count; });
+  return count;
+}
+
+char32_t firstScalar(std::string_view text) {
+  if (text.empty()) return 0;
+  int32_t offset = 0;
+  UChar32 scalar = 0;
+  U8_NEXT(reinterpret_cast<const uint8_t*>(text.data()), offset, static_cast<int32_t>(text.size()), scalar);
+  return scalar < 0 ? U'\uFFFD' : static_cast<char32_t>(scalar);
+}
+
+NumericType numericType(char32_t scalar) {
+  switch (u_getIntPropertyValue(static_cast<UChar32>(scalar), UCHAR_NUMERIC_TYPE)) {
+    case U_NT_DECIMAL: return NumericType::decimal;
+    case U_NT_DIGIT: return NumericType::digit;
+    case U_NT_NUMERIC: return NumericType::numeric;
+    default: return NumericType::none;
+  }
+}
+
+bool isValidUtf8(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const auto length = static_cast<int32_t>(text.size());
+  for (int32_t offset = 0; offset < length;) {
+    UChar32 scalar = 0;
+    U8_NEXT(bytes, offset, length, scalar);
+    if (scalar < 0) return false;
+  }
+  return true;
+}
+
+std::string normalizedNFC(std::string_view text) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+  if (U_FAILURE(status)) fatal(std::string("ICU NFC: ") + u_errorName(status));
+  const icu::UnicodeString normalized = nfc->normalize(toUnicode(text), status);
+  std::string result;
+  normalized.toUTF8String(result);
+  return result;
+}
+
+int compareCaseInsensitive(std::string_view a, std::string_view b) {
+  const icu::UnicodeString left = toUnicode(a);
+  const icu::UnicodeString right = toUnicode(b);
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t result = unorm_compare(left.getBuffer(), left.length(), right.getBuffer(), right.length(),
+                                       U_COMPARE_IGNORE_CASE | U_FOLD_CASE_DEFAULT, &status);
+  if (U_FAILURE(status)) fatal(std::string("ICU compare: ") + u_errorName(status));
+  return result < 0 ? -1 : (result > 0 ? 1 : 0);
+}
+
+}  // namespace pellora::platform

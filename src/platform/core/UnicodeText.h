@@ -1,0 +1,24 @@
+#pragma once
+// Unicode operations on UTF-8 text, through ICU: user-perceived characters (extended grapheme
+// clusters), the numeric type of a code point, NFC, and the platform's case-insensitive,
+// non-localized comparison. Invalid UTF-8 bytes count as one U+FFFD character each.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pellora::platform {
+
+// Unicode's Numeric_Type property.
+enum class NumericType { none, decimal, digit, numeric };
+
+std::vector<std::string> graphemeClusters(std::string_view text);
+size_t graphemeCount(std::string_view text);
+// The first code point of `text` (U+FFFD for an invalid start, 0 for empty text).
+char32_t firstScalar(std::string_view text);
+NumericType numericType(char32_t scalar);
+bool isValidUtf8(std::string_view text);
+std::string normalizedNFC(std::string_view text);
+// Case folded and canonically equivalent forms compare equal; negative, 0 or positive.
+int compareCaseInsensitive(std::string_view a, std::string_view b);
+
+}  // namespace pellora::platform

@@ -1,0 +1,132 @@
+#include "toolkit/text/TextExtensions.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "platform/core/LocalizedStrings.h"
+#include "platform/core/UnicodeText.h"
+
+namespace pellora {
+namespace {
+constexpr size_t numberGroupWidth = 32;
+
+bool isNumeric(const std::string& cluster) {
+  return platform::numericType(platform::firstScalar(cluster)) != platform::NumericType::none;
+}
+
+// The length in bytes of a line-break character (U+000A to U+000D, U+0085, U+2028, U+2029) at
+// the start of `text`, or 0.
+size_t lineBreakAtStart(std::string_view text) {
+  if (text.empty()) return 0;
+  const auto byte = static_cast<unsigned char>(text[0]);
+  if (byte >= 0x0A && byte <= 0x0D) return 1;
+  if (text.substr(0, 2) == "\xC2\x85") return 2;
+  if (text.substr(0, 3) == "\xE2\x80\xA8" || text.substr(0, 3) == "\xE2\x80\xA9") return 3;
+  return 0;
+}
+
+size_t lineBreakAtEnd(std::string_view text) {
+  for (size_t length : {size_t{1}, size_t{2}, size_t{3}}) {
+    if (text.size() >= length && lineBreakAtStart(text.substr(text.size() - length)) == length) return length;
+  }
+  return 0;
+}
+
+std::string trimLineBreaks(std::string_view text) {
+  while (size_t length = lineBreakAtStart(text)) text.remove_prefix(length);
+  while (size_t length = lineBreakAtEnd(text)) text.remove_suffix(length);
+  return std::string(text);
+}
+
+std::string durationText(std::string_view english) {
+  return platform::localized(english, "formatAsDaysAndHoursAndMinutes in Commons");
+}
+
+// A plural text: the localized format with its "%d" replaced by the number.
+std::string durationText(std::string_view englishFormat, int64_t value) {
+  std::string text = durationText(englishFormat);
+  const auto placeholder = text.find("%d");
+  if (placeholder != std::string::npos) text.replace(placeholder, 2, std::to_string(value));
+  return text;
+}
+
+// "1 hour", "5 hours", or nothing for 0 and below.
+std::string part(int64_t value, std::string_view singular, std::string_view pluralFormat) {
+  if (value == 1) return durationText(singular);
+  if (value >= 2) return durationText(pluralFormat, value);
+  return {};
+}
+
+// Truncation toward zero, held within the range of int64_t (not-a-number counts as 0).
+int64_t wholePart(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 9.2e18) return INT64_MAX;
+  if (value <= -9.2e18) return INT64_MIN;
+  return static_cast<int64_t>(value);
+}
+}  // namespace
+
+std::string stringByExpandingAllNumberGroups(std::string_view text) {
+  std::string result;
+  std::string run;
+  size_t runLength = 0;
+  bool runIsNumeric = false;
+  const auto flush = [&] {
+    if (runIsNumeric && runLength < numberGroupWidth) result.append(numberGroupWidth - runLength, '0');
+    result += run;
+    run.clear();
+    runLength = 0;
+  };
+  for (const auto& cluster : platform::graphemeClusters(text)) {
+    const bool numeric = isNumeric(cluster);
+    if (runLength > 0 && numeric != runIsNumeric) flush();
+    runIsNumeric = numeric;
+    run += cluster;
+    ++runLength;
+  }
+  if (runLength > 0) flush();
+  return result;
+}
+
+std::string withEncodedLineBreaksAndTabs(std::string_view text) {
+  if (text.find_first_of("\n\r\t") == std::string_view::npos) return std::string(text);
+  std::string result;
+  result.reserve(text.size() + 8);
+  for (char c : text) {
+    switch (c) {
+      case '\n': result += "\\n"; break;
+      case '\r': result += "\\r"; break;
+      case '\t': result += "\\t"; break;
+      default: result += c;
+    }
+  }
+  return result;
+}
+
+std::string asCommaSeparatedString(const std::vector<std::string>& elements) {
+  std::string result;
+  for (size_t index = 0; index < elements.size(); ++index) {
+    if (index > 0) result += ", ";
+    result += trimLineBreaks(elements[index]);
+  }
+  return result;
+}
+
+std::string formatAsDaysAndHoursAndMinutes(double seconds) {
+  const int64_t wholeMinutes = wholePart(seconds / 60.0);
+  const int64_t wholeSeconds = wholePart(seconds);
+  if (wholeMinutes >= 1440 && wholeMinutes < 2880) return durationText("1 day");
+  if (wholeMinutes >= 2880) return durationText("%d days", wholeMinutes / 1440);
+
+  std::string text;
+  for (const auto& piece : {part(wholeMinutes / 60, "1 hour", "%d hours"),
+                            part(wholeMinutes % 60, "1 minute", "%d minutes"),
+                            part(wholeSeconds % 60, "1 second", "%d seconds")}) {
+    if (piece.empty()) continue;
+    if (!text.empty()) text += ' ';
+    text += piece;
+  }
+  return text.empty() ? durationText("less than 1 second") : text;
+}
+
+}  // namespace pellora

@@ -1,0 +1,25 @@
+#pragma once
+// Small text operations shared by the catalogue, the readers, the output formats and the views.
+// Pure; safe on any thread.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pellora {
+
+// Every run of numeric characters (grapheme clusters whose first code point has a Unicode numeric
+// type: digits of any script, superscripts, fractions, Roman numerals) left-padded with "0" to 32
+// characters, so that plain comparison orders numbers by value. Longer runs stay as they are.
+std::string stringByExpandingAllNumberGroups(std::string_view text);
+
+// Line feed, carriage return and tab written as "\n", "\r" and "\t"; nothing else is escaped.
+std::string withEncodedLineBreaksAndTabs(std::string_view text);
+
+// The elements, each trimmed of line breaks at both ends (not of spaces), joined by ", ".
+std::string asCommaSeparatedString(const std::vector<std::string>& elements);
+
+// A duration in seconds as localized text: "1 day", "3 days", or hours, minutes and seconds such
+// as "1 hour 1 second"; "less than 1 second" when nothing is left.
+std::string formatAsDaysAndHoursAndMinutes(double seconds);
+
+}  // namespace pellora
