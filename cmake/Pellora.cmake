@@ -35,7 +35,9 @@ function(pellora_test name)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES
       LABELS "${ARG_LABELS}"
-      ENVIRONMENT "PELLORA_RESOURCES=${PELLORA_RESOURCE_DIR};QT_QPA_PLATFORM=offscreen")
+      # Tests never touch the developer's own settings; a test that stores settings points
+      # PELLORA_DEFAULTS at a temporary folder of its own.
+      ENVIRONMENT "PELLORA_RESOURCES=${PELLORA_RESOURCE_DIR};QT_QPA_PLATFORM=offscreen;PELLORA_DEFAULTS=${CMAKE_BINARY_DIR}/test-settings/defaults.json")
 endfunction()
 
 # The program's resources beside the executable: our own files and the pinned ExifTool.
