@@ -1,0 +1,140 @@
+#include "platform/media/ImageProperties.h"
+
+#include "platform/media/ExivConversion.h"
+#include "platform/media/HeifMetadata.h"
+#include "platform/media/IccProfile.h"
+#include "platform/media/ImageHeader.h"
+#include "platform/media/ImagePropertyKeys.h"
+#include "platform/media/RegularFile.h"
+
+namespace pellora::platform {
+namespace {
+
+void set(PropertyDictionary& properties, std::string_view key, PropertyValue value) {
+  properties.insert_or_assign(std::string(key), std::move(value));
+}
+
+void setIfAbsent(PropertyDictionary& properties, std::string_view key, PropertyValue value) {
+  if (properties.find(key) == properties.end()) set(properties, key, std::move(value));
+}
+
+void addProfileName(const uint8_t* profile, size_t size, PropertyDictionary& properties) {
+  if (auto name = iccProfileDescription(profile, size)) set(properties, imageProperty::ProfileName, std::move(*name));
+}
+
+void addHeader(const ImageHeader& header, PropertyDictionary& properties) {
+  if (header.width && header.height && *header.width > 0 && *header.height > 0) {
+    setIfAbsent(properties, imageProperty::PixelWidth, *header.width);
+    setIfAbsent(properties, imageProperty::PixelHeight, *header.height);
+  }
+  if (header.depth) set(properties, imageProperty::Depth, *header.depth);
+  if (header.hasAlpha) set(properties, imageProperty::HasAlpha, *header.hasAlpha);
+  if (header.dpiWidth && header.dpiHeight) {
+    set(properties, imageProperty::DPIWidth, *header.dpiWidth);
+    set(properties, imageProperty::DPIHeight, *header.dpiHeight);
+  }
+  if (header.colorModel) set(properties, imageProperty::ColorModel, *header.colorModel);
+}
+
+// TIFF-based files (TIFF, DNG and most raw formats) describe their samples in IFD0.
+void addTiffSamples(const Exiv2::ExifData& exif, PropertyDictionary& properties) {
+  const auto bits = exif.findKey(Exiv2::ExifKey("Exif.Image.BitsPerSample"));
+  if (bits != exif.end() && bits->count() > 0) set(properties, imageProperty::Depth, static_cast<int64_t>(bits->toLong(0)));
+  const auto photometric = exif.findKey(Exiv2::ExifKey("Exif.Image.PhotometricInterpretation"));
+  if (photometric != exif.end() && photometric->count() > 0) {
+    const long code = photometric->toLong(0);
+    if (code == 0 || code == 1) set(properties, imageProperty::ColorModel, "Gray");
+    if (code == 2 || code == 6) set(properties, imageProperty::ColorModel, "RGB");
+    if (code == 5) set(properties, imageProperty::ColorModel, "CMYK");
+  }
+  if (bits != exif.end()) {
+    set(properties, imageProperty::HasAlpha, exif.findKey(Exiv2::ExifKey("Exif.Image.ExtraSamples")) != exif.end());
+  }
+}
+
+void addResolution(const Exiv2::ExifData& exif, PropertyDictionary& properties) {
+  const auto x = exiv::resolutionInDpi(exif, "Exif.Image.XResolution");
+  const auto y = exiv::resolutionInDpi(exif, "Exif.Image.YResolution");
+  if (x && y) {
+    setIfAbsent(properties, imageProperty::DPIWidth, *x);
+    setIfAbsent(properties, imageProperty::DPIHeight, *y);
+  }
+}
+
+std::optional<PropertyDictionary> heifProperties(const std::string& path) {
+  const auto heif = readHeifMetadata(path);
+  if (!heif) return std::nullopt;
+  PropertyDictionary properties;
+  if (heif->width > 0 && heif->height > 0) {
+    set(properties, imageProperty::PixelWidth, heif->width);
+    set(properties, imageProperty::PixelHeight, heif->height);
+  }
+  if (heif->depth) set(properties, imageProperty::Depth, *heif->depth);
+  set(properties, imageProperty::HasAlpha, heif->hasAlpha);
+  set(properties, imageProperty::ColorModel, "RGB");
+  addProfileName(heif->iccProfile.data(), heif->iccProfile.size(), properties);
+  Exiv2::ExifData exif;
+  Exiv2::IptcData iptc;
+  Exiv2::XmpData xmp;
+  try {
+    if (!heif->exifTiff.empty()) {
+      Exiv2::ExifParser::decode(exif, heif->exifTiff.data(), static_cast<uint32_t>(heif->exifTiff.size()));
+    }
+    if (!heif->xmpPacket.empty()) Exiv2::XmpParser::decode(xmp, heif->xmpPacket);
+  } catch (const std::exception&) {
+    // Broken blocks add nothing; the pixel properties stay.
+  }
+  exiv::addExifDictionaries(exif, properties);
+  exiv::addIptcDictionary(iptc, xmp, properties);
+  addResolution(exif, properties);
+  return properties;
+}
+
+std::optional<PropertyDictionary> exivProperties(const std::string& path) {
+  try {
+    // A file I/O object of our own: the factory's path form would also fetch URLs.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"  // exiv2 0.27 passes objects in std::auto_ptr
+    Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(path));
+#pragma GCC diagnostic pop
+    auto image = Exiv2::ImageFactory::open(io);
+    if (image.get() == nullptr) return std::nullopt;
+    image->readMetadata();
+    PropertyDictionary properties;
+    if (image->pixelWidth() > 0 && image->pixelHeight() > 0) {
+      set(properties, imageProperty::PixelWidth, image->pixelWidth());
+      set(properties, imageProperty::PixelHeight, image->pixelHeight());
+    }
+    if (const auto header = readImageHeader(path)) {
+      addHeader(*header, properties);
+    } else if (image->mimeType() == "image/tiff") {
+      addTiffSamples(image->exifData(), properties);
+    }
+    if (image->iccProfileDefined()) addProfileName(image->iccProfile()->pData_, image->iccProfile()->size_, properties);
+    exiv::addExifDictionaries(image->exifData(), properties);
+    exiv::addIptcDictionary(image->iptcData(), image->xmpData(), properties);
+    addResolution(image->exifData(), properties);
+    return properties;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<PropertyDictionary> copyImageProperties(const std::string& path) {
+  if (!isRegularFile(path)) return std::nullopt;
+  exiv::prepare();
+  if (isHeifFile(path)) return heifProperties(path);
+  return exivProperties(path);
+}
+
+const std::vector<std::string>& imageFileTypes() {
+  static const std::vector<std::string> types = {
+      "jpg", "jpeg", "jpe", "jfif", "png", "tif", "tiff", "gif", "webp", "bmp", "heic", "heics", "heif",
+      "hif", "avif", "jp2", "jpf", "jpx", "psd", "tga", "dng", "cr2", "cr3", "crw", "nef", "nrw", "arw",
+      "sr2", "srw", "orf", "rw2", "raf", "pef", "mrw", "exv", "pgf"};
+  return types;
+}
+
+}  // namespace pellora::platform

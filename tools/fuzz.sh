@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds one libFuzzer target with clang (in build-fuzz/) and runs it for a while.
+#   bash tools/fuzz.sh TARGET [SECONDS]     e.g. bash tools/fuzz.sh id3_walker_fuzz 60
+# Seeds come from tests/fixtures; the growing corpus and any crash files stay in build-fuzz/.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+target="${1:?usage: tools/fuzz.sh TARGET [SECONDS]}"
+seconds="${2:-60}"
+build="$here/build-fuzz"
+
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DPELLORA_FUZZ=ON -DPELLORA_TESTS=OFF -DPELLORA_BENCH=OFF >/dev/null
+cmake --build "$build" --target "$target"
+
+corpus="$build/corpus/$target"
+mkdir -p "$corpus" "$build/crashes"
+# Seed with the fixtures of the same kind (their first 64 KiB), never writing into tests/fixtures.
+find "$here/tests/fixtures" -type f \( -name '*.mp3' -o -name '*.jpg' -o -name '*.mov' -o -name '*.txt' \) \
+  -size -256k -exec cp -n -t "$corpus" {} +
+"$build/bin/$target" -max_total_time="$seconds" -max_len=65536 -artifact_prefix="$build/crashes/" "$corpus"
