@@ -95,3 +95,19 @@ TEST(Process, MissingExecutableOrFolderIsAnError) {
   options.workingDirectory = "/nonexistent/folder";
   EXPECT_FALSE(Process::launch(options, &error));
 }
+
+TEST(Process, WaitForOutputTimesOutThenSeesOutputAndItsEnd) {
+  Process::Options options;
+  options.executable = "/bin/sh";
+  options.arguments = {"-c", "read line; echo \"$line\""};
+  options.pipeStdin = true;
+  options.output = Process::Output::pipe;
+  auto process = Process::launch(options);
+  ASSERT_TRUE(process);
+  EXPECT_FALSE(process->waitForOutput(0.05));
+  EXPECT_TRUE(process->writeToStdin("ping\n"));
+  EXPECT_TRUE(process->waitForOutput(10));
+  EXPECT_EQ(process->readOutput(), "ping\n");
+  EXPECT_TRUE(process->waitForOutput(10));
+  EXPECT_EQ(process->readOutput(), "");
+}

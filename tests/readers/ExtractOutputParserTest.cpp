@@ -41,6 +41,8 @@ struct Case {
   std::vector<Stored> expected;
 };
 
+void PrintTo(const Case& parserCase, std::ostream* out) { *out << parserCase.name; }
+
 class ParserCases : public testing::TestWithParam<Case> {};
 
 TEST_P(ParserCases, StoresExpectedValues) { EXPECT_EQ(parse(GetParam().answer), GetParam().expected); }

@@ -1,11 +1,13 @@
 #include "platform/core/Process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -173,6 +175,19 @@ std::string Process::readOutputToEnd() {
   std::string all;
   for (std::string chunk = readOutput(); !chunk.empty(); chunk = readOutput()) all += chunk;
   return all;
+}
+
+bool Process::waitForOutput(double seconds) {
+  if (outputFd_ < 0) return true;
+  using namespace std::chrono;
+  const auto deadline = steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(seconds));
+  for (;;) {
+    const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+    pollfd entry{outputFd_, POLLIN, 0};
+    const int result = ::poll(&entry, 1, static_cast<int>(std::max<long long>(left, 0)));
+    if (result > 0) return true;
+    if (result == 0 || errno != EINTR) return result != 0;
+  }
 }
 
 void Process::terminate() {

@@ -52,6 +52,8 @@ class Process {
   // Blocks until output is available; the bytes read, empty at end of output.
   std::string readOutput(size_t maximum = 65536);
   std::string readOutputToEnd();
+  // Waits up to `seconds` for output (or its end) to be ready to read; false when none came.
+  bool waitForOutput(double seconds);
   int outputDescriptor() const { return outputFd_; }
 
   // Sends SIGTERM.

@@ -1,0 +1,86 @@
+#include "readers/ExifToolProcess.h"
+
+#include <filesystem>
+
+#include "platform/core/UnicodeText.h"
+#include "readers/ExtractExchange.h"
+
+namespace pellora {
+namespace {
+std::string joined(const std::vector<std::string>& list) {
+  std::string text;
+  for (const auto& entry : list) {
+    if (!text.empty()) text += ',';
+    text += entry;
+  }
+  return text;
+}
+
+bool answerIsComplete(std::string_view buffer) {
+  if (buffer.ends_with('\n')) buffer.remove_suffix(1);
+  return buffer.ends_with(ExtractExchange::endMarker);
+}
+
+std::string latin1ToUtf8(std::string_view text) {
+  std::string result;
+  result.reserve(text.size() * 2);
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      result += c;
+    } else {
+      result += static_cast<char>(0xC0 | (byte >> 6));
+      result += static_cast<char>(0x80 | (byte & 0x3F));
+    }
+  }
+  return result;
+}
+}  // namespace
+
+std::unique_ptr<ExifToolProcess> ExifToolProcess::start(Configuration configuration, std::string* error) {
+  auto environment = platform::Process::currentEnvironment();
+  environment["EXIFTOOL_CHARSET"] = "utf8";
+  environment["EXIFTOOL_CHARSET_FILENAME"] = "utf8";
+  environment["EXIFTOOL_INCLUDE_TAGS"] = joined(configuration.whiteList);
+  environment["EXIFTOOL_INCLUDE_RAW_TAGS"] = joined(configuration.rawWhiteList);
+  environment["EXIFTOOL_ENABLE_GEOLOCATION"] = configuration.geolocation ? "1" : "0";
+
+  platform::Process::Options options;
+  options.executable = configuration.launchPath;
+  options.environment = std::move(environment);
+  options.workingDirectory = std::filesystem::path(configuration.launchPath).parent_path().string();
+  options.pipeStdin = true;
+  options.output = platform::Process::Output::pipe;
+  auto task = platform::Process::launch(options, error);
+  if (!task) return nullptr;
+  return std::unique_ptr<ExifToolProcess>(new ExifToolProcess(std::move(configuration), std::move(task)));
+}
+
+ExifToolProcess::ExifToolProcess(Configuration configuration, std::unique_ptr<platform::Process> task)
+    : configuration_(std::move(configuration)), task_(std::move(task)) {}
+
+std::optional<std::string> ExifToolProcess::obtainStrippedString(std::string_view path) {
+  // The request is one line: a line feed in the path would make it two.
+  if (path.find('\n') != std::string_view::npos) return std::string();
+  if (!task_ || !task_->writeToStdin(std::string(path) + '\n')) return std::nullopt;
+  std::string buffer;
+  for (;;) {
+    if (!task_->waitForOutput(configuration_.answerTimeLimit)) {
+      task_.reset();  // ends and reaps the script
+      return std::string();
+    }
+    const std::string data = task_->readOutput();
+    if (data.empty()) {
+      task_.reset();
+      // The script ended before answering: it was gone before the request reached it.
+      if (buffer.empty()) return std::nullopt;
+      break;
+    }
+    buffer += data;
+    if (answerIsComplete(buffer)) break;
+  }
+  if (platform::isValidUtf8(buffer)) return buffer;
+  return latin1ToUtf8(buffer);
+}
+
+}  // namespace pellora

@@ -1,0 +1,57 @@
+#include "readers/ModernExifExtraction.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+
+namespace pellora {
+
+ModernExifExtraction& ModernExifExtraction::shared() {
+  const auto script = platform::resourcePath("extract", "pl");
+  static ModernExifExtraction instance(script ? std::optional<std::string>(script->string()) : std::nullopt);
+  return instance;
+}
+
+ModernExifExtraction::ModernExifExtraction(std::optional<std::string> launchPath, double answerTimeLimit)
+    : launchPath_(std::move(launchPath)), answerTimeLimit_(answerTimeLimit) {}
+
+void ModernExifExtraction::setListsIfEmpty(const std::vector<std::string>& whiteList,
+                                           const std::vector<std::string>& rawWhiteList) {
+  std::lock_guard lock(listsMutex_);
+  if (!whiteList_.empty()) return;
+  whiteList_ = whiteList;
+  rawWhiteList_ = rawWhiteList;
+}
+
+std::vector<std::string> ModernExifExtraction::whiteList() const {
+  std::lock_guard lock(listsMutex_);
+  return whiteList_;
+}
+
+std::vector<std::string> ModernExifExtraction::rawWhiteList() const {
+  std::lock_guard lock(listsMutex_);
+  return rawWhiteList_;
+}
+
+std::string ModernExifExtraction::answerFor(const std::string& path, bool geolocation) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!exifToolProcess_ || exifToolProcess_->hasEnded()) {
+      exifToolProcess_.reset();
+      std::string error = "The extract script is missing from " + platform::resourcesDirectory().string();
+      if (launchPath_) {
+        exifToolProcess_ = ExifToolProcess::start(
+            {*launchPath_, whiteList(), rawWhiteList(), geolocation, answerTimeLimit_}, &error);
+      }
+      if (!exifToolProcess_) {
+        // Reported once: without the script no file has ExifTool values.
+        if (!startFailureReported_) platform::platformLog("ExifTool values cannot be read: " + error);
+        startFailureReported_ = true;
+        return {};
+      }
+    }
+    if (auto answer = exifToolProcess_->obtainStrippedString(path)) return std::move(*answer);
+    exifToolProcess_.reset();  // the script has gone: one new script for this request
+  }
+  return {};
+}
+
+}  // namespace pellora

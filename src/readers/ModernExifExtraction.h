@@ -1,0 +1,49 @@
+#pragma once
+// The client of the extract script: owns the running script, the tag lists handed to it and the
+// serial queue on which every exchange runs, so that one file at a time is with the script.
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/SerialQueue.h"
+#include "readers/ExifToolProcess.h"
+
+namespace pellora {
+
+class ModernExifExtraction {
+ public:
+  // The process-wide client of the script "extract.pl" among the program's resources.
+  static ModernExifExtraction& shared();
+
+  // A client of the script at `launchPath` (none: the script is missing).
+  explicit ModernExifExtraction(std::optional<std::string> launchPath, double answerTimeLimit = 60);
+  ModernExifExtraction(const ModernExifExtraction&) = delete;
+  ModernExifExtraction& operator=(const ModernExifExtraction&) = delete;
+
+  // The tag lists for the scripts started from now on; set once, by the extraction entry at the
+  // first supported file, while they are empty.
+  void setListsIfEmpty(const std::vector<std::string>& whiteList, const std::vector<std::string>& rawWhiteList);
+  std::vector<std::string> whiteList() const;
+  std::vector<std::string> rawWhiteList() const;
+
+  platform::SerialQueue& serializedAccessDispatchQueue() { return serializedAccessDispatchQueue_; }
+
+  // The script's answer for one file, empty when there is none; runs on the queue. The script is
+  // started by the first request (with this request's geolocation switch and the lists in force)
+  // and again after it has ended; a request that cannot be written is sent once more to a new one.
+  std::string answerFor(const std::string& path, bool geolocation);
+
+ private:
+  std::optional<std::string> launchPath_;
+  double answerTimeLimit_;
+  mutable std::mutex listsMutex_;
+  std::vector<std::string> whiteList_;
+  std::vector<std::string> rawWhiteList_;
+  std::unique_ptr<ExifToolProcess> exifToolProcess_;
+  bool startFailureReported_ = false;
+  platform::SerialQueue serializedAccessDispatchQueue_{"ModernExifExtraction"};
+};
+
+}  // namespace pellora

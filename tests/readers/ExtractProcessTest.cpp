@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "FakeScript.h"
+#include "readers/ExifToolProcess.h"
+#include "readers/ModernExifExtraction.h"
+
+using namespace pellora;
+using pellora::testing::FakeScript;
+using pellora::testing::fakeMarker;
+
+namespace {
+// Answers every request with "{extracted-key}:Path" and the path.
+const std::string echoLoop = R"(while IFS= read -r path; do
+  printf '{extracted-key}:Path\n%s\n%s' "$path" "$marker"
+done)";
+
+std::string echoAnswer(const std::string& path) { return "{extracted-key}:Path\n" + path + "\n" + fakeMarker; }
+
+ExifToolProcess::Configuration configurationFor(const FakeScript& script, double timeLimit = 60) {
+  return {script.path(), {"City", "Composite:GPSLatitude"}, {"GPSLatitude#", "GPSLongitude#"}, true, timeLimit};
+}
+}  // namespace
+
+TEST(ExifToolProcess, StartsWithEnvironmentAndFolderOfTheExchange) {
+  FakeScript script(R"(while IFS= read -r path; do
+  printf '%s|%s|%s|%s|%s|%s|%s\n%s' "$PWD" "$EXIFTOOL_CHARSET" "$EXIFTOOL_CHARSET_FILENAME" \
+    "$EXIFTOOL_INCLUDE_TAGS" "$EXIFTOOL_INCLUDE_RAW_TAGS" "$EXIFTOOL_ENABLE_GEOLOCATION" "$path" "$marker"
+done)");
+  ::setenv("EXIFTOOL_CHARSET", "latin1", 1);  // the program's own value is replaced
+  auto process = ExifToolProcess::start(configurationFor(script));
+  ::unsetenv("EXIFTOOL_CHARSET");
+  ASSERT_TRUE(process);
+  const std::string folder = std::filesystem::canonical(script.folder()).string();
+  EXPECT_EQ(process->obtainStrippedString("/photos/a b.jpg"),
+            folder + "|utf8|utf8|City,Composite:GPSLatitude|GPSLatitude#,GPSLongitude#|1|/photos/a b.jpg\n" + fakeMarker);
+  EXPECT_EQ(process->obtainStrippedString("/photos/second.jpg"),
+            folder + "|utf8|utf8|City,Composite:GPSLatitude|GPSLatitude#,GPSLongitude#|1|/photos/second.jpg\n" + fakeMarker);
+  EXPECT_EQ(script.starts(), 1);
+}
+
+struct AnswerCase {
+  const char* name;
+  std::string body;      // the script's answer to one request, as a bash command
+  std::string expected;  // the answer handed on
+  bool ended;            // the script has gone afterwards
+};
+
+void PrintTo(const AnswerCase& answerCase, std::ostream* out) { *out << answerCase.name; }
+
+class ExifToolProcessAnswers : public ::testing::TestWithParam<AnswerCase> {};
+
+TEST_P(ExifToolProcessAnswers, CompleteAtMarkerOrEnd) {
+  FakeScript script("IFS= read -r path\n" + GetParam().body + "\nexec sleep 30");
+  auto process = ExifToolProcess::start(configurationFor(script));
+  ASSERT_TRUE(process);
+  EXPECT_EQ(process->obtainStrippedString("/a.jpg"), GetParam().expected);
+  EXPECT_EQ(process->hasEnded(), GetParam().ended);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exchange, ExifToolProcessAnswers,
+    ::testing::Values(
+        AnswerCase{"MarkerSplitAcrossWrites",
+                   R"(printf '{extracted-key}:A\nx\n{extracted-key}:-<-do-not_use_this'; sleep 0.2
+printf 'InMetaData-Finished-->')",
+                   "{extracted-key}:A\nx\n" + fakeMarker, false},
+        AnswerCase{"MarkerInsideAValueDoesNotEndTheAnswer",
+                   R"(printf '{extracted-key}:A\n%s tail\n' "$marker"; sleep 0.1; printf '%s' "$marker")",
+                   "{extracted-key}:A\n" + fakeMarker + " tail\n" + fakeMarker, false},
+        AnswerCase{"MarkerWithTrailingLineBreak", R"(printf '{extracted-key}:A\nx\n%s\n' "$marker")",
+                   "{extracted-key}:A\nx\n" + fakeMarker + "\n", false},
+        AnswerCase{"Latin1BytesDecoded", R"(printf '{extracted-key}:City\nZ\xfcrich\n%s' "$marker")",
+                   "{extracted-key}:City\nZ\xC3\xBCrich\n" + fakeMarker, false},
+        AnswerCase{"Utf8KeptAsIs", R"(printf '{extracted-key}:City\nZ\xc3\xbcrich\n%s' "$marker")",
+                   "{extracted-key}:City\nZ\xC3\xBCrich\n" + fakeMarker, false},
+        AnswerCase{"ExitMidAnswerGivesPartialText", R"(printf '{extracted-key}:A\npartial'; exit 0)",
+                   "{extracted-key}:A\npartial", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ExifToolProcess, ExitWithoutAnswerIsNoAnswer) {
+  FakeScript script("IFS= read -r path; exit 0");
+  auto process = ExifToolProcess::start(configurationFor(script));
+  ASSERT_TRUE(process);
+  EXPECT_EQ(process->obtainStrippedString("/a.jpg"), std::nullopt);
+  EXPECT_TRUE(process->hasEnded());
+  EXPECT_EQ(process->obtainStrippedString("/b.jpg"), std::nullopt);
+}
+
+TEST(ExifToolProcess, HangPastTimeLimitEndsAndReapsTheScript) {
+  FakeScript script(R"(echo $$ > pid; IFS= read -r path; printf '{extracted-key}:A\npartial'; exec sleep 30)");
+  auto process = ExifToolProcess::start(configurationFor(script, 0.3));
+  ASSERT_TRUE(process);
+  const auto began = std::chrono::steady_clock::now();
+  EXPECT_EQ(process->obtainStrippedString("/a.jpg"), "");
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
+  EXPECT_TRUE(process->hasEnded());
+  const pid_t pid = std::stoi(script.read("pid"));
+  EXPECT_EQ(::kill(pid, 0), -1);
+  EXPECT_EQ(errno, ESRCH);
+}
+
+TEST(ExifToolProcess, PathWithLineFeedIsNeverSent) {
+  FakeScript script("while IFS= read -r path; do echo \"$path\" >> requests; printf '%s' \"$marker\"; done");
+  auto process = ExifToolProcess::start(configurationFor(script));
+  ASSERT_TRUE(process);
+  EXPECT_EQ(process->obtainStrippedString("/photos/a\n/etc/passwd"), "");
+  EXPECT_EQ(process->obtainStrippedString("/photos/b\r.jpg"), fakeMarker);
+  EXPECT_EQ(script.read("requests"), "/photos/b\r.jpg\n");
+}
+
+TEST(ModernExifExtraction, OneScriptServesTheRunWithTheFirstSwitch) {
+  FakeScript script(R"(while IFS= read -r path; do
+  printf '%s %s\n%s' "$EXIFTOOL_ENABLE_GEOLOCATION" "$EXIFTOOL_INCLUDE_TAGS" "$marker"
+done)");
+  ModernExifExtraction client(script.path());
+  client.setListsIfEmpty({"City", "Country"}, {"GPSLatitude#"});
+  client.setListsIfEmpty({"Ignored"}, {});
+  EXPECT_EQ(client.answerFor("/a.jpg", true), "1 City,Country\n" + fakeMarker);
+  EXPECT_EQ(client.answerFor("/b.jpg", false), "1 City,Country\n" + fakeMarker);
+  EXPECT_EQ(script.starts(), 1);
+}
+
+TEST(ModernExifExtraction, ScriptThatExitsAfterEachAnswerIsStartedAgain) {
+  FakeScript script(R"(IFS= read -r path; printf '{extracted-key}:Path\n%s\n%s' "$path" "$marker"; exit 0)");
+  ModernExifExtraction client(script.path());
+  for (const std::string path : {"/a.jpg", "/b.jpg", "/c.jpg"}) EXPECT_EQ(client.answerFor(path, true), echoAnswer(path));
+  EXPECT_EQ(script.starts(), 3);
+}
+
+TEST(ModernExifExtraction, ScriptEndedMidAnswerIsReplacedByTheNextRequest) {
+  FakeScript script(R"(if [ "$starts" = 1 ]; then IFS= read -r path; printf '{extracted-key}:A\npart'; exit 0; fi
+)" + echoLoop);
+  ModernExifExtraction client(script.path());
+  EXPECT_EQ(client.answerFor("/a.jpg", true), "{extracted-key}:A\npart");
+  EXPECT_EQ(client.answerFor("/b.jpg", true), echoAnswer("/b.jpg"));
+  EXPECT_EQ(script.starts(), 2);
+}
+
+TEST(ModernExifExtraction, HungScriptGivesEmptyAnswerAndTheNextRequestANewScript) {
+  FakeScript script(R"(if [ "$starts" = 1 ]; then IFS= read -r path; exec sleep 30; fi
+)" + echoLoop);
+  ModernExifExtraction client(script.path(), 0.3);
+  EXPECT_EQ(client.answerFor("/a.jpg", true), "");
+  EXPECT_EQ(client.answerFor("/b.jpg", true), echoAnswer("/b.jpg"));
+  EXPECT_EQ(script.starts(), 2);
+}
+
+TEST(ModernExifExtraction, ScriptThatDiesAtEveryRequestIsRestartedOncePerRequest) {
+  FakeScript script("IFS= read -r path; exit 1");
+  ModernExifExtraction client(script.path());
+  EXPECT_EQ(client.answerFor("/a.jpg", true), "");
+  EXPECT_EQ(script.starts(), 2);
+  EXPECT_EQ(client.answerFor("/b.jpg", true), "");
+  EXPECT_EQ(script.starts(), 4);
+}
+
+TEST(ModernExifExtraction, ScriptThatCannotStartIsReportedOnce) {
+  FakeScript script(echoLoop);
+  ::chmod(script.path().c_str(), 0644);
+  for (const std::optional<std::string>& launchPath :
+       {std::optional<std::string>(script.path()), std::optional<std::string>()}) {
+    ModernExifExtraction client(launchPath);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(client.answerFor("/a.jpg", true), "");
+    EXPECT_EQ(client.answerFor("/b.jpg", true), "");
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find("ExifTool values cannot be read"), std::string::npos) << log;
+  }
+  EXPECT_EQ(script.starts(), 0);
+}
