@@ -37,3 +37,15 @@ TEST(RepeatingTimer, NonRepeatingFiresOnceAndTimerCanStopItselfFromItsBlock) {
   EXPECT_FALSE(single->isValid());
   EXPECT_EQ(selfStopped, 2);
 }
+
+TEST(RepeatingTimer, InvalidatingReleasesWhatTheBlockHolds) {
+  auto main = PumpedMainExecutor::install();
+  auto held = std::make_shared<int>(0);
+  const std::weak_ptr<int> watch = held;
+  auto timer = RepeatingTimer::schedule(0.001, true, [held](RepeatingTimer& self) {
+    if (++*held == 2) self.invalidate();  // releases this very block while it runs
+  });
+  held.reset();
+  EXPECT_TRUE(main->runUntil([&] { return !timer->isValid(); }, 5));
+  EXPECT_TRUE(watch.expired());
+}

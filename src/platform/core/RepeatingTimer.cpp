@@ -22,8 +22,13 @@ void RepeatingTimer::scheduleNext() {
 }
 
 void RepeatingTimer::fire() {
-  if (!valid_) return;
-  block_(*this);
+  Block block;
+  {
+    std::lock_guard lock(mutex_);
+    if (!valid_) return;
+    block = block_;  // a block that invalidates its own timer keeps running on this copy
+  }
+  block(*this);
   if (!repeats_) {
     invalidate();
     return;
@@ -42,9 +47,12 @@ void RepeatingTimer::fire() {
 void RepeatingTimer::invalidate() {
   valid_ = false;
   std::shared_ptr<WorkItem> pending;
+  Block released;  // like a run-loop timer, an invalidated timer lets go of what its block holds
   {
     std::lock_guard lock(mutex_);
     pending = std::move(pending_);
+    released = std::move(block_);
+    block_ = nullptr;
   }
   if (pending) pending->cancel();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A timer on the main loop: calls its block on the main thread every `interval` seconds (or once)
-// until invalidated. A scheduled timer keeps itself alive until it is invalidated.
+// until invalidated. A scheduled timer keeps itself, and its block, alive until it is invalidated.
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -17,7 +17,8 @@ class RepeatingTimer : public std::enable_shared_from_this<RepeatingTimer> {
 
   static std::shared_ptr<RepeatingTimer> schedule(double interval, bool repeats, Block block);
 
-  // Stops the timer; its block is not called again. Any thread.
+  // Stops the timer and releases its block (and what the block holds); the block is not called
+  // again. Any thread, also from inside the block.
   void invalidate();
   bool isValid() const;
   double interval() const { return interval_; }
