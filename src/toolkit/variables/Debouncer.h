@@ -1,0 +1,23 @@
+#pragma once
+// Collapses a burst of requests into one: only the latest action runs, on the main queue, `delay`
+// seconds after the request that scheduled it.
+#include <functional>
+#include <memory>
+
+#include "platform/core/WorkItem.h"
+
+namespace pellora {
+
+class Debouncer {
+ public:
+  explicit Debouncer(double delay) : delay(delay) {}
+
+  // On the main thread: cancels the action still waiting and schedules this one.
+  void run(std::function<void()> action);
+
+ private:
+  const double delay;
+  std::shared_ptr<platform::WorkItem> workItem;
+};
+
+}  // namespace pellora

@@ -1,0 +1,30 @@
+// The main loop services timers in nested loops, so a timer keeps firing while a menu tracks.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMenu>
+#include <QTimer>
+
+#include "platform/core/MainQueue.h"
+#include "platform/qt/QtMainExecutor.h"
+#include "toolkit/variables/SmartTimerWrapper.h"
+
+using namespace pellora;
+
+TEST(SmartTimerWrapper, KeepsFiringWhileAMenuIsOpen) {
+  platform::MainQueue::install(std::make_shared<platform::QtMainExecutor>(QCoreApplication::instance()));
+  int ticks = 0;
+  auto wrapper = SmartTimerWrapper::wrapTimer(0.01, true, [&](platform::RepeatingTimer&) { ++ticks; });
+
+  QMenu menu;
+  menu.addAction("Open…");
+  int ticksWhileOpen = -1;
+  QTimer::singleShot(300, &menu, [&] {
+    ticksWhileOpen = ticks;
+    menu.close();
+  });
+  menu.exec(QPoint(10, 10));  // tracks in a nested loop until closed
+
+  wrapper->timer->invalidate();
+  EXPECT_GE(ticksWhileOpen, 5);
+}
