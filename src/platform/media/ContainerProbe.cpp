@@ -84,6 +84,11 @@ std::optional<ContainerProbe> probeContainer(const std::string& path) {
   av_dict_free(&options);
   if (opened < 0) return std::nullopt;  // the context is freed on failure
 
+  // Stream facts the headers leave open (an MP3's duration and bit rate) come from a bounded look at
+  // the first packets; a file that fails here still has its header's facts.
+  context->max_analyze_duration = AV_TIME_BASE;
+  avformat_find_stream_info(context, nullptr);
+
   ContainerProbe probe;
   const AVDictionaryEntry* tag = nullptr;
   while ((tag = av_dict_get(context->metadata, "", tag, AV_DICT_IGNORE_SUFFIX)) != nullptr) {

@@ -1,6 +1,6 @@
 #pragma once
-// What an audio or video container says about itself, read through FFmpeg's demuxers without
-// decoding: its metadata tags, duration, bit rates and streams.
+// What an audio or video container says about itself, read through FFmpeg: its metadata tags,
+// duration, bit rates and streams, from the headers and a bounded look at the first packets.
 #include <cstdint>
 #include <optional>
 #include <string>

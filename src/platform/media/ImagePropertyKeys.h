@@ -167,5 +167,6 @@ inline constexpr std::string_view IPTCContactInfoWebURLs = "CiUrlWork";
 // {TIFF}
 inline constexpr std::string_view TIFFMake = "Make";
 inline constexpr std::string_view TIFFModel = "Model";
+inline constexpr std::string_view TIFFCopyright = "Copyright";
 
 }  // namespace pellora::platform::imageProperty

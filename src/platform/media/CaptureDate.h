@@ -1,0 +1,21 @@
+#pragma once
+// When a photo or a movie was taken, as its metadata states it.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Date.h"
+#include "platform/media/PropertyValue.h"
+
+namespace pellora::platform {
+
+// From an {Exif} dictionary: DateTimeOriginal with OffsetTimeOriginal (in the current time zone
+// when there is no offset) and SubSecTimeOriginal.
+std::optional<Date> exifCaptureDate(const PropertyDictionary& exif);
+
+// From container tags: QuickTime's creation date with its offset, else the movie's creation time
+// (UTC), both in ISO 8601 form.
+std::optional<Date> containerCreationDate(const std::vector<std::pair<std::string, std::string>>& tags);
+
+}  // namespace pellora::platform
