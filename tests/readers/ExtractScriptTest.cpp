@@ -1,0 +1,139 @@
+// The real extract script on the fixtures, through its client and the parser.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "../core/TempDir.h"
+#include "platform/core/Resources.h"
+#include "readers/ExifToolTagLists.h"
+#include "readers/ExtractExchange.h"
+#include "readers/ExtractOutputParser.h"
+#include "readers/ModernExifExtraction.h"
+
+using namespace pellora;
+
+namespace {
+const std::string fixtures = PELLORA_TEST_FIXTURES;
+
+// One script for the whole suite, started with the program's lists and geolocation on.
+class ExtractScript : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { client_ = makeClient(); }
+  static void TearDownTestSuite() { client_.reset(); }
+
+  static std::unique_ptr<ModernExifExtraction> makeClient() {
+    const auto script = platform::resourcePath("extract", "pl");
+    auto client = std::make_unique<ModernExifExtraction>(script ? std::optional(script->string()) : std::nullopt);
+    auto whiteList = ExifToolTagLists::initialWhiteList();
+    for (auto& tag : ExifToolTagLists::additionalWhiteList()) whiteList.push_back(tag);
+    client->setListsIfEmpty(whiteList, ExifToolTagLists::initialRawWhiteList());
+    return client;
+  }
+
+  // The values of the answer by "group:key", ungrouped keys without a group.
+  static std::map<std::string, std::string> read(const std::string& path, ModernExifExtraction& client = *client_,
+                                                 bool geolocation = true) {
+    std::map<std::string, std::string> values;
+    ExtractOutputParser::parse(client.answerFor(path, geolocation),
+                               [&](std::string_view group, std::string_view key, std::string_view value) {
+                                 const bool generic = group == ExtractExchange::genericGroup;
+                                 values[(generic ? "" : std::string(group) + ":") + std::string(key)] = value;
+                               });
+    return values;
+  }
+  static std::map<std::string, std::string> fixture(const std::string& name) { return read(fixtures + "/" + name); }
+
+  static std::string flags(const std::map<std::string, std::string>& values) {
+    std::string text;
+    for (const char* flag : {"XMPPresent", "CityDivergent", "CountryDivergent", "StateDivergent",
+                             "SublocationDivergent", "GPSDivergent"}) {
+      text += values.contains(flag) ? values.at(flag) : "-";
+    }
+    return text;
+  }
+
+  static inline std::unique_ptr<ModernExifExtraction> client_;
+};
+}  // namespace
+
+TEST_F(ExtractScript, CompleteLocationWithAgreeingCopies) {
+  const auto values = fixture("location_complete.jpg");
+  const std::map<std::string, std::string> expected{
+      {"City", "Sydney"}, {"Province-State", "New South Wales"}, {"Sub-location", "Circular Quay"},
+      {"Country", "Australia"}, {"XMPCity", "Sydney"}, {"XMPState", "New South Wales"},
+      {"XMPLocation", "Circular Quay"}, {"XMPCountry", "Australia"}, {"GPSLatitude#", "-33.8568"},
+      {"GPSLongitude#", "151.2153"}, {"GPSAltitude#", "12.5"}, {"XMPGPSLatitude#", "-33.8568"},
+      {"XMPGPSLongitude#", "151.2153"}, {"GPSLatitudeRef", "South"}, {"GPSLongitudeRef", "East"},
+      {"ImageWidth", "16"}};
+  for (const auto& [key, value] : expected) EXPECT_EQ(values.contains(key) ? values.at(key) : "(none)", value) << key;
+  EXPECT_EQ(flags(values), "100000");
+}
+
+TEST_F(ExtractScript, DivergenceFlagsFollowTheCopies) {
+  const std::map<std::string, std::string> expected{
+      {"location_complete.jpg", "100000"},
+      {"location_divergent_city.jpg", "110000"},
+      {"location_divergent_all.jpg", "111111"},
+      {"location_gps_off_1e-4.jpg", "100001"},
+      {"location_gps_off_1e-7.jpg", "100000"},
+      {"location_iptc_truncated.jpg", "100000"},  // IPTC holds the first 32 bytes of the XMP city
+      {"xmp_gps_only.png", "100000"},
+      {"quicktime_gps.mov", "000000"},
+      {"copyright_injection.jpg", "000000"},
+  };
+  for (const auto& [name, flagStates] : expected) EXPECT_EQ(flags(fixture(name)), flagStates) << name;
+}
+
+TEST_F(ExtractScript, CoordinatesFromXmpOnlyAndFromQuickTime) {
+  const auto png = fixture("xmp_gps_only.png");
+  EXPECT_EQ(png.at("GPSLatitude#"), "40.6782");
+  EXPECT_EQ(png.at("GPSLongitude#"), "-73.9442");
+  EXPECT_FALSE(png.contains("City"));
+  // Bushwick is a section of a populated place in Kings County.
+  EXPECT_EQ(png.at("GeolocationFeatureCode"), "PPLX");
+  EXPECT_EQ(png.at("computedCity"), "Kings");
+  EXPECT_EQ(png.at("computedSublocation"), "Bushwick");
+
+  const auto mov = fixture("quicktime_gps.mov");
+  EXPECT_EQ(mov.at("GPSLatitude#"), "48.8584");
+  EXPECT_EQ(mov.at("GPSLongitude#"), "2.2945");
+  EXPECT_FALSE(mov.contains("GPSLatitudeRef"));
+  EXPECT_EQ(mov.at("GeolocationRegion"), "\xC3\x8Ele-de-France");
+  EXPECT_EQ(mov.at("computedCity"), mov.at("GeolocationCity"));
+}
+
+TEST_F(ExtractScript, ForgedKeysAndMarkerInAValueStoreNothingForged) {
+  const auto values = fixture("copyright_injection.jpg");
+  EXPECT_EQ(values.at("City"), "Real");
+  EXPECT_FALSE(values.contains("GPSLatitude#"));
+  EXPECT_EQ(values.at("Copyright"),
+            "Line one\n{extracted-key}:City\nForged City\n\n{extracted-key}:GPSLatitude#\n1.5\nlast line");
+  std::size_t keys = 0;
+  for (const auto& [key, value] : values) keys += key == "City" || key == "Copyright" || key == "ImageWidth";
+  EXPECT_EQ(keys, 3u);
+  // The answer ended where it should: the next file is read in step.
+  EXPECT_EQ(fixture("location_complete.jpg").at("City"), "Sydney");
+}
+
+TEST_F(ExtractScript, UnreadableFilesAreAnsweredWithTheMarkerAlone) {
+  pellora::testing::TempDir dir;
+  const std::string fifo = (dir / "pipe.jpg").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string marker = "{extracted-key}:" + std::string(ExtractExchange::endMarker);
+  for (const std::string& path : {fixtures + "/missing.jpg", fixtures, fifo}) {
+    EXPECT_EQ(client_->answerFor(path, true), marker) << path;
+  }
+  EXPECT_EQ(fixture("location_complete.jpg").at("City"), "Sydney");
+}
+
+TEST_F(ExtractScript, GeolocationOffAsksForNoGeolocationTags) {
+  auto client = makeClient();
+  const auto values = read(fixtures + "/xmp_gps_only.png", *client, false);
+  EXPECT_EQ(values.at("GPSLatitude#"), "40.6782");
+  for (const auto& [key, value] : values) EXPECT_EQ(key.find("eolocation"), std::string::npos) << key;
+  EXPECT_FALSE(values.contains("computedCity"));
+}
