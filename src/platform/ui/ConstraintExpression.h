@@ -1,0 +1,23 @@
+#pragma once
+// A constraint as the solver reads it: first − multiplier × second − constant, related to zero,
+// in the coordinates of the view it is installed on (its "space").
+#include <vector>
+
+#include "platform/ui/CassowarySolver.h"
+
+namespace pellora::platform {
+
+class LayoutConstraint;
+class LayoutItem;
+class View;
+
+struct ConstraintExpression {
+  CassowarySolver::Expression expression;
+  CassowarySolver::Relation relation = CassowarySolver::Relation::equal;
+  // The items whose variables the expression reads, each once.
+  std::vector<LayoutItem*> items;
+};
+
+ConstraintExpression expressionFor(const LayoutConstraint& constraint, View* space);
+
+}  // namespace pellora::platform

@@ -1,0 +1,55 @@
+#pragma once
+// Where views and artwork draw: a painter on screen or into an image, or a recorder in tests.
+// Coordinates are user-space points; the owner of the context sets it up in the drawing view's
+// coordinates (y up unless the view is flipped). One context is current while a view draws.
+#include "platform/ui/BezierPath.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Geometry.h"
+
+namespace pellora::platform {
+
+enum class CompositingOperation { clear, copy, sourceOver };
+enum class WindingRule { nonZero, evenOdd };
+enum class LineJoin { miter, round, bevel };
+
+class DrawingContext {
+ public:
+  virtual ~DrawingContext() = default;
+
+  // Graphics state: colours, line settings, compositing, transform and clip.
+  virtual void saveState() = 0;
+  virtual void restoreState() = 0;
+  virtual void translate(double dx, double dy) = 0;
+  virtual void scale(double sx, double sy) = 0;
+  virtual void clipToRect(const Rect& rect) = 0;
+  virtual void setFillColor(const Color& color) = 0;
+  virtual void setStrokeColor(const Color& color) = 0;
+  virtual void setLineWidth(double width) = 0;
+  virtual void setLineJoin(LineJoin join) = 0;
+  virtual CompositingOperation compositingOperation() const = 0;
+  virtual void setCompositingOperation(CompositingOperation operation) = 0;
+
+  // Fills with the fill colour using the given compositing.
+  virtual void fillRect(const Rect& rect, CompositingOperation operation) = 0;
+  // Strokes the rectangle's inside edge with the stroke colour, `width` points wide.
+  virtual void frameRect(const Rect& rect, double width) = 0;
+  virtual void fillPath(const BezierPath& path, WindingRule rule) = 0;
+  virtual void strokePath(const BezierPath& path) = 0;
+
+  // The context views draw into now, or null outside drawing.
+  static DrawingContext* current();
+
+  // Makes a context current for the life of the scope; scopes nest.
+  class Scope {
+   public:
+    explicit Scope(DrawingContext& context);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    DrawingContext* previous_;
+  };
+};
+
+}  // namespace pellora::platform

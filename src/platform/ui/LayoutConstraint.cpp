@@ -1,0 +1,149 @@
+#include "platform/ui/LayoutConstraint.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/ui/Geometry.h"
+#include "platform/ui/LayoutEngine.h"
+#include "platform/ui/LayoutGuide.h"
+#include "platform/ui/View.h"
+
+namespace pellora::platform {
+
+namespace {
+View* viewOf(LayoutItem* item) {
+  if (item == nullptr) return nullptr;
+  if (View* view = item->asView()) return view;
+  LayoutGuide* guide = item->asLayoutGuide();
+  return guide != nullptr ? guide->owningView() : nullptr;
+}
+}  // namespace
+
+LayoutConstraintPtr makeAnchorConstraint(LayoutItem* first, LayoutAttribute firstAttribute, LayoutRelation relation,
+                                         LayoutItem* second, LayoutAttribute secondAttribute, double multiplier,
+                                         double constant) {
+  return LayoutConstraint::make(first, firstAttribute, relation, second, secondAttribute, multiplier, constant);
+}
+
+LayoutConstraintPtr LayoutConstraint::make(LayoutItem* first, LayoutAttribute firstAttribute, LayoutRelation relation,
+                                           LayoutItem* second, LayoutAttribute secondAttribute, double multiplier,
+                                           double constant) {
+  if (first == nullptr || firstAttribute == LayoutAttribute::notAnAttribute) {
+    fatal("A constraint needs a first item and attribute", "LayoutConstraint");
+  }
+  if ((second == nullptr) != (secondAttribute == LayoutAttribute::notAnAttribute)) {
+    fatal("A constraint's second item and attribute go together", "LayoutConstraint");
+  }
+  return LayoutConstraintPtr(
+      new LayoutConstraint(first, firstAttribute, relation, second, secondAttribute, multiplier, constant));
+}
+
+LayoutConstraint::LayoutConstraint(LayoutItem* first, LayoutAttribute firstAttribute, LayoutRelation relation,
+                                   LayoutItem* second, LayoutAttribute secondAttribute, double multiplier,
+                                   double constant)
+    : first_(first),
+      firstAttribute_(firstAttribute),
+      relation_(relation),
+      second_(second),
+      secondAttribute_(secondAttribute),
+      multiplier_(multiplier),
+      constant_(constant) {
+  first_->constraintsNaming_.push_back(this);
+  if (second_ != nullptr && second_ != first_) second_->constraintsNaming_.push_back(this);
+}
+
+LayoutConstraint::~LayoutConstraint() {
+  for (LayoutItem* item : {first_, second_}) {
+    if (item == nullptr) continue;
+    auto& list = item->constraintsNaming_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  }
+}
+
+void LayoutConstraint::itemWillGoAway(LayoutItem* item) {
+  if (first_ == item) first_ = nullptr;
+  if (second_ == item) second_ = nullptr;
+}
+
+void LayoutConstraint::setConstant(double constant) {
+  if (constant_ == constant) return;
+  constant_ = constant;
+  if (inSolver_ || broken_) LayoutEngine::shared().constantChanged(*this);
+}
+
+void LayoutConstraint::setPriority(LayoutPriority priority) {
+  priority = std::clamp(priority, 1.0f, layoutPriority::required);
+  if (priority_ == priority) return;
+  const bool wasRequired = priority_ >= layoutPriority::required;
+  if (active_ && wasRequired != (priority >= layoutPriority::required)) {
+    fatal("Mutating a priority from required to not on an installed constraint (or vice-versa) is not supported",
+          "LayoutConstraint");
+  }
+  priority_ = priority;
+  if (inSolver_) LayoutEngine::shared().priorityChanged(*this);
+}
+
+void LayoutConstraint::setActive(bool active) {
+  if (active_ == active) return;
+  const auto self = shared_from_this();  // the installed view's list may hold the last reference
+  if (active) {
+    if (first_ == nullptr || (second_ == nullptr && secondAttribute_ != LayoutAttribute::notAnAttribute)) {
+      fatal("Cannot activate a constraint whose item has gone away", "LayoutConstraint");
+    }
+    View* firstView = viewOf(first_);
+    View* secondView = second_ != nullptr ? viewOf(second_) : firstView;
+    if (firstView == nullptr || secondView == nullptr) {
+      fatal("Cannot activate a constraint on a layout guide that belongs to no view", "LayoutConstraint");
+    }
+    View* ancestor = firstView->ancestorSharedWithView(secondView);
+    if (ancestor == nullptr) {
+      fatal("Unable to activate constraint " + description() + ": its items have no common ancestor",
+            "LayoutConstraint");
+    }
+    active_ = true;
+    installedView_ = ancestor;
+    ancestor->constraints_.push_back(self);
+    LayoutEngine::shared().constraintActivated(*this, ancestor);
+  } else {
+    LayoutEngine::shared().constraintDeactivated(*this);
+    active_ = false;
+    broken_ = false;
+    if (View* view = installedView_) {
+      installedView_ = nullptr;
+      auto& list = view->constraints_;
+      list.erase(std::remove(list.begin(), list.end(), self), list.end());
+    }
+  }
+}
+
+void LayoutConstraint::activate(const std::vector<LayoutConstraintPtr>& constraints) {
+  for (const auto& constraint : constraints) constraint->setActive(true);
+}
+
+void LayoutConstraint::deactivate(const std::vector<LayoutConstraintPtr>& constraints) {
+  for (const auto& constraint : constraints) constraint->setActive(false);
+}
+
+std::string LayoutConstraint::description() const {
+  std::string text;
+  if (!identifier_.empty()) text += identifier_ + ": ";
+  text += (first_ != nullptr ? first_->itemDescription() : "(gone)") + "." + std::string(attributeName(firstAttribute_));
+  text += " " + std::string(relationSymbol(relation_)) + " ";
+  double shown = constant_;
+  if (secondAttribute_ != LayoutAttribute::notAnAttribute) {
+    if (multiplier_ != 1) text += formatNumber(multiplier_) + " * ";
+    text += (second_ != nullptr ? second_->itemDescription() : "(gone)") + "." +
+            std::string(attributeName(secondAttribute_));
+    if (constant_ != 0) {
+      text += constant_ < 0 ? " - " : " + ";
+      shown = constant_ < 0 ? -constant_ : constant_;
+      text += formatNumber(shown);
+    }
+  } else {
+    text += formatNumber(constant_);
+  }
+  if (priority_ < layoutPriority::required) text += " @" + formatNumber(priority_);
+  return text;
+}
+
+}  // namespace pellora::platform

@@ -1,0 +1,445 @@
+#include "platform/ui/LayoutEngine.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/ui/ConstraintExpression.h"
+#include "platform/ui/View.h"
+
+namespace pellora::platform {
+
+namespace {
+constexpr int maximumLayoutPasses = 16;
+
+using Kind = LayoutConstraint::Kind;
+
+// The frame of a view that translates it, as constraints to its superview (size alone at the root).
+std::vector<LayoutConstraintPtr> makeAutoresizingConstraints(View& view) {
+  const Rect frame = view.frame();
+  std::vector<LayoutConstraintPtr> made;
+  if (View* parent = view.superview()) {
+    made.push_back(LayoutConstraint::make(&view, LayoutAttribute::left, LayoutRelation::equal, parent,
+                                          LayoutAttribute::left, 1, frame.minX()));
+    if (parent->isFlipped()) {
+      made.push_back(LayoutConstraint::make(&view, LayoutAttribute::top, LayoutRelation::equal, parent,
+                                            LayoutAttribute::top, 1, frame.minY()));
+    } else {
+      made.push_back(LayoutConstraint::make(&view, LayoutAttribute::bottom, LayoutRelation::equal, parent,
+                                            LayoutAttribute::bottom, 1, -frame.minY()));
+    }
+  }
+  made.push_back(LayoutConstraint::make(&view, LayoutAttribute::width, LayoutRelation::equal, nullptr,
+                                        LayoutAttribute::notAnAttribute, 1, frame.width()));
+  made.push_back(LayoutConstraint::make(&view, LayoutAttribute::height, LayoutRelation::equal, nullptr,
+                                        LayoutAttribute::notAnAttribute, 1, frame.height()));
+  return made;
+}
+
+double autoresizingConstant(const LayoutConstraint& constraint, const Rect& frame) {
+  switch (constraint.firstAttribute()) {
+    case LayoutAttribute::left: return frame.minX();
+    case LayoutAttribute::top: return frame.minY();
+    case LayoutAttribute::bottom: return -frame.minY();
+    case LayoutAttribute::width: return frame.width();
+    default: return frame.height();
+  }
+}
+
+bool namesBaselineOf(const LayoutConstraint& constraint, const View& view) {
+  auto isBaseline = [](LayoutAttribute attribute) {
+    return attribute == LayoutAttribute::firstBaseline || attribute == LayoutAttribute::lastBaseline;
+  };
+  return (constraint.firstItem() == &view && isBaseline(constraint.firstAttribute())) ||
+         (constraint.secondItem() == &view && isBaseline(constraint.secondAttribute()));
+}
+
+double solved(const CassowarySolver& solver, CassowarySolver::Variable variable, double otherwise) {
+  return solver.contains(variable) ? solver.value(variable) : otherwise;
+}
+}  // namespace
+
+LayoutEngine& LayoutEngine::shared() {
+  static LayoutEngine engine;
+  return engine;
+}
+
+// Constraints ----------------------------------------------------------------------------------
+
+void LayoutEngine::constraintActivated(LayoutConstraint& constraint, View* space) {
+  constraint.space_ = space;
+  addToSolver(constraint);
+}
+
+void LayoutEngine::constraintDeactivated(LayoutConstraint& constraint) { removeFromSolver(constraint); }
+
+void LayoutEngine::addToSolver(LayoutConstraint& constraint) {
+  ConstraintExpression built = expressionFor(constraint, constraint.space_);
+  if (!solver_.addConstraint(&constraint, built.expression, built.relation, constraint.priority())) {
+    markBroken(constraint);
+    return;
+  }
+  constraint.inSolver_ = true;
+  constraint.broken_ = false;
+  constraint.solverItems_ = std::move(built.items);
+  for (LayoutItem* item : constraint.solverItems_) retain(item, constraint);
+}
+
+void LayoutEngine::removeFromSolver(LayoutConstraint& constraint) {
+  if (constraint.broken_) {
+    broken_.erase(std::remove(broken_.begin(), broken_.end(), &constraint), broken_.end());
+    constraint.broken_ = false;
+  }
+  if (!constraint.inSolver_) return;
+  solver_.removeConstraint(&constraint);
+  constraint.inSolver_ = false;
+  const std::vector<LayoutItem*> items = std::move(constraint.solverItems_);
+  constraint.solverItems_.clear();
+  for (LayoutItem* item : items) release(item, constraint);
+  retryBrokenConstraints();
+}
+
+void LayoutEngine::markBroken(LayoutConstraint& constraint) {
+  constraint.broken_ = true;
+  if (std::find(broken_.begin(), broken_.end(), &constraint) == broken_.end()) broken_.push_back(&constraint);
+  platformLog("Unable to simultaneously satisfy constraints; breaking " + constraint.description());
+}
+
+// A required constraint refused earlier may fit once another has gone.
+void LayoutEngine::retryBrokenConstraints() {
+  if (retrying_ || broken_.empty()) return;
+  retrying_ = true;
+  const std::vector<LayoutConstraint*> waiting = broken_;
+  for (LayoutConstraint* constraint : waiting) {
+    ConstraintExpression built = expressionFor(*constraint, constraint->space_);
+    if (!solver_.addConstraint(constraint, built.expression, built.relation, constraint->priority())) continue;
+    broken_.erase(std::remove(broken_.begin(), broken_.end(), constraint), broken_.end());
+    constraint->broken_ = false;
+    constraint->inSolver_ = true;
+    constraint->solverItems_ = std::move(built.items);
+    for (LayoutItem* item : constraint->solverItems_) retain(item, *constraint);
+  }
+  retrying_ = false;
+}
+
+void LayoutEngine::constantChanged(LayoutConstraint& constraint) {
+  if (constraint.broken_) {
+    broken_.erase(std::remove(broken_.begin(), broken_.end(), &constraint), broken_.end());
+    constraint.broken_ = false;
+    addToSolver(constraint);
+    return;
+  }
+  if (!constraint.inSolver_) return;
+  const double constant = expressionFor(constraint, constraint.space_).expression.constant;
+  if (solver_.changeConstant(&constraint, constant)) return;
+  // The solver dropped it: it contradicts the required constraints with its new constant.
+  constraint.inSolver_ = false;
+  const std::vector<LayoutItem*> items = std::move(constraint.solverItems_);
+  constraint.solverItems_.clear();
+  for (LayoutItem* item : items) release(item, constraint);
+  markBroken(constraint);
+}
+
+void LayoutEngine::priorityChanged(LayoutConstraint& constraint) {
+  if (!constraint.inSolver_) return;
+  const ConstraintExpression built = expressionFor(constraint, constraint.space_);
+  solver_.removeConstraint(&constraint);
+  if (!solver_.addConstraint(&constraint, built.expression, built.relation, constraint.priority())) {
+    constraint.inSolver_ = false;
+    const std::vector<LayoutItem*> items = std::move(constraint.solverItems_);
+    constraint.solverItems_.clear();
+    for (LayoutItem* item : items) release(item, constraint);
+    markBroken(constraint);
+  }
+}
+
+// A view's frame joins the solver while some other constraint reads its variables.
+void LayoutEngine::retain(LayoutItem* item, const LayoutConstraint& constraint) {
+  if (constraint.kind() != Kind::regular && item == constraint.firstItem()) return;
+  if (item->solverUses_++ > 0) return;
+  View* view = item->asView();
+  if (view != nullptr && view->translatesAutoresizingMaskIntoConstraints()) addAutoresizingConstraints(*view);
+}
+
+void LayoutEngine::release(LayoutItem* item, const LayoutConstraint& constraint) {
+  if (constraint.kind() != Kind::regular && item == constraint.firstItem()) return;
+  if (--item->solverUses_ > 0) return;
+  if (View* view = item->asView()) removeAutoresizingConstraints(*view);
+}
+
+// Frames translated into constraints -----------------------------------------------------------
+
+void LayoutEngine::addAutoresizingConstraints(View& view) {
+  if (!view.autoresizingConstraints_.empty()) return;
+  view.autoresizingConstraints_ = makeAutoresizingConstraints(view);
+  View* parent = view.superview();
+  view.autoresizingFlipped_ = parent != nullptr && parent->isFlipped();
+  for (const auto& constraint : view.autoresizingConstraints_) {
+    constraint->kind_ = Kind::autoresizingMask;
+    constraint->priority_ = framePriority;
+    constraint->active_ = true;
+    constraint->space_ = parent != nullptr ? parent : &view;
+    addToSolver(*constraint);
+  }
+}
+
+void LayoutEngine::removeAutoresizingConstraints(View& view) { removeInternal(view.autoresizingConstraints_); }
+
+void LayoutEngine::removeInternal(std::vector<LayoutConstraintPtr>& constraints) {
+  const std::vector<LayoutConstraintPtr> taken = std::move(constraints);
+  constraints.clear();
+  for (const auto& constraint : taken) {
+    if (constraint == nullptr) continue;
+    removeFromSolver(*constraint);
+    constraint->active_ = false;
+  }
+}
+
+void LayoutEngine::viewFrameChanged(View& view) {
+  for (const auto& constraint : view.autoresizingConstraints_) {
+    const double constant = autoresizingConstant(*constraint, view.frame());
+    if (constraint->constant_ == constant) continue;
+    constraint->constant_ = constant;
+    constantChanged(*constraint);
+  }
+}
+
+void LayoutEngine::viewTranslatesChanged(View& view) {
+  if (!view.translatesAutoresizingMaskIntoConstraints()) {
+    removeAutoresizingConstraints(view);
+  } else if (view.solverUses_ > 0) {
+    addAutoresizingConstraints(view);
+  }
+}
+
+void LayoutEngine::subtreeWillLeaveSuperview(View& view) {
+  std::vector<LayoutConstraintPtr> crossing;
+  auto collect = [&](LayoutItem& item) {
+    for (LayoutConstraint* constraint : item.constraintsNaming_) {
+      if (constraint->kind() != Kind::regular || !constraint->isActive()) continue;
+      View* installed = constraint->installedView();
+      if (installed == nullptr || installed->isDescendantOf(&view)) continue;
+      const auto held = constraint->shared_from_this();
+      if (std::find(crossing.begin(), crossing.end(), held) == crossing.end()) crossing.push_back(held);
+    }
+  };
+  std::vector<View*> pending{&view};
+  while (!pending.empty()) {
+    View* current = pending.back();
+    pending.pop_back();
+    collect(*current);
+    for (const auto& guide : current->layoutGuides()) collect(*guide);
+    for (const auto& subview : current->subviews()) pending.push_back(subview.get());
+  }
+  for (const auto& constraint : crossing) constraint->setActive(false);
+  removeAutoresizingConstraints(view);
+}
+
+void LayoutEngine::viewSuperviewWillChange(View& view) { removeAutoresizingConstraints(view); }
+
+void LayoutEngine::viewSuperviewDidChange(View& view) {
+  if (view.translatesAutoresizingMaskIntoConstraints() && view.solverUses_ > 0) addAutoresizingConstraints(view);
+}
+
+void LayoutEngine::viewWillGoAway(View& view) {
+  removeAutoresizingConstraints(view);
+  removeInternal(view.contentSizeConstraints_);
+  std::replace(dirty_.begin(), dirty_.end(), &view, static_cast<View*>(nullptr));
+}
+
+// Intrinsic content size ------------------------------------------------------------------------
+
+void LayoutEngine::viewNeedsConstraintUpdate(View& view) {
+  if (view.needsConstraintUpdate_) return;
+  view.needsConstraintUpdate_ = true;
+  dirty_.push_back(&view);
+}
+
+void LayoutEngine::sync() {
+  while (!dirty_.empty()) {
+    const std::vector<View*> views = std::move(dirty_);
+    dirty_.clear();
+    for (View* view : views) {
+      if (view == nullptr) continue;
+      view->needsConstraintUpdate_ = false;
+      updateContentSizeConstraints(*view);
+      refreshBaselineConstraints(*view);
+    }
+  }
+}
+
+// Per axis: the size may not grow past the content (hugging) nor shrink below it (compression).
+void LayoutEngine::updateContentSizeConstraints(View& view) {
+  const Size size = view.intrinsicContentSize();
+  auto& constraints = view.contentSizeConstraints_;
+  if (constraints.empty()) constraints.resize(4);
+  for (int axis = 0; axis < 2; ++axis) {
+    const auto orientation = static_cast<Orientation>(axis);
+    const double metric = axis == 0 ? size.width : size.height;
+    const LayoutAttribute attribute = axis == 0 ? LayoutAttribute::width : LayoutAttribute::height;
+    for (int side = 0; side < 2; ++side) {
+      LayoutConstraintPtr& constraint = constraints[static_cast<std::size_t>(axis * 2 + side)];
+      if (metric < 0) {
+        if (constraint != nullptr) {
+          removeFromSolver(*constraint);
+          constraint->active_ = false;
+          constraint.reset();
+        }
+        continue;
+      }
+      const LayoutPriority priority = side == 0 ? view.contentHuggingPriority(orientation)
+                                                : view.contentCompressionResistancePriority(orientation);
+      if (constraint == nullptr) {
+        constraint = LayoutConstraint::make(
+            &view, attribute, side == 0 ? LayoutRelation::lessThanOrEqual : LayoutRelation::greaterThanOrEqual,
+            nullptr, LayoutAttribute::notAnAttribute, 1, metric);
+        constraint->kind_ = Kind::contentSize;
+        constraint->priority_ = priority;
+        constraint->active_ = true;
+        constraint->space_ = &view;
+        addToSolver(*constraint);
+        continue;
+      }
+      if (constraint->priority_ != priority) {
+        const bool crossesRequired =
+            (constraint->priority_ >= layoutPriority::required) != (priority >= layoutPriority::required);
+        if (crossesRequired) {
+          removeFromSolver(*constraint);
+          constraint->priority_ = priority;
+          addToSolver(*constraint);
+        } else {
+          constraint->priority_ = priority;
+          priorityChanged(*constraint);
+        }
+      }
+      if (constraint->constant_ != metric) {
+        constraint->constant_ = metric;
+        constantChanged(*constraint);
+      }
+    }
+  }
+}
+
+void LayoutEngine::refreshBaselineConstraints(View& view) {
+  std::vector<LayoutConstraintPtr> affected;
+  for (LayoutConstraint* constraint : view.constraintsNaming_) {
+    if ((constraint->inSolver_ || constraint->broken_) && namesBaselineOf(*constraint, view)) {
+      affected.push_back(constraint->shared_from_this());
+    }
+  }
+  for (const auto& constraint : affected) constantChanged(*constraint);
+}
+
+// The layout pass ------------------------------------------------------------------------------
+
+void LayoutEngine::layoutTree(View& root) {
+  for (int pass = 0; pass < maximumLayoutPasses; ++pass) {
+    sync();
+    const bool moved = applyFrames(root);
+    const bool laidOut = runLayout(root);
+    if (!moved && !laidOut) return;
+  }
+  platformLog("Layout did not settle after " + std::to_string(maximumLayoutPasses) + " passes");
+}
+
+// Top-down, so that a view's new height is known before its children are placed in it.
+bool LayoutEngine::applyFrames(View& view) {
+  bool moved = false;
+  View* parent = view.superview();
+  const auto& v = view.layoutVariables();
+  if (!view.translatesAutoresizingMaskIntoConstraints()) {
+    const Rect old = view.frame();
+    Rect frame = old;
+    frame.size.width = solved(solver_, v.width, old.width());
+    frame.size.height = solved(solver_, v.height, old.height());
+    if (parent != nullptr) {
+      frame.origin.x = solved(solver_, v.x, old.minX());
+      if (solver_.contains(v.y)) {
+        const double top = solver_.value(v.y);
+        frame.origin.y = parent->isFlipped() ? top : parent->frame().height() - top - frame.height();
+      }
+    }
+    if (frame != old) {
+      view.frame_ = frame;
+      view.frameDidChange(old);
+      moved = true;
+    }
+  } else if (!view.autoresizingConstraints_.empty() && parent != nullptr &&
+             view.autoresizingFlipped_ != parent->isFlipped()) {
+    removeAutoresizingConstraints(view);
+    addAutoresizingConstraints(view);
+    moved = true;
+  }
+  for (const auto& guide : view.layoutGuides()) {
+    const auto& g = guide->layoutVariables();
+    Rect frame(solver_.value(g.x), solver_.value(g.y), solver_.value(g.width), solver_.value(g.height));
+    if (!view.isFlipped()) frame.origin.y = view.frame().height() - frame.minY() - frame.height();
+    guide->layoutFrame_ = frame;
+  }
+  for (const auto& subview : view.subviews()) moved = applyFrames(*subview) || moved;
+  return moved;
+}
+
+bool LayoutEngine::runLayout(View& view) {
+  bool ran = false;
+  if (view.needsLayout()) {
+    view.setNeedsLayout(false);
+    view.layout();
+    ran = true;
+  }
+  const std::vector<std::shared_ptr<View>> subviews = view.subviews();
+  for (const auto& subview : subviews) ran = runLayout(*subview) || ran;
+  return ran;
+}
+
+// Measuring and probing ------------------------------------------------------------------------
+
+Size LayoutEngine::fittingSize(View& view) {
+  sync();
+  CassowarySolver measure;
+  std::vector<LayoutConstraintPtr> frames;  // held until the solve is read
+  auto add = [&](const LayoutConstraint& constraint, View* space) {
+    const ConstraintExpression built = expressionFor(constraint, space);
+    measure.addConstraint(&constraint, built.expression, built.relation, constraint.priority());
+  };
+  std::vector<View*> pending{&view};
+  while (!pending.empty()) {
+    View* current = pending.back();
+    pending.pop_back();
+    for (const auto& constraint : current->constraints()) {
+      if (!constraint->isBroken()) add(*constraint, current);
+    }
+    for (const auto& constraint : current->contentSizeConstraints_) {
+      if (constraint != nullptr) add(*constraint, current);
+    }
+    if (current != &view && current->translatesAutoresizingMaskIntoConstraints()) {
+      for (auto& constraint : makeAutoresizingConstraints(*current)) {
+        constraint->priority_ = framePriority;
+        add(*constraint, current->superview());
+        frames.push_back(std::move(constraint));
+      }
+    }
+    for (const auto& subview : current->subviews()) pending.push_back(subview.get());
+  }
+  const auto& v = view.layoutVariables();
+  const int pullWidth = 0, pullHeight = 0;
+  measure.addConstraint(&pullWidth, CassowarySolver::Expression{{{v.width, 1}}, 0}, CassowarySolver::Relation::equal,
+                        layoutPriority::fittingSizeCompression);
+  measure.addConstraint(&pullHeight, CassowarySolver::Expression{{{v.height, 1}}, 0},
+                        CassowarySolver::Relation::equal, layoutPriority::fittingSizeCompression);
+  return Size{measure.value(v.width), measure.value(v.height)};
+}
+
+bool LayoutEngine::isAmbiguous(View& view) {
+  sync();
+  if (view.translatesAutoresizingMaskIntoConstraints()) return false;
+  const auto& v = view.layoutVariables();
+  std::vector<CassowarySolver::Variable> variables{v.width, v.height};
+  if (view.superview() != nullptr) {
+    variables.push_back(v.x);
+    variables.push_back(v.y);
+  }
+  return std::any_of(variables.begin(), variables.end(),
+                     [&](CassowarySolver::Variable variable) { return solver_.isFree(variable); });
+}
+
+}  // namespace pellora::platform

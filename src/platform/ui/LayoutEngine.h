@@ -1,0 +1,70 @@
+#pragma once
+// The one layout engine of the process (main thread): turns active constraints into solver
+// expressions, keeps frame and content-size constraints in step with their views, and runs the
+// layout pass. Views and constraints call it; other code uses View's operations.
+//
+// Each item's variables are its frame relative to its owning view's top-left corner (y down), so a
+// constraint is expressed in the coordinates of the view it is installed on by summing the
+// origins on the way up. A view whose frame is translated into constraints contributes them only
+// while some solver constraint reads its variables; they rank just below required.
+#include <vector>
+
+#include "platform/ui/CassowarySolver.h"
+#include "platform/ui/Geometry.h"
+#include "platform/ui/LayoutConstraint.h"
+
+namespace pellora::platform {
+
+class View;
+
+class LayoutEngine {
+ public:
+  // The rank of frames that translatesAutoresizingMaskIntoConstraints turns into constraints.
+  static constexpr LayoutPriority framePriority = 999.99f;
+
+  static LayoutEngine& shared();
+
+  void constraintActivated(LayoutConstraint& constraint, View* space);
+  void constraintDeactivated(LayoutConstraint& constraint);
+  void constantChanged(LayoutConstraint& constraint);
+  void priorityChanged(LayoutConstraint& constraint);
+
+  void viewNeedsConstraintUpdate(View& view);
+  void viewFrameChanged(View& view);
+  void viewTranslatesChanged(View& view);
+  // Around a change of superview: the view's frame constraints follow its superview.
+  void subtreeWillLeaveSuperview(View& view);
+  void viewSuperviewWillChange(View& view);
+  void viewSuperviewDidChange(View& view);
+  void viewWillGoAway(View& view);
+
+  void layoutTree(View& root);
+  Size fittingSize(View& view);
+  bool isAmbiguous(View& view);
+
+  const CassowarySolver& solver() const { return solver_; }
+
+ private:
+  LayoutEngine() = default;
+  void addToSolver(LayoutConstraint& constraint);
+  void removeFromSolver(LayoutConstraint& constraint);
+  void retain(LayoutItem* item, const LayoutConstraint& constraint);
+  void release(LayoutItem* item, const LayoutConstraint& constraint);
+  void addAutoresizingConstraints(View& view);
+  void removeAutoresizingConstraints(View& view);
+  void removeInternal(std::vector<LayoutConstraintPtr>& constraints);
+  void updateContentSizeConstraints(View& view);
+  void refreshBaselineConstraints(View& view);
+  void retryBrokenConstraints();
+  void markBroken(LayoutConstraint& constraint);
+  void sync();
+  bool applyFrames(View& view);
+  bool runLayout(View& view);
+
+  CassowarySolver solver_;
+  std::vector<View*> dirty_;
+  std::vector<LayoutConstraint*> broken_;
+  bool retrying_ = false;
+};
+
+}  // namespace pellora::platform

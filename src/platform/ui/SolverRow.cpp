@@ -1,0 +1,99 @@
+#include "platform/ui/SolverRow.h"
+
+#include <algorithm>
+
+namespace pellora::platform::solver {
+
+std::vector<Cell>::iterator Row::find(Symbol symbol) {
+  return std::lower_bound(cells_.begin(), cells_.end(), symbol.id,
+                          [](const Cell& cell, std::uint64_t id) { return cell.symbol.id < id; });
+}
+
+double Row::coefficientFor(Symbol symbol) const {
+  const auto it = std::lower_bound(cells_.begin(), cells_.end(), symbol.id,
+                                   [](const Cell& cell, std::uint64_t id) { return cell.symbol.id < id; });
+  return it != cells_.end() && it->symbol.id == symbol.id ? it->coefficient : 0.0;
+}
+
+void Row::insert(Symbol symbol, double coefficient, RowChanges& changes) {
+  auto it = find(symbol);
+  if (it != cells_.end() && it->symbol.id == symbol.id) {
+    it->coefficient += coefficient;
+    if (nearZero(it->coefficient)) {
+      cells_.erase(it);
+      changes.removed(symbol);
+    }
+  } else if (!nearZero(coefficient)) {
+    cells_.insert(it, Cell{symbol, coefficient});
+    changes.added(symbol);
+  }
+}
+
+void Row::insert(const Row& other, double coefficient, RowChanges& changes) {
+  constant_ += other.constant_ * coefficient;
+  std::vector<Cell> merged;
+  merged.reserve(cells_.size() + other.cells_.size());
+  auto mine = cells_.begin();
+  auto theirs = other.cells_.begin();
+  while (mine != cells_.end() || theirs != other.cells_.end()) {
+    if (theirs == other.cells_.end() || (mine != cells_.end() && mine->symbol.id < theirs->symbol.id)) {
+      merged.push_back(*mine++);
+    } else if (mine == cells_.end() || theirs->symbol.id < mine->symbol.id) {
+      const double value = theirs->coefficient * coefficient;
+      if (!nearZero(value)) {
+        merged.push_back(Cell{theirs->symbol, value});
+        changes.added(theirs->symbol);
+      }
+      ++theirs;
+    } else {
+      const double value = mine->coefficient + theirs->coefficient * coefficient;
+      if (nearZero(value)) {
+        changes.removed(mine->symbol);
+      } else {
+        merged.push_back(Cell{mine->symbol, value});
+      }
+      ++mine;
+      ++theirs;
+    }
+  }
+  cells_ = std::move(merged);
+}
+
+void Row::remove(Symbol symbol, RowChanges& changes) {
+  auto it = find(symbol);
+  if (it != cells_.end() && it->symbol.id == symbol.id) {
+    cells_.erase(it);
+    changes.removed(symbol);
+  }
+}
+
+void Row::reverseSign() {
+  constant_ = -constant_;
+  for (Cell& cell : cells_) cell.coefficient = -cell.coefficient;
+}
+
+void Row::solveFor(Symbol symbol, RowChanges& changes) {
+  auto it = find(symbol);
+  const double factor = -1.0 / it->coefficient;
+  cells_.erase(it);
+  changes.removed(symbol);
+  constant_ *= factor;
+  for (Cell& cell : cells_) cell.coefficient *= factor;
+}
+
+void Row::solveFor(Symbol lhs, Symbol rhs, RowChanges& changes) {
+  insert(lhs, -1.0, changes);
+  solveFor(rhs, changes);
+}
+
+bool Row::substitute(Symbol symbol, const Row& row, RowChanges& changes) {
+  auto it = find(symbol);
+  if (it == cells_.end() || it->symbol.id != symbol.id) return false;
+  const double coefficient = it->coefficient;
+  cells_.erase(it);
+  changes.removed(symbol);
+  insert(row, coefficient, changes);
+  return true;
+}
+
+}  // namespace pellora::platform::solver

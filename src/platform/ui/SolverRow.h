@@ -1,0 +1,63 @@
+#pragma once
+// One row of the simplex tableau: a constant plus coefficients of symbols, kept sorted by symbol id.
+// Internal to the constraint solver.
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace pellora::platform::solver {
+
+enum class SymbolType : std::uint8_t { invalid, external, slack, error, dummy };
+
+struct Symbol {
+  std::uint64_t id = 0;
+  SymbolType type = SymbolType::invalid;
+
+  bool valid() const { return type != SymbolType::invalid; }
+  // Slack and error symbols may never go below zero; external and dummy ones carry no sign.
+  bool restricted() const { return type == SymbolType::slack || type == SymbolType::error; }
+};
+
+struct Cell {
+  Symbol symbol;
+  double coefficient;
+};
+
+inline bool nearZero(double value) { return std::fabs(value) < 1e-8; }
+
+// Receives the symbols that enter or leave a row, so the solver can keep its column index.
+struct RowChanges {
+  virtual void added(Symbol) {}
+  virtual void removed(Symbol) {}
+  virtual ~RowChanges() = default;
+};
+
+class Row {
+ public:
+  explicit Row(double constant = 0) : constant_(constant) {}
+
+  double constant() const { return constant_; }
+  const std::vector<Cell>& cells() const { return cells_; }
+  double coefficientFor(Symbol symbol) const;
+  double add(double value) { return constant_ += value; }
+
+  // Adds coefficient × symbol; a coefficient that cancels out drops the cell.
+  void insert(Symbol symbol, double coefficient, RowChanges& changes);
+  // Adds coefficient × other, constant included.
+  void insert(const Row& other, double coefficient, RowChanges& changes);
+  void remove(Symbol symbol, RowChanges& changes);
+  void reverseSign();
+  // Reads "row = 0" as "symbol = ...": the symbol leaves the cells and the rest is scaled.
+  void solveFor(Symbol symbol, RowChanges& changes);
+  // Reads "lhs = row" as "rhs = ...".
+  void solveFor(Symbol lhs, Symbol rhs, RowChanges& changes);
+  // Replaces symbol by the expression in row; false when the symbol was not here.
+  bool substitute(Symbol symbol, const Row& row, RowChanges& changes);
+
+ private:
+  std::vector<Cell>::iterator find(Symbol symbol);
+  double constant_;
+  std::vector<Cell> cells_;
+};
+
+}  // namespace pellora::platform::solver

@@ -1,0 +1,332 @@
+#include "platform/ui/View.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/ui/LayoutEngine.h"
+#include "platform/ui/ViewPeer.h"
+
+namespace pellora::platform {
+
+namespace {
+// A point in a view's own coordinates, seen from its superview, and back.
+Point toSuperview(const View& view, Point point) {
+  const Rect frame = view.frame();
+  const Rect bounds = view.bounds();
+  const double fromLeft = point.x - bounds.minX();
+  const double fromTop = view.isFlipped() ? point.y - bounds.minY() : frame.height() - (point.y - bounds.minY());
+  const bool parentFlipped = view.superview()->isFlipped();
+  return Point{frame.minX() + fromLeft, parentFlipped ? frame.minY() + fromTop : frame.maxY() - fromTop};
+}
+
+Point fromSuperview(const View& view, Point point) {
+  const Rect frame = view.frame();
+  const Rect bounds = view.bounds();
+  const double fromLeft = point.x - frame.minX();
+  const double fromTop = view.superview()->isFlipped() ? point.y - frame.minY() : frame.maxY() - point.y;
+  return Point{bounds.minX() + fromLeft,
+               view.isFlipped() ? bounds.minY() + fromTop : bounds.minY() + frame.height() - fromTop};
+}
+
+Rect rectThrough(const Rect& rect, Point (*convert)(Point, const View*, const View*), const View* a, const View* b) {
+  const Point p1 = convert(rect.origin, a, b);
+  const Point p2 = convert(Point{rect.maxX(), rect.maxY()}, a, b);
+  return Rect(std::min(p1.x, p2.x), std::min(p1.y, p2.y), std::abs(p2.x - p1.x), std::abs(p2.y - p1.y));
+}
+
+Point convertBetween(Point point, const View* from, const View* to) {
+  // Up to the root of `from`, then down to `to`.
+  for (const View* view = from; view != nullptr && view->superview() != nullptr; view = view->superview()) {
+    point = toSuperview(*view, point);
+  }
+  if (to == nullptr) return point;
+  std::vector<const View*> chain;
+  for (const View* view = to; view->superview() != nullptr; view = view->superview()) chain.push_back(view);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) point = fromSuperview(**it, point);
+  return point;
+}
+}  // namespace
+
+View::View(const Rect& frame) : frame_(frame) { LayoutEngine::shared().viewNeedsConstraintUpdate(*this); }
+
+View::~View() {
+  if (peer_ != nullptr) peer_->viewDestroyed(*this);
+  // Subviews leave first, taking the constraints that cross into them while this view stands.
+  while (!subviews_.empty()) subviews_.back()->detachFromSuperview();
+  while (!constraints_.empty()) constraints_.back()->setActive(false);
+  deactivateConstraintsNamingItem();
+  for (const auto& guide : layoutGuides_) {
+    guide->deactivateConstraintsNamingItem();
+    guide->owningView_ = nullptr;
+  }
+  LayoutEngine::shared().viewWillGoAway(*this);
+}
+
+std::string View::itemDescription() const {
+  std::string text(className());
+  if (!identifier_.empty()) text += "[" + identifier_ + "]";
+  return text;
+}
+
+// Tree ------------------------------------------------------------------------------------------
+
+void View::addSubview(std::shared_ptr<View> view) { insertSubview(std::move(view), subviews_.size() + 1); }
+
+void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
+  if (view == nullptr) return;
+  if (view.get() == this || isDescendantOf(view.get())) fatal("A view cannot be added inside itself", "View");
+  if (view->superview_ != nullptr) {
+    if (view->superview_ == this) {
+      const auto position = std::find(subviews_.begin(), subviews_.end(), view);
+      if (static_cast<std::size_t>(position - subviews_.begin()) < index) --index;
+    }
+    view->detachFromSuperview();
+  }
+  LayoutEngine& engine = LayoutEngine::shared();
+  engine.viewSuperviewWillChange(*view);
+  view->superview_ = this;
+  View* added = view.get();
+  subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())),
+                   std::move(view));
+  engine.viewSuperviewDidChange(*added);
+  added->needsLayout_ = true;
+  needsLayout_ = true;
+  if (peer_ != nullptr) peer_->subviewsChanged(*this);
+}
+
+void View::removeFromSuperview() {
+  if (superview_ == nullptr) return;
+  const auto keep = shared_from_this();
+  detachFromSuperview();
+}
+
+void View::detachFromSuperview() {
+  View* parent = superview_;
+  LayoutEngine& engine = LayoutEngine::shared();
+  engine.subtreeWillLeaveSuperview(*this);
+  superview_ = nullptr;
+  auto& siblings = parent->subviews_;
+  const auto position = std::find_if(siblings.begin(), siblings.end(), [this](const auto& v) { return v.get() == this; });
+  std::shared_ptr<View> self = std::move(*position);
+  siblings.erase(position);
+  parent->needsLayout_ = true;
+  if (parent->peer_ != nullptr) parent->peer_->subviewsChanged(*parent);
+  engine.viewSuperviewDidChange(*this);
+  // `self` may hold the last reference: nothing may touch this view after it goes.
+}
+
+View* View::rootView() {
+  View* view = this;
+  while (view->superview_ != nullptr) view = view->superview_;
+  return view;
+}
+
+Window* View::window() const {
+  const View* view = this;
+  while (view->superview_ != nullptr) view = view->superview_;
+  return view->window_;
+}
+
+bool View::isDescendantOf(const View* view) const {
+  for (const View* current = this; current != nullptr; current = current->superview_) {
+    if (current == view) return true;
+  }
+  return false;
+}
+
+View* View::ancestorSharedWithView(const View* view) {
+  for (View* candidate = this; candidate != nullptr; candidate = candidate->superview_) {
+    if (view->isDescendantOf(candidate)) return candidate;
+  }
+  return nullptr;
+}
+
+// Geometry --------------------------------------------------------------------------------------
+
+void View::setFrame(const Rect& frame) {
+  if (frame == frame_) return;
+  const Rect old = frame_;
+  frame_ = frame;
+  if (translatesAutoresizingMask_) LayoutEngine::shared().viewFrameChanged(*this);
+  frameDidChange(old);
+}
+
+void View::frameDidChange(const Rect& old) {
+  if (old.size != frame_.size) needsLayout_ = true;
+  if (peer_ != nullptr) peer_->frameChanged(*this);
+}
+
+void View::setBoundsOrigin(Point origin) {
+  if (origin == boundsOrigin_) return;
+  boundsOrigin_ = origin;
+  if (peer_ != nullptr) peer_->frameChanged(*this);
+}
+
+Point View::convertPointToView(Point point, const View* view) const { return convertBetween(point, this, view); }
+
+Point View::convertPointFromView(Point point, const View* view) const { return convertBetween(point, view, this); }
+
+Rect View::convertRectToView(const Rect& rect, const View* view) const {
+  return rectThrough(rect, convertBetween, this, view);
+}
+
+Rect View::convertRectFromView(const Rect& rect, const View* view) const {
+  return rectThrough(rect, convertBetween, view, this);
+}
+
+// Identity and state ----------------------------------------------------------------------------
+
+void View::setIdentifier(std::string identifier) {
+  identifier_ = std::move(identifier);
+  if (peer_ != nullptr) peer_->propertiesChanged(*this);
+}
+
+void View::setAccessibilityIdentifier(std::string identifier) {
+  accessibilityIdentifier_ = std::move(identifier);
+  if (peer_ != nullptr) peer_->propertiesChanged(*this);
+}
+
+void View::setAccessibilityLabel(std::string label) {
+  accessibilityLabel_ = std::move(label);
+  if (peer_ != nullptr) peer_->propertiesChanged(*this);
+}
+
+void View::setHidden(bool hidden) {
+  if (hidden_ == hidden) return;
+  hidden_ = hidden;
+  if (peer_ != nullptr) peer_->propertiesChanged(*this);
+}
+
+bool View::isHiddenOrHasHiddenAncestor() const {
+  for (const View* view = this; view != nullptr; view = view->superview_) {
+    if (view->hidden_) return true;
+  }
+  return false;
+}
+
+void View::setToolTip(std::string toolTip) {
+  toolTip_ = std::move(toolTip);
+  if (peer_ != nullptr) peer_->propertiesChanged(*this);
+}
+
+void View::setAlphaValue(double alpha) {
+  if (alpha_ == alpha) return;
+  alpha_ = alpha;
+  if (peer_ != nullptr) peer_->propertiesChanged(*this);
+}
+
+// Display ---------------------------------------------------------------------------------------
+
+void View::setNeedsDisplay(bool needsDisplay) {
+  if (!needsDisplay) {
+    dirtyRect_ = Rect();
+    return;
+  }
+  setNeedsDisplayInRect(bounds());
+}
+
+void View::setNeedsDisplayInRect(const Rect& rect) {
+  if (rect.isEmpty()) return;
+  dirtyRect_ = dirtyRect_.unionWith(rect);
+  if (peer_ != nullptr) peer_->needsDisplay(*this, rect);
+}
+
+void View::draw(const Rect&) {}
+
+void View::setWantsLayer(bool wantsLayer) {
+  if (wantsLayer == layer_.has_value()) return;
+  if (wantsLayer) {
+    layer_.emplace();
+  } else {
+    layer_.reset();
+  }
+  layerDidChange();
+}
+
+void View::layerDidChange() {
+  if (peer_ != nullptr) peer_->propertiesChanged(*this);
+}
+
+// Constraint-based layout -----------------------------------------------------------------------
+
+void View::setTranslatesAutoresizingMaskIntoConstraints(bool translates) {
+  if (translatesAutoresizingMask_ == translates) return;
+  translatesAutoresizingMask_ = translates;
+  LayoutEngine::shared().viewTranslatesChanged(*this);
+  needsLayout_ = true;
+}
+
+void View::addConstraint(const LayoutConstraintPtr& constraint) { constraint->setActive(true); }
+
+void View::addConstraints(const std::vector<LayoutConstraintPtr>& constraints) {
+  for (const auto& constraint : constraints) addConstraint(constraint);
+}
+
+void View::removeConstraint(const LayoutConstraintPtr& constraint) {
+  if (constraint->installedView() == this) constraint->setActive(false);
+}
+
+void View::removeConstraints(const std::vector<LayoutConstraintPtr>& constraints) {
+  for (const auto& constraint : constraints) removeConstraint(constraint);
+}
+
+void View::invalidateIntrinsicContentSize() {
+  LayoutEngine::shared().viewNeedsConstraintUpdate(*this);
+  needsLayout_ = true;
+}
+
+LayoutPriority View::contentHuggingPriority(Orientation orientation) const {
+  return hugging_[static_cast<std::size_t>(orientation)];
+}
+
+void View::setContentHuggingPriority(LayoutPriority priority, Orientation orientation) {
+  hugging_[static_cast<std::size_t>(orientation)] = priority;
+  LayoutEngine::shared().viewNeedsConstraintUpdate(*this);
+}
+
+LayoutPriority View::contentCompressionResistancePriority(Orientation orientation) const {
+  return compression_[static_cast<std::size_t>(orientation)];
+}
+
+void View::setContentCompressionResistancePriority(LayoutPriority priority, Orientation orientation) {
+  compression_[static_cast<std::size_t>(orientation)] = priority;
+  LayoutEngine::shared().viewNeedsConstraintUpdate(*this);
+}
+
+void View::addLayoutGuide(std::shared_ptr<LayoutGuide> guide) {
+  if (guide == nullptr || guide->owningView_ == this) return;
+  if (guide->owningView_ != nullptr) guide->owningView_->removeLayoutGuide(guide.get());
+  guide->owningView_ = this;
+  layoutGuides_.push_back(std::move(guide));
+}
+
+void View::removeLayoutGuide(LayoutGuide* guide) {
+  const auto position =
+      std::find_if(layoutGuides_.begin(), layoutGuides_.end(), [guide](const auto& g) { return g.get() == guide; });
+  if (position == layoutGuides_.end()) return;
+  const auto keep = *position;
+  guide->deactivateConstraintsNamingItem();
+  guide->owningView_ = nullptr;
+  layoutGuides_.erase(position);
+}
+
+void View::layoutSubtreeIfNeeded() { LayoutEngine::shared().layoutTree(*rootView()); }
+
+Size View::fittingSize() { return LayoutEngine::shared().fittingSize(*this); }
+
+bool View::hasAmbiguousLayout() { return LayoutEngine::shared().isAmbiguous(*this); }
+
+std::vector<LayoutConstraintPtr> View::constraintsAffectingLayout(Orientation orientation) const {
+  std::vector<LayoutConstraintPtr> affecting;
+  for (LayoutConstraint* constraint : constraintsNaming_) {
+    if (!constraint->inSolver_) continue;
+    const bool first = constraint->firstItem() == this && orientationOf(constraint->firstAttribute()) == orientation;
+    const bool second =
+        constraint->secondItem() == this && orientationOf(constraint->secondAttribute()) == orientation;
+    if (first || second) affecting.push_back(constraint->shared_from_this());
+  }
+  return affecting;
+}
+
+}  // namespace pellora::platform

@@ -1,0 +1,177 @@
+#pragma once
+// The retained view tree: the source of truth for geometry, which a backend only mirrors.
+// A view's frame is in its superview's coordinates, with the origin at the bottom left and y up
+// unless the superview is flipped; layout itself works y-down (a positive top constant moves down).
+// Views are made with std::make_shared, touched on the main thread only, own their subviews and
+// their installed constraints, and know their superview without owning it.
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/Geometry.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/LayoutGuide.h"
+#include "platform/ui/LayoutItem.h"
+#include "platform/ui/ViewLayer.h"
+
+namespace pellora::platform {
+
+class ViewPeer;
+class Window;
+
+class View : public LayoutItem, public std::enable_shared_from_this<View> {
+ public:
+  explicit View(const Rect& frame = Rect());
+  ~View() override;
+
+  // The name the layout validator reports for this kind of view.
+  virtual std::string_view className() const { return "NSView"; }
+
+  // Tree.
+  View* superview() const { return superview_; }
+  const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
+  // Adds on top of the other subviews; a view that has a superview leaves it first.
+  void addSubview(std::shared_ptr<View> view);
+  void insertSubview(std::shared_ptr<View> view, std::size_t index);
+  // Constraints that relate the view's subtree to views outside it are deactivated.
+  void removeFromSuperview();
+  View* rootView();
+  Window* window() const;
+  // This view or one of its ancestors is `view`.
+  bool isDescendantOf(const View* view) const;
+  View* ancestorSharedWithView(const View* view);
+
+  // Geometry.
+  Rect frame() const { return frame_; }
+  void setFrame(const Rect& frame);
+  void setFrameOrigin(Point origin) { setFrame(Rect(origin, frame_.size)); }
+  void setFrameSize(Size size) { setFrame(Rect(frame_.origin, size)); }
+  // Own coordinates: the frame's size, and an origin that scrolling moves.
+  Rect bounds() const { return Rect(boundsOrigin_, frame_.size); }
+  void setBoundsOrigin(Point origin);
+  virtual bool isFlipped() const { return false; }
+  // Between views of one tree; a null view stands for the root view's coordinates.
+  Point convertPointFromView(Point point, const View* view) const;
+  Point convertPointToView(Point point, const View* view) const;
+  Rect convertRectFromView(const Rect& rect, const View* view) const;
+  Rect convertRectToView(const Rect& rect, const View* view) const;
+
+  // Identity and state.
+  const std::string& identifier() const { return identifier_; }
+  void setIdentifier(std::string identifier);
+  const std::string& accessibilityIdentifier() const { return accessibilityIdentifier_; }
+  void setAccessibilityIdentifier(std::string identifier);
+  const std::string& accessibilityLabel() const { return accessibilityLabel_; }
+  void setAccessibilityLabel(std::string label);
+  bool isHidden() const { return hidden_; }
+  void setHidden(bool hidden);
+  bool isHiddenOrHasHiddenAncestor() const;
+  const std::string& toolTip() const { return toolTip_; }
+  void setToolTip(std::string toolTip);
+  double alphaValue() const { return alpha_; }
+  void setAlphaValue(double alpha);
+
+  // Display.
+  bool needsDisplay() const { return !dirtyRect_.isEmpty(); }
+  void setNeedsDisplay(bool needsDisplay);
+  void setNeedsDisplayInRect(const Rect& rect);
+  // The part of the bounds waiting to be drawn; the backend clears it once it has painted.
+  Rect dirtyRect() const { return dirtyRect_; }
+  // Draws the view's own content into DrawingContext::current(); the base draws nothing.
+  virtual void draw(const Rect& dirtyRect);
+
+  // Layer properties, kept for the backend; a layer exists while wantsLayer is on.
+  bool wantsLayer() const { return layer_.has_value(); }
+  void setWantsLayer(bool wantsLayer);
+  ViewLayer* layer() { return layer_ ? &*layer_ : nullptr; }
+  // Tells the backend that layer properties changed.
+  void layerDidChange();
+
+  void setPeer(ViewPeer* peer) { peer_ = peer; }
+  ViewPeer* peer() const { return peer_; }
+
+  // Constraint-based layout.
+  bool translatesAutoresizingMaskIntoConstraints() const { return translatesAutoresizingMask_; }
+  void setTranslatesAutoresizingMaskIntoConstraints(bool translates);
+  // The active constraints installed on this view.
+  const std::vector<LayoutConstraintPtr>& constraints() const { return constraints_; }
+  // Activates the constraint; it is installed on the nearest common ancestor of its items.
+  void addConstraint(const LayoutConstraintPtr& constraint);
+  void addConstraints(const std::vector<LayoutConstraintPtr>& constraints);
+  void removeConstraint(const LayoutConstraintPtr& constraint);
+  void removeConstraints(const std::vector<LayoutConstraintPtr>& constraints);
+
+  // The size the content wants; noIntrinsicMetric (-1) along an axis that has none.
+  virtual Size intrinsicContentSize() const { return Size{noIntrinsicMetric, noIntrinsicMetric}; }
+  void invalidateIntrinsicContentSize();
+  LayoutPriority contentHuggingPriority(Orientation orientation) const;
+  void setContentHuggingPriority(LayoutPriority priority, Orientation orientation);
+  LayoutPriority contentCompressionResistancePriority(Orientation orientation) const;
+  void setContentCompressionResistancePriority(LayoutPriority priority, Orientation orientation);
+  // Baselines: from the top for the first (none: the bottom), from the bottom for the last.
+  virtual std::optional<double> firstBaselineOffsetFromTop() const { return std::nullopt; }
+  virtual double lastBaselineOffsetFromBottom() const { return 0; }
+  YAxisAnchor firstBaselineAnchor() { return {this, LayoutAttribute::firstBaseline}; }
+  YAxisAnchor lastBaselineAnchor() { return {this, LayoutAttribute::lastBaseline}; }
+
+  void addLayoutGuide(std::shared_ptr<LayoutGuide> guide);
+  void removeLayoutGuide(LayoutGuide* guide);
+  const std::vector<std::shared_ptr<LayoutGuide>>& layoutGuides() const { return layoutGuides_; }
+
+  bool needsLayout() const { return needsLayout_; }
+  void setNeedsLayout(bool needsLayout) { needsLayout_ = needsLayout; }
+  // Solves the tree's constraints and applies the frames; views that need layout get layout()
+  // (frame-managed containers set their children's frames there), until nothing changes.
+  void layoutSubtreeIfNeeded();
+  virtual void layout() {}
+  // The smallest size the subtree's own constraints allow (the view's ties to its superview and
+  // its own frame do not count).
+  Size fittingSize();
+  // Whether the solved frame could move without any constraint holding better or worse.
+  bool hasAmbiguousLayout();
+  std::vector<LayoutConstraintPtr> constraintsAffectingLayout(Orientation orientation) const;
+
+  // LayoutItem.
+  View* asView() override { return this; }
+  View* owningView() const override { return superview_; }
+  std::string itemDescription() const override;
+
+ private:
+  friend class LayoutConstraint;
+  friend class LayoutEngine;
+  friend class Window;
+  void detachFromSuperview();
+  void frameDidChange(const Rect& old);
+
+  View* superview_ = nullptr;
+  std::vector<std::shared_ptr<View>> subviews_;
+  Window* window_ = nullptr;  // set on the window's content view only
+  Rect frame_;
+  Point boundsOrigin_;
+  std::string identifier_;
+  std::string accessibilityIdentifier_;
+  std::string accessibilityLabel_;
+  std::string toolTip_;
+  bool hidden_ = false;
+  double alpha_ = 1;
+  Rect dirtyRect_;
+  std::optional<ViewLayer> layer_;
+  ViewPeer* peer_ = nullptr;
+
+  bool translatesAutoresizingMask_ = true;
+  bool needsLayout_ = true;
+  std::array<LayoutPriority, 2> hugging_{layoutPriority::defaultLow, layoutPriority::defaultLow};
+  std::array<LayoutPriority, 2> compression_{layoutPriority::defaultHigh, layoutPriority::defaultHigh};
+  std::vector<LayoutConstraintPtr> constraints_;
+  std::vector<std::shared_ptr<LayoutGuide>> layoutGuides_;
+  // Kept by the layout engine.
+  std::vector<LayoutConstraintPtr> contentSizeConstraints_;
+  std::vector<LayoutConstraintPtr> autoresizingConstraints_;
+  bool autoresizingFlipped_ = false;
+  bool needsConstraintUpdate_ = false;
+};
+
+}  // namespace pellora::platform

@@ -1,0 +1,391 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+using namespace pellora::platform;
+
+namespace pellora::platform {
+void PrintTo(const Rect& rect, std::ostream* out) { *out << toString(rect); }
+void PrintTo(const Size& size, std::ostream* out) { *out << toString(size); }
+void PrintTo(const Point& point, std::ostream* out) { *out << toString(point); }
+}  // namespace pellora::platform
+
+namespace {
+// A leaf with content: an intrinsic size and, like a text control, a first baseline.
+class ContentView : public View {
+ public:
+  explicit ContentView(Size size, std::optional<double> baseline = std::nullopt) : size_(size), baseline_(baseline) {
+    setTranslatesAutoresizingMaskIntoConstraints(false);
+  }
+  Size intrinsicContentSize() const override { return size_; }
+  std::optional<double> firstBaselineOffsetFromTop() const override { return baseline_; }
+  void setSize(Size size) {
+    size_ = size;
+    invalidateIntrinsicContentSize();
+  }
+
+ private:
+  Size size_;
+  std::optional<double> baseline_;
+};
+
+class FlippedView : public View {
+ public:
+  using View::View;
+  bool isFlipped() const override { return true; }
+};
+
+std::shared_ptr<View> autoLayoutView() {
+  auto view = std::make_shared<View>();
+  view->setTranslatesAutoresizingMaskIntoConstraints(false);
+  return view;
+}
+
+struct Fixture : testing::Test {
+  std::shared_ptr<View> root = std::make_shared<View>(Rect(0, 0, 400, 300));
+  std::shared_ptr<View> add(std::shared_ptr<View> view, View* parent = nullptr) {
+    (parent ? parent : root.get())->addSubview(view);
+    return view;
+  }
+};
+using ViewLayout = Fixture;
+}  // namespace
+
+TEST_F(ViewLayout, PinsToTheSuperviewInUnflippedAndFlippedCoordinates) {
+  auto child = add(autoLayoutView());
+  LayoutConstraint::activate({
+      child->leadingAnchor().constraintEqualTo(root->leadingAnchor(), 10),
+      child->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -10),
+      child->topAnchor().constraintEqualTo(root->topAnchor(), 20),
+      child->heightAnchor().constraintEqualToConstant(30),
+  });
+  root->layoutSubtreeIfNeeded();
+  EXPECT_EQ(child->frame(), Rect(10, 250, 380, 30));  // y up: 300 - 20 - 30
+
+  auto flipped = std::make_shared<FlippedView>(Rect(0, 0, 200, 100));
+  auto inner = add(autoLayoutView(), flipped.get());
+  LayoutConstraint::activate({
+      inner->leftAnchor().constraintEqualTo(flipped->leftAnchor(), 5),
+      inner->topAnchor().constraintEqualTo(flipped->topAnchor(), 20),
+      inner->widthAnchor().constraintEqualTo(flipped->widthAnchor(), 0.5, 0),
+      inner->bottomAnchor().constraintEqualTo(flipped->bottomAnchor(), -10),
+  });
+  flipped->layoutSubtreeIfNeeded();
+  EXPECT_EQ(inner->frame(), Rect(5, 20, 100, 70));
+  // Frames set by hand follow: the root's width moves the pinned edge.
+  flipped->setFrameSize(Size{300, 100});
+  flipped->layoutSubtreeIfNeeded();
+  EXPECT_EQ(inner->frame(), Rect(5, 20, 150, 70));
+}
+
+TEST_F(ViewLayout, CentresAndSharesWidthsAcrossSiblings) {
+  auto centred = add(autoLayoutView());
+  LayoutConstraint::activate({
+      centred->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
+      centred->centerYAnchor().constraintEqualTo(root->centerYAnchor()),
+      centred->widthAnchor().constraintEqualToConstant(100),
+      centred->heightAnchor().constraintEqualToConstant(50),
+  });
+  auto a = add(autoLayoutView());
+  auto b = add(autoLayoutView());
+  LayoutConstraint::activate({
+      a->leadingAnchor().constraintEqualTo(root->leadingAnchor(), 10),
+      b->leadingAnchor().constraintEqualTo(a->trailingAnchor(), 10),
+      b->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -10),
+      a->widthAnchor().constraintEqualTo(b->widthAnchor()),
+      a->topAnchor().constraintEqualTo(root->topAnchor()),
+      b->topAnchor().constraintEqualTo(a->bottomAnchor(), 4),
+      a->heightAnchor().constraintEqualToConstant(10),
+      b->heightAnchor().constraintEqualTo(a->heightAnchor()),
+  });
+  root->layoutSubtreeIfNeeded();
+  EXPECT_EQ(centred->frame(), Rect(150, 125, 100, 50));
+  EXPECT_EQ(a->frame(), Rect(10, 290, 185, 10));
+  EXPECT_EQ(b->frame(), Rect(205, 276, 185, 10));
+}
+
+TEST_F(ViewLayout, PrioritiesRankLevelByLevel) {
+  auto view = add(autoLayoutView());
+  LayoutConstraint::activate({view->leftAnchor().constraintEqualTo(root->leftAnchor()),
+                              view->topAnchor().constraintEqualTo(root->topAnchor()),
+                              view->heightAnchor().constraintEqualToConstant(10)});
+  auto atLeast = view->widthAnchor().constraintGreaterThanOrEqualToConstant(100);
+  auto want = view->widthAnchor().constraintEqualToConstant(50);
+  want->setPriority(750);
+  LayoutConstraint::activate({atLeast, want});
+  root->layoutSubtreeIfNeeded();
+  EXPECT_EQ(view->frame().width(), 100);
+
+  atLeast->setActive(false);
+  auto atMost = view->widthAnchor().constraintLessThanOrEqualToConstant(300);
+  atMost->setPriority(500);
+  LayoutConstraint::activate({atMost});
+  want->setConstant(350);  // 750 beats the 500 ceiling
+  std::vector<LayoutConstraintPtr> many;
+  for (int i = 0; i < 10; ++i) {
+    many.push_back(view->widthAnchor().constraintEqualToConstant(20));
+    many.back()->setPriority(749);  // ten of them still lose to one at 750
+  }
+  LayoutConstraint::activate(many);
+  root->layoutSubtreeIfNeeded();
+  EXPECT_EQ(view->frame().width(), 350);
+  want->setPriority(400);  // now the ceiling wins, then the ten
+  root->layoutSubtreeIfNeeded();
+  EXPECT_EQ(view->frame().width(), 20);
+}
+
+TEST_F(ViewLayout, HuggingAndCompressionResistanceAgainstOtherConstraints) {
+  auto label = std::make_shared<ContentView>(Size{80, 20});
+  add(label);
+  auto stretch = label->trailingAnchor().constraintEqualTo(root->trailingAnchor());
+  stretch->setPriority(500);
+  LayoutConstraint::activate({label->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
+                              label->topAnchor().constraintEqualTo(root->topAnchor()), stretch});
+  root->layoutSubtreeIfNeeded();
+  EXPECT_EQ(label->frame(), Rect(0, 280, 400, 20));  // hugging 250 gives in to 500
+  label->setContentHuggingPriority(750, Orientation::horizontal);
+  root->layoutSubtreeIfNeeded();
+  EXPECT_EQ(label->frame().width(), 80);
+
+  stretch->setActive(false);
+  auto squeeze = label->widthAnchor().constraintLessThanOrEqualToConstant(50);
+  squeeze->setPriority(500);
+  squeeze->setActive(true);
+  root->layoutSubtreeIfNeeded();
+  EXPECT_EQ(label->frame().width(), 80);  // compression resistance 750 holds
+  label->setContentCompressionResistancePriority(250, Orientation::horizontal);
+  root->layoutSubtreeIfNeeded();
+  EXPECT_EQ(label->frame().width(), 50);
+  // A new intrinsic size is picked up once invalidated.
+  label->setSize(Size{40, 30});
+  root->layoutSubtreeIfNeeded();
+  EXPECT_EQ(label->frame(), Rect(0, 270, 40, 30));
+}
+
+TEST_F(ViewLayout, AlignsFirstBaselines) {
+  auto flipped = std::make_shared<FlippedView>(Rect(0, 0, 300, 100));
+  auto label = std::make_shared<ContentView>(Size{80, 20}, 15);
+  auto field = std::make_shared<ContentView>(Size{noIntrinsicMetric, 22}, 17);
+  auto plain = autoLayoutView();  // no baseline: its bottom stands in
+  flipped->addSubview(label);
+  flipped->addSubview(field);
+  flipped->addSubview(plain);
+  LayoutConstraint::activate({
+      field->topAnchor().constraintEqualTo(flipped->topAnchor(), 10),
+      field->leadingAnchor().constraintEqualTo(label->trailingAnchor(), 8),
+      field->widthAnchor().constraintEqualToConstant(100),
+      label->leadingAnchor().constraintEqualTo(flipped->leadingAnchor()),
+      label->firstBaselineAnchor().constraintEqualTo(field->firstBaselineAnchor()),
+      plain->firstBaselineAnchor().constraintEqualTo(field->firstBaselineAnchor()),
+      plain->leftAnchor().constraintEqualTo(flipped->leftAnchor()),
+      plain->widthAnchor().constraintEqualToConstant(5),
+      plain->heightAnchor().constraintEqualToConstant(7),
+  });
+  flipped->layoutSubtreeIfNeeded();
+  EXPECT_EQ(field->frame(), Rect(88, 10, 100, 22));
+  EXPECT_EQ(label->frame(), Rect(0, 12, 80, 20));
+  EXPECT_EQ(plain->frame(), Rect(0, 20, 5, 7));
+}
+
+TEST_F(ViewLayout, FittingSizeCountsOnlyTheSubtree) {
+  auto container = add(autoLayoutView());
+  auto label = std::make_shared<ContentView>(Size{80, 20});
+  container->addSubview(label);
+  auto hidden = std::make_shared<View>(Rect(0, 0, 30, 200));  // a translated frame counts too
+  container->addSubview(hidden);
+  LayoutConstraint::activate({
+      label->leadingAnchor().constraintEqualTo(container->leadingAnchor(), 8),
+      label->trailingAnchor().constraintEqualTo(container->trailingAnchor(), -8),
+      label->topAnchor().constraintEqualTo(container->topAnchor(), 8),
+      label->bottomAnchor().constraintEqualTo(container->bottomAnchor(), -8),
+      // Ties to the superview are left out of the measure.
+      container->widthAnchor().constraintEqualTo(root->widthAnchor()),
+      container->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
+  });
+  EXPECT_EQ(container->fittingSize(), (Size{96, 36}));
+  hidden->setFrame(Rect(0, 0, 30, 20));
+  container->addConstraint(hidden->rightAnchor().constraintLessThanOrEqualTo(container->rightAnchor()));
+  hidden->setFrame(Rect(200, 0, 30, 20));
+  EXPECT_EQ(container->fittingSize(), (Size{230, 36}));
+  auto leaf = std::make_shared<ContentView>(Size{12, 34});
+  EXPECT_EQ(leaf->fittingSize(), (Size{12, 34}));
+  EXPECT_EQ(autoLayoutView()->fittingSize(), (Size{0, 0}));
+}
+
+TEST_F(ViewLayout, AContradictingRequiredConstraintIsBrokenAndLogged) {
+  auto view = add(autoLayoutView());
+  view->setIdentifier("box");
+  auto first = view->widthAnchor().constraintEqualToConstant(100);
+  auto second = view->widthAnchor().constraintEqualToConstant(200);
+  LayoutConstraint::activate({first, view->leftAnchor().constraintEqualTo(root->leftAnchor())});
+  testing::internal::CaptureStderr();
+  second->setActive(true);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("Unable to simultaneously satisfy constraints; breaking NSView[box].width == 200"),
+            std::string::npos)
+      << log;
+  EXPECT_TRUE(second->isActive());
+  EXPECT_TRUE(second->isBroken());
+  root->layoutSubtreeIfNeeded();
+  EXPECT_EQ(view->frame().width(), 100);
+  // Once the other goes, the broken one takes effect; a constant that contradicts breaks it again.
+  first->setActive(false);
+  EXPECT_FALSE(second->isBroken());
+  root->layoutSubtreeIfNeeded();
+  EXPECT_EQ(view->frame().width(), 200);
+  auto ceiling = view->widthAnchor().constraintLessThanOrEqualToConstant(300);
+  ceiling->setActive(true);
+  testing::internal::CaptureStderr();
+  second->setConstant(350);
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(second->isBroken());
+  second->setConstant(250);
+  EXPECT_FALSE(second->isBroken());
+  root->layoutSubtreeIfNeeded();
+  EXPECT_EQ(view->frame().width(), 250);
+}
+
+TEST_F(ViewLayout, ReportsAmbiguityAndTheConstraintsPerAxis) {
+  auto view = add(autoLayoutView());
+  auto left = view->leftAnchor().constraintEqualTo(root->leftAnchor(), 4);
+  auto width = view->widthAnchor().constraintGreaterThanOrEqualToConstant(10);
+  LayoutConstraint::activate({left, width});
+  EXPECT_TRUE(view->hasAmbiguousLayout());
+  EXPECT_EQ(view->constraintsAffectingLayout(Orientation::horizontal).size(), 2u);
+  EXPECT_TRUE(view->constraintsAffectingLayout(Orientation::vertical).empty());
+  auto fixed = view->widthAnchor().constraintEqualToConstant(40);
+  fixed->setPriority(10);
+  LayoutConstraint::activate({fixed, view->topAnchor().constraintEqualTo(root->topAnchor()),
+                              view->heightAnchor().constraintEqualTo(root->heightAnchor(), 0.5, 0)});
+  EXPECT_FALSE(view->hasAmbiguousLayout());
+  EXPECT_EQ(view->constraintsAffectingLayout(Orientation::vertical).size(), 2u);
+  // Two siblings that may trade space at the same priority are ambiguous.
+  auto a = add(std::make_shared<ContentView>(Size{50, 10}));
+  auto b = add(std::make_shared<ContentView>(Size{50, 10}));
+  LayoutConstraint::activate({a->leftAnchor().constraintEqualTo(root->leftAnchor()),
+                              b->leftAnchor().constraintEqualTo(a->rightAnchor()),
+                              b->rightAnchor().constraintEqualTo(root->rightAnchor()),
+                              a->topAnchor().constraintEqualTo(root->topAnchor()),
+                              b->topAnchor().constraintEqualTo(root->topAnchor())});
+  EXPECT_TRUE(a->hasAmbiguousLayout());
+  b->setContentHuggingPriority(251, Orientation::horizontal);
+  EXPECT_FALSE(a->hasAmbiguousLayout());
+  EXPECT_FALSE(root->hasAmbiguousLayout());  // its frame is its own
+}
+
+TEST_F(ViewLayout, RemovingASubtreeDropsTheConstraintsThatCrossTheCut) {
+  auto group = add(autoLayoutView());
+  auto inner = add(autoLayoutView(), group.get());
+  auto outside = add(autoLayoutView());
+  auto crossing = inner->leftAnchor().constraintEqualTo(outside->rightAnchor());
+  auto within = inner->widthAnchor().constraintEqualTo(group->widthAnchor());
+  auto toParent = group->topAnchor().constraintEqualTo(root->topAnchor());
+  LayoutConstraint::activate({crossing, within, toParent});
+  EXPECT_EQ(crossing->installedView(), root.get());
+  EXPECT_EQ(within->installedView(), group.get());
+  group->removeFromSuperview();
+  EXPECT_FALSE(crossing->isActive());
+  EXPECT_FALSE(toParent->isActive());
+  EXPECT_TRUE(within->isActive());
+  EXPECT_EQ(root->constraints().size(), 0u);
+  EXPECT_EQ(group->constraints().size(), 1u);
+  // A constraint whose item goes away is deactivated and forgets the item.
+  auto lonely = outside->widthAnchor().constraintEqualTo(inner->widthAnchor());
+  outside->removeFromSuperview();
+  outside.reset();
+  EXPECT_EQ(lonely->firstItem(), nullptr);
+  EXPECT_FALSE(lonely->isActive());
+}
+
+TEST_F(ViewLayout, FrameManagedContainersSetChildFramesUntilNothingChanges) {
+  // Like a tab page or the window's content: lays its one child out inset by 5.
+  class Inset : public View {
+   public:
+    void layout() override {
+      ++layouts;
+      if (!subviews().empty()) subviews().front()->setFrame(Rect(5, 5, frame().width() - 10, frame().height() - 10));
+    }
+    int layouts = 0;
+  };
+  Window window(Size{200, 100});
+  auto container = std::make_shared<Inset>();
+  window.setContentView(container);
+  auto page = std::make_shared<FlippedView>();
+  container->addSubview(page);
+  auto content = add(autoLayoutView(), page.get());
+  LayoutConstraint::activate({
+      content->leftAnchor().constraintEqualTo(page->leftAnchor()),
+      content->rightAnchor().constraintEqualTo(page->rightAnchor()),
+      content->topAnchor().constraintEqualTo(page->topAnchor(), 3),
+      content->bottomAnchor().constraintEqualTo(page->bottomAnchor()),
+  });
+  window.layoutIfNeeded();
+  EXPECT_EQ(page->frame(), Rect(5, 5, 190, 90));
+  EXPECT_EQ(content->frame(), Rect(0, 3, 190, 87));
+  EXPECT_EQ(content->window(), &window);
+  window.setContentSize(Size{300, 120});
+  window.layoutIfNeeded();
+  EXPECT_EQ(content->frame(), Rect(0, 3, 290, 107));
+  EXPECT_EQ(container->layouts, 2);
+}
+
+TEST_F(ViewLayout, LayoutGuidesTakePartLikeViews) {
+  auto guide = std::make_shared<LayoutGuide>();
+  root->addLayoutGuide(guide);
+  auto view = add(autoLayoutView());
+  LayoutConstraint::activate({
+      guide->leftAnchor().constraintEqualTo(root->leftAnchor(), 20),
+      guide->widthAnchor().constraintEqualToConstant(60),
+      guide->topAnchor().constraintEqualTo(root->topAnchor(), 10),
+      guide->heightAnchor().constraintEqualToConstant(40),
+      view->leftAnchor().constraintEqualTo(guide->rightAnchor()),
+      view->topAnchor().constraintEqualTo(guide->bottomAnchor()),
+      view->widthAnchor().constraintEqualToConstant(1),
+      view->heightAnchor().constraintEqualToConstant(1),
+  });
+  root->layoutSubtreeIfNeeded();
+  EXPECT_EQ(guide->layoutFrame(), Rect(20, 250, 60, 40));
+  EXPECT_EQ(view->frame(), Rect(80, 249, 1, 1));
+  root->removeLayoutGuide(guide.get());
+  EXPECT_TRUE(root->constraints().empty());
+  EXPECT_EQ(view->constraints().size(), 2u);
+}
+
+TEST_F(ViewLayout, ConvertsBetweenFlippedAndUnflippedViews) {
+  auto flipped = std::make_shared<FlippedView>(Rect(10, 20, 100, 50));
+  root->addSubview(flipped);
+  auto inner = std::make_shared<View>(Rect(5, 5, 20, 10));
+  flipped->addSubview(inner);
+  // inner's bottom-left corner: 5 down in the flipped view means 15 + 20 up in the root.
+  EXPECT_EQ(inner->convertPointToView(Point{0, 0}, root.get()), (Point{15, 55}));
+  EXPECT_EQ(inner->convertPointToView(Point{0, 10}, flipped.get()), (Point{5, 5}));
+  EXPECT_EQ(root->convertPointToView(Point{15, 55}, inner.get()), (Point{0, 0}));
+  EXPECT_EQ(inner->convertRectToView(inner->bounds(), nullptr), Rect(15, 55, 20, 10));
+  EXPECT_EQ(inner->convertRectFromView(Rect(15, 55, 20, 10), root.get()), inner->bounds());
+}
+
+TEST_F(ViewLayout, DescribesConstraints) {
+  auto a = add(autoLayoutView());
+  auto b = add(autoLayoutView());
+  a->setIdentifier("A");
+  b->setIdentifier("B");
+  auto gap = a->rightAnchor().constraintEqualTo(b->leftAnchor(), -8);
+  gap->setPriority(750);
+  gap->setIdentifier("A.right(B)");
+  EXPECT_EQ(gap->description(), "A.right(B): NSView[A].right == NSView[B].left - 8 @750");
+  EXPECT_EQ(a->widthAnchor().constraintEqualTo(b->widthAnchor(), 2, 1)->description(),
+            "NSView[A].width == 2 * NSView[B].width + 1");
+  EXPECT_EQ(a->heightAnchor().constraintGreaterThanOrEqualToConstant(20)->description(), "NSView[A].height >= 20");
+}
+
+TEST(ViewLayoutDeathTest, ProgrammingErrorsStop) {
+  auto a = std::make_shared<View>();
+  auto b = std::make_shared<View>();
+  auto unrelated = a->leftAnchor().constraintEqualTo(b->leftAnchor());
+  EXPECT_DEATH(unrelated->setActive(true), "have no common ancestor");
+  auto width = a->widthAnchor().constraintEqualToConstant(3);
+  width->setActive(true);
+  EXPECT_DEATH(width->setPriority(500), "Mutating a priority from required to not");
+  EXPECT_DEATH(a->addSubview(a), "inside itself");
+}
