@@ -1,8 +1,10 @@
 #include "platform/ui/LayoutEngine.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/core/Log.h"
+#include "platform/core/MainQueue.h"
 #include "platform/ui/ConstraintExpression.h"
 #include "platform/ui/View.h"
 
@@ -332,6 +334,7 @@ void LayoutEngine::refreshBaselineConstraints(View& view) {
 // The layout pass ------------------------------------------------------------------------------
 
 void LayoutEngine::layoutTree(View& root) {
+  assert(MainQueue::isMainThread() && "layout runs on the main thread only");
   for (int pass = 0; pass < maximumLayoutPasses; ++pass) {
     sync();
     const bool moved = applyFrames(root);

@@ -1,9 +1,11 @@
 #include "platform/ui/View.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/core/MainQueue.h"
 #include "platform/ui/LayoutEngine.h"
 #include "platform/ui/ViewPeer.h"
 
@@ -48,7 +50,10 @@ Point convertBetween(Point point, const View* from, const View* to) {
 }
 }  // namespace
 
-View::View(const Rect& frame) : frame_(frame) { LayoutEngine::shared().viewNeedsConstraintUpdate(*this); }
+View::View(const Rect& frame) : frame_(frame) {
+  assert(MainQueue::isMainThread() && "views are made and touched on the main thread only");
+  LayoutEngine::shared().viewNeedsConstraintUpdate(*this);
+}
 
 View::~View() {
   if (peer_ != nullptr) peer_->viewDestroyed(*this);
