@@ -1,0 +1,190 @@
+#include "catalogue/MetadataStorage.h"
+
+#include <mutex>
+#include <utility>
+
+namespace pellora {
+namespace {
+using Value = PathMetadataContainer::Value;
+using ValueType = PathMetadataContainer::ValueType;
+
+// Seconds from 1970-01-01 to the reference date 2001-01-01 (UTC).
+constexpr double referenceDateFromUnixEpoch = 978307200.0;
+// The distant past (the start of year 1) as seconds since the reference date.
+constexpr double distantPastTimeInterval = -63114076800.0;
+}  // namespace
+
+const std::array<MetadataSource, 29> MetadataStorage::preferredSourceOrder = {
+    MetadataSource::composite, MetadataSource::exifTool, MetadataSource::exif,
+    MetadataSource::iptc, MetadataSource::jfif, MetadataSource::jpeg,
+    MetadataSource::jpeg2000, MetadataSource::png, MetadataSource::raf,
+    MetadataSource::panasonicRaw, MetadataSource::dng, MetadataSource::riff,
+    MetadataSource::xmp, MetadataSource::quickTime, MetadataSource::h264,
+    MetadataSource::mpeg, MetadataSource::matroska, MetadataSource::makerNotes,
+    MetadataSource::pdf, MetadataSource::id3, MetadataSource::aiff,
+    MetadataSource::vorbis, MetadataSource::flac, MetadataSource::ogg,
+    MetadataSource::gif, MetadataSource::photoshop, MetadataSource::otherExifToolGroup,
+    MetadataSource::spotlight, MetadataSource::imageIO,
+};
+
+MetadataStorage& MetadataStorage::shared() {
+  static MetadataStorage storage;
+  return storage;
+}
+
+// The key is interned first, then a string value (braced initialisation runs left to right), then
+// (in store) the path.
+void MetadataStorage::storeString(std::string_view fullPath, MetadataSource source, std::string_view key,
+                                  std::string_view string) {
+  store(fullPath, source, ValueType::string, Value{stringPool_.intern(key), stringPool_.intern(string), 0});
+}
+
+void MetadataStorage::storeBoolValue(std::string_view fullPath, MetadataSource source, std::string_view key,
+                                     bool boolValue) {
+  store(fullPath, source, ValueType::boolean, Value{stringPool_.intern(key), {}, boolValue ? 1 : 0});
+}
+
+void MetadataStorage::storeDate(std::string_view fullPath, MetadataSource source, std::string_view key,
+                                Date date) {
+  store(fullPath, source, ValueType::date,
+        Value{stringPool_.intern(key), {}, PathMetadataContainer::dateToNumber(date)});
+}
+
+void MetadataStorage::storeValue(std::string_view fullPath, MetadataSource source, std::string_view key,
+                                 std::int64_t value) {
+  store(fullPath, source, ValueType::integer, Value{stringPool_.intern(key), {}, value});
+}
+
+void MetadataStorage::store(std::string_view fullPath, MetadataSource source, ValueType type, Value value) {
+  InternedString path = stringPool_.intern(fullPath);
+  const HashedText pathKey(path.view());
+  Shard& shard = shardFor(pathKey);
+  {
+    std::unique_lock guard(shard.lock);
+    auto found = shard.containers.find(pathKey);
+    if (found == shard.containers.end()) {
+      // The table's key views the text that the container keeps alive.
+      found = shard.containers.emplace(pathKey, PathMetadataContainer(std::move(path))).first;
+    }
+    found->second.set(source, type, std::move(value));
+  }
+  itemCounter_.fetch_add(1, std::memory_order_relaxed);
+}
+
+template <class Read, class Result>
+Result MetadataStorage::readContainer(std::string_view fullPath, Result missing, Read&& read) const {
+  const HashedText pathKey(fullPath);
+  Shard& shard = shardFor(pathKey);
+  std::shared_lock guard(shard.lock);
+  const auto found = shard.containers.find(pathKey);
+  if (found == shard.containers.end()) return missing;
+  return read(found->second);
+}
+
+std::optional<std::string> MetadataStorage::getStringValue(std::string_view fullPath, std::string_view key,
+                                                           MetadataSource source) const {
+  return readContainer(fullPath, std::optional<std::string>(), [&](const PathMetadataContainer& container) {
+    const Value* value = container.find(key, source, ValueType::string);
+    return value ? std::optional<std::string>(value->text.str()) : std::nullopt;
+  });
+}
+
+bool MetadataStorage::boolValueExistsAndIsTrue(std::string_view fullPath, std::string_view key,
+                                               MetadataSource source) const {
+  return readContainer(fullPath, false, [&](const PathMetadataContainer& container) {
+    const Value* value = container.find(key, source, ValueType::boolean);
+    return value && value->asBool();
+  });
+}
+
+WrappedMetaDataValue MetadataStorage::getWrappedValue(std::string_view fullPath, std::string_view key,
+                                                      MetadataSource source) const {
+  return readContainer(fullPath, WrappedMetaDataValue(), [&](const PathMetadataContainer& container) {
+    ValueType type{};
+    const Value* value = container.findAnyType(key, source, &type);
+    if (!value) return WrappedMetaDataValue();
+    switch (type) {
+      case ValueType::string: return WrappedMetaDataValue(WrappedMetaDataValue::StringValue{value->text.str()});
+      case ValueType::boolean: return WrappedMetaDataValue(WrappedMetaDataValue::BoolValue{value->asBool()});
+      case ValueType::date: return WrappedMetaDataValue(WrappedMetaDataValue::DateValue{value->asDate()});
+      case ValueType::integer: return WrappedMetaDataValue(WrappedMetaDataValue::NSInteger{value->number});
+    }
+    return WrappedMetaDataValue();
+  });
+}
+
+double MetadataStorage::getTimeIntervalValue(std::string_view fullPath, std::string_view key,
+                                             MetadataSource source) const {
+  return readContainer(fullPath, distantPastTimeInterval, [&](const PathMetadataContainer& container) {
+    const Value* value = container.find(key, source, ValueType::date);
+    if (!value) return distantPastTimeInterval;
+    return static_cast<double>(value->number) / 1e9 - referenceDateFromUnixEpoch;
+  });
+}
+
+std::int64_t MetadataStorage::getObjCIntegerValue(std::string_view fullPath, std::string_view key,
+                                                  MetadataSource source) const {
+  return readContainer(fullPath, std::int64_t{-1}, [&](const PathMetadataContainer& container) {
+    const Value* value = container.find(key, source, ValueType::integer);
+    return value ? value->number : std::int64_t{-1};
+  });
+}
+
+std::optional<std::string> MetadataStorage::getPreferredStringValue(std::string_view fullPath,
+                                                                    std::string_view key) const {
+  return readContainer(fullPath, std::optional<std::string>(), [&](const PathMetadataContainer& container) {
+    for (MetadataSource source : preferredSourceOrder) {
+      if (const Value* value = container.find(key, source, ValueType::string)) return std::optional(value->text.str());
+    }
+    return std::optional<std::string>();
+  });
+}
+
+std::vector<std::string> MetadataStorage::getAllCurrentStringValues(std::string_view key,
+                                                                    MetadataSource source) const {
+  std::vector<std::string> values;
+  for (const Shard& shard : shards_) {
+    std::shared_lock guard(shard.lock);
+    for (const auto& [path, container] : shard.containers) {
+      if (const Value* value = container.find(key, source, ValueType::string)) values.push_back(value->text.str());
+    }
+  }
+  return values;
+}
+
+std::vector<std::string> MetadataStorage::getKeysForAllAvailableStringValues(std::string_view fullPath,
+                                                                             MetadataSource source) const {
+  return readContainer(fullPath, std::vector<std::string>(), [&](const PathMetadataContainer& container) {
+    std::vector<std::string> keys;
+    container.forEach([&](const PathMetadataContainer::Tag& tag, const Value& value) {
+      if (tag.source() == source && tag.type == ValueType::string) keys.push_back(value.key.str());
+    });
+    return keys;
+  });
+}
+
+void MetadataStorage::clear() {
+  for (Shard& shard : shards_) {
+    Containers emptied;
+    {
+      std::unique_lock guard(shard.lock);
+      emptied.swap(shard.containers);
+    }
+    // `emptied` frees its values here, outside the lock.
+  }
+  itemCounter_.store(0, std::memory_order_relaxed);
+}
+
+void MetadataStorage::removeAllValues(std::string_view fullPath) {
+  const HashedText pathKey(fullPath);
+  Shard& shard = shardFor(pathKey);
+  Containers::node_type removed;
+  {
+    std::unique_lock guard(shard.lock);
+    const auto found = shard.containers.find(pathKey);
+    if (found != shard.containers.end()) removed = shard.containers.extract(found);
+  }
+  stringPool_.removeAll();
+}
+
+}  // namespace pellora

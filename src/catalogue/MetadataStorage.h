@@ -1,0 +1,95 @@
+#pragma once
+// The one in-memory store of every metadata value, per absolute file path, source and key.
+// Readers store from their own threads, views and the file-list engine look up from theirs.
+// A lookup made after a store call has returned, from any thread, sees that store: the paths
+// are spread over shards, each under a reader-writer lock that a store holds only for the
+// moment it takes to set one value.
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <shared_mutex>
+#include <string>
+#include <string_view>
+#include <absl/container/flat_hash_map.h>
+#include <vector>
+
+#include "catalogue/HashedText.h"
+#include "catalogue/MetadataSource.h"
+#include "catalogue/PathMetadataContainer.h"
+#include "catalogue/StringPool.h"
+#include "catalogue/WrappedMetaDataValue.h"
+
+namespace pellora {
+
+class MetadataStorage {
+ public:
+  using Date = std::chrono::system_clock::time_point;
+
+  // The process-wide store, made on first use.
+  static MetadataStorage& shared();
+
+  MetadataStorage() = default;
+  MetadataStorage(const MetadataStorage&) = delete;
+  MetadataStorage& operator=(const MetadataStorage&) = delete;
+
+  // Stores: a later store for the same path, source, key and value type replaces the earlier.
+  void storeString(std::string_view fullPath, MetadataSource source, std::string_view key, std::string_view string);
+  void storeBoolValue(std::string_view fullPath, MetadataSource source, std::string_view key, bool boolValue);
+  void storeDate(std::string_view fullPath, MetadataSource source, std::string_view key, Date date);
+  void storeValue(std::string_view fullPath, MetadataSource source, std::string_view key, std::int64_t value);
+
+  // Lookups; each answers its "nothing stored" value when path, key or source is missing.
+  std::optional<std::string> getStringValue(std::string_view fullPath, std::string_view key,
+                                            MetadataSource source) const;
+  bool boolValueExistsAndIsTrue(std::string_view fullPath, std::string_view key, MetadataSource source) const;
+  // The string, else the boolean, else the date, else the integer stored; None without any.
+  WrappedMetaDataValue getWrappedValue(std::string_view fullPath, std::string_view key, MetadataSource source) const;
+  // Seconds since the reference date (2001-01-01 UTC); the distant past's when missing.
+  double getTimeIntervalValue(std::string_view fullPath, std::string_view key, MetadataSource source) const;
+  // -1 when missing.
+  std::int64_t getObjCIntegerValue(std::string_view fullPath, std::string_view key, MetadataSource source) const;
+  // The string of the first source along preferredSourceOrder that has one.
+  std::optional<std::string> getPreferredStringValue(std::string_view fullPath, std::string_view key) const;
+  // The key's string under the source, for every path that has one (repeats kept, no set order).
+  std::vector<std::string> getAllCurrentStringValues(std::string_view key, MetadataSource source) const;
+  // The path's keys that have a string under the source (no set order).
+  std::vector<std::string> getKeysForAllAvailableStringValues(std::string_view fullPath,
+                                                              MetadataSource source) const;
+
+  // Forgets every value of every path and sets itemCounter to 0; the string pool is kept.
+  void clear();
+  // Forgets every value of one path, then empties the string pool.
+  void removeAllValues(std::string_view fullPath);
+
+  // Store calls since start or the last clear(); for progress display only.
+  std::int64_t itemCounter() const { return itemCounter_.load(std::memory_order_relaxed); }
+
+  StringPool& stringPool() { return stringPool_; }
+
+  // The sources getPreferredStringValue walks, first preferred first.
+  static const std::array<MetadataSource, 29> preferredSourceOrder;
+
+ private:
+  using Containers = absl::flat_hash_map<HashedText, PathMetadataContainer, HashedTextHash>;
+  struct alignas(64) Shard {
+    mutable std::shared_mutex lock;
+    Containers containers;  // keys view their container's pooled path
+  };
+  static constexpr std::size_t shardCount = 64;
+
+  Shard& shardFor(const HashedText& path) const { return shards_[(path.hash >> 58) % shardCount]; }
+  void store(std::string_view fullPath, MetadataSource source, PathMetadataContainer::ValueType type,
+             PathMetadataContainer::Value value);
+
+  // Runs `read` on the path's container under a shared lock; `missing` when there is none.
+  template <class Read, class Result>
+  Result readContainer(std::string_view fullPath, Result missing, Read&& read) const;
+
+  mutable std::array<Shard, shardCount> shards_;
+  StringPool stringPool_;
+  std::atomic<std::int64_t> itemCounter_{0};
+};
+
+}  // namespace pellora

@@ -1,0 +1,62 @@
+#include "catalogue/PathMetadataContainer.h"
+
+#include <functional>
+
+namespace pellora {
+namespace {
+using Tag = PathMetadataContainer::Tag;
+using ValueType = PathMetadataContainer::ValueType;
+
+Tag tagOf(std::string_view key, MetadataSource source, ValueType type) {
+  return {static_cast<std::uint32_t>(std::hash<std::string_view>{}(key)), static_cast<std::uint8_t>(source),
+          type};
+}
+}  // namespace
+
+std::chrono::system_clock::time_point PathMetadataContainer::Value::asDate() const {
+  using namespace std::chrono;
+  return system_clock::time_point(duration_cast<system_clock::duration>(nanoseconds(number)));
+}
+
+std::int64_t PathMetadataContainer::dateToNumber(std::chrono::system_clock::time_point date) {
+  using namespace std::chrono;
+  return duration_cast<nanoseconds>(date.time_since_epoch()).count();
+}
+
+std::size_t PathMetadataContainer::indexOf(std::string_view key, Tag tag) const {
+  for (std::size_t i = 0; i < tags_.size(); ++i) {
+    // Equal tags with another key are hash collisions: compare the texts.
+    if (tags_[i] == tag && values_[i].key.view() == key) return i;
+  }
+  return tags_.size();
+}
+
+void PathMetadataContainer::set(MetadataSource source, ValueType type, Value value) {
+  const Tag tag = tagOf(value.key.view(), source, type);
+  const std::size_t at = indexOf(value.key.view(), tag);
+  if (at < tags_.size()) {
+    values_[at] = std::move(value);
+    return;
+  }
+  tags_.push_back(tag);
+  values_.push_back(std::move(value));
+}
+
+const PathMetadataContainer::Value* PathMetadataContainer::find(std::string_view key, MetadataSource source,
+                                                                ValueType type) const {
+  const std::size_t at = indexOf(key, tagOf(key, source, type));
+  return at < tags_.size() ? &values_[at] : nullptr;
+}
+
+const PathMetadataContainer::Value* PathMetadataContainer::findAnyType(std::string_view key, MetadataSource source,
+                                                                       ValueType* foundType) const {
+  for (ValueType type : {ValueType::string, ValueType::boolean, ValueType::date, ValueType::integer}) {
+    if (const Value* value = find(key, source, type)) {
+      *foundType = type;
+      return value;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace pellora

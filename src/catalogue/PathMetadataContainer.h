@@ -1,0 +1,67 @@
+#pragma once
+// Every value stored for one file path: per key, per source and per value type at most one value.
+// Kept as two flat arrays rather than nested maps, so that a file's forty-odd values cost a few
+// dozen bytes each (texts are pooled) and a lookup scans a few cache lines: a compact array of
+// (key hash, source, type) tags, and beside it the values themselves.
+#include <chrono>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/InternedString.h"
+#include "catalogue/MetadataSource.h"
+
+namespace pellora {
+
+class PathMetadataContainer {
+ public:
+  // The value types, in the order in which a wrapped lookup prefers them.
+  enum class ValueType : std::uint8_t { string, boolean, date, integer };
+
+  struct Tag {
+    std::uint32_t keyHash;
+    MetadataSource source() const { return static_cast<MetadataSource>(sourceValue); }
+    std::uint8_t sourceValue;
+    ValueType type;
+    bool operator==(const Tag&) const = default;
+  };
+
+  struct Value {
+    InternedString key;
+    InternedString text;  // string values
+    std::int64_t number;  // booleans (0 or 1), integers, dates (nanoseconds since 1970)
+
+    bool asBool() const { return number != 0; }
+    std::chrono::system_clock::time_point asDate() const;
+  };
+
+  explicit PathMetadataContainer(InternedString path) : path_(std::move(path)) {}
+
+  const InternedString& path() const { return path_; }
+
+  // Sets the value of (key, source, type), replacing an earlier one.
+  void set(MetadataSource source, ValueType type, Value value);
+
+  // The value of (key, source, type), or null.
+  const Value* find(std::string_view key, MetadataSource source, ValueType type) const;
+
+  // The value of (key, source) of the first type in ValueType order that has one, or null.
+  const Value* findAnyType(std::string_view key, MetadataSource source, ValueType* foundType) const;
+
+  // Calls visit(tag, value) for every value, in no set order.
+  template <class Visit>
+  void forEach(Visit&& visit) const {
+    for (std::size_t i = 0; i < tags_.size(); ++i) visit(tags_[i], values_[i]);
+  }
+
+  static std::int64_t dateToNumber(std::chrono::system_clock::time_point date);
+
+ private:
+  std::size_t indexOf(std::string_view key, Tag tag) const;  // tags_.size() when absent
+
+  InternedString path_;
+  std::vector<Tag> tags_;      // tags_[i] belongs to values_[i]
+  std::vector<Value> values_;
+};
+
+}  // namespace pellora

@@ -1,0 +1,230 @@
+#include "catalogue/MetadataStorage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace pellora;
+using namespace std::chrono;
+using Wrapped = WrappedMetaDataValue;
+
+namespace {
+constexpr auto kExif = MetadataSource::exifTool;
+const std::string kPath = "/photos/2024/IMG_0001.JPG";
+
+std::vector<std::string> sorted(std::vector<std::string> values) {
+  std::sort(values.begin(), values.end());
+  return values;
+}
+}  // namespace
+
+TEST(MetadataStorage, LookupsAnswerNothingStoredForMissingPathKeyOrSource) {
+  MetadataStorage store;
+  store.storeString(kPath, kExif, "City", "Lyon");
+  store.storeBoolValue(kPath, kExif, "retrieved", true);
+  store.storeDate(kPath, kExif, "CreateDate", system_clock::now());
+  store.storeValue(kPath, kExif, "GPSDataAvailable", 1);
+
+  struct Ask {
+    std::string path;
+    std::string key;
+    MetadataSource source;
+  };
+  // A missing path, a missing key, and a key asked of another source.
+  for (const Ask& ask : {Ask{"/elsewhere.jpg", "City", kExif}, Ask{kPath, "Country", kExif},
+                         Ask{kPath, "City", MetadataSource::xmp}}) {
+    SCOPED_TRACE(ask.path + " " + ask.key);
+    EXPECT_EQ(store.getStringValue(ask.path, ask.key, ask.source), std::nullopt);
+    EXPECT_FALSE(store.boolValueExistsAndIsTrue(ask.path, ask.key, ask.source));
+    EXPECT_EQ(store.getWrappedValue(ask.path, ask.key, ask.source), Wrapped(Wrapped::None{}));
+    EXPECT_EQ(store.getObjCIntegerValue(ask.path, ask.key, ask.source), -1);
+    EXPECT_EQ(store.getTimeIntervalValue(ask.path, ask.key, ask.source), -63114076800.0);
+    EXPECT_EQ(store.getPreferredStringValue(ask.path, ask.key == "City" ? "Nothing" : ask.key), std::nullopt);
+    EXPECT_TRUE(store.getKeysForAllAvailableStringValues(ask.path, MetadataSource::imageIO).empty());
+    EXPECT_TRUE(store.getAllCurrentStringValues(ask.key, MetadataSource::avKit).empty());
+  }
+  // Each typed lookup sees only its own type: a string is no integer, a date no boolean.
+  EXPECT_EQ(store.getObjCIntegerValue(kPath, "City", kExif), -1);
+  EXPECT_FALSE(store.boolValueExistsAndIsTrue(kPath, "CreateDate", kExif));
+  EXPECT_EQ(store.getStringValue(kPath, "GPSDataAvailable", kExif), std::nullopt);
+}
+
+TEST(MetadataStorage, TypedLookupsAnswerStoredValues) {
+  MetadataStorage store;
+  const auto date = sys_days{2024y / 5 / 17} + 12h + 30min + 250ms;
+  store.storeValue(kPath, kExif, "zero", 0);
+  store.storeValue(kPath, kExif, "negative", -7);
+  store.storeBoolValue(kPath, kExif, "no", false);
+  store.storeDate(kPath, kExif, "date", date);
+
+  EXPECT_EQ(store.getObjCIntegerValue(kPath, "zero", kExif), 0);
+  EXPECT_EQ(store.getObjCIntegerValue(kPath, "negative", kExif), -7);
+  EXPECT_FALSE(store.boolValueExistsAndIsTrue(kPath, "no", kExif));
+  EXPECT_EQ(store.getWrappedValue(kPath, "no", kExif), Wrapped(Wrapped::BoolValue{false}));
+  EXPECT_EQ(store.getWrappedValue(kPath, "date", kExif), Wrapped(Wrapped::DateValue{date}));
+  // 2024-05-17 12:30:00.25 UTC is 737642 s after 2001-01-01 plus whole days.
+  const double expected = duration<double>(date - sys_days{2001y / 1 / 1}).count();
+  EXPECT_DOUBLE_EQ(store.getTimeIntervalValue(kPath, "date", kExif), expected);
+}
+
+TEST(MetadataStorage, WrappedValuePrefersStringThenBoolThenDateThenInteger) {
+  MetadataStorage store;
+  const auto date = sys_days{2020y / 1 / 2};
+  store.storeValue(kPath, kExif, "k", 42);
+  EXPECT_EQ(store.getWrappedValue(kPath, "k", kExif), Wrapped(Wrapped::NSInteger{42}));
+  store.storeDate(kPath, kExif, "k", date);
+  EXPECT_EQ(store.getWrappedValue(kPath, "k", kExif), Wrapped(Wrapped::DateValue{date}));
+  store.storeBoolValue(kPath, kExif, "k", true);
+  EXPECT_EQ(store.getWrappedValue(kPath, "k", kExif), Wrapped(Wrapped::BoolValue{true}));
+  store.storeString(kPath, kExif, "k", "text");
+  EXPECT_EQ(store.getWrappedValue(kPath, "k", kExif), Wrapped(Wrapped::StringValue{"text"}));
+  // The other types are still there behind the string.
+  EXPECT_TRUE(store.boolValueExistsAndIsTrue(kPath, "k", kExif));
+  EXPECT_EQ(store.getObjCIntegerValue(kPath, "k", kExif), 42);
+  // Another source of the same key is looked up on its own.
+  EXPECT_EQ(store.getWrappedValue(kPath, "k", MetadataSource::xmp), Wrapped(Wrapped::None{}));
+}
+
+TEST(MetadataStorage, KeyUnderTwoSourcesKeepsBothAndStoringAgainReplaces) {
+  MetadataStorage store;
+  store.storeString(kPath, MetadataSource::iptc, "City", "Paris");
+  store.storeString(kPath, MetadataSource::xmp, "City", "Lyon");
+  EXPECT_EQ(store.getStringValue(kPath, "City", MetadataSource::iptc), "Paris");
+  EXPECT_EQ(store.getStringValue(kPath, "City", MetadataSource::xmp), "Lyon");
+
+  store.storeString(kPath, MetadataSource::xmp, "City", "Nantes");
+  EXPECT_EQ(store.getStringValue(kPath, "City", MetadataSource::xmp), "Nantes");
+  EXPECT_EQ(store.getStringValue(kPath, "City", MetadataSource::iptc), "Paris");
+  EXPECT_EQ(store.itemCounter(), 3);  // one per store call, replacements included
+
+  // xmp comes before spotlight and imageIO in the preferred order, after iptc.
+  EXPECT_EQ(store.getPreferredStringValue(kPath, "City"), "Paris");
+  store.storeString(kPath, MetadataSource::composite, "City", "Rome");
+  EXPECT_EQ(store.getPreferredStringValue(kPath, "City"), "Rome");
+  store.storeString(kPath, MetadataSource::avKit, "Title", "not in the preferred order");
+  EXPECT_EQ(store.getPreferredStringValue(kPath, "Title"), std::nullopt);
+
+  EXPECT_EQ(sorted(store.getKeysForAllAvailableStringValues(kPath, MetadataSource::xmp)),
+            std::vector<std::string>{"City"});
+  store.storeBoolValue(kPath, MetadataSource::xmp, "retrieved", true);
+  EXPECT_EQ(sorted(store.getKeysForAllAvailableStringValues(kPath, MetadataSource::xmp)),
+            std::vector<std::string>{"City"});
+}
+
+TEST(MetadataStorage, AllCurrentStringValuesKeepsRepeatsOverPaths) {
+  MetadataStorage store;
+  store.storeString("/a.jpg", kExif, "City", "Lyon");
+  store.storeString("/b.jpg", kExif, "City", "Lyon");
+  store.storeString("/c.jpg", kExif, "City", "Paris");
+  store.storeString("/d.jpg", MetadataSource::xmp, "City", "Oslo");
+  EXPECT_EQ(sorted(store.getAllCurrentStringValues("City", kExif)),
+            (std::vector<std::string>{"Lyon", "Lyon", "Paris"}));
+}
+
+TEST(MetadataStorage, RemoveAllValuesForgetsOnePathAndEmptiesThePool) {
+  MetadataStorage store;
+  store.storeString("/a.jpg", kExif, "City", "Lyon");
+  store.storeString("/b.jpg", kExif, "City", "Lyon");
+  store.storeBoolValue("/a.jpg", kExif, "retrieved", true);
+  EXPECT_GT(store.stringPool().size(), 0u);
+
+  store.removeAllValues("/a.jpg");
+  EXPECT_EQ(store.getStringValue("/a.jpg", "City", kExif), std::nullopt);
+  EXPECT_FALSE(store.boolValueExistsAndIsTrue("/a.jpg", "retrieved", kExif));
+  EXPECT_EQ(store.stringPool().size(), 0u);
+  // Other paths keep their text although the pool no longer shares it.
+  EXPECT_EQ(store.getStringValue("/b.jpg", "City", kExif), "Lyon");
+  store.storeString("/c.jpg", kExif, "City", "Lyon");
+  EXPECT_EQ(store.getStringValue("/c.jpg", "City", kExif), "Lyon");
+
+  // A path that has no values still empties the pool.
+  store.removeAllValues("/never-stored.jpg");
+  EXPECT_EQ(store.stringPool().size(), 0u);
+  EXPECT_EQ(store.getStringValue("/b.jpg", "City", kExif), "Lyon");
+}
+
+TEST(MetadataStorage, ClearForgetsEverythingButKeepsThePool) {
+  MetadataStorage store;
+  store.storeString("/a.jpg", kExif, "City", "Lyon");
+  store.storeValue("/b.jpg", kExif, "GPSDataAvailable", 2);
+  const auto pooled = store.stringPool().size();
+  ASSERT_EQ(store.itemCounter(), 2);
+
+  store.clear();
+  EXPECT_EQ(store.itemCounter(), 0);
+  EXPECT_EQ(store.getStringValue("/a.jpg", "City", kExif), std::nullopt);
+  EXPECT_EQ(store.getObjCIntegerValue("/b.jpg", "GPSDataAvailable", kExif), -1);
+  EXPECT_TRUE(store.getAllCurrentStringValues("City", kExif).empty());
+  EXPECT_EQ(store.stringPool().size(), pooled);
+
+  store.storeString("/a.jpg", kExif, "City", "Oslo");
+  EXPECT_EQ(store.getStringValue("/a.jpg", "City", kExif), "Oslo");
+  EXPECT_EQ(store.itemCounter(), 1);
+}
+
+TEST(StringPool, EqualTextsShareOneCopyThatOutlivesThePool) {
+  StringPool pool;
+  std::string text = "/photos/2024/IMG_0001.JPG";
+  const InternedString first = pool.intern(text);
+  const InternedString second = pool.intern(std::string(text));
+  EXPECT_TRUE(first.sharesTextWith(second));
+  EXPECT_FALSE(first.sharesTextWith(pool.intern("/photos/2024/IMG_0002.JPG")));
+  EXPECT_EQ(pool.size(), 2u);
+
+  pool.removeAll();
+  EXPECT_EQ(pool.size(), 0u);
+  EXPECT_EQ(first.view(), text);
+  const InternedString third = pool.intern(text);
+  EXPECT_FALSE(third.sharesTextWith(first));
+  EXPECT_EQ(third.view(), text);
+  EXPECT_EQ(pool.intern("").view(), "");
+}
+
+// Eight readers store and at once look up, each its own files; every lookup made after a store
+// has returned must see it, from the storing thread and from a thread that learns of it later.
+TEST(MetadataStorage, ConcurrentStoresAreSeenByImmediateLookups) {
+  MetadataStorage store;
+  constexpr int threads = 8;
+  constexpr int files = 400;
+  std::atomic<int> failures{0};
+  std::vector<std::atomic<int>> published(threads);
+  std::vector<std::thread> workers;
+  for (int t = 0; t < threads; ++t) {
+    workers.emplace_back([&, t] {
+      for (int f = 0; f < files; ++f) {
+        const std::string path = "/t" + std::to_string(t) + "/file" + std::to_string(f) + ".jpg";
+        store.storeString(path, kExif, "City", "City " + std::to_string(f % 7));
+        store.storeValue(path, kExif, "GPSDataAvailable", f % 4);
+        store.storeBoolValue(path, kExif, "retrieved", true);
+        if (store.getStringValue(path, "City", kExif) != "City " + std::to_string(f % 7) ||
+            store.getObjCIntegerValue(path, "GPSDataAvailable", kExif) != f % 4 ||
+            !store.boolValueExistsAndIsTrue(path, "retrieved", kExif)) {
+          failures.fetch_add(1);
+        }
+        published[t].store(f + 1, std::memory_order_release);
+        // Check the neighbour's last published file, stored on another thread.
+        const int neighbour = (t + 1) % threads;
+        const int seen = published[neighbour].load(std::memory_order_acquire);
+        if (seen > 0) {
+          const std::string other =
+              "/t" + std::to_string(neighbour) + "/file" + std::to_string(seen - 1) + ".jpg";
+          if (!store.boolValueExistsAndIsTrue(other, "retrieved", kExif)) failures.fetch_add(1);
+        }
+        if (f % 50 == 49) store.removeAllValues("/t" + std::to_string(t) + "/gone.jpg");  // empties the pool
+      }
+    });
+  }
+  for (auto& worker : workers) worker.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(store.itemCounter(), threads * files * 3);
+  EXPECT_EQ(store.getAllCurrentStringValues("City", kExif).size(), static_cast<std::size_t>(threads * files));
+}
+
+TEST(MetadataStorage, SharedIsOneInstance) {
+  EXPECT_EQ(&MetadataStorage::shared(), &MetadataStorage::shared());
+}
