@@ -7,11 +7,7 @@ namespace pellora {
 namespace {
 using Value = PathMetadataContainer::Value;
 using ValueType = PathMetadataContainer::ValueType;
-
-// Seconds from 1970-01-01 to the reference date 2001-01-01 (UTC).
-constexpr double referenceDateFromUnixEpoch = 978307200.0;
-// The distant past (the start of year 1) as seconds since the reference date.
-constexpr double distantPastTimeInterval = -63114076800.0;
+constexpr double distantPastTimeInterval = platform::Date::distantPast().timeIntervalSinceReferenceDate;
 }  // namespace
 
 const std::array<MetadataSource, 29> MetadataStorage::preferredSourceOrder = {
@@ -45,7 +41,7 @@ void MetadataStorage::storeBoolValue(std::string_view fullPath, MetadataSource s
 }
 
 void MetadataStorage::storeDate(std::string_view fullPath, MetadataSource source, std::string_view key,
-                                Date date) {
+                                platform::Date date) {
   store(fullPath, source, ValueType::date,
         Value{stringPool_.intern(key), {}, PathMetadataContainer::dateToNumber(date)});
 }
@@ -118,7 +114,7 @@ double MetadataStorage::getTimeIntervalValue(std::string_view fullPath, std::str
   return readContainer(fullPath, distantPastTimeInterval, [&](const PathMetadataContainer& container) {
     const Value* value = container.find(key, source, ValueType::date);
     if (!value) return distantPastTimeInterval;
-    return static_cast<double>(value->number) / 1e9 - referenceDateFromUnixEpoch;
+    return value->asDate().timeIntervalSinceReferenceDate;
   });
 }
 

@@ -6,7 +6,6 @@
 // moment it takes to set one value.
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <shared_mutex>
@@ -20,13 +19,12 @@
 #include "catalogue/PathMetadataContainer.h"
 #include "catalogue/StringPool.h"
 #include "catalogue/WrappedMetaDataValue.h"
+#include "platform/core/Date.h"
 
 namespace pellora {
 
 class MetadataStorage {
  public:
-  using Date = std::chrono::system_clock::time_point;
-
   // The process-wide store, made on first use.
   static MetadataStorage& shared();
 
@@ -37,7 +35,7 @@ class MetadataStorage {
   // Stores: a later store for the same path, source, key and value type replaces the earlier.
   void storeString(std::string_view fullPath, MetadataSource source, std::string_view key, std::string_view string);
   void storeBoolValue(std::string_view fullPath, MetadataSource source, std::string_view key, bool boolValue);
-  void storeDate(std::string_view fullPath, MetadataSource source, std::string_view key, Date date);
+  void storeDate(std::string_view fullPath, MetadataSource source, std::string_view key, platform::Date date);
   void storeValue(std::string_view fullPath, MetadataSource source, std::string_view key, std::int64_t value);
 
   // Lookups; each answers its "nothing stored" value when path, key or source is missing.

@@ -13,16 +13,6 @@ Tag tagOf(std::string_view key, MetadataSource source, ValueType type) {
 }
 }  // namespace
 
-std::chrono::system_clock::time_point PathMetadataContainer::Value::asDate() const {
-  using namespace std::chrono;
-  return system_clock::time_point(duration_cast<system_clock::duration>(nanoseconds(number)));
-}
-
-std::int64_t PathMetadataContainer::dateToNumber(std::chrono::system_clock::time_point date) {
-  using namespace std::chrono;
-  return duration_cast<nanoseconds>(date.time_since_epoch()).count();
-}
-
 std::size_t PathMetadataContainer::indexOf(std::string_view key, Tag tag) const {
   for (std::size_t i = 0; i < tags_.size(); ++i) {
     // Equal tags with another key are hash collisions: compare the texts.

@@ -3,13 +3,14 @@
 // Kept as two flat arrays rather than nested maps, so that a file's forty-odd values cost a few
 // dozen bytes each (texts are pooled) and a lookup scans a few cache lines: a compact array of
 // (key hash, source, type) tags, and beside it the values themselves.
-#include <chrono>
+#include <bit>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "catalogue/InternedString.h"
 #include "catalogue/MetadataSource.h"
+#include "platform/core/Date.h"
 
 namespace pellora {
 
@@ -29,10 +30,10 @@ class PathMetadataContainer {
   struct Value {
     InternedString key;
     InternedString text;  // string values
-    std::int64_t number;  // booleans (0 or 1), integers, dates (nanoseconds since 1970)
+    std::int64_t number;  // booleans (0 or 1), integers, dates (the bits of their seconds)
 
     bool asBool() const { return number != 0; }
-    std::chrono::system_clock::time_point asDate() const;
+    platform::Date asDate() const { return {std::bit_cast<double>(number)}; }
   };
 
   explicit PathMetadataContainer(InternedString path) : path_(std::move(path)) {}
@@ -54,7 +55,9 @@ class PathMetadataContainer {
     for (std::size_t i = 0; i < tags_.size(); ++i) visit(tags_[i], values_[i]);
   }
 
-  static std::int64_t dateToNumber(std::chrono::system_clock::time_point date);
+  static std::int64_t dateToNumber(platform::Date date) {
+    return std::bit_cast<std::int64_t>(date.timeIntervalSinceReferenceDate);
+  }
 
  private:
   std::size_t indexOf(std::string_view key, Tag tag) const;  // tags_.size() when absent

@@ -1,9 +1,10 @@
 #pragma once
 // The typed answer of a metadata lookup: a string, a date, a boolean, an integer, or nothing.
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <variant>
+
+#include "platform/core/Date.h"
 
 namespace pellora {
 
@@ -13,7 +14,7 @@ struct WrappedMetaDataValue {
     bool operator==(const StringValue&) const = default;
   };
   struct DateValue {
-    std::chrono::system_clock::time_point value;
+    platform::Date value;
     bool operator==(const DateValue&) const = default;
   };
   struct BoolValue {

@@ -4,13 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
 using namespace pellora;
-using namespace std::chrono;
 using Wrapped = WrappedMetaDataValue;
 
 namespace {
@@ -27,7 +25,7 @@ TEST(MetadataStorage, LookupsAnswerNothingStoredForMissingPathKeyOrSource) {
   MetadataStorage store;
   store.storeString(kPath, kExif, "City", "Lyon");
   store.storeBoolValue(kPath, kExif, "retrieved", true);
-  store.storeDate(kPath, kExif, "CreateDate", system_clock::now());
+  store.storeDate(kPath, kExif, "CreateDate", platform::Date::now());
   store.storeValue(kPath, kExif, "GPSDataAvailable", 1);
 
   struct Ask {
@@ -56,7 +54,7 @@ TEST(MetadataStorage, LookupsAnswerNothingStoredForMissingPathKeyOrSource) {
 
 TEST(MetadataStorage, TypedLookupsAnswerStoredValues) {
   MetadataStorage store;
-  const auto date = sys_days{2024y / 5 / 17} + 12h + 30min + 250ms;
+  const platform::Date date{737642000.25};
   store.storeValue(kPath, kExif, "zero", 0);
   store.storeValue(kPath, kExif, "negative", -7);
   store.storeBoolValue(kPath, kExif, "no", false);
@@ -67,14 +65,12 @@ TEST(MetadataStorage, TypedLookupsAnswerStoredValues) {
   EXPECT_FALSE(store.boolValueExistsAndIsTrue(kPath, "no", kExif));
   EXPECT_EQ(store.getWrappedValue(kPath, "no", kExif), Wrapped(Wrapped::BoolValue{false}));
   EXPECT_EQ(store.getWrappedValue(kPath, "date", kExif), Wrapped(Wrapped::DateValue{date}));
-  // 2024-05-17 12:30:00.25 UTC is 737642 s after 2001-01-01 plus whole days.
-  const double expected = duration<double>(date - sys_days{2001y / 1 / 1}).count();
-  EXPECT_DOUBLE_EQ(store.getTimeIntervalValue(kPath, "date", kExif), expected);
+  EXPECT_EQ(store.getTimeIntervalValue(kPath, "date", kExif), 737642000.25);
 }
 
 TEST(MetadataStorage, WrappedValuePrefersStringThenBoolThenDateThenInteger) {
   MetadataStorage store;
-  const auto date = sys_days{2020y / 1 / 2};
+  const platform::Date date{-1.5};
   store.storeValue(kPath, kExif, "k", 42);
   EXPECT_EQ(store.getWrappedValue(kPath, "k", kExif), Wrapped(Wrapped::NSInteger{42}));
   store.storeDate(kPath, kExif, "k", date);
