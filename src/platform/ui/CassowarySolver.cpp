@@ -32,13 +32,7 @@ bool lexicographicallyLess(const std::vector<double>& a, const std::vector<doubl
 class CassowarySolver::ColumnUpdater : public solver::RowChanges {
  public:
   ColumnUpdater(CassowarySolver& owner, std::uint64_t basic) : owner_(owner), basic_(basic) {}
-  void added(Symbol symbol) override { owner_.columns_[symbol.id].insert(basic_); }
-  void removed(Symbol symbol) override {
-    const auto it = owner_.columns_.find(symbol.id);
-    if (it == owner_.columns_.end()) return;
-    it->second.erase(basic_);
-    if (it->second.empty()) owner_.columns_.erase(it);
-  }
+  void added(Symbol symbol) override { owner_.columns_[symbol.id].push_back(basic_); }
 
  private:
   CassowarySolver& owner_;
@@ -48,7 +42,25 @@ class CassowarySolver::ColumnUpdater : public solver::RowChanges {
 CassowarySolver::CassowarySolver() = default;
 CassowarySolver::~CassowarySolver() = default;
 
-CassowarySolver::Symbol CassowarySolver::newSymbol(SymbolType type) { return Symbol{nextId_++, type}; }
+CassowarySolver::Symbol CassowarySolver::newSymbol(SymbolType type) {
+  if (columns_.size() <= nextId_) columns_.resize(nextId_ + 1024);
+  return Symbol{nextId_++, type};
+}
+
+const std::vector<std::uint64_t>& CassowarySolver::column(Symbol symbol) const { return columns_[symbol.id]; }
+
+std::vector<std::uint64_t> CassowarySolver::holders(Symbol symbol) {
+  std::vector<std::uint64_t>& entries = columns_[symbol.id];
+  std::sort(entries.begin(), entries.end());
+  entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+  entries.erase(std::remove_if(entries.begin(), entries.end(),
+                               [&](std::uint64_t id) {
+                                 const auto basic = rows_.find(id);
+                                 return basic == rows_.end() || basic->second.row.coefficientFor(symbol) == 0;
+                               }),
+                entries.end());
+  return entries;
+}
 
 bool CassowarySolver::addConstraint(Key key, const Expression& expression, Relation relation, double priority) {
   if (constraints_.count(key) != 0) removeConstraint(key);
@@ -130,7 +142,7 @@ CassowarySolver::Symbol CassowarySolver::chooseSubject(const Row& row, const Tag
   Symbol external;
   for (const solver::Cell& cell : row.cells()) {
     if (cell.symbol.type != SymbolType::external) continue;
-    if (columns_.count(cell.symbol.id) == 0) return cell.symbol;
+    if (column(cell.symbol).empty()) return cell.symbol;
     if (!external.valid()) external = cell.symbol;
   }
   if (external.valid()) return external;
@@ -162,13 +174,11 @@ bool CassowarySolver::addWithArtificialVariable(const Row& row) {
     substitute(entering, basic);
     insertRow(entering, std::move(basic));
   }
-  if (const auto column = columns_.find(artificial.id); column != columns_.end()) {
-    const std::vector<std::uint64_t> holders(column->second.begin(), column->second.end());
-    for (const std::uint64_t id : holders) {
-      ColumnUpdater updater(*this, id);
-      rows_.at(id).row.remove(artificial, updater);
-    }
+  for (const std::uint64_t id : holders(artificial)) {
+    ColumnUpdater updater(*this, id);
+    rows_.at(id).row.remove(artificial, updater);
   }
+  columns_[artificial.id].clear();
   for (auto& [priority, level] : levels_) level.row.remove(artificial, noChanges);
   return success;
 }
@@ -274,9 +284,7 @@ void CassowarySolver::applyShift(const Tag& tag, double delta, bool& contradicti
     if (marker.restricted() && constant < 0) infeasible_.push_back(marker);
     return;
   }
-  const auto column = columns_.find(marker.id);
-  if (column == columns_.end()) return;
-  for (const std::uint64_t id : column->second) {
+  for (const std::uint64_t id : holders(marker)) {
     BasicRow& holder = rows_.at(id);
     const double coefficient = holder.row.coefficientFor(marker);
     const double constant = holder.row.add(coefficient * delta * tag.markerCoefficient);
@@ -286,27 +294,25 @@ void CassowarySolver::applyShift(const Tag& tag, double delta, bool& contradicti
 }
 
 void CassowarySolver::insertRow(Symbol basic, Row row) {
-  for (const solver::Cell& cell : row.cells()) columns_[cell.symbol.id].insert(basic.id);
+  for (const solver::Cell& cell : row.cells()) columns_[cell.symbol.id].push_back(basic.id);
   rows_.insert_or_assign(basic.id, BasicRow{basic, std::move(row)});
 }
 
 CassowarySolver::Row CassowarySolver::takeRow(std::uint64_t basicId) {
   auto node = rows_.extract(basicId);
-  Row row = std::move(node.mapped().row);
-  ColumnUpdater updater(*this, basicId);
-  for (const solver::Cell& cell : row.cells()) updater.removed(cell.symbol);
-  return row;
+  return std::move(node.mapped().row);
 }
 
 void CassowarySolver::substitute(Symbol symbol, const Row& row) {
-  if (const auto column = columns_.find(symbol.id); column != columns_.end()) {
-    const std::vector<std::uint64_t> holders(column->second.begin(), column->second.end());
-    for (const std::uint64_t id : holders) {
-      BasicRow& holder = rows_.at(id);
-      ColumnUpdater updater(*this, id);
-      holder.row.substitute(symbol, row, updater);
-      if (holder.symbol.restricted() && holder.row.constant() < 0) infeasible_.push_back(holder.symbol);
-    }
+  const std::vector<std::uint64_t> entries = std::move(columns_[symbol.id]);
+  columns_[symbol.id].clear();
+  for (const std::uint64_t id : entries) {
+    const auto basic = rows_.find(id);
+    if (basic == rows_.end()) continue;
+    BasicRow& holder = basic->second;
+    ColumnUpdater updater(*this, id);
+    if (!holder.row.substitute(symbol, row, updater)) continue;
+    if (holder.symbol.restricted() && holder.row.constant() < 0) infeasible_.push_back(holder.symbol);
   }
   for (auto& [priority, level] : levels_) level.row.substitute(symbol, row, noChanges);
   if (artificial_) artificial_->substitute(symbol, row, noChanges);
@@ -353,12 +359,12 @@ solver::Symbol CassowarySolver::enteringSymbol(const std::vector<const Row*>& ob
 }
 
 std::uint64_t CassowarySolver::leavingRow(Symbol entering) const {
-  const auto column = columns_.find(entering.id);
-  if (column == columns_.end()) return 0;
   double best = std::numeric_limits<double>::max();
   std::uint64_t bestId = 0;
-  for (const std::uint64_t id : column->second) {
-    const BasicRow& holder = rows_.at(id);
+  for (const std::uint64_t id : column(entering)) {
+    const auto basic = rows_.find(id);
+    if (basic == rows_.end()) continue;
+    const BasicRow& holder = basic->second;
     if (holder.symbol.type == SymbolType::external) continue;
     const double coefficient = holder.row.coefficientFor(entering);
     if (coefficient >= 0) continue;
@@ -372,16 +378,16 @@ std::uint64_t CassowarySolver::leavingRow(Symbol entering) const {
 }
 
 std::uint64_t CassowarySolver::markerLeavingRow(Symbol marker) const {
-  const auto column = columns_.find(marker.id);
-  if (column == columns_.end()) return 0;
   const double max = std::numeric_limits<double>::max();
   double r1 = max;
   double r2 = max;
   std::uint64_t first = 0;
   std::uint64_t second = 0;
   std::uint64_t third = 0;
-  for (const std::uint64_t id : column->second) {
-    const BasicRow& holder = rows_.at(id);
+  for (const std::uint64_t id : column(marker)) {
+    const auto basic = rows_.find(id);
+    if (basic == rows_.end()) continue;
+    const BasicRow& holder = basic->second;
     const double coefficient = holder.row.coefficientFor(marker);
     if (coefficient == 0) continue;
     if (holder.symbol.type == SymbolType::external) {
@@ -467,14 +473,13 @@ bool CassowarySolver::isFree(Variable variable) const {
     if (!objectiveIsZeroFor(cell.symbol)) continue;
     // A restricted parameter that no level weighs can grow unless a row already at zero stops it.
     bool blocked = false;
-    if (const auto column = columns_.find(cell.symbol.id); column != columns_.end()) {
-      for (const std::uint64_t id : column->second) {
-        const BasicRow& holder = rows_.at(id);
-        if (holder.symbol.restricted() && nearZero(holder.row.constant()) &&
-            holder.row.coefficientFor(cell.symbol) < 0) {
-          blocked = true;
-          break;
-        }
+    for (const std::uint64_t id : column(cell.symbol)) {
+      const auto holder = rows_.find(id);
+      if (holder == rows_.end()) continue;
+      const BasicRow& row = holder->second;
+      if (row.symbol.restricted() && nearZero(row.row.constant()) && row.row.coefficientFor(cell.symbol) < 0) {
+        blocked = true;
+        break;
       }
     }
     if (!blocked) return true;

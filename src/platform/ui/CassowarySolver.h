@@ -9,7 +9,6 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/ui/SolverRow.h"
@@ -107,13 +106,17 @@ class CassowarySolver {
   Symbol dualEnteringSymbol(const Row& row) const;
   std::uint64_t leavingRow(Symbol entering) const;
   std::uint64_t markerLeavingRow(Symbol marker) const;
+  // The basic symbols whose rows hold the symbol now, each once; the column is tidied on the way.
+  std::vector<std::uint64_t> holders(Symbol symbol);
+  const std::vector<std::uint64_t>& column(Symbol symbol) const;
   bool objectiveIsZeroFor(Symbol symbol) const;
 
   std::unordered_map<Key, ConstraintInfo> constraints_;
   std::unordered_map<Variable, VariableInfo> variables_;
   std::unordered_map<std::uint64_t, BasicRow> rows_;
-  // For each symbol, the basic symbols whose rows hold it.
-  std::unordered_map<std::uint64_t, std::unordered_set<std::uint64_t>> columns_;
+  // For each symbol id, basic symbols whose rows may hold it. Entries are only ever appended:
+  // readers check them against the rows (a row may have dropped the symbol, or appear twice).
+  std::vector<std::vector<std::uint64_t>> columns_;
   std::map<double, Level, std::greater<double>> levels_;
   std::unique_ptr<Row> artificial_;
   std::vector<Symbol> infeasible_;
