@@ -1,0 +1,32 @@
+#include "location/FileOperationLock.h"
+
+#include <mutex>
+
+namespace pellora {
+
+FileOperationLock& FileOperationLock::shared() {
+  static FileOperationLock lock;
+  return lock;
+}
+
+void FileOperationLock::beginMetadataRetrieval(std::string_view path) {
+  std::unique_lock guard(lock_);
+  filesBeingRead_.emplace(path);
+}
+
+void FileOperationLock::endMetadataRetrieval(std::string_view path) {
+  std::unique_lock guard(lock_);
+  const auto found = filesBeingRead_.find(path);
+  if (found != filesBeingRead_.end()) filesBeingRead_.erase(found);
+}
+
+std::vector<std::string> FileOperationLock::anyMetadataRetrievalActive(const std::vector<std::string>& paths) const {
+  std::vector<std::string> marked;
+  std::shared_lock guard(lock_);
+  for (const std::string& path : paths) {
+    if (filesBeingRead_.contains(path)) marked.push_back(path);
+  }
+  return marked;
+}
+
+}  // namespace pellora
