@@ -11,8 +11,9 @@
 #include <shared_mutex>
 #include <string>
 #include <string_view>
-#include <absl/container/flat_hash_map.h>
 #include <vector>
+
+#include <absl/container/flat_hash_map.h>
 
 #include "catalogue/HashedText.h"
 #include "catalogue/MetadataSource.h"

@@ -21,9 +21,10 @@ class PathMetadataContainer {
 
   struct Tag {
     std::uint32_t keyHash;
-    MetadataSource source() const { return static_cast<MetadataSource>(sourceValue); }
     std::uint8_t sourceValue;
     ValueType type;
+
+    MetadataSource source() const { return static_cast<MetadataSource>(sourceValue); }
     bool operator==(const Tag&) const = default;
   };
 
