@@ -154,7 +154,8 @@ inline constexpr std::string_view IPTCLanguageIdentifier = "Language";
 inline constexpr std::string_view IPTCStarRating = "StarRating";
 inline constexpr std::string_view IPTCRightsUsageTerms = "RightsUsageTerms";
 inline constexpr std::string_view IPTCScene = "Scene";
-// The creator's contact details (IPTC Core); XMP contact details are not read, so no record has them.
+// The creator's contact details (IPTC Core). XMP contact details are not read, so no record has them.
+inline constexpr std::string_view IPTCCreatorContactInfo = "CreatorContactInfo";
 inline constexpr std::string_view IPTCContactInfoCity = "CiAdrCity";
 inline constexpr std::string_view IPTCContactInfoCountry = "CiAdrCtry";
 inline constexpr std::string_view IPTCContactInfoAddress = "CiAdrExtadr";

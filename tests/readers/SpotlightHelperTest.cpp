@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "platform/media/DesktopSearchAttributes.h"
+#include "readers/SpotlightHelper.h"
+#include "toolkit/text/TextExtensions.h"
+
+namespace attribute = pellora::platform::desktopSearchAttribute;
+using pellora::MetadataSource;
+using pellora::MetadataStorage;
+using pellora::SpotlightHelper;
+using pellora::WrappedMetaDataValue;
+using pellora::platform::Date;
+using pellora::platform::DesktopSearchItem;
+using pellora::platform::PropertyDictionary;
+using pellora::platform::PropertyValue;
+
+namespace {
+
+struct FakeItems {
+  MetadataStorage storage;
+  std::optional<PropertyDictionary> attributes;
+  SpotlightHelper helper{storage, [this](const std::string&) -> std::optional<DesktopSearchItem> {
+                           if (!attributes) return std::nullopt;
+                           return DesktopSearchItem(*attributes);
+                         }};
+
+  void read(PropertyDictionary given) {
+    attributes = std::move(given);
+    helper.retrieveAndStoreAllTagsFor("/s/a.jpg");
+  }
+  std::string stored(const char* key) {
+    return storage.getStringValue("/s/a.jpg", key, MetadataSource::spotlight).value_or("<none>");
+  }
+  WrappedMetaDataValue wrapped(const char* key) {
+    return storage.getWrappedValue("/s/a.jpg", key, MetadataSource::spotlight);
+  }
+};
+
+PropertyDictionary one(std::string_view name, PropertyValue value) { return {{std::string(name), std::move(value)}}; }
+
+}  // namespace
+
+TEST(SpotlightHelper, NoItemStoresNothing) {
+  FakeItems items;
+  items.helper.retrieveAndStoreAllTagsFor("/s/a.jpg");
+  EXPECT_TRUE(items.storage.getKeysForAllAvailableStringValues("/s/a.jpg", MetadataSource::spotlight).empty());
+  EXPECT_EQ(items.helper.getContentCreateDate("/s/a.jpg"), Date::distantPast());
+  EXPECT_EQ(items.helper.getItemCopyright("/s/a.jpg"), std::nullopt);
+}
+
+TEST(SpotlightHelper, StoredTextOfEachKind) {
+  const struct {
+    std::string_view attribute;
+    PropertyValue value;
+    const char* key;
+    const char* text;
+  } cases[] = {
+      {attribute::Title, "", "title", "<none>"},
+      {attribute::Title, "A title", "title", "A title"},
+      {attribute::Title, 12, "title", "<none>"},
+      {attribute::Keywords, PropertyValue::Array{"a", "b"}, "keywords", "a, b"},
+      {attribute::Keywords, PropertyValue::Array{}, "keywords", "<none>"},
+      {attribute::Keywords, PropertyValue::Array{"a", 1}, "keywords", "<none>"},
+      {attribute::Keywords, "a", "keywords", "<none>"},
+      {attribute::PixelHeight, 4032, "pixelheight", "4032"},
+      {attribute::PixelHeight, 4032.0, "pixelheight", "4032"},
+      {attribute::Altitude, -12, "altitude", "-12"},
+      {attribute::Latitude, 48.8566, "latitude", "48.8566"},
+      {attribute::ExposureTimeSeconds, 0.0125, "exposuretimeseconds", "0.0125"},
+      {attribute::DurationSeconds, 125.46, "duration", "125.5"},
+      {attribute::DurationSeconds, 120.0, "duration", "120"},
+      {attribute::PixelWidth, "64", "pixelwidth", "<none>"},
+  };
+  for (const auto& c : cases) {
+    FakeItems items;
+    items.read(one(c.attribute, c.value));
+    EXPECT_EQ(items.stored(c.key), c.text) << c.key;
+  }
+}
+
+TEST(SpotlightHelper, DurationAlsoHumanReadable) {
+  FakeItems items;
+  items.read(one(attribute::DurationSeconds, 125.46));
+  EXPECT_EQ(items.stored("human_readable_duration"), pellora::formatAsDaysAndHoursAndMinutes(125.46));
+  FakeItems whole;
+  whole.read(one(attribute::DurationSeconds, 120.0));
+  EXPECT_EQ(whole.stored("human_readable_duration"), "<none>");
+}
+
+TEST(SpotlightHelper, DatesAndTheFirstOfAList) {
+  const Date first = Date::fromUnixSeconds(1684326612.25), second = Date::fromUnixSeconds(1700000000);
+  FakeItems items;
+  items.read({{std::string(attribute::ContentCreationDate), first},
+              {std::string(attribute::ContentModificationDate), PropertyValue::Array{second, first}},
+              {std::string(attribute::DateAdded), PropertyValue::Array{}},
+              {std::string(attribute::DownloadedDate), "2023-05-17"},
+              {std::string(attribute::Copyright), "(c) someone"}});
+  EXPECT_EQ(items.wrapped("contentcreationdate"), WrappedMetaDataValue(WrappedMetaDataValue::DateValue{first}));
+  EXPECT_EQ(items.wrapped("contentmodificationdate"), WrappedMetaDataValue(WrappedMetaDataValue::DateValue{second}));
+  EXPECT_EQ(items.wrapped("dateadded"), WrappedMetaDataValue());
+  EXPECT_EQ(items.wrapped("downloadDate"), WrappedMetaDataValue());
+  EXPECT_EQ(items.helper.getContentCreateDate("/s/a.jpg"), first);
+  EXPECT_EQ(items.helper.getItemCopyright("/s/a.jpg"), "(c) someone");
+}
+
+TEST(SpotlightHelper, TablesAsListed) {
+  FakeItems items;
+  EXPECT_EQ(items.helper.allStringValues.size(), 21u);
+  EXPECT_EQ(items.helper.allStringArrayValues.size(), 8u);
+  EXPECT_EQ(items.helper.allNumericValues.size(), 21u);
+  EXPECT_EQ(items.helper.allDateValues.size(), 4u);
+}
