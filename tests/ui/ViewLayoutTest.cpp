@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -272,6 +274,19 @@ TEST_F(ViewLayout, ReportsAmbiguityAndTheConstraintsPerAxis) {
   b->setContentHuggingPriority(251, Orientation::horizontal);
   EXPECT_FALSE(a->hasAmbiguousLayout());
   EXPECT_FALSE(root->hasAmbiguousLayout());  // its frame is its own
+  // A translated frame stands for constraints on both axes, in the solver or not.
+  auto standalone = std::make_shared<View>(Rect(0, 0, 400, 300));
+  const auto frameWidth = standalone->constraintsAffectingLayout(Orientation::horizontal);
+  ASSERT_EQ(frameWidth.size(), 1u);
+  EXPECT_EQ(frameWidth[0]->kind(), LayoutConstraint::Kind::autoresizingMask);
+  EXPECT_EQ(frameWidth[0]->description(), "NSView.width == 400 @999.99");
+  auto placed = std::make_shared<View>(Rect(1, 2, 3, 4));
+  root->addSubview(placed);
+  EXPECT_EQ(placed->constraintsAffectingLayout(Orientation::vertical).size(), 2u);
+  const auto rootWidth = root->constraintsAffectingLayout(Orientation::horizontal);
+  EXPECT_EQ(std::count_if(rootWidth.begin(), rootWidth.end(),
+                          [](const auto& c) { return c->kind() == LayoutConstraint::Kind::autoresizingMask; }),
+            1);
 }
 
 TEST_F(ViewLayout, RemovingASubtreeDropsTheConstraintsThatCrossTheCut) {

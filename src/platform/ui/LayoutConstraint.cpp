@@ -1,6 +1,7 @@
 #include "platform/ui/LayoutConstraint.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/core/Log.h"
 #include "platform/ui/Geometry.h"
@@ -11,6 +12,13 @@
 namespace pellora::platform {
 
 namespace {
+// Priorities are single precision: seven significant digits show them as they were written.
+std::string formatPriority(LayoutPriority priority) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.7g", static_cast<double>(priority));
+  return text;
+}
+
 View* viewOf(LayoutItem* item) {
   if (item == nullptr) return nullptr;
   if (View* view = item->asView()) return view;
@@ -142,7 +150,7 @@ std::string LayoutConstraint::description() const {
   } else {
     text += formatNumber(constant_);
   }
-  if (priority_ < layoutPriority::required) text += " @" + formatNumber(priority_);
+  if (priority_ < layoutPriority::required) text += " @" + formatPriority(priority_);
   return text;
 }
 

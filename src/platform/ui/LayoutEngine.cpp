@@ -184,6 +184,16 @@ void LayoutEngine::addAutoresizingConstraints(View& view) {
   }
 }
 
+std::vector<LayoutConstraintPtr> LayoutEngine::frameConstraints(View& view) {
+  if (!view.autoresizingConstraints_.empty()) return view.autoresizingConstraints_;
+  std::vector<LayoutConstraintPtr> made = makeAutoresizingConstraints(view);
+  for (const auto& constraint : made) {
+    constraint->kind_ = Kind::autoresizingMask;
+    constraint->priority_ = framePriority;
+  }
+  return made;
+}
+
 void LayoutEngine::removeAutoresizingConstraints(View& view) { removeInternal(view.autoresizingConstraints_); }
 
 void LayoutEngine::removeInternal(std::vector<LayoutConstraintPtr>& constraints) {

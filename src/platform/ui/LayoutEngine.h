@@ -42,6 +42,10 @@ class LayoutEngine {
   Size fittingSize(View& view);
   bool isAmbiguous(View& view);
 
+  // The constraints a translated frame stands for, made afresh (inactive) when the view's frame is
+  // not in the solver; what constraintsAffectingLayout reports for such a view.
+  std::vector<LayoutConstraintPtr> frameConstraints(View& view);
+
   const CassowarySolver& solver() const { return solver_; }
 
  private:

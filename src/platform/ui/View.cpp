@@ -322,8 +322,13 @@ Size View::fittingSize() { return LayoutEngine::shared().fittingSize(*this); }
 
 bool View::hasAmbiguousLayout() { return LayoutEngine::shared().isAmbiguous(*this); }
 
-std::vector<LayoutConstraintPtr> View::constraintsAffectingLayout(Orientation orientation) const {
+std::vector<LayoutConstraintPtr> View::constraintsAffectingLayout(Orientation orientation) {
   std::vector<LayoutConstraintPtr> affecting;
+  if (translatesAutoresizingMask_ && autoresizingConstraints_.empty()) {
+    for (const auto& constraint : LayoutEngine::shared().frameConstraints(*this)) {
+      if (orientationOf(constraint->firstAttribute()) == orientation) affecting.push_back(constraint);
+    }
+  }
   for (LayoutConstraint* constraint : constraintsNaming_) {
     if (!constraint->inSolver_) continue;
     const bool first = constraint->firstItem() == this && orientationOf(constraint->firstAttribute()) == orientation;

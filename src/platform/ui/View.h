@@ -132,7 +132,9 @@ class View : public LayoutItem, public std::enable_shared_from_this<View> {
   Size fittingSize();
   // Whether the solved frame could move without any constraint holding better or worse.
   bool hasAmbiguousLayout();
-  std::vector<LayoutConstraintPtr> constraintsAffectingLayout(Orientation orientation) const;
+  // The constraints in the solver that name the view on that axis; a view that translates its
+  // frame lists the constraints the frame stands for.
+  std::vector<LayoutConstraintPtr> constraintsAffectingLayout(Orientation orientation);
 
   // LayoutItem.
   View* asView() override { return this; }
