@@ -298,6 +298,9 @@ TEST_F(ViewLayout, RemovingASubtreeDropsTheConstraintsThatCrossTheCut) {
   auto toParent = group->topAnchor().constraintEqualTo(root->topAnchor());
   LayoutConstraint::activate({crossing, within, toParent});
   EXPECT_EQ(crossing->installedView(), root.get());
+  root->addSubview(group);  // moving to the front keeps constraints
+  EXPECT_EQ(root->subviews().back(), group);
+  EXPECT_TRUE(crossing->isActive());
   EXPECT_EQ(within->installedView(), group.get());
   group->removeFromSuperview();
   EXPECT_FALSE(crossing->isActive());

@@ -81,13 +81,18 @@ void View::addSubview(std::shared_ptr<View> view) { insertSubview(std::move(view
 void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
   if (view == nullptr) return;
   if (view.get() == this || isDescendantOf(view.get())) fatal("A view cannot be added inside itself", "View");
-  if (view->superview_ != nullptr) {
-    if (view->superview_ == this) {
-      const auto position = std::find(subviews_.begin(), subviews_.end(), view);
-      if (static_cast<std::size_t>(position - subviews_.begin()) < index) --index;
-    }
-    view->detachFromSuperview();
+  if (view->superview_ == this) {
+    // Only the order changes: constraints and frames stay.
+    const auto position = std::find(subviews_.begin(), subviews_.end(), view);
+    const std::size_t from = static_cast<std::size_t>(position - subviews_.begin());
+    subviews_.erase(position);
+    if (from < index) --index;
+    subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())),
+                     std::move(view));
+    if (peer_ != nullptr) peer_->subviewsChanged(*this);
+    return;
   }
+  if (view->superview_ != nullptr) view->detachFromSuperview();
   LayoutEngine& engine = LayoutEngine::shared();
   engine.viewSuperviewWillChange(*view);
   view->superview_ = this;
