@@ -41,3 +41,25 @@ TEST(UnicodeText, NormalizationValidityAndCaseInsensitiveComparison) {
   EXPECT_GT(compareCaseInsensitive("b", "A"), 0);
   EXPECT_EQ(compareCaseInsensitive("Stra\u00DFe", "STRASSE"), 0);  // full case folding
 }
+
+// Sorting by keys must give exactly the comparison's order, also for texts where case folding,
+// decomposition or UTF-16 code-unit order (a character above U+FFFF against U+E000 to U+FFFF) matter.
+TEST(UnicodeText, CaseInsensitiveSortKeysOrderAsTheComparison) {
+  const std::vector<std::string> pieces = {"A",      "a",      "z",      "_",      "1",      " ",
+                                           "\u00E9", "e\u0301", "\u00C9", "\u00DF", "SS",     "\uFB00",
+                                           "\u0130", "\u0131", "\u03A3", "\u03C2", "\u212B", "\u212A",
+                                           "\uFF21", "\uE000", "\uFFFD", "\U0001F600", "\U00010400"};
+  std::vector<std::string> texts = {""};
+  for (const auto& a : pieces) {
+    texts.push_back(a);
+    for (const auto& b : pieces) texts.push_back(a + b);
+  }
+  const auto sign = [](int value) { return (value > 0) - (value < 0); };
+  for (const auto& a : texts) {
+    const std::string keyA = caseInsensitiveSortKey(a);
+    for (const auto& b : texts) {
+      ASSERT_EQ(sign(keyA.compare(caseInsensitiveSortKey(b))), compareCaseInsensitive(a, b)) << a << " | " << b;
+    }
+  }
+  EXPECT_EQ(caseInsensitiveSortKey("IMG_0001.JPG"), "img_0001.jpg");
+}

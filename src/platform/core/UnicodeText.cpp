@@ -8,6 +8,7 @@
 #include <unicode/utext.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/core/Log.h"
@@ -104,6 +105,41 @@ int compareCaseInsensitive(std::string_view a, std::string_view b) {
                                        U_COMPARE_IGNORE_CASE | U_FOLD_CASE_DEFAULT, &status);
   if (U_FAILURE(status)) fatal(std::string("ICU compare: ") + u_errorName(status));
   return result < 0 ? -1 : (result > 0 ? 1 : 0);
+}
+
+std::string caseInsensitiveSortKey(std::string_view text) {
+  std::string key(text);
+  if (std::all_of(key.begin(), key.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    for (char& c : key) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return key;
+  }
+  // What the comparison compares: NFD(foldCase(NFD(text))), in UTF-16 code-unit order.
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+  if (U_FAILURE(status)) fatal(std::string("ICU NFD: ") + u_errorName(status));
+  icu::UnicodeString folded = nfd->normalize(toUnicode(text), status);
+  folded.foldCase(U_FOLD_CASE_DEFAULT);
+  const icu::UnicodeString decomposed = nfd->normalize(folded, status);
+  if (U_FAILURE(status)) fatal(std::string("ICU NFD: ") + u_errorName(status));
+  // Each code unit written as UTF-8 writes a code point (surrogates one by one, as CESU-8 does):
+  // the bytes then sort as the code units do.
+  key.clear();
+  for (int32_t i = 0; i < decomposed.length(); ++i) {
+    const char16_t unit = decomposed.charAt(i);
+    if (unit < 0x80) {
+      key += static_cast<char>(unit);
+    } else if (unit < 0x800) {
+      key += static_cast<char>(0xC0 | (unit >> 6));
+      key += static_cast<char>(0x80 | (unit & 0x3F));
+    } else {
+      key += static_cast<char>(0xE0 | (unit >> 12));
+      key += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+      key += static_cast<char>(0x80 | (unit & 0x3F));
+    }
+  }
+  return key;
 }
 
 }  // namespace pellora::platform

@@ -20,5 +20,8 @@ bool isValidUtf8(std::string_view text);
 std::string normalizedNFC(std::string_view text);
 // Case folded and canonically equivalent forms compare equal; negative, 0 or positive.
 int compareCaseInsensitive(std::string_view a, std::string_view b);
+// A byte string whose plain (byte) order is the order of compareCaseInsensitive: equal keys for
+// texts it finds equal. For sorting many texts with one key each instead of comparing pairs.
+std::string caseInsensitiveSortKey(std::string_view text);
 
 }  // namespace pellora::platform
