@@ -1,7 +1,9 @@
 // Pellora: gives photos, videos and audio files GPS coordinates and IPTC location fields.
-#include "platform/qt/Application.h"
-
 #include <cstdio>
+#include <memory>
+
+#include "platform/qt/Application.h"
+#include "platform/ui/Window.h"
 
 int main(int argc, char** argv) {
   if (!pellora::platform::hasDisplay()) {
@@ -11,5 +13,10 @@ int main(int argc, char** argv) {
                  "  xvfb-run -a build/bin/pellora\n");
     return 1;
   }
-  return pellora::platform::runApplication(argc, argv, "Pellora");
+  std::unique_ptr<pellora::platform::Window> window;
+  return pellora::platform::runApplication(argc, argv, [&window] {
+    window = std::make_unique<pellora::platform::Window>(pellora::platform::Size{1100, 700});
+    window->setTitle("Pellora");
+    window->makeKeyAndOrderFront();
+  });
 }

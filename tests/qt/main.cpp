@@ -1,12 +1,27 @@
-// Test main for Qt tests: an offscreen QApplication (set before it exists, see design notes).
+// Test main for Qt tests: an offscreen QApplication (set before it exists, see design notes) with
+// the Qt platform installed, as the program has it. Settings these tests store (window frames) go to
+// a temporary folder of their own.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/qt/Application.h"
 
 int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  std::string pattern = (std::filesystem::temp_directory_path() / "pellora-qt-XXXXXX").string();
+  const std::filesystem::path settings = ::mkdtemp(pattern.data());
+  ::setenv("PELLORA_DEFAULTS", (settings / "defaults.json").c_str(), 1);
+  int result = 0;
+  {
+    QApplication app(argc, argv);
+    pellora::platform::installQtPlatform();
+    testing::InitGoogleTest(&argc, argv);
+    result = RUN_ALL_TESTS();
+  }
+  std::filesystem::remove_all(settings);
+  return result;
 }

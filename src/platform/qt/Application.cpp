@@ -1,13 +1,16 @@
 #include "platform/qt/Application.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QWidget>
+#include <QTimer>
 #include <cstdlib>
 #include <memory>
 
 #include "platform/core/MainQueue.h"
 #include "platform/core/Process.h"
 #include "platform/qt/QtMainExecutor.h"
+#include "platform/qt/WindowHost.h"
+#include "platform/ui/WindowPeer.h"
 
 namespace pellora::platform {
 
@@ -19,16 +22,30 @@ bool hasDisplay() {
   return false;
 }
 
-int runApplication(int argc, char** argv, const std::string& title) {
+void installQtPlatform() {
+  QCoreApplication* app = QCoreApplication::instance();
+  MainQueue::install(std::make_shared<QtMainExecutor>(app));
+  WindowBackend::install(std::make_shared<QtWindowBackend>());
+  static bool hooked = false;
+  if (!hooked) {
+    hooked = true;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, app,
+                     &WindowHost::layoutShownWindows);
+  }
+}
+
+int runApplication(int argc, char** argv, const std::function<void()>& launched) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Pellora"));
   Process::ignoreBrokenPipes();
-  MainQueue::install(std::make_shared<QtMainExecutor>(&app));
-  QWidget window;
-  window.setWindowTitle(QString::fromStdString(title));
-  window.resize(1100, 700);
-  window.show();
-  return app.exec();
+  installQtPlatform();
+  QTimer::singleShot(0, &app, [&launched] { launched(); });
+  const int code = app.exec();
+  WindowHost::releaseAll();
+  WindowBackend::install(nullptr);
+  return code;
 }
+
+void terminateApplication(int exitCode) { QCoreApplication::exit(exitCode); }
 
 }  // namespace pellora::platform

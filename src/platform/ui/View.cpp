@@ -102,6 +102,7 @@ void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
   engine.viewSuperviewDidChange(*added);
   added->needsLayout_ = true;
   needsLayout_ = true;
+  didAddSubview(*added);
   if (peer_ != nullptr) peer_->subviewsChanged(*this);
 }
 
@@ -113,6 +114,7 @@ void View::removeFromSuperview() {
 
 void View::detachFromSuperview() {
   View* parent = superview_;
+  parent->willRemoveSubview(*this);
   LayoutEngine& engine = LayoutEngine::shared();
   engine.subtreeWillLeaveSuperview(*this);
   superview_ = nullptr;
@@ -165,6 +167,7 @@ void View::setFrame(const Rect& frame) {
 void View::frameDidChange(const Rect& old) {
   if (old.size != frame_.size) needsLayout_ = true;
   if (peer_ != nullptr) peer_->frameChanged(*this);
+  if (superview_ != nullptr) superview_->didChangeFrameOfSubview(*this);
 }
 
 void View::setBoundsOrigin(Point origin) {
@@ -206,6 +209,7 @@ void View::setHidden(bool hidden) {
   if (hidden_ == hidden) return;
   hidden_ = hidden;
   if (peer_ != nullptr) peer_->propertiesChanged(*this);
+  if (superview_ != nullptr) superview_->didChangeHiddenOfSubview(*this);
 }
 
 bool View::isHiddenOrHasHiddenAncestor() const {
@@ -256,6 +260,46 @@ void View::setWantsLayer(bool wantsLayer) {
 
 void View::layerDidChange() {
   if (peer_ != nullptr) peer_->propertiesChanged(*this);
+}
+
+// Events ----------------------------------------------------------------------------------------
+
+View* View::hitTest(Point point) {
+  if (hidden_) return nullptr;
+  const Point local = superview_ != nullptr ? convertPointFromView(point, superview_) : point;
+  if (!bounds().contains(local)) return nullptr;
+  for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
+    if (View* hit = (*it)->hitTest(local)) return hit;
+  }
+  return this;
+}
+
+void View::mouseDown(const Event& event) {
+  if (superview_ != nullptr) superview_->mouseDown(event);
+}
+
+void View::mouseDragged(const Event& event) {
+  if (superview_ != nullptr) superview_->mouseDragged(event);
+}
+
+void View::mouseUp(const Event& event) {
+  if (superview_ != nullptr) superview_->mouseUp(event);
+}
+
+void View::rightMouseDown(const Event& event) {
+  if (superview_ != nullptr) superview_->rightMouseDown(event);
+}
+
+void View::scrollWheel(const Event& event) {
+  if (superview_ != nullptr) superview_->scrollWheel(event);
+}
+
+void View::keyDown(const Event& event) {
+  if (superview_ != nullptr) superview_->keyDown(event);
+}
+
+void View::keyUp(const Event& event) {
+  if (superview_ != nullptr) superview_->keyUp(event);
 }
 
 // Constraint-based layout -----------------------------------------------------------------------

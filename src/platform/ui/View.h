@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/Event.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/LayoutGuide.h"
@@ -90,6 +91,21 @@ class View : public LayoutItem, public std::enable_shared_from_this<View> {
   // Tells the backend that layer properties changed.
   void layerDidChange();
 
+  // Events. The backend sends mouse events to the view hitTest finds, keys to the window's first
+  // responder; each handler passes the event on to the superview unless a subclass takes it.
+  // The deepest shown view under the point (given in the superview's coordinates), or null.
+  virtual View* hitTest(Point point);
+  virtual void mouseDown(const Event& event);
+  virtual void mouseDragged(const Event& event);
+  virtual void mouseUp(const Event& event);
+  virtual void rightMouseDown(const Event& event);
+  virtual void scrollWheel(const Event& event);
+  virtual void keyDown(const Event& event);
+  virtual void keyUp(const Event& event);
+  virtual bool acceptsFirstResponder() const { return false; }
+  virtual bool becomeFirstResponder() { return true; }
+  virtual bool resignFirstResponder() { return true; }
+
   void setPeer(ViewPeer* peer) { peer_ = peer; }
   ViewPeer* peer() const { return peer_; }
 
@@ -140,6 +156,14 @@ class View : public LayoutItem, public std::enable_shared_from_this<View> {
   View* asView() override { return this; }
   View* owningView() const override { return superview_; }
   std::string itemDescription() const override;
+
+ protected:
+  // Around changes of the subviews: one was added, is about to leave, was hidden or shown, or its
+  // frame changed.
+  virtual void didAddSubview(View&) {}
+  virtual void willRemoveSubview(View&) {}
+  virtual void didChangeHiddenOfSubview(View&) {}
+  virtual void didChangeFrameOfSubview(View&) {}
 
  private:
   friend class LayoutConstraint;

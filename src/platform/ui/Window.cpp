@@ -1,23 +1,38 @@
 #include "platform/ui/Window.h"
 
 #include "platform/ui/View.h"
+#include "platform/ui/WindowPeer.h"
 
 namespace pellora::platform {
+
+namespace {
+std::shared_ptr<WindowBackend>& installedBackend() {
+  static std::shared_ptr<WindowBackend> backend;
+  return backend;
+}
+}  // namespace
+
+WindowBackend* WindowBackend::installed() { return installedBackend().get(); }
+
+void WindowBackend::install(std::shared_ptr<WindowBackend> backend) { installedBackend() = std::move(backend); }
 
 Window::Window(Size contentSize) : contentSize_(contentSize) { setContentView(std::make_shared<View>()); }
 
 Window::~Window() {
+  if (peer_ != nullptr) peer_->windowDestroyed(*this);
   if (contentView_ != nullptr) contentView_->window_ = nullptr;
 }
 
 void Window::setContentView(std::shared_ptr<View> view) {
   if (contentView_ != nullptr) contentView_->window_ = nullptr;
   contentView_ = std::move(view);
-  if (contentView_ == nullptr) return;
-  contentView_->removeFromSuperview();
-  contentView_->window_ = this;
-  contentView_->setTranslatesAutoresizingMaskIntoConstraints(true);
-  contentView_->setFrame(Rect(Point(), contentSize_));
+  if (contentView_ != nullptr) {
+    contentView_->removeFromSuperview();
+    contentView_->window_ = this;
+    contentView_->setTranslatesAutoresizingMaskIntoConstraints(true);
+    contentView_->setFrame(Rect(Point(), contentSize_));
+  }
+  changed();
 }
 
 void Window::setContentSize(Size size) {
@@ -25,8 +40,49 @@ void Window::setContentSize(Size size) {
   if (contentView_ != nullptr) contentView_->setFrame(Rect(Point(), size));
 }
 
+void Window::setTitle(std::string title) {
+  title_ = std::move(title);
+  changed();
+}
+
 void Window::layoutIfNeeded() {
   if (contentView_ != nullptr) contentView_->layoutSubtreeIfNeeded();
+}
+
+View* Window::firstResponder() const {
+  View* view = firstResponder_.lock().get();
+  return view != nullptr && view->window() == this ? view : nullptr;
+}
+
+bool Window::makeFirstResponder(View* view) {
+  View* current = firstResponder();
+  if (current == view) return true;
+  if (current != nullptr && !current->resignFirstResponder()) return false;
+  firstResponder_.reset();
+  bool accepted = view == nullptr;
+  if (view != nullptr && view->window() == this && view->acceptsFirstResponder() && view->becomeFirstResponder()) {
+    firstResponder_ = view->weak_from_this();
+    accepted = true;
+  }
+  changed();
+  return accepted;
+}
+
+void Window::makeKeyAndOrderFront() {
+  if (peer_ == nullptr) {
+    if (WindowBackend* backend = WindowBackend::installed()) backend->attach(*this);
+  }
+  visible_ = true;
+  if (peer_ != nullptr) peer_->orderFront(*this);
+}
+
+void Window::orderOut() {
+  visible_ = false;
+  if (peer_ != nullptr) peer_->orderOut(*this);
+}
+
+void Window::changed() {
+  if (peer_ != nullptr) peer_->windowChanged(*this);
 }
 
 }  // namespace pellora::platform

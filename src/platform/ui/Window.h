@@ -1,6 +1,7 @@
 #pragma once
-// A window as the view tree sees it: a title and a content view whose frame the window manages.
-// The backend shows it and reports size changes through setContentSize.
+// A window as the view tree sees it: a title and a content view whose frame the window manages,
+// a first responder for keys, and the name under which its frame is kept between runs. A backend
+// shows it (see WindowPeer) and reports size changes through setContentSize.
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 namespace pellora::platform {
 
 class View;
+class WindowPeer;
 
 class Window {
  public:
@@ -23,14 +25,38 @@ class Window {
   Size contentSize() const { return contentSize_; }
   void setContentSize(Size size);
   const std::string& title() const { return title_; }
-  void setTitle(std::string title) { title_ = std::move(title); }
+  void setTitle(std::string title);
   // Lays the content view's tree out.
   void layoutIfNeeded();
 
+  // Keys go to the first responder, which is a view of this window or none.
+  View* firstResponder() const;
+  // The current first responder resigns, then the view becomes first responder if it accepts;
+  // null clears it. False when either refuses.
+  bool makeFirstResponder(View* view);
+
+  // The frame is saved under this name and put back when the window is shown ("mainWindow").
+  const std::string& frameAutosaveName() const { return frameAutosaveName_; }
+  void setFrameAutosaveName(std::string name) { frameAutosaveName_ = std::move(name); }
+
+  // Shows the window in front of the others, through the installed backend.
+  void makeKeyAndOrderFront();
+  void orderOut();
+  bool isVisible() const { return visible_; }
+
+  void setPeer(WindowPeer* peer) { peer_ = peer; }
+  WindowPeer* peer() const { return peer_; }
+
  private:
+  void changed();
+
   std::shared_ptr<View> contentView_;
+  std::weak_ptr<View> firstResponder_;
   Size contentSize_;
   std::string title_;
+  std::string frameAutosaveName_;
+  bool visible_ = false;
+  WindowPeer* peer_ = nullptr;
 };
 
 }  // namespace pellora::platform

@@ -1,0 +1,289 @@
+#include "platform/qt/PeerWidget.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QWheelEvent>
+#include <cmath>
+#include <vector>
+
+#include "platform/qt/EventConversion.h"
+#include "platform/qt/QtConversions.h"
+#include "platform/qt/QtDrawingContext.h"
+#include "platform/ui/DrawingContext.h"
+
+namespace pellora::platform {
+
+namespace {
+std::vector<PeerWidget::Maker>& makers() {
+  static std::vector<PeerWidget::Maker> registered;
+  return registered;
+}
+
+PeerWidget* makePeer(View& view, QWidget* parent) {
+  for (const auto& maker : makers()) {
+    if (PeerWidget* made = maker(view, parent)) return made;
+  }
+  return new PeerWidget(view, parent);
+}
+
+QRect rounded(const Rect& rect) {
+  const int left = static_cast<int>(std::lround(rect.minX()));
+  const int top = static_cast<int>(std::lround(rect.minY()));
+  return QRect(left, top, static_cast<int>(std::lround(rect.maxX())) - left,
+               static_cast<int>(std::lround(rect.maxY())) - top);
+}
+
+// The bounds as the layer draws them: rounded when the layer has a corner radius.
+QPainterPath layerShape(const Rect& bounds, double radius) {
+  QPainterPath path;
+  path.addRoundedRect(toQRectF(bounds), radius, radius);
+  return path;
+}
+}  // namespace
+
+void PeerWidget::registerMaker(Maker maker) { makers().push_back(std::move(maker)); }
+
+PeerWidget* PeerWidget::of(const View& view) { return dynamic_cast<PeerWidget*>(view.peer()); }
+
+PeerWidget* PeerWidget::attach(View& view, QWidget* parent) {
+  PeerWidget* widget = of(view);
+  if (widget == nullptr) {
+    widget = makePeer(view, parent);
+  } else if (widget->parentWidget() != parent) {
+    widget->setParent(parent);
+  }
+  widget->followGeometry();
+  widget->followProperties();
+  widget->followSubviews();
+  return widget;
+}
+
+Rect PeerWidget::topLeftFrame(const View& view) {
+  const Rect frame = view.frame();
+  const View* parent = view.superview();
+  if (parent == nullptr) return Rect(Point(), frame.size);
+  const Rect parentBounds = parent->bounds();
+  const double x = frame.minX() - parentBounds.minX();
+  const double y = parent->isFlipped() ? frame.minY() - parentBounds.minY()
+                                       : parentBounds.height() - (frame.maxY() - parentBounds.minY());
+  return Rect(Point{x, y}, frame.size);
+}
+
+PeerWidget::PeerWidget(View& view, QWidget* parent) : QWidget(parent), view_(&view) {
+  view.setPeer(this);
+  setMouseTracking(false);
+}
+
+PeerWidget::~PeerWidget() {
+  if (view_ != nullptr && view_->peer() == this) view_->setPeer(nullptr);
+}
+
+Point PeerWidget::viewPoint(QPointF widgetPoint) const {
+  const Rect bounds = view_->bounds();
+  const double y = view_->isFlipped() ? widgetPoint.y() : bounds.height() - widgetPoint.y();
+  return Point{widgetPoint.x() + bounds.minX(), y + bounds.minY()};
+}
+
+QPointF PeerWidget::widgetPoint(Point viewPoint) const {
+  const Rect bounds = view_->bounds();
+  const double fromTop = view_->isFlipped() ? viewPoint.y - bounds.minY() : bounds.maxY() - viewPoint.y;
+  return QPointF(viewPoint.x - bounds.minX(), fromTop);
+}
+
+// Tree, geometry and properties ----------------------------------------------------------------------
+
+void PeerWidget::frameChanged(View&) {
+  followGeometry();
+  // The children's places depend on this view's height and scroll offset.
+  for (const auto& subview : view_->subviews()) {
+    if (PeerWidget* child = of(*subview)) child->followGeometry();
+  }
+  update();
+}
+
+void PeerWidget::needsDisplay(View&, const Rect& rect) {
+  const QPointF a = widgetPoint(rect.origin);
+  const QPointF b = widgetPoint(Point{rect.maxX(), rect.maxY()});
+  update(QRectF(a, b).normalized().toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
+void PeerWidget::subviewsChanged(View&) { followSubviews(); }
+
+void PeerWidget::propertiesChanged(View&) {
+  followProperties();
+  update();
+}
+
+void PeerWidget::viewDestroyed(View& view) {
+  view.setPeer(nullptr);
+  view_ = nullptr;
+  // Children whose views live on are let go; their views' next superview takes them again.
+  for (QObject* child : children()) {
+    if (auto* peer = dynamic_cast<PeerWidget*>(child)) {
+      peer->hide();
+      peer->setParent(nullptr);
+    }
+  }
+  hide();
+  setParent(nullptr);
+  deleteLater();
+}
+
+void PeerWidget::followGeometry() {
+  if (view_ == nullptr) return;
+  const QRect geometry = rounded(topLeftFrame(*view_));
+  if (geometry != this->geometry()) setGeometry(geometry);
+  viewGeometryChanged();
+}
+
+void PeerWidget::followProperties() {
+  if (view_ == nullptr) return;
+  setVisible(!view_->isHidden());
+  setToolTip(toQString(view_->toolTip()));
+  setObjectName(toQString(view_->identifier()));
+  setAccessibleName(toQString(view_->accessibilityLabel()));
+}
+
+void PeerWidget::followSubviews() {
+  if (view_ == nullptr) return;
+  for (const auto& subview : view_->subviews()) attach(*subview, this)->raise();
+  for (QObject* child : children()) {
+    auto* peer = dynamic_cast<PeerWidget*>(child);
+    if (peer != nullptr && (peer->view_ == nullptr || peer->view_->superview() != view_)) {
+      peer->hide();
+      peer->setParent(nullptr);
+    }
+  }
+}
+
+// Painting ----------------------------------------------------------------------------------------
+
+void PeerWidget::paintEvent(QPaintEvent* event) {
+  if (view_ == nullptr) return;
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const Rect bounds = view_->bounds();
+  if (!view_->isFlipped()) {
+    painter.translate(0, bounds.height());
+    painter.scale(1, -1);
+  }
+  painter.translate(-bounds.minX(), -bounds.minY());
+  painter.setOpacity(view_->alphaValue());
+
+  const QRect exposed = event->rect();
+  const Point a = viewPoint(exposed.topLeft());
+  const Point b = viewPoint(QPointF(exposed.right() + 1, exposed.bottom() + 1));
+  const Rect dirty(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+
+  painter.save();
+  paintLayerBackground(painter);
+  QtDrawingContext context(painter);
+  {
+    DrawingContext::Scope scope(context);
+    view_->draw(dirty);
+  }
+  painter.restore();
+  paintLayerBorder(painter);
+  view_->setNeedsDisplay(false);
+}
+
+void PeerWidget::paintLayerBackground(QPainter& painter) {
+  const ViewLayer* layer = view_->layer();
+  if (layer == nullptr) return;
+  const QPainterPath shape = layerShape(view_->bounds(), layer->cornerRadius);
+  if (layer->backgroundColor) painter.fillPath(shape, toQColor(*layer->backgroundColor));
+  if (layer->masksToBounds) painter.setClipPath(shape, Qt::IntersectClip);
+}
+
+// The border lies inside the bounds, as a layer draws it.
+void PeerWidget::paintLayerBorder(QPainter& painter) {
+  const ViewLayer* layer = view_->layer();
+  if (layer == nullptr || !layer->borderColor || layer->borderWidth <= 0) return;
+  const double inset = layer->borderWidth / 2;
+  const Rect bounds = view_->bounds();
+  const Rect inner(bounds.minX() + inset, bounds.minY() + inset, bounds.width() - 2 * inset,
+                   bounds.height() - 2 * inset);
+  QPen pen(toQColor(*layer->borderColor));
+  pen.setWidthF(layer->borderWidth);
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  const double radius = std::max(0.0, layer->cornerRadius - inset);
+  painter.drawRoundedRect(toQRectF(inner), radius, radius);
+}
+
+// Mouse ---------------------------------------------------------------------------------------------
+
+PeerWidget::RootPoint PeerWidget::rootPoint(QPointF position) const {
+  View* root = view_->rootView();
+  PeerWidget* rootWidget = of(*root);
+  const QPointF inRoot = rootWidget != nullptr ? mapTo(rootWidget, position) : position;
+  return {root, inRoot, rootWidget != nullptr ? rootWidget->viewPoint(inRoot) : viewPoint(inRoot)};
+}
+
+Event PeerWidget::mouseEvent(EventType type, QPointF position, Qt::KeyboardModifiers modifiers) const {
+  const RootPoint point = rootPoint(position);
+  Event event;
+  event.type = type;
+  event.locationInWindow = Point{point.widget.x(), point.root->frame().height() - point.widget.y()};
+  event.modifierFlags = modifierFlags(modifiers);
+  return event;
+}
+
+View* PeerWidget::hitTarget(QPointF position) const {
+  const RootPoint point = rootPoint(position);
+  return point.root->hitTest(point.view);
+}
+
+void PeerWidget::press(QMouseEvent* event, int clickCount) {
+  if (view_ == nullptr) return;
+  View* target = hitTarget(event->position());
+  if (target == nullptr) return;
+  event->accept();
+  const bool right = event->button() == Qt::RightButton;
+  Event pressed = mouseEvent(right ? EventType::rightMouseDown : EventType::leftMouseDown, event->position(),
+                             event->modifiers());
+  pressed.clickCount = clickCount;
+  if (right) {
+    target->rightMouseDown(pressed);
+    return;
+  }
+  mouseTarget_ = target->weak_from_this();
+  target->mouseDown(pressed);
+}
+
+void PeerWidget::mousePressEvent(QMouseEvent* event) { press(event, 1); }
+
+void PeerWidget::mouseDoubleClickEvent(QMouseEvent* event) { press(event, 2); }
+
+void PeerWidget::mouseMoveEvent(QMouseEvent* event) {
+  const auto target = mouseTarget_.lock();
+  if (view_ == nullptr || target == nullptr || !(event->buttons() & Qt::LeftButton)) return;
+  target->mouseDragged(mouseEvent(EventType::leftMouseDragged, event->position(), event->modifiers()));
+}
+
+void PeerWidget::mouseReleaseEvent(QMouseEvent* event) {
+  const auto target = mouseTarget_.lock();
+  if (view_ == nullptr || target == nullptr || event->button() != Qt::LeftButton) return;
+  mouseTarget_.reset();
+  Event released = mouseEvent(EventType::leftMouseUp, event->position(), event->modifiers());
+  released.clickCount = 1;
+  target->mouseUp(released);
+}
+
+void PeerWidget::wheelEvent(QWheelEvent* event) {
+  if (view_ == nullptr) return;
+  View* target = hitTarget(event->position());
+  if (target == nullptr) return;
+  event->accept();
+  Event scrolled = mouseEvent(EventType::scrollWheel, event->position(), event->modifiers());
+  // Pixel deltas where the device gives them, else 15-degree wheel steps of 30 points.
+  const QPoint pixels = event->pixelDelta();
+  const QPointF delta = !pixels.isNull() ? QPointF(pixels) : QPointF(event->angleDelta()) / 120.0 * 30.0;
+  scrolled.scrollingDeltaX = delta.x();
+  scrolled.scrollingDeltaY = delta.y();
+  target->scrollWheel(scrolled);
+}
+
+}  // namespace pellora::platform

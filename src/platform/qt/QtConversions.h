@@ -1,0 +1,20 @@
+#pragma once
+// Between the view tree's value types and Qt's.
+#include <QColor>
+#include <QPainterPath>
+#include <QRectF>
+#include <QString>
+#include <string>
+
+#include "platform/ui/BezierPath.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Geometry.h"
+
+namespace pellora::platform {
+
+inline QColor toQColor(const Color& color) { return QColor::fromRgbF(color.red, color.green, color.blue, color.alpha); }
+inline QRectF toQRectF(const Rect& rect) { return QRectF(rect.minX(), rect.minY(), rect.width(), rect.height()); }
+inline QString toQString(const std::string& text) { return QString::fromStdString(text); }
+QPainterPath toQPainterPath(const BezierPath& path);
+
+}  // namespace pellora::platform

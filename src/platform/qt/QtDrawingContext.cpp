@@ -1,0 +1,88 @@
+#include "platform/qt/QtDrawingContext.h"
+
+#include <QPen>
+#include <algorithm>
+
+#include "platform/qt/QtConversions.h"
+
+namespace pellora::platform {
+
+QtDrawingContext::QtDrawingContext(QPainter& painter) : painter_(painter) {}
+
+void QtDrawingContext::saveState() {
+  saved_.push_back(state_);
+  painter_.save();
+}
+
+void QtDrawingContext::restoreState() {
+  if (saved_.empty()) return;
+  state_ = saved_.back();
+  saved_.pop_back();
+  painter_.restore();
+}
+
+void QtDrawingContext::translate(double dx, double dy) { painter_.translate(dx, dy); }
+
+void QtDrawingContext::scale(double sx, double sy) { painter_.scale(sx, sy); }
+
+void QtDrawingContext::clipToRect(const Rect& rect) { painter_.setClipRect(toQRectF(rect), Qt::IntersectClip); }
+
+void QtDrawingContext::setFillColor(const Color& color) { state_.fill = color; }
+
+void QtDrawingContext::setStrokeColor(const Color& color) { state_.stroke = color; }
+
+void QtDrawingContext::setLineWidth(double width) { state_.lineWidth = width; }
+
+void QtDrawingContext::setLineJoin(LineJoin join) {
+  switch (join) {
+    case LineJoin::miter: state_.join = Qt::MiterJoin; break;
+    case LineJoin::round: state_.join = Qt::RoundJoin; break;
+    case LineJoin::bevel: state_.join = Qt::BevelJoin; break;
+  }
+}
+
+void QtDrawingContext::setCompositingOperation(CompositingOperation operation) { state_.operation = operation; }
+
+void QtDrawingContext::applyCompositing(CompositingOperation operation) {
+  switch (operation) {
+    case CompositingOperation::clear: painter_.setCompositionMode(QPainter::CompositionMode_Clear); break;
+    case CompositingOperation::copy: painter_.setCompositionMode(QPainter::CompositionMode_Source); break;
+    case CompositingOperation::sourceOver: painter_.setCompositionMode(QPainter::CompositionMode_SourceOver); break;
+  }
+}
+
+void QtDrawingContext::fillRect(const Rect& rect, CompositingOperation operation) {
+  applyCompositing(operation);
+  painter_.fillRect(toQRectF(rect), toQColor(state_.fill));
+  applyCompositing(state_.operation);
+}
+
+// The frame lies inside the rectangle: four bands of `width` along its edges.
+void QtDrawingContext::frameRect(const Rect& rect, double width) {
+  if (rect.isEmpty() || width <= 0) return;
+  const double w = std::min(width, rect.width() / 2);
+  const double h = std::min(width, rect.height() / 2);
+  const QColor color = toQColor(state_.stroke);
+  applyCompositing(state_.operation);
+  painter_.fillRect(QRectF(rect.minX(), rect.minY(), rect.width(), h), color);
+  painter_.fillRect(QRectF(rect.minX(), rect.maxY() - h, rect.width(), h), color);
+  painter_.fillRect(QRectF(rect.minX(), rect.minY() + h, w, rect.height() - 2 * h), color);
+  painter_.fillRect(QRectF(rect.maxX() - w, rect.minY() + h, w, rect.height() - 2 * h), color);
+}
+
+void QtDrawingContext::fillPath(const BezierPath& path, WindingRule rule) {
+  QPainterPath converted = toQPainterPath(path);
+  converted.setFillRule(rule == WindingRule::evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
+  applyCompositing(state_.operation);
+  painter_.fillPath(converted, toQColor(state_.fill));
+}
+
+void QtDrawingContext::strokePath(const BezierPath& path) {
+  QPen pen(toQColor(state_.stroke));
+  pen.setWidthF(state_.lineWidth);
+  pen.setJoinStyle(state_.join);
+  applyCompositing(state_.operation);
+  painter_.strokePath(toQPainterPath(path), pen);
+}
+
+}  // namespace pellora::platform

@@ -1,0 +1,139 @@
+#include "platform/qt/WindowHost.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QResizeEvent>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/core/UserDefaults.h"
+#include "platform/qt/EventConversion.h"
+#include "platform/qt/PeerWidget.h"
+#include "platform/qt/QtConversions.h"
+#include "platform/qt/WindowFrameAutosave.h"
+#include "platform/ui/View.h"
+
+namespace pellora::platform {
+
+namespace {
+std::vector<WindowHost*>& hosts() {
+  static std::vector<WindowHost*> all;
+  return all;
+}
+
+// A saved frame is used only where some screen still shows it.
+bool onSomeScreen(const QRect& frame) {
+  for (QScreen* screen : QGuiApplication::screens()) {
+    if (screen->availableGeometry().intersects(frame)) return true;
+  }
+  return false;
+}
+}  // namespace
+
+void QtWindowBackend::attach(Window& window) { new WindowHost(window); }
+
+WindowHost::WindowHost(Window& window) : QWidget(nullptr), window_(&window) {
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setFocusPolicy(Qt::StrongFocus);
+  window.setPeer(this);
+  hosts().push_back(this);
+  const Size size = window.contentSize();
+  resize(std::max(1, static_cast<int>(std::lround(size.width))), std::max(1, static_cast<int>(std::lround(size.height))));
+  windowChanged(window);
+}
+
+WindowHost::~WindowHost() {
+  std::erase(hosts(), this);
+  if (window_ != nullptr && window_->peer() == this) window_->setPeer(nullptr);
+}
+
+WindowHost* WindowHost::of(const Window& window) { return dynamic_cast<WindowHost*>(window.peer()); }
+
+void WindowHost::layoutShownWindows() {
+  const std::vector<WindowHost*> shown = hosts();
+  for (WindowHost* host : shown) {
+    if (host->window_ != nullptr && host->isVisible()) host->window_->layoutIfNeeded();
+  }
+}
+
+void WindowHost::releaseAll() {
+  while (!hosts().empty()) delete hosts().back();
+}
+
+void WindowHost::orderFront(Window& window) {
+  if (!frameRestored_) {
+    frameRestored_ = true;
+    const auto saved = WindowFrameAutosave::restore(UserDefaults::standard(), window.frameAutosaveName());
+    if (saved && onSomeScreen(*saved)) setGeometry(*saved);
+  }
+  window.layoutIfNeeded();
+  show();
+  raise();
+  activateWindow();
+}
+
+void WindowHost::orderOut(Window&) {
+  saveFrame();
+  hide();
+}
+
+void WindowHost::windowChanged(Window& window) {
+  setWindowTitle(toQString(window.title()));
+  followContentView();
+  if (window.firstResponder() != nullptr) setFocus();
+}
+
+void WindowHost::windowDestroyed(Window& window) {
+  window.setPeer(nullptr);
+  window_ = nullptr;
+  hide();
+  deleteLater();
+}
+
+void WindowHost::followContentView() {
+  View* content = window_ != nullptr ? window_->contentView() : nullptr;
+  if (content_ != nullptr && content_->view() == content) return;
+  if (content_ != nullptr && content_->view() != nullptr) delete content_;
+  content_ = content != nullptr ? PeerWidget::attach(*content, this) : nullptr;
+}
+
+void WindowHost::saveFrame() {
+  if (window_ == nullptr || !isVisible()) return;
+  WindowFrameAutosave::save(UserDefaults::standard(), window_->frameAutosaveName(), geometry());
+}
+
+void WindowHost::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (window_ == nullptr) return;
+  window_->setContentSize(Size{static_cast<double>(width()), static_cast<double>(height())});
+  window_->layoutIfNeeded();
+  saveFrame();
+}
+
+void WindowHost::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  saveFrame();
+}
+
+void WindowHost::closeEvent(QCloseEvent* event) {
+  saveFrame();
+  QWidget::closeEvent(event);
+  if (window_ != nullptr) window_->orderOut();
+}
+
+void WindowHost::keyPressEvent(QKeyEvent* event) {
+  View* responder = window_ != nullptr ? window_->firstResponder() : nullptr;
+  if (responder == nullptr) return QWidget::keyPressEvent(event);
+  responder->keyDown(keyEvent(*event, EventType::keyDown));
+}
+
+void WindowHost::keyReleaseEvent(QKeyEvent* event) {
+  View* responder = window_ != nullptr ? window_->firstResponder() : nullptr;
+  if (responder == nullptr) return QWidget::keyReleaseEvent(event);
+  responder->keyUp(keyEvent(*event, EventType::keyUp));
+}
+
+}  // namespace pellora::platform

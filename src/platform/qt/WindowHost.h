@@ -1,0 +1,54 @@
+#pragma once
+// The top-level widget that shows one Window: it holds the content view's peer, tells the window
+// its size, routes keys to the first responder, keeps the frame under the autosave name, and lays
+// the tree out whenever the event loop is about to wait.
+#include <QWidget>
+
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowPeer.h"
+
+namespace pellora::platform {
+
+class PeerWidget;
+
+class WindowHost : public QWidget, public WindowPeer {
+ public:
+  explicit WindowHost(Window& window);
+  ~WindowHost() override;
+
+  static WindowHost* of(const Window& window);
+  Window* window() const { return window_; }
+  // Lays out every shown window; the event loop calls it before it waits.
+  static void layoutShownWindows();
+  // Lets go of every window's host, before the application goes away.
+  static void releaseAll();
+
+  // WindowPeer.
+  void orderFront(Window&) override;
+  void orderOut(Window&) override;
+  void windowChanged(Window&) override;
+  void windowDestroyed(Window&) override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+
+ private:
+  void followContentView();
+  void saveFrame();
+
+  Window* window_;
+  PeerWidget* content_ = nullptr;
+  bool frameRestored_ = false;
+};
+
+// Makes a WindowHost for each window shown.
+class QtWindowBackend : public WindowBackend {
+ public:
+  void attach(Window& window) override;
+};
+
+}  // namespace pellora::platform

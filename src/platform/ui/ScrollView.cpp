@@ -1,0 +1,90 @@
+#include "platform/ui/ScrollView.h"
+
+#include "platform/ui/DrawingContext.h"
+#include "platform/ui/ViewPeer.h"
+
+namespace pellora::platform {
+
+namespace {
+constexpr Color borderColor{0.6, 0.6, 0.6, 1};
+}  // namespace
+
+ScrollView::ScrollView(const Rect& frame) : View(frame), contentView_(std::make_shared<ClipView>()) {
+  addSubview(contentView_);
+}
+
+void ScrollView::setContentView(std::shared_ptr<ClipView> clipView) {
+  if (clipView == nullptr || clipView == contentView_) return;
+  std::shared_ptr<View> document = contentView_->documentView() != nullptr
+                                       ? contentView_->documentView()->shared_from_this()
+                                       : nullptr;
+  contentView_->setDocumentView(nullptr);
+  contentView_->removeFromSuperview();
+  contentView_ = std::move(clipView);
+  addSubview(contentView_);
+  if (document != nullptr) contentView_->setDocumentView(std::move(document));
+  setNeedsLayout(true);
+}
+
+void ScrollView::setDocumentView(std::shared_ptr<View> document) { contentView_->setDocumentView(std::move(document)); }
+
+void ScrollView::setHasVerticalScroller(bool has) {
+  hasVerticalScroller_ = has;
+  reflectScrolledClipView(*contentView_);
+}
+
+void ScrollView::setHasHorizontalScroller(bool has) {
+  hasHorizontalScroller_ = has;
+  reflectScrolledClipView(*contentView_);
+}
+
+void ScrollView::setAutohidesScrollers(bool autohides) {
+  autohidesScrollers_ = autohides;
+  reflectScrolledClipView(*contentView_);
+}
+
+void ScrollView::setBorderType(BorderType type) {
+  borderType_ = type;
+  setNeedsLayout(true);
+  setNeedsDisplay(true);
+}
+
+bool ScrollView::showsVerticalScroller() const {
+  const View* document = documentView();
+  if (!hasVerticalScroller_ || document == nullptr) return false;
+  return !autohidesScrollers_ || document->frame().height() > contentView_->frame().height();
+}
+
+bool ScrollView::showsHorizontalScroller() const {
+  const View* document = documentView();
+  if (!hasHorizontalScroller_ || document == nullptr) return false;
+  return !autohidesScrollers_ || document->frame().width() > contentView_->frame().width();
+}
+
+void ScrollView::reflectScrolledClipView(ClipView& clipView) {
+  if (&clipView == contentView_.get() && peer() != nullptr) peer()->propertiesChanged(*this);
+}
+
+// Wheel deltas move the content with the fingers: a positive y shows what lies above.
+void ScrollView::scrollWheel(const Event& event) {
+  const Point origin = contentView_->bounds().origin;
+  const double dy = contentView_->isFlipped() ? -event.scrollingDeltaY : event.scrollingDeltaY;
+  contentView_->scrollToPoint(Point{origin.x - event.scrollingDeltaX, origin.y + dy});
+}
+
+void ScrollView::draw(const Rect&) {
+  DrawingContext* context = DrawingContext::current();
+  if (borderType_ == BorderType::noBorder || context == nullptr) return;
+  context->setStrokeColor(borderColor);
+  context->frameRect(bounds(), 1);
+}
+
+// Frame-managed unless constraints place it: the clip view fills the scroll view inside its border.
+void ScrollView::layout() {
+  if (!contentView_->translatesAutoresizingMaskIntoConstraints()) return;
+  const double inset = borderType_ == BorderType::noBorder ? 0 : 1;
+  const Size size = frame().size;
+  contentView_->setFrame(Rect(inset, inset, std::max(0.0, size.width - 2 * inset), std::max(0.0, size.height - 2 * inset)));
+}
+
+}  // namespace pellora::platform

@@ -1,0 +1,61 @@
+#pragma once
+// A view that shows a document larger than itself through its clip view, scrolled by the wheel and
+// by overlay scrollers that the backend shows. Unless constraints place the clip view, the scroll
+// view sets its frame to fill its bounds.
+#include <memory>
+
+#include "platform/ui/ClipView.h"
+#include "platform/ui/View.h"
+
+namespace pellora::platform {
+
+enum class BorderType { noBorder = 0, lineBorder = 1, bezelBorder = 2, grooveBorder = 3 };
+enum class ScrollerStyle { legacy = 0, overlay = 1 };
+
+class ScrollView : public View {
+ public:
+  explicit ScrollView(const Rect& frame = Rect());
+  std::string_view className() const override { return "NSScrollView"; }
+
+  ClipView* contentView() const { return contentView_.get(); }
+  // Replaces the clip view, taking the document along.
+  void setContentView(std::shared_ptr<ClipView> clipView);
+  View* documentView() const { return contentView_->documentView(); }
+  void setDocumentView(std::shared_ptr<View> document);
+
+  bool hasVerticalScroller() const { return hasVerticalScroller_; }
+  void setHasVerticalScroller(bool has);
+  bool hasHorizontalScroller() const { return hasHorizontalScroller_; }
+  void setHasHorizontalScroller(bool has);
+  bool autohidesScrollers() const { return autohidesScrollers_; }
+  void setAutohidesScrollers(bool autohides);
+  ScrollerStyle scrollerStyle() const { return ScrollerStyle::overlay; }
+  BorderType borderType() const { return borderType_; }
+  void setBorderType(BorderType type);
+  // The clip view's background.
+  bool drawsBackground() const { return contentView_->drawsBackground(); }
+  void setDrawsBackground(bool draws) { contentView_->setDrawsBackground(draws); }
+  Color backgroundColor() const { return contentView_->backgroundColor(); }
+  void setBackgroundColor(Color color) { contentView_->setBackgroundColor(color); }
+
+  // Whether a scroller shows now: wanted, and (when they hide) the document is larger that way.
+  bool showsVerticalScroller() const;
+  bool showsHorizontalScroller() const;
+  // The clip view scrolled or its document changed size: the scrollers follow.
+  void reflectScrolledClipView(ClipView& clipView);
+
+  void scrollWheel(const Event& event) override;
+  void draw(const Rect& dirtyRect) override;
+
+ protected:
+  void layout() override;
+
+ private:
+  std::shared_ptr<ClipView> contentView_;
+  bool hasVerticalScroller_ = false;
+  bool hasHorizontalScroller_ = false;
+  bool autohidesScrollers_ = false;
+  BorderType borderType_ = BorderType::noBorder;
+};
+
+}  // namespace pellora::platform
