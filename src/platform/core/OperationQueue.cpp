@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 
 #include "platform/core/BlockOperation.h"
 #include "platform/core/Log.h"
@@ -15,14 +20,16 @@ int effectiveWidth(int count) {
 }
 }  // namespace
 
+// Kept for queues of many operations (a scan queues one read per file at once): adding, starting
+// and finishing an operation take no time that grows with the number queued.
 struct OperationQueue::State {
-  struct Entry {
-    std::shared_ptr<Operation> operation;
-    bool started = false;
-  };
   mutable std::mutex mutex;
   std::condition_variable emptied;
-  std::vector<Entry> entries;  // in the order added
+  std::map<uint64_t, std::shared_ptr<Operation>> entries;  // queued or running, by number (order added)
+  std::unordered_map<const Operation*, uint64_t> numbers;
+  // The numbers of the operations not started yet: highest priority first, in the order added within one.
+  std::map<int, std::deque<uint64_t>, std::greater<int>> waiting;
+  uint64_t nextNumber = 0;
   int maxCount = defaultMaxConcurrentOperationCount;
 };
 
@@ -37,12 +44,13 @@ void OperationQueue::addOperation(std::shared_ptr<Operation> operation) {
   if (!operation) fatal("OperationQueue: null operation");
   {
     std::lock_guard lock(state_->mutex);
-    const bool known = std::any_of(state_->entries.begin(), state_->entries.end(),
-                                   [&](const State::Entry& entry) { return entry.operation == operation; });
-    if (known || operation->isFinished() || operation->isExecuting()) {
+    if (state_->numbers.contains(operation.get()) || operation->isFinished() || operation->isExecuting()) {
       fatal("OperationQueue \"" + name() + "\": operation added twice");
     }
-    state_->entries.push_back({std::move(operation)});
+    const uint64_t number = state_->nextNumber++;
+    state_->numbers.emplace(operation.get(), number);
+    state_->waiting[static_cast<int>(operation->queuePriority())].push_back(number);
+    state_->entries.emplace(number, std::move(operation));
   }
   // One engine block per operation; each block starts whichever queued operation comes first then.
   engine_.async([state = state_] { runNext(*state); });
@@ -56,27 +64,28 @@ std::shared_ptr<Operation> OperationQueue::addOperation(std::function<void()> bl
 
 void OperationQueue::runNext(State& state) {
   std::shared_ptr<Operation> next;
+  uint64_t number = 0;
   {
     std::lock_guard lock(state.mutex);
-    State::Entry* best = nullptr;
-    for (auto& entry : state.entries) {
-      if (entry.started) continue;
-      if (!best || entry.operation->queuePriority() > best->operation->queuePriority()) best = &entry;
-    }
-    if (!best) return;
-    best->started = true;
-    next = best->operation;
+    if (state.waiting.empty()) return;
+    auto highest = state.waiting.begin();
+    number = highest->second.front();
+    highest->second.pop_front();
+    if (highest->second.empty()) state.waiting.erase(highest);
+    next = state.entries.at(number);
   }
   next->start();
   std::lock_guard lock(state.mutex);
-  std::erase_if(state.entries, [&](const State::Entry& entry) { return entry.operation == next; });
+  state.numbers.erase(next.get());
+  state.entries.erase(number);
   if (state.entries.empty()) state.emptied.notify_all();
 }
 
 std::vector<std::shared_ptr<Operation>> OperationQueue::operations() const {
   std::lock_guard lock(state_->mutex);
   std::vector<std::shared_ptr<Operation>> result;
-  for (const auto& entry : state_->entries) result.push_back(entry.operation);
+  result.reserve(state_->entries.size());
+  for (const auto& entry : state_->entries) result.push_back(entry.second);
   return result;
 }
 
