@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 
+#include "QColorPrinting.h"
 #include "platform/qt/ViewImage.h"
 #include "platform/ui/DrawingContext.h"
 #include "platform/ui/View.h"

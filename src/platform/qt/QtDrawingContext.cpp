@@ -1,7 +1,6 @@
 #include "platform/qt/QtDrawingContext.h"
 
 #include <QPen>
-#include <algorithm>
 
 #include "platform/qt/QtConversions.h"
 
@@ -57,17 +56,20 @@ void QtDrawingContext::fillRect(const Rect& rect, CompositingOperation operation
   applyCompositing(state_.operation);
 }
 
-// The frame lies inside the rectangle: four bands of `width` along its edges.
+// The frame lies inside the rectangle: four bands of `width` along its edges, or the whole
+// rectangle when the bands would meet.
 void QtDrawingContext::frameRect(const Rect& rect, double width) {
   if (rect.isEmpty() || width <= 0) return;
-  const double w = std::min(width, rect.width() / 2);
-  const double h = std::min(width, rect.height() / 2);
   const QColor color = toQColor(state_.stroke);
   applyCompositing(state_.operation);
-  painter_.fillRect(QRectF(rect.minX(), rect.minY(), rect.width(), h), color);
-  painter_.fillRect(QRectF(rect.minX(), rect.maxY() - h, rect.width(), h), color);
-  painter_.fillRect(QRectF(rect.minX(), rect.minY() + h, w, rect.height() - 2 * h), color);
-  painter_.fillRect(QRectF(rect.maxX() - w, rect.minY() + h, w, rect.height() - 2 * h), color);
+  if (rect.width() <= 2 * width || rect.height() <= 2 * width) {
+    painter_.fillRect(toQRectF(rect), color);
+    return;
+  }
+  painter_.fillRect(QRectF(rect.minX(), rect.minY(), rect.width(), width), color);
+  painter_.fillRect(QRectF(rect.minX(), rect.maxY() - width, rect.width(), width), color);
+  painter_.fillRect(QRectF(rect.minX(), rect.minY() + width, width, rect.height() - 2 * width), color);
+  painter_.fillRect(QRectF(rect.maxX() - width, rect.minY() + width, width, rect.height() - 2 * width), color);
 }
 
 void QtDrawingContext::fillPath(const BezierPath& path, WindingRule rule) {

@@ -1,5 +1,8 @@
 #include "toolkit/bricks/LayoutConstraintMakerWithRelation.h"
 
+#include "platform/core/Log.h"
+#include "toolkit/bricks/BricksFactory.h"
+
 namespace pellora {
 
 using platform::LayoutAttribute;
@@ -18,6 +21,21 @@ LayoutConstraintMakerWithRelation& LayoutConstraintMakerWithRelation::height(dou
   container_.append(LayoutConstraint::make(&container_.subject(), LayoutAttribute::height, LayoutRelation::equal,
                                            &relation_, LayoutAttribute::width, multiplier, 0));
   return *this;
+}
+
+LayoutConstraintMakerWithRelation& LayoutConstraintMakerWithRelation::place(LayoutAttribute subjectAttribute,
+                                                                            LayoutAttribute relationAttribute) {
+  const auto factory = BricksFactory::current();
+  if (factory == nullptr) platform::fatal("place needs a current Bricks factory", "BricksFactory");
+  double inset = 0;
+  switch (subjectAttribute) {
+    case LayoutAttribute::left: case LayoutAttribute::leading: inset = factory->inheritedHorizontalInset(); break;
+    case LayoutAttribute::right: case LayoutAttribute::trailing: inset = -factory->inheritedHorizontalInset(); break;
+    case LayoutAttribute::top: inset = factory->inheritedVerticalInset(); break;
+    case LayoutAttribute::bottom: inset = -factory->inheritedVerticalInset(); break;
+    default: break;
+  }
+  return pin(subjectAttribute, relationAttribute, inset);
 }
 
 }  // namespace pellora

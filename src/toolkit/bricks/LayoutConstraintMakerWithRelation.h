@@ -18,6 +18,10 @@ class LayoutConstraintMakerWithRelation {
                                          platform::LayoutAttribute relationAttribute, double constant);
   // subject.height = relation.width × multiplier
   LayoutConstraintMakerWithRelation& height(double multiplier);
+  // subject.a1 = relation.a2 + the current Bricks factory's inset for a1: + the horizontal inset for
+  // left and leading, − for right and trailing, + the vertical inset for top, − for bottom, else 0.
+  LayoutConstraintMakerWithRelation& place(platform::LayoutAttribute subjectAttribute,
+                                           platform::LayoutAttribute relationAttribute);
 
  private:
   LayoutConstraintMaker& container_;
