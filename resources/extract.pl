@@ -102,13 +102,12 @@ exit 0;
 sub answer_for {
     my ($path) = @_;
     $et->ExtractInfo($path, [@request]) or return '';
-    my $info = $et->GetInfo([@request]);
-    my $found = index_found($info);
+    my $found = index_found();
 
     my $value = sub {    # the text of "Tag" or "Group:Tag", undef when absent or not text
         my ($tag, $numeric) = @_;
         my $key = find_key($found, $tag) // return undef;
-        return clean($numeric ? $et->GetValue($key, 'ValueConv') : $$info{$key});
+        return clean($et->GetValue($key, $numeric ? 'ValueConv' : 'PrintConv'));
     };
 
     my $out = '';
@@ -118,19 +117,20 @@ sub answer_for {
     };
     $pair->($$_[0], $value->($$_[1], $$_[2])) for @wanted;
 
-    my @text_flags;
+    my ($xmp_present, @text_flags) = (defined find_key($found, 'XMP:XMP'));
     for (@TEXT_COPIES) {
         my ($iptc_tag, $limit, $xmp_tag, $xmp_key, $flag) = @$_;
         my ($iptc, $xmp) = ($value->($iptc_tag), $value->($xmp_tag));
         $pair->($xmp_key, $xmp);
+        $xmp_present ||= defined $xmp;
         push @text_flags, [ $flag, texts_differ($iptc, $xmp, $limit) ];
     }
     my @xmp_gps = map { number($value->("XMP:GPS$_", 1)) } qw(Latitude Longitude);
     my @legacy_gps = legacy_gps($value);
     $pair->('XMPGPSLatitude#', $xmp_gps[0]);
     $pair->('XMPGPSLongitude#', $xmp_gps[1]);
+    $xmp_present ||= defined $xmp_gps[0] || defined $xmp_gps[1];
 
-    my $xmp_present = grep { $$_{group} eq 'XMP' } map { @$_ } values %$found;
     $pair->('XMPPresent', $xmp_present ? '1' : '0');
     $pair->($$_[0], $$_[1] ? '1' : '0') for @text_flags;
     my $gps_divergent = grep {
@@ -141,28 +141,30 @@ sub answer_for {
     return $out;
 }
 
-# Tag name => its found copies ({key, group (family 0), group1}), the preferred copy first:
-# ExifTool gives the plain key to the copy of highest priority, then "Tag (n)" with n descending.
+# Lower-cased tag name => the keys of its found copies, the preferred copy first: ExifTool gives the
+# plain key to the copy of highest priority, then "Tag (n)" with n descending. (ExifTool's own
+# request matching scans every found tag for every requested name; one pass here is far cheaper.)
 sub index_found {
-    my ($info) = @_;
-    my %found;
-    for my $key (keys %$info) {
-        my ($name, $n) = $key =~ /^(.*?)(?: \((\d+)\))?$/;
-        push @{ $found{$name} }, {
-            key => $key, rank => defined $n ? $n : 1e9,
-            group => $et->GetGroup($key, 0), group1 => $et->GetGroup($key, 1),
-        };
+    my %copies;
+    for my $key (keys %{ $$et{VALUE} }) {
+        my ($name, $n) = $key =~ /^([^ #]+)(?: \((\d+)\))?$/ or next;
+        push @{ $copies{lc $name} }, [ $key, $n // 1e9 ];
     }
-    @$_ = sort { $$b{rank} <=> $$a{rank} } @$_ for values %found;
+    my %found;
+    while (my ($name, $list) = each %copies) {
+        $found{$name} = [ map { $$_[0] } sort { $$b[1] <=> $$a[1] } @$list ];
+    }
     return \%found;
 }
 
 sub find_key {
     my ($found, $tag) = @_;
     my ($group, $name) = $tag =~ /^(?:(.*):)?(.+)$/;
-    for my $copy (@{ $$found{$name} // [] }) {
-        return $$copy{key} if !defined $group
-            || lc $group eq lc $$copy{group} || lc $group eq lc $$copy{group1};
+    my $keys = $$found{lc $name} // return undef;
+    return $$keys[0] unless defined $group;
+    $group = lc $group;
+    for my $key (@$keys) {
+        return $key if $group eq lc $et->GetGroup($key, 0) || $group eq lc $et->GetGroup($key, 1);
     }
     return undef;
 }

@@ -1,7 +1,9 @@
 #include "readers/ModernExifExtraction.h"
 
+#include "catalogue/MetadataStorage.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "readers/ExtractOutputParser.h"
 
 namespace pellora {
 
@@ -12,7 +14,11 @@ ModernExifExtraction& ModernExifExtraction::shared() {
 }
 
 ModernExifExtraction::ModernExifExtraction(std::optional<std::string> launchPath, double answerTimeLimit)
-    : launchPath_(std::move(launchPath)), answerTimeLimit_(answerTimeLimit) {}
+    : ModernExifExtraction(std::move(launchPath), answerTimeLimit, MetadataStorage::shared()) {}
+
+ModernExifExtraction::ModernExifExtraction(std::optional<std::string> launchPath, double answerTimeLimit,
+                                           MetadataStorage& storage)
+    : launchPath_(std::move(launchPath)), answerTimeLimit_(answerTimeLimit), storage_(storage) {}
 
 void ModernExifExtraction::setListsIfEmpty(const std::vector<std::string>& whiteList,
                                            const std::vector<std::string>& rawWhiteList) {
@@ -52,6 +58,17 @@ std::string ModernExifExtraction::answerFor(const std::string& path, bool geoloc
     exifToolProcess_.reset();  // the script has gone: one new script for this request
   }
   return {};
+}
+
+void ModernExifExtraction::internalStoreTags(const std::string& path, bool geolocation) {
+  ExtractOutputParser::parse(answerFor(path, geolocation),
+                             [&](std::string_view group, std::string_view key, std::string_view value) {
+                               storage_.storeString(path, fromExifToolGroupString(group), key, value);
+                             });
+}
+
+void ModernExifExtraction::storeTagsFor(const std::string& path, bool geolocation) {
+  serializedAccessDispatchQueue_.sync([&] { internalStoreTags(path, geolocation); });
 }
 
 }  // namespace pellora

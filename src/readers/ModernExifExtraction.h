@@ -12,13 +12,16 @@
 
 namespace pellora {
 
+class MetadataStorage;
+
 class ModernExifExtraction {
  public:
   // The process-wide client of the script "extract.pl" among the program's resources.
   static ModernExifExtraction& shared();
 
-  // A client of the script at `launchPath` (none: the script is missing).
+  // A client of the script at `launchPath` (none: the script is missing) that stores into `storage`.
   explicit ModernExifExtraction(std::optional<std::string> launchPath, double answerTimeLimit = 60);
+  ModernExifExtraction(std::optional<std::string> launchPath, double answerTimeLimit, MetadataStorage& storage);
   ModernExifExtraction(const ModernExifExtraction&) = delete;
   ModernExifExtraction& operator=(const ModernExifExtraction&) = delete;
 
@@ -35,9 +38,16 @@ class ModernExifExtraction {
   // and again after it has ended; a request that cannot be written is sent once more to a new one.
   std::string answerFor(const std::string& path, bool geolocation);
 
+  // Stores the values of the file's answer, each under the source of its ExifTool group; runs on
+  // the queue.
+  void internalStoreTags(const std::string& path, bool geolocation);
+  // Runs internalStoreTags on the queue and waits for it.
+  void storeTagsFor(const std::string& path, bool geolocation);
+
  private:
   std::optional<std::string> launchPath_;
   double answerTimeLimit_;
+  MetadataStorage& storage_;
   mutable std::mutex listsMutex_;
   std::vector<std::string> whiteList_;
   std::vector<std::string> rawWhiteList_;

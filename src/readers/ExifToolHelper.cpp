@@ -1,0 +1,58 @@
+#include "readers/ExifToolHelper.h"
+
+#include <algorithm>
+
+#include "catalogue/MetadataStorage.h"
+#include "platform/core/FileAttributes.h"
+#include "platform/core/PathText.h"
+#include "readers/ExifToolTagLists.h"
+#include "readers/ModernExifExtraction.h"
+
+namespace pellora {
+
+ExifToolHelper& ExifToolHelper::sharedInstance() {
+  static ExifToolHelper instance(ModernExifExtraction::shared(), MetadataStorage::shared());
+  return instance;
+}
+
+ExifToolHelper::ExifToolHelper(ModernExifExtraction& extraction, MetadataStorage& storage)
+    : extraction_(extraction),
+      storage_(storage),
+      rawWhiteList_(ExifToolTagLists::initialRawWhiteList()),
+      whiteList_(ExifToolTagLists::initialWhiteList()) {}
+
+std::vector<std::string> ExifToolHelper::whiteList() const {
+  std::lock_guard lock(listsMutex_);
+  return whiteList_;
+}
+
+void ExifToolHelper::appendToWhiteList(const std::string& tag) {
+  std::lock_guard lock(listsMutex_);
+  whiteList_.push_back(tag);
+}
+
+std::vector<std::string> ExifToolHelper::rawWhiteList() const {
+  std::lock_guard lock(listsMutex_);
+  return rawWhiteList_;
+}
+
+bool ExifToolHelper::fileFormatSupported(std::string_view fileExtension) {
+  std::string upper(fileExtension);
+  std::transform(upper.begin(), upper.end(), upper.begin(),
+                 [](unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c); });
+  const auto& formats = ExifToolTagLists::supportedFileFormats;
+  return std::find(formats.begin(), formats.end(), upper) != formats.end();
+}
+
+void ExifToolHelper::obtainMetaDataFor(const std::string& path, bool geolocation) {
+  if (storage_.boolValueExistsAndIsTrue(path, "retrieved", MetadataSource::exifToolRun)) return;
+  const std::string extension = platform::pathExtension(path);
+  storage_.storeBoolValue(path, MetadataSource::exifToolRun, "retrieved", true);
+  if (!fileFormatSupported(extension)) return;
+  const auto attributes = platform::FileAttributes::read(path);
+  if (!attributes || attributes->type != platform::FileAttributes::Type::regular) return;
+  extraction_.setListsIfEmpty(whiteList(), rawWhiteList());
+  extraction_.serializedAccessDispatchQueue().sync([&] { extraction_.internalStoreTags(path, geolocation); });
+}
+
+}  // namespace pellora
