@@ -61,3 +61,34 @@ TEST(ViewRendering, PlacesFramesOfUnflippedAndFlippedViews) {
   EXPECT_EQ(pixel(image, 171, 28), QColor(0, 128, 0));
   EXPECT_EQ(pixel(image, 155, 5), QColor(Qt::white));
 }
+
+namespace {
+// Writes "Fg" from its upper-left corner, wherever that lies.
+template <class Base>
+class Lettering : public Base {
+ public:
+  using Base::Base;
+  void draw(const Rect&) override {
+    DrawingContext::current()->drawText("Fg", this->bounds(), Font::systemFont(20), Color::black());
+  }
+};
+}  // namespace
+
+// Text reads upright in views whose y runs up as in flipped ones: both paint the same picture.
+TEST(ViewRendering, DrawsTextUprightWhicheverWayYRuns) {
+  auto upright = std::make_shared<Lettering<View>>(Rect(0, 0, 60, 30));
+  auto flipped = std::make_shared<Lettering<FlippedView>>(Rect(0, 0, 60, 30));
+  const QImage a = renderImage(*upright);
+  const QImage b = renderImage(*flipped);
+  EXPECT_EQ(a, b);
+  // Ink near the top (the letters' bodies), none in the lowest rows.
+  int inkTop = 0;
+  int inkBottom = 0;
+  for (int x = 0; x < 60; ++x) {
+    for (int y = 0; y < 30; ++y) {
+      if (a.pixelColor(x, y).lightness() < 128) ++(y < 15 ? inkTop : inkBottom);
+    }
+  }
+  EXPECT_GT(inkTop, 20);
+  EXPECT_LT(inkBottom, inkTop);
+}

@@ -11,13 +11,19 @@
 #include "platform/qt/EventConversion.h"
 #include "platform/qt/QtConversions.h"
 #include "platform/qt/QtDrawingContext.h"
+#include "platform/qt/ScrollPeer.h"
 #include "platform/ui/DrawingContext.h"
 
 namespace pellora::platform {
 
 namespace {
 std::vector<PeerWidget::Maker>& makers() {
-  static std::vector<PeerWidget::Maker> registered;
+  static std::vector<PeerWidget::Maker> registered{
+      [](View& view, QWidget* parent) -> PeerWidget* {
+        auto* scrollView = dynamic_cast<ScrollView*>(&view);
+        return scrollView != nullptr ? new ScrollPeer(*scrollView, parent) : nullptr;
+      },
+  };
   return registered;
 }
 

@@ -1,6 +1,9 @@
 #include "platform/qt/QtDrawingContext.h"
 
+#include <QFont>
+#include <algorithm>
 #include <QPen>
+#include <cmath>
 
 #include "platform/qt/QtConversions.h"
 
@@ -85,6 +88,24 @@ void QtDrawingContext::strokePath(const BezierPath& path) {
   pen.setJoinStyle(state_.join);
   applyCompositing(state_.operation);
   painter_.strokePath(toQPainterPath(path), pen);
+}
+
+// In a view whose y runs up, the painter is mirrored; text is drawn in an unmirrored frame from
+// the rectangle's upper-left corner so that it reads upright.
+void QtDrawingContext::drawText(const std::string& text, const Rect& rect, const Font& font, const Color& color) {
+  const bool yUp = painter_.transform().m22() < 0;
+  QFont qfont = font.family.empty() ? QFont() : QFont(toQString(font.family));
+  qfont.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pointSize))));
+  qfont.setBold(font.bold);
+  painter_.save();
+  applyCompositing(state_.operation);
+  painter_.translate(rect.minX(), yUp ? rect.maxY() : rect.minY());
+  if (yUp) painter_.scale(1, -1);
+  painter_.setFont(qfont);
+  painter_.setPen(toQColor(color));
+  painter_.drawText(QRectF(0, 0, rect.width(), rect.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                    toQString(text));
+  painter_.restore();
 }
 
 }  // namespace pellora::platform

@@ -27,6 +27,7 @@ class QtDrawingContext : public DrawingContext {
   void frameRect(const Rect& rect, double width) override;
   void fillPath(const BezierPath& path, WindingRule rule) override;
   void strokePath(const BezierPath& path) override;
+  void drawText(const std::string& text, const Rect& rect, const Font& font, const Color& color) override;
 
  private:
   struct State {

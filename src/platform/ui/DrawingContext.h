@@ -2,8 +2,11 @@
 // Where views and artwork draw: a painter on screen or into an image, or a recorder in tests.
 // Coordinates are user-space points; the owner of the context sets it up in the drawing view's
 // coordinates (y up unless the view is flipped). One context is current while a view draws.
+#include <string>
+
 #include "platform/ui/BezierPath.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Geometry.h"
 
 namespace pellora::platform {
@@ -35,6 +38,9 @@ class DrawingContext {
   virtual void frameRect(const Rect& rect, double width) = 0;
   virtual void fillPath(const BezierPath& path, WindingRule rule) = 0;
   virtual void strokePath(const BezierPath& path) = 0;
+  // One line of text, upright whichever way y runs, from the rectangle's upper-left corner (the
+  // maximum y unless the view is flipped).
+  virtual void drawText(const std::string& text, const Rect& rect, const Font& font, const Color& color) = 0;
 
   // The context views draw into now, or null outside drawing.
   static DrawingContext* current();

@@ -100,4 +100,11 @@ void RecordingDrawingContext::strokePath(const BezierPath& path) {
   operations_.push_back("strokePath " + describe(path));
 }
 
+// "drawText {{0, 0}, {50, 20}} 13 bold 0 0 0 1 Text"
+void RecordingDrawingContext::drawText(const std::string& text, const Rect& rect, const Font& font,
+                                       const Color& color) {
+  operations_.push_back("drawText " + toString(rect) + " " + formatNumber(font.pointSize) + (font.bold ? " bold " : " ") +
+                        describe(color) + " " + text);
+}
+
 }  // namespace pellora::platform

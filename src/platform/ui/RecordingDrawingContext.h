@@ -26,6 +26,7 @@ class RecordingDrawingContext : public DrawingContext {
   void frameRect(const Rect& rect, double width) override;
   void fillPath(const BezierPath& path, WindingRule rule) override;
   void strokePath(const BezierPath& path) override;
+  void drawText(const std::string& text, const Rect& rect, const Font& font, const Color& color) override;
 
   const std::vector<std::string>& operations() const { return operations_; }
   void clear() { operations_.clear(); }
