@@ -16,11 +16,17 @@ using Priority = Operation::QueuePriority;
 
 namespace {
 // Holds the queue's one slot until opened, so that the operations behind it wait together.
+// `holding` is set once the gate runs: only then is the slot surely taken.
 struct Gate {
   std::promise<void> opened;
+  std::promise<void> running;
   std::shared_future<void> future = opened.get_future().share();
+  std::future<void> holding = running.get_future();
   std::shared_ptr<Operation> operation() {
-    return std::make_shared<BlockOperation>([future = future] { future.wait(); });
+    return std::make_shared<BlockOperation>([this, future = future] {
+      running.set_value();
+      future.wait();
+    });
   }
 };
 
@@ -66,6 +72,7 @@ TEST(OperationQueue, HigherPriorityFirstAndFifoAmongEquals) {
   std::mutex mutex;
   Gate gate;
   queue.addOperation(gate.operation());
+  gate.holding.wait();
   const std::vector<std::pair<std::string, Priority>> added = {
       {"low", Priority::low},       {"normal1", Priority::normal}, {"high1", Priority::high},
       {"normal2", Priority::normal}, {"veryHigh", Priority::veryHigh}, {"high2", Priority::high},
