@@ -111,11 +111,7 @@ void StackView::removeArrangedSubview(View& view) {
 void StackView::willRemoveSubview(View& subview) { removeArrangedSubview(subview); }
 
 void StackView::didChangeHiddenOfSubview(View& subview) {
-  if (detachesHiddenViews_ && !rebuilding_ && std::find_if(arranged_.begin(), arranged_.end(), [&](const auto& v) {
-                                                 return v.get() == &subview;
-                                               }) != arranged_.end()) {
-    rebuild();
-  }
+  if (detachesHiddenViews_ && !rebuilding_ && isArranged(subview)) rebuild();
 }
 
 StackViewVisibilityPriority StackView::visibilityPriority(const View& view) const {
@@ -124,6 +120,7 @@ StackViewVisibilityPriority StackView::visibilityPriority(const View& view) cons
 }
 
 void StackView::setVisibilityPriority(StackViewVisibilityPriority priority, View& view) {
+  if (!isArranged(view)) return;
   visibility_[&view] = priority;
   showOrHide(view);
   rebuild();
@@ -135,6 +132,11 @@ std::vector<View*> StackView::detachedViews() const {
     if (isDetached(*view)) detached.push_back(view.get());
   }
   return detached;
+}
+
+bool StackView::isArranged(const View& view) const {
+  return std::find_if(arranged_.begin(), arranged_.end(), [&](const auto& v) { return v.get() == &view; }) !=
+         arranged_.end();
 }
 
 bool StackView::isDetached(const View& view) const {

@@ -53,6 +53,7 @@ class StackView : public View {
   void removeArrangedSubview(View& view);
 
   StackViewVisibilityPriority visibilityPriority(const View& view) const;
+  // Only for arranged subviews; others are ignored.
   void setVisibilityPriority(StackViewVisibilityPriority priority, View& view);
   // Arranged subviews left out of the layout now.
   std::vector<View*> detachedViews() const;
@@ -62,6 +63,7 @@ class StackView : public View {
   void didChangeHiddenOfSubview(View& subview) override;
 
  private:
+  bool isArranged(const View& view) const;
   bool isDetached(const View& view) const;
   void showOrHide(View& view);
   void rebuild();
