@@ -10,18 +10,19 @@
 
 #include "platform/qt/Application.h"
 
+namespace {
+std::filesystem::path settings;
+}  // namespace
+
 int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   std::string pattern = (std::filesystem::temp_directory_path() / "pellora-qt-XXXXXX").string();
-  const std::filesystem::path settings = ::mkdtemp(pattern.data());
+  settings = ::mkdtemp(pattern.data());
   ::setenv("PELLORA_DEFAULTS", (settings / "defaults.json").c_str(), 1);
-  int result = 0;
-  {
-    QApplication app(argc, argv);
-    pellora::platform::installQtPlatform();
-    testing::InitGoogleTest(&argc, argv);
-    result = RUN_ALL_TESTS();
-  }
-  std::filesystem::remove_all(settings);
-  return result;
+  // Registered before the defaults exist, so it runs after their last save at exit.
+  std::atexit([] { std::filesystem::remove_all(settings); });
+  QApplication app(argc, argv);
+  pellora::platform::installQtPlatform();
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
 }
