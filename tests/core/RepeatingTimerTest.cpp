@@ -32,7 +32,8 @@ TEST(RepeatingTimer, NonRepeatingFiresOnceAndTimerCanStopItselfFromItsBlock) {
   RepeatingTimer::schedule(0.001, true, [&](RepeatingTimer& timer) {
     if (++selfStopped == 2) timer.invalidate();
   });
-  main->runUntil([] { return false; }, 0.05);
+  EXPECT_TRUE(main->runUntil([&] { return once == 1 && selfStopped == 2; }, 5));
+  main->runUntil([] { return false; }, 0.05);  // neither fires again
   EXPECT_EQ(once, 1);
   EXPECT_FALSE(single->isValid());
   EXPECT_EQ(selfStopped, 2);

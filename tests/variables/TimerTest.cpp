@@ -42,7 +42,8 @@ TEST(SmartTimerWrapper, NonRepeatingFiresOnceAndLivesWithoutItsOwner) {
   auto main = PumpedMainExecutor::install();
   int fired = 0;
   SmartTimerWrapper::wrapTimer(0.005, false, [&](platform::RepeatingTimer&) { ++fired; });
-  main->runUntil([] { return false; }, 0.05);
+  EXPECT_TRUE(main->runUntil([&] { return fired > 0; }, 5));
+  main->runUntil([] { return false; }, 0.05);  // and not again
   EXPECT_EQ(fired, 1);
 }
 
