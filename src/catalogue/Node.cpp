@@ -1,0 +1,218 @@
+#include "catalogue/Node.h"
+
+#include <algorithm>
+
+#include "catalogue/MetadataStorage.h"
+#include "catalogue/PreviewTableItemFormatter.h"
+#include "catalogue/TagManager.h"
+#include "location/DataAvailabilty.h"
+#include "platform/core/ByteCountFormatter.h"
+#include "platform/core/DateFormatter.h"
+#include "platform/core/ExtendedAttributes.h"
+#include "platform/core/MainQueue.h"
+#include "platform/core/PathText.h"
+#include "platform/core/UnicodeText.h"
+#include "readers/DataCoordinator.h"
+#include "readers/ExtractText.h"
+#include "toolkit/text/TextExtensions.h"
+
+namespace pellora {
+namespace {
+using Wrapped = WrappedMetaDataValue;
+
+std::string upToFirstPeriod(const std::string& name) { return name.substr(0, name.find('.')); }
+
+std::string secondToLastComponent(const std::string& path) {
+  const auto components = platform::pathComponents(path);
+  return components.size() < 2 ? std::string() : components[components.size() - 2];
+}
+
+std::optional<MetadataSource> sourceOf(std::string_view key) { return TagManager::shared().source(key); }
+
+std::string dateText(platform::Date date) { return Node::defaultItemFormatter().dateFormatter.string(date); }
+
+// A stored value as text; nothing for None. Strings are left as they are.
+std::optional<std::string> textOf(const Wrapped& value) {
+  if (const auto* string = value.get<Wrapped::StringValue>()) return string->value;
+  if (const auto* date = value.get<Wrapped::DateValue>()) return dateText(date->value);
+  if (const auto* boolean = value.get<Wrapped::BoolValue>()) return boolean->value ? "true" : "false";
+  if (const auto* integer = value.get<Wrapped::NSInteger>()) return platform::ByteCountFormatter::string(integer->value);
+  return std::nullopt;
+}
+
+const char* availabilityText(DataAvailabilty state) {
+  switch (state) {
+    case DataAvailabilty::none: return "none";
+    case DataAvailabilty::complete: return "complete";
+    case DataAvailabilty::incomplete: return "incomplete";
+    case DataAvailabilty::divergent: return "divergent";
+  }
+  return "";
+}
+}  // namespace
+
+std::shared_ptr<Node> Node::make(std::string name, std::string absolutePath, std::string relativePath) {
+  return makeAndQueueFirstRead<Node>(std::move(name), std::move(absolutePath), std::move(relativePath));
+}
+
+Node::Node(std::string name, std::string absolutePath, std::string relativePath)
+    : name(std::move(name)),
+      smartName(stringByExpandingAllNumberGroups(this->name)),
+      absolutePath(std::move(absolutePath)),
+      smartAbsolutePath(stringByExpandingAllNumberGroups(this->absolutePath)),
+      fileName(platform::deletingPathExtension(this->name)),
+      fileNameUpToFirstPeriod(upToFirstPeriod(this->name)),
+      parent(secondToLastComponent(this->absolutePath)),
+      absoluteParentPath(platform::deletingLastPathComponent(this->absolutePath)),
+      relativePath(std::move(relativePath)) {}
+
+void Node::queueFirstRead(const std::shared_ptr<Node>& node) {
+  DataCoordinator::shared().retrieveDataAsynchronously(node, MetadataSource::exifTool);
+}
+
+const PreviewTableItemFormatter& Node::defaultItemFormatter() {
+  static const PreviewTableItemFormatter formatter(
+      platform::DateFormatter(platform::DateFormatter::Style::mediumStyle, platform::DateFormatter::Style::shortStyle));
+  return formatter;
+}
+
+const std::optional<std::string>& Node::tags() {
+  std::call_once(tagsOnce_, [this] {
+    if (auto names = extractTags()) tags_ = asCommaSeparatedString(*names);
+  });
+  return tags_;
+}
+
+std::optional<std::vector<std::string>> Node::extractTags() const {
+  const auto attribute = platform::ExtendedAttributes::get(absolutePath, "user.xdg.tags");
+  if (!attribute) return std::nullopt;
+  // Comma-separated, as the desktop's file managers write them.
+  std::vector<std::string> names;
+  std::string_view rest = *attribute;
+  for (bool more = true; more;) {
+    const auto comma = rest.find(',');
+    more = comma != std::string_view::npos;
+    if (const auto tag = ExtractText::trim(rest.substr(0, comma)); !tag.empty()) names.emplace_back(tag);
+    if (more) rest.remove_prefix(comma + 1);
+  }
+  if (names.empty()) return std::nullopt;
+  return names;
+}
+
+void Node::addDataObserver(const std::shared_ptr<DataIsReadyObserver>& observer, std::string_view key) {
+  const auto source = sourceOf(key);
+  if (!observer || !source) return;
+  std::lock_guard lock(dataReadyObserverListLock_);
+  dataReadyObservers_[rawValue(*source)].push_back({observer, observer.get()});
+}
+
+void Node::remove(const DataIsReadyObserver& observer, MetadataSource source) {
+  std::lock_guard lock(dataReadyObserverListLock_);
+  std::erase_if(dataReadyObservers_[rawValue(source)], [&](const WeakDataIsReadyObserverReference& entry) {
+    return entry.identity == &observer || entry.observer.expired();
+  });
+}
+
+void Node::signalDataIsNowReady(MetadataSource source) {
+  platform::MainQueue::async([self = shared_from_this(), source] {
+    std::vector<std::shared_ptr<DataIsReadyObserver>> observers;
+    {
+      std::lock_guard lock(self->dataReadyObserverListLock_);
+      auto& entries = self->dataReadyObservers_[rawValue(source)];
+      std::erase_if(entries, [](const WeakDataIsReadyObserverReference& entry) { return entry.observer.expired(); });
+      for (const auto& entry : entries) {
+        if (auto observer = entry.observer.lock()) observers.push_back(std::move(observer));
+      }
+    }
+    // Without the lock: an observer may remove itself, or register others, from inside update().
+    for (const auto& observer : observers) observer->update(source);
+  });
+}
+
+std::optional<WrappedMetaDataValue> Node::builtInValue(std::string_view key) {
+  if (key == "name") return Wrapped::StringValue{name};
+  if (key == "absolute_path") return Wrapped::StringValue{absolutePath};
+  if (key == "full_path_name_length") {
+    return Wrapped::NSInteger{static_cast<std::int64_t>(platform::graphemeCount(absolutePath))};
+  }
+  if (key == "tags") {
+    const auto& text = tags();
+    return text ? Wrapped(Wrapped::StringValue{*text}) : Wrapped(Wrapped::None{});
+  }
+  if (key == "file_name") return Wrapped::StringValue{fileName};
+  if (key == "file_name_without_any_extensions") return Wrapped::StringValue{fileNameUpToFirstPeriod};
+  if (key == "parent") return Wrapped::StringValue{parent};
+  if (key == "absolute_parent_path") return Wrapped::StringValue{absoluteParentPath};
+  if (key == "relative_path") return Wrapped::StringValue{relativePath};
+  return std::nullopt;
+}
+
+bool Node::isRetrieved(MetadataSource source) const {
+  return MetadataStorage::shared().boolValueExistsAndIsTrue(absolutePath, "retrieved", source);
+}
+
+std::optional<DisplayStringWrapper> Node::statusDisplayString(std::string_view key) const {
+  if (key != "GPSDataAvailable" && key != "IPTCDataComplete") return std::nullopt;
+  if (!isRetrieved(MetadataSource::exifTool)) return std::nullopt;
+  const auto value = MetadataStorage::shared().getWrappedValue(absolutePath, key, MetadataSource::exifTool);
+  const auto* integer = value.get<Wrapped::NSInteger>();
+  const auto state = integer ? makeDataAvailabilty(integer->value) : std::nullopt;
+  if (!state) return DisplayStringWrapper::NotPresent{};
+  return DisplayStringWrapper::Present{availabilityText(*state)};
+}
+
+DisplayStringWrapper Node::getDisplayString(std::string_view key) {
+  if (const auto value = builtInValue(key)) {
+    if (const auto* integer = value->get<Wrapped::NSInteger>()) {
+      return DisplayStringWrapper::Present{std::to_string(integer->value)};
+    }
+    if (const auto text = textOf(*value)) return DisplayStringWrapper::Present{*text};
+    return DisplayStringWrapper::NotPresent{};
+  }
+  if (auto status = statusDisplayString(key)) return *status;
+
+  const auto source = sourceOf(key);
+  if (!source) return DisplayStringWrapper::NotPresent{};
+  if (!isRetrieved(*source)) {
+    DataCoordinator::shared().retrieveDataAsynchronously(shared_from_this(), *source);
+    return DisplayStringWrapper::Waiting{};
+  }
+  const auto value = MetadataStorage::shared().getWrappedValue(absolutePath, key, *source);
+  if (const auto* string = value.get<Wrapped::StringValue>()) {
+    return DisplayStringWrapper::Present{withEncodedLineBreaksAndTabs(string->value)};
+  }
+  if (const auto text = textOf(value)) return DisplayStringWrapper::Present{*text};
+  return DisplayStringWrapper::NotPresent{};
+}
+
+WrappedMetaDataValue Node::storedValueSync(std::string_view key) {
+  const auto source = sourceOf(key);
+  if (!source) return Wrapped::None{};
+  if (!isRetrieved(*source)) {
+    if (const auto read = DataCoordinator::readFor(*source)) read(shared_from_this());
+  }
+  return MetadataStorage::shared().getWrappedValue(absolutePath, key, *source);
+}
+
+WrappedMetaDataValue Node::getWrappedValueSync(std::string_view key) {
+  if (auto value = builtInValue(key)) return std::move(*value);
+  return storedValueSync(key);
+}
+
+std::string Node::getStringValueSync(std::string_view key) {
+  return textOf(getWrappedValueSync(key)).value_or("Null");
+}
+
+platform::Date Node::getDateValueSync(std::string_view key) {
+  const auto value = storedValueSync(key);
+  const auto* date = value.get<Wrapped::DateValue>();
+  return date ? date->value : platform::Date::distantPast();
+}
+
+std::int64_t Node::getIntValueSync(std::string_view key) {
+  const auto value = storedValueSync(key);
+  const auto* integer = value.get<Wrapped::NSInteger>();
+  return integer ? integer->value : 0;
+}
+
+}  // namespace pellora

@@ -1,0 +1,109 @@
+#pragma once
+// The record of one scanned file: its name and path in the derived forms used for display and
+// ordering, and the gateway through which views and outputs ask for the file's metadata. A node
+// holds no metadata itself: built-in keys come from its own fields, every other key from the
+// metadata store, after the key's source has been read for the file.
+//
+// Nodes are shared (std::shared_ptr) between the file list, tables, the map and the write queue,
+// and are made through make(), which also queues the file's first ExifTool read.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/DataIsReadyObserver.h"
+#include "catalogue/DisplayStringWrapper.h"
+#include "catalogue/MetadataSource.h"
+#include "catalogue/WeakDataIsReadyObserverReference.h"
+#include "catalogue/WrappedMetaDataValue.h"
+#include "platform/core/Date.h"
+
+namespace pellora {
+
+class PreviewTableItemFormatter;
+
+class Node : public std::enable_shared_from_this<Node> {
+ public:
+  // A node for the file at `absolutePath`, named `name` (its last component), in the folder
+  // `relativePath` below its source; its ExifTool read is queued at once.
+  static std::shared_ptr<Node> make(std::string name, std::string absolutePath, std::string relativePath);
+
+  virtual ~Node() = default;
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  const std::string name;
+  const std::string smartName;          // digit groups padded to 32 characters, for ordering
+  const std::string absolutePath;       // the key of all the file's stored values, and its identity
+  const std::string smartAbsolutePath;  // padded like smartName, for ordering only
+  const std::string fileName;           // name without its last extension
+  const std::string fileNameUpToFirstPeriod;
+  const std::string parent;             // the second-to-last path component
+  const std::string absoluteParentPath;
+  const std::string relativePath;
+
+  // The file's tags joined by ", " (from the extended attribute "user.xdg.tags"), computed once.
+  const std::optional<std::string>& tags();
+  // The file's tag names; nothing when the file has none or they cannot be read.
+  std::optional<std::vector<std::string>> extractTags() const;
+
+  // Registers `observer` for the source of `key` (nothing for a key without a source). The node does
+  // not keep it alive; each registration brings one update() per signal.
+  void addDataObserver(const std::shared_ptr<DataIsReadyObserver>& observer, std::string_view key);
+  // Drops every registration of this very observer for the source.
+  void remove(const DataIsReadyObserver& observer, MetadataSource source);
+  // Tells the source's observers, on the main queue, that its values are stored; any thread.
+  void signalDataIsNowReady(MetadataSource source);
+
+  // The value as shown. Never reads the file here: an unread source is queued and answers Waiting.
+  DisplayStringWrapper getDisplayString(std::string_view key);
+  // The value; reads an unread source on the calling thread first.
+  WrappedMetaDataValue getWrappedValueSync(std::string_view key);
+  // As text: strings raw, dates by the default formatter, integers as byte counts, missing as "Null".
+  std::string getStringValueSync(std::string_view key);
+  // A stored date, else the distant past (no built-in keys).
+  platform::Date getDateValueSync(std::string_view key);
+  // A stored integer, else 0 (no built-in keys).
+  std::int64_t getIntValueSync(std::string_view key);
+
+  // The formatter whose date formatter (medium date, short time) turns dates into text.
+  static const PreviewTableItemFormatter& defaultItemFormatter();
+
+  // Identity is the exact absolute path: IMG_1.jpg and IMG_01.jpg are two files.
+  friend bool operator==(const Node& a, const Node& b) { return a.absolutePath == b.absolutePath; }
+
+ protected:
+  Node(std::string name, std::string absolutePath, std::string relativePath);
+  // Makes a node of the kind (which befriends Node) and queues its first ExifTool read.
+  template <class Kind>
+  static std::shared_ptr<Kind> makeAndQueueFirstRead(std::string name, std::string absolutePath,
+                                                     std::string relativePath) {
+    std::shared_ptr<Kind> node(new Kind(std::move(name), std::move(absolutePath), std::move(relativePath)));
+    queueFirstRead(node);
+    return node;
+  }
+
+ private:
+  static void queueFirstRead(const std::shared_ptr<Node>& node);
+  std::optional<WrappedMetaDataValue> builtInValue(std::string_view key);
+  std::optional<DisplayStringWrapper> statusDisplayString(std::string_view key) const;
+  WrappedMetaDataValue storedValueSync(std::string_view key);
+  bool isRetrieved(MetadataSource source) const;
+
+  std::once_flag tagsOnce_;
+  std::optional<std::string> tags_;
+  std::mutex dataReadyObserverListLock_;
+  std::array<std::vector<WeakDataIsReadyObserverReference>, metadataSourceCount> dataReadyObservers_;
+};
+
+}  // namespace pellora
+
+template <>
+struct std::hash<pellora::Node> {
+  size_t operator()(const pellora::Node& node) const noexcept { return std::hash<std::string>()(node.absolutePath); }
+};

@@ -1,0 +1,99 @@
+#include "readers/DataCoordinator.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "catalogue/MetadataStorage.h"
+#include "catalogue/Node.h"
+#include "location/FileOperationLock.h"
+#include "readers/GetAVKitInformationOperation.h"
+#include "readers/GetBasicInformationOperation.h"
+#include "readers/GetExifToolInformationOperation.h"
+#include "readers/GetImageIOInformationOperation.h"
+#include "readers/GetSpotlightInformationOperation.h"
+#include "readers/MapViewDelegateRegistry.h"
+
+namespace pellora {
+
+DataCoordinator& DataCoordinator::shared() {
+  static DataCoordinator* instance = new DataCoordinator();  // kept to the end: operations may still run
+  return *instance;
+}
+
+namespace {
+// The read of a source, and how to queue it.
+struct SourceReader {
+  RetrievalOperation::Read read;
+  std::shared_ptr<RetrievalOperation> (*makeOperation)(std::shared_ptr<Node> node);
+};
+
+template <class Operation>
+constexpr SourceReader readerOf() {
+  return {&Operation::retrieveInformation, [](std::shared_ptr<Node> node) -> std::shared_ptr<RetrievalOperation> {
+            return std::make_shared<Operation>(std::move(node));
+          }};
+}
+
+std::optional<SourceReader> sourceReader(MetadataSource source) {
+  switch (source) {
+    case MetadataSource::noSource:
+    case MetadataSource::exifToolRun:
+      return std::nullopt;
+    case MetadataSource::basicInformation:
+      return readerOf<GetBasicInformationOperation>();
+    case MetadataSource::imageIO:
+      return readerOf<GetImageIOInformationOperation>();
+    case MetadataSource::avKit:
+      return readerOf<GetAVKitInformationOperation>();
+    case MetadataSource::spotlight:
+      return readerOf<GetSpotlightInformationOperation>();
+    default:  // exifTool, the ExifTool groups and xmp
+      return readerOf<GetExifToolInformationOperation>();
+  }
+}
+}  // namespace
+
+RetrievalOperation::Read DataCoordinator::readFor(MetadataSource source) {
+  const auto reader = sourceReader(source);
+  return reader ? reader->read : nullptr;
+}
+
+std::shared_ptr<RetrievalOperation> DataCoordinator::operationFor(const std::shared_ptr<Node>& node,
+                                                                  MetadataSource source) {
+  const auto reader = sourceReader(source);
+  if (!reader) return nullptr;
+  auto operation = reader->makeOperation(node);
+  // File-system reads are quick: they go ahead of the waiting reads of the other sources.
+  operation->setQueuePriority(source == MetadataSource::basicInformation ? platform::Operation::QueuePriority::high
+                                                                         : platform::Operation::QueuePriority::normal);
+  return operation;
+}
+
+void DataCoordinator::retrieveDataAsynchronously(const std::shared_ptr<Node>& node, MetadataSource source) {
+  if (auto operation = operationFor(node, source)) queue_.addOperation(std::move(operation));
+}
+
+void DataCoordinator::invalidateData(const std::shared_ptr<Node>& node) {
+  const auto& path = node->absolutePath;
+  auto& storage = MetadataStorage::shared();
+  for (const auto source : allMetadataSources()) storage.storeBoolValue(path, source, "retrieved", false);
+  storage.removeAllValues(path);
+
+  // Only this file's marker goes; its read below puts it back when its coordinates are complete.
+  if (auto map = MapViewDelegateRegistry::current()) map->removeMarker(node);
+
+  auto& lock = FileOperationLock::shared();
+  lock.beginMetadataRetrieval(path);
+  // Each reader once, in source order (the ExifTool groups all share the one ExifTool read).
+  std::vector<RetrievalOperation::Read> done;
+  for (const auto source : allMetadataSources()) {
+    const auto read = readFor(source);
+    if (!read || std::find(done.begin(), done.end(), read) != done.end()) continue;
+    done.push_back(read);
+    read(node);
+  }
+  lock.endMetadataRetrieval(path);
+}
+
+}  // namespace pellora

@@ -1,0 +1,41 @@
+#pragma once
+// Schedules the reading of one source of one file on a queue of its own, one read at a time, basic
+// attributes ahead of the rest; and reads a written file again at once.
+#include <memory>
+
+#include "catalogue/MetadataSource.h"
+#include "platform/core/OperationQueue.h"
+#include "readers/RetrievalOperation.h"
+
+namespace pellora {
+
+class Node;
+
+class DataCoordinator {
+ public:
+  static DataCoordinator& shared();
+
+  DataCoordinator(const DataCoordinator&) = delete;
+  DataCoordinator& operator=(const DataCoordinator&) = delete;
+
+  // Queues the read of the source for the node and returns at once; nothing for noSource and
+  // exifToolRun. Each call queues one more read; a read finding its source read does nothing.
+  void retrieveDataAsynchronously(const std::shared_ptr<Node>& node, MetadataSource source);
+
+  // Forgets every value of the file and reads each of its sources again, on the calling thread;
+  // the file is marked in the file-operation lock meanwhile, and its map marker is replaced.
+  void invalidateData(const std::shared_ptr<Node>& node);
+
+  // The read that supplies the source: none for noSource and exifToolRun.
+  static RetrievalOperation::Read readFor(MetadataSource source);
+  // The queued form of that read, at its priority; none for noSource and exifToolRun.
+  static std::shared_ptr<RetrievalOperation> operationFor(const std::shared_ptr<Node>& node, MetadataSource source);
+
+  platform::OperationQueue& queue() { return queue_; }
+
+ private:
+  DataCoordinator() = default;
+  platform::OperationQueue queue_{"DataCoordinator", 1};
+};
+
+}  // namespace pellora

@@ -1,0 +1,16 @@
+#include "readers/GetAVKitInformationOperation.h"
+
+#include "readers/AVKitHelper.h"
+
+namespace pellora {
+
+GetAVKitInformationOperation::GetAVKitInformationOperation(std::shared_ptr<Node> node)
+    : RetrievalOperation(std::move(node), MetadataSource::avKit, &retrieveInformation) {}
+
+void GetAVKitInformationOperation::retrieveInformation(const std::shared_ptr<Node>& node) {
+  readWith(node, MetadataSource::avKit, [](const std::string& path) {
+    AVKitHelper::shared().retrieveAndStoreAllTagsFor(path);
+  });
+}
+
+}  // namespace pellora

@@ -1,0 +1,90 @@
+#include "readers/GetExifToolInformationOperation.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "catalogue/MetadataStorage.h"
+#include "catalogue/Node.h"
+#include "location/DataAvailabilty.h"
+#include "platform/core/PathText.h"
+#include "readers/MapViewDelegateRegistry.h"
+#include "readers/ExifToolHelper.h"
+
+namespace pellora {
+namespace {
+constexpr auto source = MetadataSource::exifTool;
+
+// Containers whose GPS values carry no hemisphere references.
+constexpr std::array<std::string_view, 16> quickTimeFamily{
+    "MOV", "MP4", "M4V", "M4A", "M4B", "M4P", "3GP", "3G2", "3GPP", "MQV", "QT", "QTIF", "F4V", "F4A", "F4B", "F4P"};
+
+bool isQuickTimeFamily(const std::string& path) {
+  auto extension = platform::pathExtension(path);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return std::find(quickTimeFamily.begin(), quickTimeFamily.end(), extension) != quickTimeFamily.end();
+}
+
+bool isStored(const std::string& path, std::string_view key) {
+  return !MetadataStorage::shared().getWrappedValue(path, key, source).is<WrappedMetaDataValue::None>();
+}
+
+// The script's flags count as set only when their text is exactly "1".
+bool flagIsSet(const std::string& path, std::string_view key) {
+  return MetadataStorage::shared().getStringValue(path, key, source) == "1";
+}
+
+DataAvailabilty gpsState(const std::string& path) {
+  const bool latitude = isStored(path, "GPSLatitude#");
+  const bool longitude = isStored(path, "GPSLongitude#");
+  int present = latitude + longitude;
+  int needed = 2;
+  if (!isQuickTimeFamily(path)) {
+    present += isStored(path, "GPSLatitudeRef") + isStored(path, "GPSLongitudeRef");
+    needed = 4;
+  }
+  if (present == 0) return DataAvailabilty::none;
+  return present == needed ? DataAvailabilty::complete : DataAvailabilty::incomplete;
+}
+
+DataAvailabilty iptcState(const std::string& path) {
+  if (!isStored(path, "City")) {
+    const bool any = isStored(path, "Country") || isStored(path, "Province-State") || isStored(path, "Sub-location");
+    return any ? DataAvailabilty::incomplete : DataAvailabilty::none;
+  }
+  const bool complete = isStored(path, "Country") && isStored(path, "Province-State");
+  return complete ? DataAvailabilty::complete : DataAvailabilty::incomplete;
+}
+}  // namespace
+
+GetExifToolInformationOperation::GetExifToolInformationOperation(std::shared_ptr<Node> node)
+    : RetrievalOperation(std::move(node), source, &retrieveInformation) {}
+
+void GetExifToolInformationOperation::retrieveInformation(const std::shared_ptr<Node>& node) {
+  const auto& path = node->absolutePath;
+  // Returns at once when the file has been sent before; the states are derived again all the same.
+  ExifToolHelper::sharedInstance().obtainMetaDataFor(path, true);
+
+  auto gps = gpsState(path);
+  if (gps == DataAvailabilty::complete) {
+    if (auto map = MapViewDelegateRegistry::current()) map->addMarker(node);
+  }
+  if (flagIsSet(path, "GPSDivergent")) gps = DataAvailabilty::divergent;
+
+  auto iptc = iptcState(path);
+  for (const char* flag : {"CityDivergent", "CountryDivergent", "StateDivergent", "SublocationDivergent"}) {
+    if (flagIsSet(path, flag)) {
+      iptc = DataAvailabilty::divergent;
+      break;
+    }
+  }
+
+  // The states go in before the flag, so that whoever sees the flag also sees them.
+  auto& storage = MetadataStorage::shared();
+  storage.storeValue(path, source, "GPSDataAvailable", static_cast<std::int64_t>(gps));
+  storage.storeValue(path, source, "IPTCDataComplete", static_cast<std::int64_t>(iptc));
+  markRetrieved(node, source);
+}
+
+}  // namespace pellora

@@ -1,0 +1,16 @@
+#include "readers/GetImageIOInformationOperation.h"
+
+#include "readers/ImageIOHelper.h"
+
+namespace pellora {
+
+GetImageIOInformationOperation::GetImageIOInformationOperation(std::shared_ptr<Node> node)
+    : RetrievalOperation(std::move(node), MetadataSource::imageIO, &retrieveInformation) {}
+
+void GetImageIOInformationOperation::retrieveInformation(const std::shared_ptr<Node>& node) {
+  readWith(node, MetadataSource::imageIO, [](const std::string& path) {
+    ImageIOHelper::shared().retrieveAndStoreAllTagsFor(path);
+  });
+}
+
+}  // namespace pellora

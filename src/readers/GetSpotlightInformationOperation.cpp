@@ -1,0 +1,16 @@
+#include "readers/GetSpotlightInformationOperation.h"
+
+#include "readers/SpotlightHelper.h"
+
+namespace pellora {
+
+GetSpotlightInformationOperation::GetSpotlightInformationOperation(std::shared_ptr<Node> node)
+    : RetrievalOperation(std::move(node), MetadataSource::spotlight, &retrieveInformation) {}
+
+void GetSpotlightInformationOperation::retrieveInformation(const std::shared_ptr<Node>& node) {
+  readWith(node, MetadataSource::spotlight, [](const std::string& path) {
+    SpotlightHelper::shared().retrieveAndStoreAllTagsFor(path);
+  });
+}
+
+}  // namespace pellora

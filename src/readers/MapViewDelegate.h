@@ -1,0 +1,23 @@
+#pragma once
+// What the readers need of the map: to keep the markers of media files in step with their stored
+// GPS values. The map of the main window implements it and installs itself in the
+// MapViewDelegateRegistry once it exists.
+#include <memory>
+
+namespace pellora {
+
+class Node;
+
+class MapViewDelegate {
+ public:
+  virtual ~MapViewDelegate() = default;
+  // Replaces the node's marker (same absolute path), if any, by one made from its stored GPS
+  // values. Any thread; returns without waiting for the map view.
+  virtual void addMarker(const std::shared_ptr<Node>& node) = 0;
+  // Takes the node's marker, if any, off the map. Any thread.
+  virtual void removeMarker(const std::shared_ptr<Node>& node) = 0;
+  // Takes every media file's marker off the map; pinned locations stay. Main thread.
+  virtual void removeAllMediaFileMarkers() = 0;
+};
+
+}  // namespace pellora

@@ -1,0 +1,36 @@
+#include "readers/RetrievalOperation.h"
+
+#include "catalogue/MetadataStorage.h"
+#include "catalogue/Node.h"
+#include "platform/core/FileAttributes.h"
+#include "platform/core/Log.h"
+
+namespace pellora {
+
+RetrievalOperation::RetrievalOperation(std::shared_ptr<Node> node, MetadataSource ownSource, Read read)
+    : node(std::move(node)), ownSource_(ownSource), read_(read) {
+  if (!this->node) platform::fatal("A retrieval operation needs a node", __FILE__);
+}
+
+void RetrievalOperation::main() {
+  if (isCancelled()) return;
+  if (MetadataStorage::shared().boolValueExistsAndIsTrue(node->absolutePath, "retrieved", ownSource_)) return;
+  read_(node);
+}
+
+void RetrievalOperation::markRetrieved(const std::shared_ptr<Node>& node, MetadataSource source) {
+  MetadataStorage::shared().storeBoolValue(node->absolutePath, source, "retrieved", true);
+  node->signalDataIsNowReady(source);
+}
+
+void RetrievalOperation::readWith(const std::shared_ptr<Node>& node, MetadataSource source, PathReader reader) {
+  if (isRegularFile(node->absolutePath)) reader(node->absolutePath);
+  markRetrieved(node, source);
+}
+
+bool RetrievalOperation::isRegularFile(const std::string& path) {
+  const auto attributes = platform::FileAttributes::read(path);
+  return attributes && attributes->type == platform::FileAttributes::Type::regular;
+}
+
+}  // namespace pellora

@@ -1,0 +1,42 @@
+#pragma once
+// The common shape of the five retrieval operations: each reads one source of one file on the data
+// coordinator's queue, unless that source has been read for the file meanwhile.
+#include <memory>
+#include <string>
+
+#include "catalogue/MetadataSource.h"
+#include "platform/core/Operation.h"
+
+namespace pellora {
+
+class Node;
+
+class RetrievalOperation : public platform::Operation {
+ public:
+  // A read of one source: stores the file's values, the source's "retrieved" flag, and wakes the
+  // node's observers; runs on the caller's thread.
+  using Read = void (*)(const std::shared_ptr<Node>& node);
+  // A reader of one source's values by path; stores what it finds.
+  using PathReader = void (*)(const std::string& path);
+
+  const std::shared_ptr<Node> node;
+
+  // Skips the read when the operation is cancelled or the source has been read.
+  void main() override;
+
+ protected:
+  RetrievalOperation(std::shared_ptr<Node> node, MetadataSource ownSource, Read read);
+
+  // Stores the source's "retrieved" flag for the file and wakes the node's observers.
+  static void markRetrieved(const std::shared_ptr<Node>& node, MetadataSource source);
+  // Runs `reader` on a regular file, then marks the source retrieved.
+  static void readWith(const std::shared_ptr<Node>& node, MetadataSource source, PathReader reader);
+  // Only regular files (also behind a symbolic link) are read: a FIFO must not block a reader.
+  static bool isRegularFile(const std::string& path);
+
+ private:
+  MetadataSource ownSource_;
+  Read read_;
+};
+
+}  // namespace pellora

@@ -1,0 +1,199 @@
+#include "readers/DataCoordinator.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "../catalogue/NodeTesting.h"
+#include "../core/TempDir.h"
+#include "catalogue/FileNode.h"
+#include "catalogue/MetadataStorage.h"
+#include "platform/core/ByteCountFormatter.h"
+#include "readers/GetBasicInformationOperation.h"
+#include "readers/GetExifToolInformationOperation.h"
+#include "readers/MapViewDelegateRegistry.h"
+
+namespace pellora {
+namespace {
+using testing::NodeTestBase;
+using testing::QueueHold;
+using testing::RecordingMap;
+using testing::RecordingObserver;
+
+std::shared_ptr<Node> nodeAt(const std::filesystem::path& path) {
+  return FileNode::make(path.filename().string(), path.string(), "");
+}
+
+TEST_F(NodeTestBase, SourcesWithoutAReaderQueueNothing) {
+  const auto node = nodeAt(testing::missingFile("a.jpg"));
+  QueueHold hold;
+  auto& queue = DataCoordinator::shared().queue();
+  const auto queued = queue.operationCount();
+  DataCoordinator::shared().retrieveDataAsynchronously(node, MetadataSource::noSource);
+  DataCoordinator::shared().retrieveDataAsynchronously(node, MetadataSource::exifToolRun);
+  EXPECT_EQ(queue.operationCount(), queued);
+  for (auto source : {MetadataSource::basicInformation, MetadataSource::xmp, MetadataSource::quickTime,
+                      MetadataSource::spotlight, MetadataSource::imageIO, MetadataSource::avKit}) {
+    DataCoordinator::shared().retrieveDataAsynchronously(node, source);
+  }
+  EXPECT_EQ(queue.operationCount(), queued + 6);
+}
+
+TEST_F(NodeTestBase, SecondQueuedReadOfASourceDoesNothing) {
+  const auto node = nodeAt(testing::missingFile("a.jpg"));
+  testing::waitForQueuedReads();
+  auto observer = std::make_shared<RecordingObserver>();
+  node->addDataObserver(observer, "title");
+  DataCoordinator::shared().retrieveDataAsynchronously(node, MetadataSource::spotlight);
+  DataCoordinator::shared().retrieveDataAsynchronously(node, MetadataSource::spotlight);
+  testing::waitForQueuedReads();
+  main->drain();
+  EXPECT_EQ(observer->updates, std::vector<MetadataSource>{MetadataSource::spotlight});
+  EXPECT_TRUE(MetadataStorage::shared().boolValueExistsAndIsTrue(node->absolutePath, "retrieved",
+                                                                 MetadataSource::spotlight));
+}
+
+TEST_F(NodeTestBase, BasicReadsGoAheadOfWaitingExifToolReads) {
+  std::vector<std::string> heard;
+  std::vector<std::shared_ptr<RecordingObserver>> observers;
+  const auto listen = [&](const std::shared_ptr<Node>& node, const char* key) {
+    observers.push_back(std::make_shared<RecordingObserver>(
+        [&heard, node, key](MetadataSource) { heard.push_back(node->name + " " + key); }));
+    node->addDataObserver(observers.back(), key);
+  };
+  QueueHold hold;
+  std::vector<std::shared_ptr<Node>> nodes;
+  for (const char* name : {"1.jpg", "2.jpg", "3.jpg"}) {
+    nodes.push_back(nodeAt(testing::missingFile(name)));  // each queues its ExifTool read
+    listen(nodes.back(), "City");
+  }
+  listen(nodes.back(), "size");
+  DataCoordinator::shared().retrieveDataAsynchronously(nodes.back(), MetadataSource::basicInformation);
+  hold.release();
+  testing::waitForQueuedReads();
+  main->drain();
+  EXPECT_EQ(heard, (std::vector<std::string>{"3.jpg size", "1.jpg City", "2.jpg City", "3.jpg City"}));
+}
+
+TEST_F(NodeTestBase, BasicReadStoresSizesAndDates) {
+  testing::TempDir dir;
+  auto& storage = MetadataStorage::shared();
+  const struct {
+    std::int64_t size;
+    const char* kb;
+    const char* mb;
+  } cases[] = {{0, "0", "0"}, {1, "1", "1"}, {1024, "1", "1"}, {1025, "2", "1"}, {1048576, "1024", "1"},
+               {1048577, "1025", "2"}};
+  for (const auto& c : cases) {
+    const auto path = dir / ("file" + std::to_string(c.size) + ".txt");
+    std::ofstream(path).close();
+    std::filesystem::resize_file(path, c.size);
+    const auto node = nodeAt(path);
+    GetBasicInformationOperation::retrieveInformation(node);
+    const auto file = path.string();
+    const auto basic = MetadataSource::basicInformation;
+    EXPECT_EQ(storage.getObjCIntegerValue(file, "size", basic), c.size);
+    EXPECT_EQ(storage.getStringValue(file, "size_in_bytes", basic), std::to_string(c.size));
+    EXPECT_EQ(storage.getStringValue(file, "human_readable_size", basic), platform::ByteCountFormatter::string(c.size));
+    EXPECT_EQ(storage.getStringValue(file, "size_in_kb", basic), c.kb) << c.size;
+    EXPECT_EQ(storage.getStringValue(file, "size_in_mb", basic), c.mb) << c.size;
+    EXPECT_TRUE(storage.getWrappedValue(file, "modification_date", basic).is<WrappedMetaDataValue::DateValue>());
+    EXPECT_TRUE(storage.boolValueExistsAndIsTrue(file, "retrieved", basic));
+  }
+}
+
+TEST_F(NodeTestBase, ReadsOfAnythingButARegularFileStoreOnlyTheFlag) {
+  testing::TempDir dir;
+  const auto fifo = dir / "pipe.jpg";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_directory(dir / "folder.jpg");
+  auto& storage = MetadataStorage::shared();
+  for (const auto& path : {fifo, dir / "folder.jpg", dir / "removed.jpg"}) {
+    const auto node = nodeAt(path);
+    testing::waitForQueuedReads();
+    main->drain();
+    auto observer = std::make_shared<RecordingObserver>();
+    node->addDataObserver(observer, "size");
+    node->addDataObserver(observer, "title");
+    GetBasicInformationOperation::retrieveInformation(node);
+    DataCoordinator::readFor(MetadataSource::spotlight)(node);
+    main->drain();
+    EXPECT_EQ(observer->updates, (std::vector{MetadataSource::basicInformation, MetadataSource::spotlight}));
+    const auto file = path.string();
+    EXPECT_EQ(storage.getKeysForAllAvailableStringValues(file, MetadataSource::basicInformation).size(), 0u);
+    EXPECT_TRUE(storage.getWrappedValue(file, "modification_date", MetadataSource::basicInformation)
+                    .is<WrappedMetaDataValue::None>());
+    EXPECT_TRUE(storage.boolValueExistsAndIsTrue(file, "retrieved", MetadataSource::basicInformation));
+  }
+}
+
+// The GPS and IPTC states, worked out from the values that the script has stored.
+struct StateCase {
+  const char* name;
+  std::vector<std::pair<const char*, const char*>> values;
+  std::int64_t gps;
+  std::int64_t iptc;
+  bool marker;
+};
+
+class ExifToolStates : public NodeTestBase, public ::testing::WithParamInterface<StateCase> {};
+
+TEST_P(ExifToolStates, FromStoredValues) {
+  const auto& c = GetParam();
+  const std::string path = testing::missingFile(c.name);
+  const auto node = nodeAt(path);
+  testing::waitForQueuedReads();  // the file has been handed to the extraction entry: the script is not asked again
+  auto map = std::make_shared<RecordingMap>();
+  MapViewDelegateRegistry::install(map);
+  auto& storage = MetadataStorage::shared();
+  for (const auto& [key, value] : c.values) storage.storeString(path, MetadataSource::exifTool, key, value);
+
+  GetExifToolInformationOperation::retrieveInformation(node);
+  MapViewDelegateRegistry::install(nullptr);
+
+  EXPECT_EQ(storage.getObjCIntegerValue(path, "GPSDataAvailable", MetadataSource::exifTool), c.gps);
+  EXPECT_EQ(storage.getObjCIntegerValue(path, "IPTCDataComplete", MetadataSource::exifTool), c.iptc);
+  EXPECT_EQ(map->events(), c.marker ? std::vector<std::string>{"add " + path} : std::vector<std::string>{});
+}
+
+const std::vector<std::pair<const char*, const char*>> fullGps = {
+    {"GPSLatitude#", "48.1"}, {"GPSLongitude#", "-11.5"}, {"GPSLatitudeRef", "N"}, {"GPSLongitudeRef", "W"}};
+std::vector<std::pair<const char*, const char*>> with(std::vector<std::pair<const char*, const char*>> values,
+                                                      std::pair<const char*, const char*> more) {
+  values.push_back(more);
+  return values;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ExifToolStates,
+    ::testing::Values(
+        StateCase{"nothing.jpg", {}, 0, 0, false},
+        StateCase{"coordinates_only.jpg", {{"GPSLatitude#", "48.1"}, {"GPSLongitude#", "11.5"}}, 2, 0, false},
+        StateCase{"coordinates_only.MOV", {{"GPSLatitude#", "48.1"}, {"GPSLongitude#", "11.5"}}, 1, 0, true},
+        StateCase{"latitude_only.mp4", {{"GPSLatitude#", "48.1"}}, 2, 0, false},
+        StateCase{"reference_only.jpg", {{"GPSLatitudeRef", "N"}}, 2, 0, false},
+        StateCase{"complete.jpg", fullGps, 1, 0, true},
+        StateCase{"divergent.jpg", with(fullGps, {"GPSDivergent", "1"}), 3, 0, true},
+        StateCase{"divergent_text.jpg", with(fullGps, {"GPSDivergent", "true"}), 1, 0, true},
+        StateCase{"divergent_incomplete.jpg", {{"GPSLatitude#", "48.1"}, {"GPSDivergent", "1"}}, 3, 0, false},
+        StateCase{"city_country.jpg", {{"City", "Paris"}, {"Country", "France"}}, 0, 2, false},
+        StateCase{"city_country_state.jpg",
+                  {{"City", "Paris"}, {"Country", "France"}, {"Province-State", "IDF"}}, 0, 1, false},
+        StateCase{"sublocation_only.jpg", {{"Sub-location", "Louvre"}}, 0, 2, false},
+        StateCase{"country_only.jpg", {{"Country", "France"}}, 0, 2, false},
+        StateCase{"iptc_divergent.jpg",
+                  {{"City", "Paris"}, {"Country", "France"}, {"Province-State", "IDF"}, {"SublocationDivergent", "1"}},
+                  0, 3, false},
+        StateCase{"city_divergent_text.jpg",
+                  {{"City", "Paris"}, {"Country", "France"}, {"Province-State", "IDF"}, {"CityDivergent", "0"}},
+                  0, 1, false}),
+    [](const ::testing::TestParamInfo<StateCase>& info) {
+      std::string name = info.param.name;
+      for (auto& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
+}  // namespace
+}  // namespace pellora
