@@ -58,6 +58,16 @@ INSTANTIATE_TEST_SUITE_P(
         // The placeholder nodes of the model and the editors.
         DerivedCase{"dummy", "dummy", "dummy", "dummy", "dummy", "dummy", "", ""}));
 
+TEST(DisplayStringWrapper, AbsentThenWaitingThenPresentByText) {
+  const std::vector<Display> ordered = {Display::NotPresent{}, Display::Waiting{}, Display::Present{""},
+                                        Display::Present{"B"}, Display::Present{"a"}, Display::Present{"\xC3\xA9"}};
+  for (size_t i = 0; i + 1 < ordered.size(); ++i) {
+    EXPECT_LT(ordered[i], ordered[i + 1]) << i;
+    EXPECT_NE(ordered[i], ordered[i + 1]) << i;
+  }
+  EXPECT_EQ(Display(Display::Present{"a"}), Display(Display::Present{"a"}));
+}
+
 TEST_F(NodeTestBase, IdentityIsTheExactPath) {
   const auto one = FileNode::make("IMG_1.jpg", "/identity/IMG_1.jpg", "");
   const auto padded = FileNode::make("IMG_01.jpg", "/identity/IMG_01.jpg", "");
