@@ -11,7 +11,6 @@
 
 #include "QColorPrinting.h"
 #include "platform/qt/Snapshot.h"
-#include "platform/ui/Box.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/Window.h"
 #include "toolkit/bricks/LayoutConstraintMakerWithRelation.h"
@@ -27,6 +26,7 @@ constexpr Color green{0, 1, 0, 1};
 constexpr Color blue{0, 0, 1, 1};
 constexpr Color yellow{1, 1, 0, 1};
 constexpr Color magenta{1, 0, 1, 1};
+constexpr Color cyan{0, 1, 1, 1};
 
 std::shared_ptr<Wall> coloured(Color color, double height) {
   auto wall = std::make_shared<Wall>();
@@ -42,6 +42,7 @@ struct Screen {
   std::shared_ptr<Wall> second = coloured(green, 40);
   std::shared_ptr<Wall> panel = std::make_shared<Wall>();
   std::shared_ptr<Wall> badge = std::make_shared<Wall>();
+  std::shared_ptr<Wall> group = std::make_shared<Wall>();
 
   Screen() {
     root->setBackgroundColor(Color::white());
@@ -57,9 +58,6 @@ struct Screen {
                           column->topAnchor().constraintEqualTo(root->topAnchor()),
                           column->widthAnchor().constraintEqualToConstant(100)});
     for (const auto& wall : {coloured(red, 30), second, coloured(blue, 20)}) column->addArrangedSubview(wall);
-    // A separator down the column's right edge.
-    auto separator = std::make_shared<platform::Box>();
-    separator->setBoxType(platform::BoxType::separator);
     // A bordered yellow panel 10 points from the column and the window's edges.
     panel->setBackgroundColor(yellow);
     panel->borderColor = Color::black();
@@ -76,6 +74,15 @@ struct Screen {
       make.width(20).height(20);
       LayoutConstraintMakerWithRelation(make, *panel).place(LayoutAttribute::top, LayoutAttribute::top)
           .place(LayoutAttribute::left, LayoutAttribute::left);
+    });
+    // A rounded, blue-bordered cyan group 60 by 40 at the panel's bottom-right corner, 8 points in.
+    group->setBackgroundColor(cyan);
+    group->setLayerBorderColor(blue);
+    group->setLayerCornerRadius(8);
+    panel->factory()->internalAddBrick(group, [&](LayoutConstraintMaker& make) {
+      make.width(60).height(40);
+      LayoutConstraintMakerWithRelation(make, *panel).place(LayoutAttribute::bottom, LayoutAttribute::bottom)
+          .place(LayoutAttribute::right, LayoutAttribute::right);
     });
   }
 
@@ -118,6 +125,15 @@ TEST(WallsScreen, PaintsWallsAndStacksWhereTheLayoutPutsThem) {
   EXPECT_EQ(image.pixelColor(119, 19), qt(magenta));
   EXPECT_EQ(image.pixelColor(137, 37), qt(magenta));
   EXPECT_EQ(image.pixelColor(117, 19), qt(yellow));
+  // The group spans x 222..282 and y 142..182: its layer border runs inside its edges, and its
+  // rounded corners clip its background away.
+  for (const QPoint border : {QPoint(252, 142), QPoint(252, 181), QPoint(222, 162), QPoint(281, 162)}) {
+    EXPECT_EQ(image.pixelColor(border), qt(blue)) << border.x() << "," << border.y();
+  }
+  EXPECT_EQ(image.pixelColor(252, 162), qt(cyan));
+  for (const QPoint corner : {QPoint(222, 142), QPoint(281, 142), QPoint(222, 181), QPoint(281, 181)}) {
+    EXPECT_EQ(image.pixelColor(corner), qt(yellow)) << corner.x() << "," << corner.y();
+  }
 }
 
 TEST(WallsScreen, AStackItemHiddenByItsPriorityGivesItsPlaceBackAndReturns) {
