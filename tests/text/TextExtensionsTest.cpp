@@ -36,6 +36,13 @@ TEST(TextExtensions, ExpandingNumberGroups) {
   for (const auto& [input, expected] : cases) EXPECT_EQ(stringByExpandingAllNumberGroups(input), expected) << input;
   // The padded forms order numbers by value.
   EXPECT_LT(stringByExpandingAllNumberGroups("IMG_9.jpg"), stringByExpandingAllNumberGroups("IMG_10.jpg"));
+  // Plain ASCII takes a short road; a non-ASCII letter after it sends the same text the long way.
+  for (const auto& [input, expected] : cases) {
+    EXPECT_EQ(stringByExpandingAllNumberGroups(input + "\u00E9"), expected + "\u00E9") << input;
+  }
+  for (const std::string& input : {std::string("/Photos/2023/IMG_0001 (2).JPG"), std::string("a\r\n1"), "9" + forty + "x"}) {
+    EXPECT_EQ(stringByExpandingAllNumberGroups(input) + "\u00E9", stringByExpandingAllNumberGroups(input + "\u00E9"));
+  }
 }
 
 TEST(TextExtensions, EncodingLineBreaksAndTabs) {

@@ -35,10 +35,15 @@ class Operation {
   std::string name() const;
 
  private:
+  friend class OperationQueue;
+  // True only the first time: an operation joins one queue once.
+  bool markQueued() { return !queued_.exchange(true); }
+
   mutable std::mutex mutex_;
   std::condition_variable finishedChanged_;
   std::atomic<bool> cancelled_{false};
   std::atomic<bool> executing_{false};
+  std::atomic<bool> queued_{false};
   bool finished_ = false;
   std::atomic<QueuePriority> priority_{QueuePriority::normal};
   std::string name_;

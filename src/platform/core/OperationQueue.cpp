@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <cstdint>
 #include <deque>
 #include <functional>
+#include <list>
 #include <map>
 #include <mutex>
 #include <thread>
-#include <unordered_map>
 
 #include "platform/core/BlockOperation.h"
 #include "platform/core/Log.h"
@@ -23,13 +22,12 @@ int effectiveWidth(int count) {
 // Kept for queues of many operations (a scan queues one read per file at once): adding, starting
 // and finishing an operation take no time that grows with the number queued.
 struct OperationQueue::State {
+  using Entries = std::list<std::shared_ptr<Operation>>;
   mutable std::mutex mutex;
   std::condition_variable emptied;
-  std::map<uint64_t, std::shared_ptr<Operation>> entries;  // queued or running, by number (order added)
-  std::unordered_map<const Operation*, uint64_t> numbers;
-  // The numbers of the operations not started yet: highest priority first, in the order added within one.
-  std::map<int, std::deque<uint64_t>, std::greater<int>> waiting;
-  uint64_t nextNumber = 0;
+  Entries entries;  // queued or running, in the order added
+  // The operations not started yet: highest priority first, in the order added within one.
+  std::map<int, std::deque<Entries::iterator>, std::greater<int>> waiting;
   int maxCount = defaultMaxConcurrentOperationCount;
 };
 
@@ -44,13 +42,11 @@ void OperationQueue::addOperation(std::shared_ptr<Operation> operation) {
   if (!operation) fatal("OperationQueue: null operation");
   {
     std::lock_guard lock(state_->mutex);
-    if (state_->numbers.contains(operation.get()) || operation->isFinished() || operation->isExecuting()) {
+    if (!operation->markQueued() || operation->isFinished() || operation->isExecuting()) {
       fatal("OperationQueue \"" + name() + "\": operation added twice");
     }
-    const uint64_t number = state_->nextNumber++;
-    state_->numbers.emplace(operation.get(), number);
-    state_->waiting[static_cast<int>(operation->queuePriority())].push_back(number);
-    state_->entries.emplace(number, std::move(operation));
+    const auto position = state_->entries.insert(state_->entries.end(), std::move(operation));
+    state_->waiting[static_cast<int>((*position)->queuePriority())].push_back(position);
   }
   // One engine block per operation; each block starts whichever queued operation comes first then.
   engine_.async([state = state_] { runNext(*state); });
@@ -64,20 +60,19 @@ std::shared_ptr<Operation> OperationQueue::addOperation(std::function<void()> bl
 
 void OperationQueue::runNext(State& state) {
   std::shared_ptr<Operation> next;
-  uint64_t number = 0;
+  State::Entries::iterator position;
   {
     std::lock_guard lock(state.mutex);
     if (state.waiting.empty()) return;
     auto highest = state.waiting.begin();
-    number = highest->second.front();
+    position = highest->second.front();
     highest->second.pop_front();
     if (highest->second.empty()) state.waiting.erase(highest);
-    next = state.entries.at(number);
+    next = *position;
   }
   next->start();
   std::lock_guard lock(state.mutex);
-  state.numbers.erase(next.get());
-  state.entries.erase(number);
+  state.entries.erase(position);
   if (state.entries.empty()) state.emptied.notify_all();
 }
 
@@ -85,7 +80,7 @@ std::vector<std::shared_ptr<Operation>> OperationQueue::operations() const {
   std::lock_guard lock(state_->mutex);
   std::vector<std::shared_ptr<Operation>> result;
   result.reserve(state_->entries.size());
-  for (const auto& entry : state_->entries) result.push_back(entry.second);
+  for (const auto& operation : state_->entries) result.push_back(operation);
   return result;
 }
 

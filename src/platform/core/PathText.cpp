@@ -4,6 +4,7 @@ namespace pellora::platform {
 namespace {
 // Repeated slashes become one, and a trailing slash goes (except for the root itself).
 std::string tidy(std::string_view path) {
+  if (path.find("//") == std::string_view::npos && (path.size() <= 1 || path.back() != '/')) return std::string(path);
   std::string result;
   result.reserve(path.size());
   for (char c : path) {

@@ -1,5 +1,6 @@
 #include "toolkit/text/TextExtensions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -67,6 +68,24 @@ int64_t wholePart(double value) {
 }  // namespace
 
 std::string stringByExpandingAllNumberGroups(std::string_view text) {
+  // Plain ASCII (most file names and paths): each byte is a character (CR LF, one character,
+  // is no digit either), and the numeric characters are 0 to 9.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    std::string result;
+    result.reserve(text.size() + numberGroupWidth);
+    for (size_t start = 0; start < text.size();) {
+      size_t end = start;
+      while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+      if (end == start) {
+        result += text[start++];
+        continue;
+      }
+      if (end - start < numberGroupWidth) result.append(numberGroupWidth - (end - start), '0');
+      result.append(text.substr(start, end - start));
+      start = end;
+    }
+    return result;
+  }
   std::string result;
   std::string run;
   size_t runLength = 0;
