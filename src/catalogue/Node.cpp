@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalogue/MetadataStorage.h"
+#include "catalogue/NodeSortKey.h"
 #include "catalogue/PreviewTableItemFormatter.h"
 #include "catalogue/TagManager.h"
 #include "location/DataAvailabilty.h"
@@ -68,6 +69,14 @@ Node::Node(std::string name, std::string absolutePath, std::string relativePath)
 
 void Node::queueFirstRead(const std::shared_ptr<Node>& node) {
   DataCoordinator::shared().retrieveDataAsynchronously(node, MetadataSource::exifTool);
+}
+
+NodeComparisonResult Node::compare(Node& a, Node& b, SortMode mode) { return NodeSortKey::compare(a, b, mode); }
+
+NodeComparisonResult Node::caseInsensitiveStringCompare(std::string_view a, std::string_view b) {
+  const int order = platform::compareCaseInsensitive(a, b);
+  if (order < 0) return NodeComparisonResult::aBeforeB;
+  return order > 0 ? NodeComparisonResult::bBeforeA : NodeComparisonResult::same;
 }
 
 const PreviewTableItemFormatter& Node::defaultItemFormatter() {

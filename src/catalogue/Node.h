@@ -19,6 +19,8 @@
 #include "catalogue/DataIsReadyObserver.h"
 #include "catalogue/DisplayStringWrapper.h"
 #include "catalogue/MetadataSource.h"
+#include "catalogue/NodeComparisonResult.h"
+#include "catalogue/SortMode.h"
 #include "catalogue/WeakDataIsReadyObserverReference.h"
 #include "catalogue/WrappedMetaDataValue.h"
 #include "platform/core/Date.h"
@@ -70,6 +72,12 @@ class Node : public std::enable_shared_from_this<Node> {
   platform::Date getDateValueSync(std::string_view key);
   // A stored integer, else 0 (no built-in keys).
   std::int64_t getIntValueSync(std::string_view key);
+
+  // The two nodes under the mode's order; may read their values synchronously (not for the main
+  // thread with many nodes). The file list sorts by the same keys, read once per node.
+  static NodeComparisonResult compare(Node& a, Node& b, SortMode mode);
+  // The string orders' rule, ascending: case-insensitive, canonically equivalent texts the same.
+  static NodeComparisonResult caseInsensitiveStringCompare(std::string_view a, std::string_view b);
 
   // The formatter whose date formatter (medium date, short time) turns dates into text.
   static const PreviewTableItemFormatter& defaultItemFormatter();

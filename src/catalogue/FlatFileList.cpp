@@ -1,0 +1,95 @@
+#include "catalogue/FlatFileList.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <thread>
+
+#include "catalogue/NodeSortKey.h"
+
+namespace pellora {
+namespace {
+using Files = std::vector<std::shared_ptr<Node>>;
+using Position = std::vector<std::uint32_t>::iterator;
+
+// Long lists read their keys on several threads: reading a key is mostly waiting for memory (or,
+// the first time, for the file), and each node's key is independent of the others.
+constexpr size_t nodesPerKeyThread = 4096;
+constexpr unsigned maxKeyThreads = 4;
+
+template <class Work>
+void inParallel(size_t count, Work work) {
+  const unsigned threads = static_cast<unsigned>(std::clamp<size_t>(
+      count / nodesPerKeyThread, 1, std::min(maxKeyThreads, std::max(1u, std::thread::hardware_concurrency()))));
+  const size_t chunk = (count + threads - 1) / threads;
+  std::vector<std::thread> helpers;
+  for (unsigned t = 1; t < threads; ++t) {
+    helpers.emplace_back([&work, t, chunk, count] { work(t * chunk, std::min(count, (t + 1) * chunk)); });
+  }
+  work(0, std::min(count, chunk));
+  for (auto& helper : helpers) helper.join();
+}
+
+template <class Key>
+struct Keyed {
+  Key key;
+  std::uint32_t index;
+};
+
+// Orders the node indices in [first, last) stably by the keys `read` gives, then calls
+// onTie(begin, end) for each run of two or more nodes with equal keys.
+template <class Read, class OnTie>
+void sortByKeys(const Files& files, Position first, Position last, bool largerFirst, Read read, OnTie onTie) {
+  using Key = decltype(read(*files.front()));
+  std::vector<Keyed<Key>> keyed(static_cast<size_t>(last - first));
+  inParallel(keyed.size(), [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      const auto index = first[static_cast<std::ptrdiff_t>(i)];
+      keyed[i] = {read(*files[index]), index};
+    }
+  });
+  if (largerFirst) {
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return b.key < a.key; });
+  } else {
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
+  }
+  for (size_t i = 0; i < keyed.size(); ++i) first[static_cast<std::ptrdiff_t>(i)] = keyed[i].index;
+  for (size_t start = 0; start < keyed.size();) {
+    size_t end = start + 1;
+    while (end < keyed.size() && keyed[end].key == keyed[start].key) ++end;
+    if (end - start > 1) onTie(first + static_cast<std::ptrdiff_t>(start), first + static_cast<std::ptrdiff_t>(end));
+    start = end;
+  }
+}
+
+template <class OnTie>
+void sortByMode(const Files& files, Position first, Position last, SortMode mode, OnTie onTie) {
+  const bool largerFirst = NodeSortKey::largerFirst(mode);
+  switch (NodeSortKey::kind(mode)) {
+    case NodeSortKey::Kind::text:
+      return sortByKeys(files, first, last, largerFirst, [mode](Node& node) { return NodeSortKey::textKey(node, mode); }, onTie);
+    case NodeSortKey::Kind::date:
+      return sortByKeys(files, first, last, largerFirst, [mode](Node& node) { return NodeSortKey::dateKey(node, mode); }, onTie);
+    case NodeSortKey::Kind::size:
+      return sortByKeys(files, first, last, largerFirst, [mode](Node& node) { return NodeSortKey::sizeKey(node, mode); }, onTie);
+  }
+}
+}  // namespace
+
+void FlatFileList::sort(SortMode firstSortMode, SortMode secondSortMode) {
+  if (files.size() < 2) return;
+  std::vector<std::uint32_t> order(files.size());
+  std::iota(order.begin(), order.end(), 0);
+  // Sorting by the first mode, then each run of nodes it finds the same by the second, is the
+  // stable sort by both; the second keys are read only for the nodes that need them.
+  const bool secondDecides = !NodeSortKey::sameKey(firstSortMode, secondSortMode);
+  sortByMode(files, order.begin(), order.end(), firstSortMode, [&](Position begin, Position end) {
+    if (secondDecides) sortByMode(files, begin, end, secondSortMode, [](Position, Position) {});
+  });
+  Files sorted;
+  sorted.reserve(files.size());
+  for (const auto index : order) sorted.push_back(std::move(files[index]));
+  files = std::move(sorted);
+}
+
+}  // namespace pellora

@@ -1,0 +1,22 @@
+#pragma once
+// The ordered list of all nodes that a scan found, kept in a first and a second sort order.
+#include <memory>
+#include <vector>
+
+#include "catalogue/Node.h"
+#include "catalogue/SortMode.h"
+
+namespace pellora {
+
+class FlatFileList {
+ public:
+  // Orders `files` stably by the first mode, and nodes the first mode finds the same by the
+  // second; nodes the same under both keep their order. Each node's key under a mode is read
+  // once, before it is compared, so a value that arrives meanwhile cannot make the order
+  // inconsistent. May read metadata synchronously: not for the main thread with a large list.
+  void sort(SortMode firstSortMode, SortMode secondSortMode);
+
+  std::vector<std::shared_ptr<Node>> files;
+};
+
+}  // namespace pellora

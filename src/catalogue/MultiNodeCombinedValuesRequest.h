@@ -1,0 +1,58 @@
+#pragma once
+// One key's value over a set of nodes, for the info pane and the editing components: waits until
+// no node's value is still being read, then calls its ready closure once; afterwards its owner
+// asks it for the combined value. Made, updated, asked and terminated on the main thread only.
+//
+// The nodes do not keep a registered request alive: its owner holds it, and a request that
+// goes away unregisters itself.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/CombinedValuesWrapper.h"
+#include "catalogue/DataIsReadyObserver.h"
+#include "catalogue/MetadataSource.h"
+#include "catalogue/Node.h"
+
+namespace pellora {
+
+class MultiNodeCombinedValuesRequest : public DataIsReadyObserver,
+                                       public std::enable_shared_from_this<MultiNodeCombinedValuesRequest> {
+ public:
+  // `source` is the one the catalogue maps `key` to; the request unregisters from it. When every
+  // value is already there, `readyClosure` runs before make() returns; with no nodes it runs
+  // later on the main queue.
+  static std::shared_ptr<MultiNodeCombinedValuesRequest> make(std::vector<std::shared_ptr<Node>> nodes,
+                                                              std::string key, MetadataSource source,
+                                                              std::function<void()> readyClosure);
+  ~MultiNodeCombinedValuesRequest() override;
+  MultiNodeCombinedValuesRequest(const MultiNodeCombinedValuesRequest&) = delete;
+  MultiNodeCombinedValuesRequest& operator=(const MultiNodeCombinedValuesRequest&) = delete;
+
+  // The nodes' values for `key` combined; may be asked at any time, also after terminate().
+  CombinedValuesWrapper combinedDisplayStringWrapper(std::string_view key) const;
+  // Drops the ready closure and unregisters from every node.
+  void terminate();
+  // A node's source has been read: when no node waits any more, the closure runs and the request ends.
+  void update(MetadataSource source) override;
+
+  const std::vector<std::shared_ptr<Node>>& nodes() const { return nodes_; }
+  const std::string& key() const { return key_; }
+  MetadataSource source() const { return source_; }
+
+ private:
+  MultiNodeCombinedValuesRequest(std::vector<std::shared_ptr<Node>> nodes, std::string key, MetadataSource source,
+                                 std::function<void()> readyClosure);
+  // No node's value for the key is being read (asking queues the reads still missing).
+  bool noNodeIsWaiting() const;
+  void finish();
+
+  std::function<void()> readyClosure_;
+  const std::vector<std::shared_ptr<Node>> nodes_;
+  const std::string key_;
+  const MetadataSource source_;
+};
+
+}  // namespace pellora

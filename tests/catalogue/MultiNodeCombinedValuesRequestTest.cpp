@@ -1,0 +1,122 @@
+#include "catalogue/MultiNodeCombinedValuesRequest.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "NodeTesting.h"
+#include "catalogue/FileNode.h"
+#include "catalogue/MetadataStorage.h"
+#include "platform/core/PathText.h"
+
+namespace pellora {
+namespace {
+using Combined = CombinedValuesWrapper;
+constexpr MetadataSource citySource = MetadataSource::exifTool;
+
+class MultiNodeCombinedValuesRequestTest : public testing::NodeTestBase {
+ protected:
+  void TearDown() override {
+    NodeTestBase::TearDown();
+    for (const auto& path : paths) MetadataStorage::shared().removeAllValues(path);
+  }
+  // A node whose city is read (with the value, or none) or, with `read` false, not read yet.
+  std::shared_ptr<Node> node(std::optional<std::string> city, bool read = true) {
+    const std::string path = "/combined/" + std::to_string(paths.size()) + ".jpg";
+    paths.push_back(path);
+    if (read) markRead(path, city);
+    return FileNode::make(platform::lastPathComponent(path), path, "");
+  }
+  static void markRead(const std::string& path, const std::optional<std::string>& city) {
+    if (city) MetadataStorage::shared().storeString(path, citySource, "City", *city);
+    MetadataStorage::shared().storeBoolValue(path, citySource, "retrieved", true);
+  }
+  std::vector<std::string> paths;
+};
+
+TEST_F(MultiNodeCombinedValuesRequestTest, CombinesTheValuesOfReadNodes) {
+  struct Case {
+    std::vector<std::optional<std::string>> cities;
+    Combined expected;
+  };
+  const std::vector<Case> cases = {
+      {{"Berlin", "Paris", "Berlin"}, Combined::MultipleValues{{"Berlin", "Paris"}, false}},
+      {{"Berlin", "Paris", std::nullopt, "Berlin"}, Combined::MultipleValues{{"Berlin", "Paris"}, true}},
+      {{"Berlin", "berlin"}, Combined::MultipleValues{{"Berlin", "berlin"}, false}},
+      {{"Paris", "Paris"}, Combined::SingleValue{"Paris", false}},
+      {{std::nullopt, "Paris"}, Combined::SingleValue{"Paris", true}},
+      {{std::nullopt, std::nullopt}, Combined::NoValue{}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::shared_ptr<Node>> nodes;
+    for (const auto& city : c.cities) nodes.push_back(node(city));
+    int calls = 0;
+    bool storedBeforeReady = false;
+    std::shared_ptr<MultiNodeCombinedValuesRequest> request;
+    // Every value is there: the closure runs inside make(), before the owner holds the request.
+    request = MultiNodeCombinedValuesRequest::make(nodes, "City", citySource, [&] {
+      ++calls;
+      storedBeforeReady = request != nullptr;
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(storedBeforeReady);
+    EXPECT_EQ(request->combinedDisplayStringWrapper("City"), c.expected);
+    main->drain();
+    EXPECT_EQ(calls, 1);
+  }
+}
+
+TEST_F(MultiNodeCombinedValuesRequestTest, AnEmptyListIsReadyOnTheMainQueue) {
+  int calls = 0;
+  const auto request = MultiNodeCombinedValuesRequest::make({}, "City", citySource, [&] { ++calls; });
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(request->combinedDisplayStringWrapper("City"), Combined::NoValue{});
+  main->drain();
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(MultiNodeCombinedValuesRequestTest, WaitsForTheLastValueAndCallsOnce) {
+  testing::QueueHold hold;  // the reads the requests queue stay queued
+  const auto paris = node("Paris");
+  const auto london = node("London");
+  const auto pending = node(std::nullopt, false);
+  int calls = 0;
+  int otherCalls = 0;
+  const auto request = MultiNodeCombinedValuesRequest::make({paris, pending, london}, "City", citySource, [&] { ++calls; });
+  // A second request registered on the same node hears the same signal.
+  const auto other = MultiNodeCombinedValuesRequest::make({pending}, "City", citySource, [&] { ++otherCalls; });
+  EXPECT_EQ(request->combinedDisplayStringWrapper("City"), Combined::Waiting{});
+
+  pending->signalDataIsNowReady(citySource);  // not read yet: still waiting
+  main->drain();
+  EXPECT_EQ(calls, 0);
+
+  markRead(pending->absolutePath, "Paris");
+  pending->signalDataIsNowReady(citySource);
+  pending->signalDataIsNowReady(citySource);
+  main->drain();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(otherCalls, 1);
+  EXPECT_EQ(request->combinedDisplayStringWrapper("City"), (Combined::MultipleValues{{"Paris", "London"}, false}));
+}
+
+TEST_F(MultiNodeCombinedValuesRequestTest, TerminatedOrDroppedRequestsAreNotCalled) {
+  testing::QueueHold hold;
+  const auto pending = node(std::nullopt, false);
+  int calls = 0;
+  const auto terminated = MultiNodeCombinedValuesRequest::make({pending}, "City", citySource, [&] { ++calls; });
+  terminated->terminate();
+  // The owner lets go: the request ends and unregisters itself.
+  MultiNodeCombinedValuesRequest::make({pending}, "City", citySource, [&] { ++calls; });
+
+  markRead(pending->absolutePath, "Rome");
+  pending->signalDataIsNowReady(citySource);
+  main->drain();
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(terminated->combinedDisplayStringWrapper("City"), (Combined::SingleValue{"Rome", false}));
+}
+
+}  // namespace
+}  // namespace pellora
