@@ -112,12 +112,14 @@ void Node::addDataObserver(const std::shared_ptr<DataIsReadyObserver>& observer,
   const auto source = sourceOf(key);
   if (!observer || !source) return;
   std::lock_guard lock(dataReadyObserverListLock_);
-  dataReadyObservers_[rawValue(*source)].push_back({observer, observer.get()});
+  if (!dataReadyObservers_) dataReadyObservers_ = std::make_unique<decltype(dataReadyObservers_)::element_type>();
+  (*dataReadyObservers_)[rawValue(*source)].push_back({observer, observer.get()});
 }
 
 void Node::remove(const DataIsReadyObserver& observer, MetadataSource source) {
   std::lock_guard lock(dataReadyObserverListLock_);
-  std::erase_if(dataReadyObservers_[rawValue(source)], [&](const WeakDataIsReadyObserverReference& entry) {
+  if (!dataReadyObservers_) return;
+  std::erase_if((*dataReadyObservers_)[rawValue(source)], [&](const WeakDataIsReadyObserverReference& entry) {
     return entry.identity == &observer || entry.observer.expired();
   });
 }
@@ -127,7 +129,8 @@ void Node::signalDataIsNowReady(MetadataSource source) {
     std::vector<std::shared_ptr<DataIsReadyObserver>> observers;
     {
       std::lock_guard lock(self->dataReadyObserverListLock_);
-      auto& entries = self->dataReadyObservers_[rawValue(source)];
+      if (!self->dataReadyObservers_) return;
+      auto& entries = (*self->dataReadyObservers_)[rawValue(source)];
       std::erase_if(entries, [](const WeakDataIsReadyObserverReference& entry) { return entry.observer.expired(); });
       for (const auto& entry : entries) {
         if (auto observer = entry.observer.lock()) observers.push_back(std::move(observer));
@@ -170,7 +173,11 @@ std::optional<DisplayStringWrapper> Node::statusDisplayString(std::string_view k
   return DisplayStringWrapper::Present{availabilityText(*state)};
 }
 
-DisplayStringWrapper Node::getDisplayString(std::string_view key) {
+DisplayStringWrapper Node::getDisplayString(std::string_view key) { return displayString(key, false); }
+
+DisplayStringWrapper Node::getDisplayStringSync(std::string_view key) { return displayString(key, true); }
+
+DisplayStringWrapper Node::displayString(std::string_view key, bool readFirst) {
   if (const auto value = builtInValue(key)) {
     if (const auto* integer = value->get<Wrapped::NSInteger>()) {
       return DisplayStringWrapper::Present{std::to_string(integer->value)};
@@ -178,11 +185,16 @@ DisplayStringWrapper Node::getDisplayString(std::string_view key) {
     if (const auto text = textOf(*value)) return DisplayStringWrapper::Present{*text};
     return DisplayStringWrapper::NotPresent{};
   }
+  const auto source = sourceOf(key);
+  bool retrieved = source && isRetrieved(*source);
+  if (readFirst && source && !retrieved) {
+    if (const auto read = DataCoordinator::readFor(*source)) read(shared_from_this());
+    retrieved = isRetrieved(*source);
+  }
   if (auto status = statusDisplayString(key)) return *status;
 
-  const auto source = sourceOf(key);
   if (!source) return DisplayStringWrapper::NotPresent{};
-  if (!isRetrieved(*source)) {
+  if (!retrieved) {
     DataCoordinator::shared().retrieveDataAsynchronously(shared_from_this(), *source);
     return DisplayStringWrapper::Waiting{};
   }

@@ -64,6 +64,9 @@ class Node : public std::enable_shared_from_this<Node> {
 
   // The value as shown. Never reads the file here: an unread source is queued and answers Waiting.
   DisplayStringWrapper getDisplayString(std::string_view key);
+  // The value as shown, after reading an unread source on the calling thread (as a synchronous
+  // getter of the key and then getDisplayString would, with fewer lookups).
+  DisplayStringWrapper getDisplayStringSync(std::string_view key);
   // The value; reads an unread source on the calling thread first.
   WrappedMetaDataValue getWrappedValueSync(std::string_view key);
   // As text: strings raw, dates by the default formatter, integers as byte counts, missing as "Null".
@@ -100,13 +103,15 @@ class Node : public std::enable_shared_from_this<Node> {
   static void queueFirstRead(const std::shared_ptr<Node>& node);
   std::optional<WrappedMetaDataValue> builtInValue(std::string_view key);
   std::optional<DisplayStringWrapper> statusDisplayString(std::string_view key) const;
+  DisplayStringWrapper displayString(std::string_view key, bool readFirst);
   WrappedMetaDataValue storedValueSync(std::string_view key);
   bool isRetrieved(MetadataSource source) const;
 
   std::once_flag tagsOnce_;
   std::optional<std::string> tags_;
   std::mutex dataReadyObserverListLock_;
-  std::array<std::vector<WeakDataIsReadyObserverReference>, metadataSourceCount> dataReadyObservers_;
+  // Made at the first registration: most nodes never have an observer, and a scan makes many nodes.
+  std::unique_ptr<std::array<std::vector<WeakDataIsReadyObserverReference>, metadataSourceCount>> dataReadyObservers_;
 };
 
 }  // namespace pellora

@@ -70,13 +70,9 @@ std::string NodeSortKey::textKey(Node& node, SortMode mode) {
     case SortMode::pathAndSequenceAscending: return platform::caseInsensitiveSortKey(node.smartName);
     case SortMode::nameAscending: return platform::caseInsensitiveSortKey(node.name);
     case SortMode::absolutePathAscending: return platform::caseInsensitiveSortKey(node.absolutePath);
-    default: {
-      // The synchronous read fills the store when the source has not been read for the file yet;
-      // what the order compares is the value as shown.
-      const char* key = metadataKey(mode);
-      node.getWrappedValueSync(key);
-      return orderedText(node.getDisplayString(key));
-    }
+    default:
+      // What the order compares is the value as shown, once the file's source has been read.
+      return orderedText(node.getDisplayStringSync(metadataKey(mode)));
   }
 }
 

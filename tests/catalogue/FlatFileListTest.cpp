@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "../core/TempDir.h"
 #include "NodeTesting.h"
 #include "catalogue/FileNode.h"
 #include "catalogue/MetadataStorage.h"
@@ -150,6 +153,30 @@ TEST_F(FlatFileListTest, ShortListsAndSingleComparisons) {
   EXPECT_EQ(Node::caseInsensitiveStringCompare("\u00C9t\u00E9", "e\u0301te\u0301"), NodeComparisonResult::same);
   EXPECT_EQ(Node::caseInsensitiveStringCompare("apple", "Banana"), NodeComparisonResult::aBeforeB);
   EXPECT_EQ(Node::caseInsensitiveStringCompare("b", "A"), NodeComparisonResult::bBeforeA);
+}
+
+// Files whose ExifTool values are not read yet are read on the sorting thread, so the first sort
+// by a location already sees their values.
+TEST(FlatFileListReads, TheFirstSortByALocationReadsTheFiles) {
+  auto main = platform::PumpedMainExecutor::install();
+  testing::TempDir dir;
+  const auto photo = dir / "photo.jpg";
+  const auto text = dir / "notes.txt";
+  std::filesystem::copy_file(std::string(PELLORA_TEST_FIXTURES) + "/location_complete.jpg", photo);
+  std::filesystem::copy_file(std::string(PELLORA_TEST_FIXTURES) + "/plain.txt", text);
+  FlatFileList list;
+  {
+    testing::QueueHold hold;  // the reads the new nodes queue wait
+    list.files.push_back(FileNode::make("notes.txt", text.string(), ""));
+    list.files.push_back(FileNode::make("photo.jpg", photo.string(), ""));
+    list.sort(SortMode::cityAscending, SortMode::nameAscending);
+  }
+  ASSERT_EQ(list.files[0]->name, "photo.jpg");
+  EXPECT_EQ(list.files[0]->getDisplayString("City"), DisplayStringWrapper::Present{"Sydney"});
+  EXPECT_EQ(list.files[1]->getDisplayString("City"), DisplayStringWrapper::NotPresent{});
+  testing::waitForQueuedReads();
+  main->drain();
+  for (const auto& node : list.files) MetadataStorage::shared().removeAllValues(node->absolutePath);
 }
 
 }  // namespace
