@@ -24,7 +24,11 @@ std::shared_ptr<MultiNodeCombinedValuesRequest> MultiNodeCombinedValuesRequest::
       someWaiting = true;
     }
   }
-  if (!someWaiting && request->noNodeIsWaiting()) request->finish();
+  if (!someWaiting && request->noNodeIsWaiting()) {
+    request->finish();
+  } else {
+    request->selfWhileWaiting_ = request;
+  }
   return request;
 }
 
@@ -58,6 +62,8 @@ void MultiNodeCombinedValuesRequest::update(MetadataSource) {
 void MultiNodeCombinedValuesRequest::terminate() {
   readyClosure_ = nullptr;
   for (const auto& node : nodes_) node->remove(*this, source_);
+  // Last: letting go of the own hold may end this request.
+  const auto self = std::move(selfWhileWaiting_);
 }
 
 CombinedValuesWrapper MultiNodeCombinedValuesRequest::combinedDisplayStringWrapper(std::string_view key) const {

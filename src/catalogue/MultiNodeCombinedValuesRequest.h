@@ -3,8 +3,8 @@
 // no node's value is still being read, then calls its ready closure once; afterwards its owner
 // asks it for the combined value. Made, updated, asked and terminated on the main thread only.
 //
-// The nodes do not keep a registered request alive: its owner holds it, and a request that
-// goes away unregisters itself.
+// The nodes hold their observers weakly, so a waiting request keeps itself alive until it has
+// fired or been terminated: an owner that lets go early still gets its closure called.
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,7 +33,7 @@ class MultiNodeCombinedValuesRequest : public DataIsReadyObserver,
 
   // The nodes' values for `key` combined; may be asked at any time, also after terminate().
   CombinedValuesWrapper combinedDisplayStringWrapper(std::string_view key) const;
-  // Drops the ready closure and unregisters from every node.
+  // Drops the ready closure, unregisters from every node and lets go of the request's own hold.
   void terminate();
   // A node's source has been read: when no node waits any more, the closure runs and the request ends.
   void update(MetadataSource source) override;
@@ -53,6 +53,8 @@ class MultiNodeCombinedValuesRequest : public DataIsReadyObserver,
   const std::vector<std::shared_ptr<Node>> nodes_;
   const std::string key_;
   const MetadataSource source_;
+  // Set while the request waits for a node's value.
+  std::shared_ptr<MultiNodeCombinedValuesRequest> selfWhileWaiting_;
 };
 
 }  // namespace pellora

@@ -102,19 +102,24 @@ TEST_F(MultiNodeCombinedValuesRequestTest, WaitsForTheLastValueAndCallsOnce) {
   EXPECT_EQ(request->combinedDisplayStringWrapper("City"), (Combined::MultipleValues{{"Paris", "London"}, false}));
 }
 
-TEST_F(MultiNodeCombinedValuesRequestTest, TerminatedOrDroppedRequestsAreNotCalled) {
+TEST_F(MultiNodeCombinedValuesRequestTest, TerminatedRequestsAreNotCalledDroppedOnesStillAre) {
   testing::QueueHold hold;
   const auto pending = node(std::nullopt, false);
-  int calls = 0;
-  const auto terminated = MultiNodeCombinedValuesRequest::make({pending}, "City", citySource, [&] { ++calls; });
+  int terminatedCalls = 0;
+  int droppedCalls = 0;
+  const auto terminated = MultiNodeCombinedValuesRequest::make({pending}, "City", citySource, [&] { ++terminatedCalls; });
   terminated->terminate();
-  // The owner lets go: the request ends and unregisters itself.
-  MultiNodeCombinedValuesRequest::make({pending}, "City", citySource, [&] { ++calls; });
+  // The owner lets go at once: the waiting request keeps itself alive until it has fired.
+  std::weak_ptr<MultiNodeCombinedValuesRequest> dropped =
+      MultiNodeCombinedValuesRequest::make({pending}, "City", citySource, [&] { ++droppedCalls; });
+  EXPECT_FALSE(dropped.expired());
 
   markRead(pending->absolutePath, "Rome");
   pending->signalDataIsNowReady(citySource);
   main->drain();
-  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(terminatedCalls, 0);
+  EXPECT_EQ(droppedCalls, 1);
+  EXPECT_TRUE(dropped.expired()) << "fired, it lets go of itself";
   EXPECT_EQ(terminated->combinedDisplayStringWrapper("City"), (Combined::SingleValue{"Rome", false}));
 }
 
