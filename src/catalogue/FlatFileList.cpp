@@ -1,8 +1,13 @@
 #include "catalogue/FlatFileList.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
+#include <memory_resource>
 #include <numeric>
+#include <span>
+#include <string_view>
 #include <thread>
 
 #include "catalogue/NodeSortKey.h"
@@ -16,7 +21,12 @@ using Position = std::vector<std::uint32_t>::iterator;
 // the first time, for the file), and each node's key is independent of the others.
 constexpr size_t nodesPerKeyThread = 4096;
 constexpr unsigned maxKeyThreads = 4;
+// Each thread reads its keys in batches: the store is asked for a batch at once, and the texts a
+// batch makes are freed before the next one's are made.
+constexpr size_t nodesPerBatch = 2048;
 
+// Calls work(part, begin, end) for consecutive parts of [0, count), each on its own thread;
+// part < maxKeyThreads.
 template <class Work>
 void inParallel(size_t count, Work work) {
   const unsigned threads = static_cast<unsigned>(std::clamp<size_t>(
@@ -24,9 +34,9 @@ void inParallel(size_t count, Work work) {
   const size_t chunk = (count + threads - 1) / threads;
   std::vector<std::thread> helpers;
   for (unsigned t = 1; t < threads; ++t) {
-    helpers.emplace_back([&work, t, chunk, count] { work(t * chunk, std::min(count, (t + 1) * chunk)); });
+    helpers.emplace_back([&work, t, chunk, count] { work(t, t * chunk, std::min(count, (t + 1) * chunk)); });
   }
-  work(0, std::min(count, chunk));
+  work(0u, 0, std::min(count, chunk));
   for (auto& helper : helpers) helper.join();
 }
 
@@ -36,16 +46,31 @@ struct Keyed {
   std::uint32_t index;
 };
 
-// Orders the node indices in [first, last) stably by the keys `read` gives, then calls
-// onTie(begin, end) for each run of two or more nodes with equal keys.
+// Text keys are copied one after another into a buffer per reading thread and sorted as views:
+// making and dropping them costs no allocation per node, and the sort moves small plain values.
+using TextBuffers = std::array<std::pmr::monotonic_buffer_resource, maxKeyThreads>;
+
+std::string_view keep(const std::string& text, std::pmr::memory_resource& buffer) {
+  auto* copy = static_cast<char*>(buffer.allocate(text.size(), 1));
+  std::memcpy(copy, text.data(), text.size());
+  return {copy, text.size()};
+}
+
+// Orders the node indices in [first, last) stably by the keys read(nodes, part) gives for batches
+// of nodes (part: the reading thread's number), then calls onTie(begin, end) for each run of two
+// or more nodes with equal keys.
 template <class Read, class OnTie>
 void sortByKeys(const Files& files, Position first, Position last, bool largerFirst, Read read, OnTie onTie) {
-  using Key = decltype(read(*files.front()));
+  using Key = typename decltype(read(std::span<Node* const>(), 0u))::value_type;
   std::vector<Keyed<Key>> keyed(static_cast<size_t>(last - first));
-  inParallel(keyed.size(), [&](size_t begin, size_t end) {
-    for (size_t i = begin; i < end; ++i) {
-      const auto index = first[static_cast<std::ptrdiff_t>(i)];
-      keyed[i] = {read(*files[index]), index};
+  inParallel(keyed.size(), [&](unsigned part, size_t begin, size_t end) {
+    std::vector<Node*> nodes;
+    for (size_t batch = begin; batch < end; batch += nodesPerBatch) {
+      const size_t batchEnd = std::min(end, batch + nodesPerBatch);
+      nodes.clear();
+      for (size_t i = batch; i < batchEnd; ++i) nodes.push_back(files[first[static_cast<std::ptrdiff_t>(i)]].get());
+      auto keys = read(nodes, part);
+      for (size_t i = batch; i < batchEnd; ++i) keyed[i] = {std::move(keys[i - batch]), first[static_cast<std::ptrdiff_t>(i)]};
     }
   });
   if (largerFirst) {
@@ -64,14 +89,23 @@ void sortByKeys(const Files& files, Position first, Position last, bool largerFi
 
 template <class OnTie>
 void sortByMode(const Files& files, Position first, Position last, SortMode mode, OnTie onTie) {
-  const bool largerFirst = NodeSortKey::largerFirst(mode);
-  switch (NodeSortKey::kind(mode)) {
-    case NodeSortKey::Kind::text:
-      return sortByKeys(files, first, last, largerFirst, [mode](Node& node) { return NodeSortKey::textKey(node, mode); }, onTie);
+  const NodeSortKey key(mode);
+  switch (key.kind()) {
+    case NodeSortKey::Kind::text: {
+      TextBuffers buffers;
+      return sortByKeys(files, first, last, key.largerFirst(), [&](std::span<Node* const> nodes, unsigned part) {
+        std::vector<std::string_view> kept;
+        kept.reserve(nodes.size());
+        for (const auto& text : key.textKeys(nodes)) kept.push_back(keep(text, buffers[part]));
+        return kept;
+      }, onTie);
+    }
     case NodeSortKey::Kind::date:
-      return sortByKeys(files, first, last, largerFirst, [mode](Node& node) { return NodeSortKey::dateKey(node, mode); }, onTie);
+      return sortByKeys(files, first, last, key.largerFirst(),
+                        [&](std::span<Node* const> nodes, unsigned) { return key.dateKeys(nodes); }, onTie);
     case NodeSortKey::Kind::size:
-      return sortByKeys(files, first, last, largerFirst, [mode](Node& node) { return NodeSortKey::sizeKey(node, mode); }, onTie);
+      return sortByKeys(files, first, last, key.largerFirst(),
+                        [&](std::span<Node* const> nodes, unsigned) { return key.sizeKeys(nodes); }, onTie);
   }
 }
 }  // namespace

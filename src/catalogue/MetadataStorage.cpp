@@ -1,6 +1,8 @@
 #include "catalogue/MetadataStorage.h"
 
+#include <algorithm>
 #include <mutex>
+#include <numeric>
 #include <utility>
 
 namespace pellora {
@@ -8,6 +10,30 @@ namespace {
 using Value = PathMetadataContainer::Value;
 using ValueType = PathMetadataContainer::ValueType;
 constexpr double distantPastTimeInterval = platform::Date::distantPast().timeIntervalSinceReferenceDate;
+
+// The value of (key, source) of the first type that has one, wrapped; None without any.
+WrappedMetaDataValue wrappedValue(const PathMetadataContainer& container, const HashedText& key,
+                                  MetadataSource source) {
+  ValueType type{};
+  const Value* value = container.findAnyType(key, source, &type);
+  if (!value) return WrappedMetaDataValue();
+  switch (type) {
+    case ValueType::string: return WrappedMetaDataValue(WrappedMetaDataValue::StringValue{value->text.str()});
+    case ValueType::boolean: return WrappedMetaDataValue(WrappedMetaDataValue::BoolValue{value->asBool()});
+    case ValueType::date: return WrappedMetaDataValue(WrappedMetaDataValue::DateValue{value->asDate()});
+    case ValueType::integer: return WrappedMetaDataValue(WrappedMetaDataValue::NSInteger{value->number});
+  }
+  return WrappedMetaDataValue();
+}
+
+bool isTrue(const Value* value) { return value && value->asBool(); }
+
+std::optional<WrappedMetaDataValue> wrappedValueIfRetrieved(const PathMetadataContainer& container,
+                                                            const HashedText& key, MetadataSource source) {
+  static const HashedText retrieved("retrieved");
+  if (!isTrue(container.find(retrieved, source, ValueType::boolean))) return std::nullopt;
+  return wrappedValue(container, key, source);
+}
 }  // namespace
 
 const std::array<MetadataSource, 29> MetadataStorage::preferredSourceOrder = {
@@ -88,25 +114,44 @@ std::optional<std::string> MetadataStorage::getStringValue(std::string_view full
 bool MetadataStorage::boolValueExistsAndIsTrue(std::string_view fullPath, std::string_view key,
                                                MetadataSource source) const {
   return readContainer(fullPath, false, [&](const PathMetadataContainer& container) {
-    const Value* value = container.find(key, source, ValueType::boolean);
-    return value && value->asBool();
+    return isTrue(container.find(key, source, ValueType::boolean));
   });
 }
 
 WrappedMetaDataValue MetadataStorage::getWrappedValue(std::string_view fullPath, std::string_view key,
                                                       MetadataSource source) const {
   return readContainer(fullPath, WrappedMetaDataValue(), [&](const PathMetadataContainer& container) {
-    ValueType type{};
-    const Value* value = container.findAnyType(key, source, &type);
-    if (!value) return WrappedMetaDataValue();
-    switch (type) {
-      case ValueType::string: return WrappedMetaDataValue(WrappedMetaDataValue::StringValue{value->text.str()});
-      case ValueType::boolean: return WrappedMetaDataValue(WrappedMetaDataValue::BoolValue{value->asBool()});
-      case ValueType::date: return WrappedMetaDataValue(WrappedMetaDataValue::DateValue{value->asDate()});
-      case ValueType::integer: return WrappedMetaDataValue(WrappedMetaDataValue::NSInteger{value->number});
-    }
-    return WrappedMetaDataValue();
+    return wrappedValue(container, HashedText(key), source);
   });
+}
+
+std::optional<WrappedMetaDataValue> MetadataStorage::getWrappedValueIfRetrieved(std::string_view fullPath,
+                                                                                const HashedText& key,
+                                                                                MetadataSource source) const {
+  return readContainer(fullPath, std::optional<WrappedMetaDataValue>(), [&](const PathMetadataContainer& container) {
+    return wrappedValueIfRetrieved(container, key, source);
+  });
+}
+
+std::vector<std::optional<WrappedMetaDataValue>> MetadataStorage::getWrappedValuesIfRetrieved(
+    std::span<const std::string_view> fullPaths, const HashedText& key, MetadataSource source) const {
+  std::vector<HashedText> pathKeys(fullPaths.begin(), fullPaths.end());
+  // The paths' positions, grouped by shard.
+  std::vector<std::size_t> order(pathKeys.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return shardIndex(pathKeys[a]) < shardIndex(pathKeys[b]); });
+  std::vector<std::optional<WrappedMetaDataValue>> answers(pathKeys.size());
+  for (auto position = order.begin(); position != order.end();) {
+    const std::size_t shard = shardIndex(pathKeys[*position]);
+    std::shared_lock guard(shards_[shard].lock);
+    const Containers& containers = shards_[shard].containers;
+    for (; position != order.end() && shardIndex(pathKeys[*position]) == shard; ++position) {
+      const auto found = containers.find(pathKeys[*position]);
+      if (found != containers.end()) answers[*position] = wrappedValueIfRetrieved(found->second, key, source);
+    }
+  }
+  return answers;
 }
 
 double MetadataStorage::getTimeIntervalValue(std::string_view fullPath, std::string_view key,

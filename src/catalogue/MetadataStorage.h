@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <shared_mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,15 @@ class MetadataStorage {
   bool boolValueExistsAndIsTrue(std::string_view fullPath, std::string_view key, MetadataSource source) const;
   // The string, else the boolean, else the date, else the integer stored; None without any.
   WrappedMetaDataValue getWrappedValue(std::string_view fullPath, std::string_view key, MetadataSource source) const;
+  // getWrappedValue's answer once the path's source has been read (its "retrieved" flag is true),
+  // nothing before; in one lookup. Callers that look up one key for many paths pass it hashed once.
+  std::optional<WrappedMetaDataValue> getWrappedValueIfRetrieved(std::string_view fullPath, const HashedText& key,
+                                                                 MetadataSource source) const;
+  // The same for many paths, answers[i] for fullPaths[i]. Each shard's lock is taken once for all
+  // of its paths rather than once per path, so that the lookups of a long list follow one another
+  // without a lock operation between them.
+  std::vector<std::optional<WrappedMetaDataValue>> getWrappedValuesIfRetrieved(
+      std::span<const std::string_view> fullPaths, const HashedText& key, MetadataSource source) const;
   // Seconds since the reference date (2001-01-01 UTC); the distant past's when missing.
   double getTimeIntervalValue(std::string_view fullPath, std::string_view key, MetadataSource source) const;
   // -1 when missing.
@@ -78,7 +88,8 @@ class MetadataStorage {
   };
   static constexpr std::size_t shardCount = 64;
 
-  Shard& shardFor(const HashedText& path) const { return shards_[(path.hash >> 58) % shardCount]; }
+  static std::size_t shardIndex(const HashedText& path) { return (path.hash >> 58) % shardCount; }
+  Shard& shardFor(const HashedText& path) const { return shards_[shardIndex(path)]; }
   void store(std::string_view fullPath, MetadataSource source, PathMetadataContainer::ValueType type,
              PathMetadataContainer::Value value);
 

@@ -41,6 +41,27 @@ std::optional<std::string> textOf(const Wrapped& value) {
   return std::nullopt;
 }
 
+platform::Date dateOf(const Wrapped& value) {
+  const auto* date = value.get<Wrapped::DateValue>();
+  return date ? date->value : platform::Date::distantPast();
+}
+
+std::int64_t integerOf(const Wrapped& value) {
+  const auto* integer = value.get<Wrapped::NSInteger>();
+  return integer ? integer->value : 0;
+}
+
+// answer(node, value) for each node and its retrieved value, in order.
+template <class Answer, class Make>
+std::vector<Answer> answersFor(std::span<Node* const> nodes, std::vector<std::optional<Wrapped>> values, Make answer) {
+  std::vector<Answer> answers;
+  answers.reserve(nodes.size());
+  for (std::size_t i = 0; i < nodes.size(); ++i) answers.push_back(answer(*nodes[i], std::move(values[i])));
+  return answers;
+}
+
+bool isStatusKey(std::string_view key) { return key == "GPSDataAvailable" || key == "IPTCDataComplete"; }
+
 const char* availabilityText(DataAvailabilty state) {
   switch (state) {
     case DataAvailabilty::none: return "none";
@@ -49,6 +70,14 @@ const char* availabilityText(DataAvailabilty state) {
     case DataAvailabilty::divergent: return "divergent";
   }
   return "";
+}
+
+// A status key's stored state as shown: its name, or absent for a value that is not a state.
+DisplayStringWrapper statusDisplayString(const Wrapped& value) {
+  const auto* integer = value.get<Wrapped::NSInteger>();
+  const auto state = integer ? makeDataAvailabilty(integer->value) : std::nullopt;
+  if (!state) return DisplayStringWrapper::NotPresent{};
+  return DisplayStringWrapper::Present{availabilityText(*state)};
 }
 }  // namespace
 
@@ -71,7 +100,7 @@ void Node::queueFirstRead(const std::shared_ptr<Node>& node) {
   DataCoordinator::shared().retrieveDataAsynchronously(node, MetadataSource::exifTool);
 }
 
-NodeComparisonResult Node::compare(Node& a, Node& b, SortMode mode) { return NodeSortKey::compare(a, b, mode); }
+NodeComparisonResult Node::compare(Node& a, Node& b, SortMode mode) { return NodeSortKey(mode).compare(a, b); }
 
 NodeComparisonResult Node::caseInsensitiveStringCompare(std::string_view a, std::string_view b) {
   const int order = platform::compareCaseInsensitive(a, b);
@@ -159,20 +188,6 @@ std::optional<WrappedMetaDataValue> Node::builtInValue(std::string_view key) {
   return std::nullopt;
 }
 
-bool Node::isRetrieved(MetadataSource source) const {
-  return MetadataStorage::shared().boolValueExistsAndIsTrue(absolutePath, "retrieved", source);
-}
-
-std::optional<DisplayStringWrapper> Node::statusDisplayString(std::string_view key) const {
-  if (key != "GPSDataAvailable" && key != "IPTCDataComplete") return std::nullopt;
-  if (!isRetrieved(MetadataSource::exifTool)) return std::nullopt;
-  const auto value = MetadataStorage::shared().getWrappedValue(absolutePath, key, MetadataSource::exifTool);
-  const auto* integer = value.get<Wrapped::NSInteger>();
-  const auto state = integer ? makeDataAvailabilty(integer->value) : std::nullopt;
-  if (!state) return DisplayStringWrapper::NotPresent{};
-  return DisplayStringWrapper::Present{availabilityText(*state)};
-}
-
 DisplayStringWrapper Node::getDisplayString(std::string_view key) { return displayString(key, false); }
 
 DisplayStringWrapper Node::getDisplayStringSync(std::string_view key) { return displayString(key, true); }
@@ -185,34 +200,56 @@ DisplayStringWrapper Node::displayString(std::string_view key, bool readFirst) {
     if (const auto text = textOf(*value)) return DisplayStringWrapper::Present{*text};
     return DisplayStringWrapper::NotPresent{};
   }
-  const auto source = sourceOf(key);
-  bool retrieved = source && isRetrieved(*source);
-  if (readFirst && source && !retrieved) {
-    if (const auto read = DataCoordinator::readFor(*source)) read(shared_from_this());
-    retrieved = isRetrieved(*source);
-  }
-  if (auto status = statusDisplayString(key)) return *status;
+  const auto stored = StoredKey::of(key);
+  if (!stored) return DisplayStringWrapper::NotPresent{};
+  return shownValue(*stored, readFirst ? retrievedValueSync(*stored) : retrievedValue(*stored));
+}
 
-  if (!source) return DisplayStringWrapper::NotPresent{};
-  if (!retrieved) {
-    DataCoordinator::shared().retrieveDataAsynchronously(shared_from_this(), *source);
+DisplayStringWrapper Node::shownValue(const StoredKey& key, std::optional<WrappedMetaDataValue> value) {
+  if (!value) {
+    DataCoordinator::shared().retrieveDataAsynchronously(shared_from_this(), key.source);
     return DisplayStringWrapper::Waiting{};
   }
-  const auto value = MetadataStorage::shared().getWrappedValue(absolutePath, key, *source);
-  if (const auto* string = value.get<Wrapped::StringValue>()) {
+  if (isStatusKey(key.key.text)) return statusDisplayString(*value);
+  if (const auto* string = value->get<Wrapped::StringValue>()) {
     return DisplayStringWrapper::Present{withEncodedLineBreaksAndTabs(string->value)};
   }
-  if (const auto text = textOf(value)) return DisplayStringWrapper::Present{*text};
+  if (const auto text = textOf(*value)) return DisplayStringWrapper::Present{*text};
   return DisplayStringWrapper::NotPresent{};
 }
 
-WrappedMetaDataValue Node::storedValueSync(std::string_view key) {
-  const auto source = sourceOf(key);
-  if (!source) return Wrapped::None{};
-  if (!isRetrieved(*source)) {
-    if (const auto read = DataCoordinator::readFor(*source)) read(shared_from_this());
+std::optional<WrappedMetaDataValue> Node::retrievedValue(const StoredKey& key) const {
+  return MetadataStorage::shared().getWrappedValueIfRetrieved(absolutePath, key.key, key.source);
+}
+
+std::optional<WrappedMetaDataValue> Node::retrievedValueSync(const StoredKey& key) {
+  if (auto value = retrievedValue(key)) return value;
+  const auto read = DataCoordinator::readFor(key.source);
+  if (!read) return std::nullopt;
+  read(shared_from_this());
+  return retrievedValue(key);
+}
+
+std::vector<std::optional<WrappedMetaDataValue>> Node::retrievedValuesSync(std::span<Node* const> nodes,
+                                                                           const StoredKey& key) {
+  std::vector<std::string_view> paths;
+  paths.reserve(nodes.size());
+  for (const Node* node : nodes) paths.push_back(node->absolutePath);
+  auto values = MetadataStorage::shared().getWrappedValuesIfRetrieved(paths, key.key, key.source);
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (!values[i]) values[i] = nodes[i]->retrievedValueSync(key);
   }
-  return MetadataStorage::shared().getWrappedValue(absolutePath, key, *source);
+  return values;
+}
+
+WrappedMetaDataValue Node::storedValue(const StoredKey& key, std::optional<WrappedMetaDataValue> value) const {
+  if (value) return std::move(*value);
+  return MetadataStorage::shared().getWrappedValue(absolutePath, key.key.text, key.source);
+}
+
+WrappedMetaDataValue Node::storedValueSync(std::string_view key) {
+  const auto stored = StoredKey::of(key);
+  return stored ? storedValue(*stored, retrievedValueSync(*stored)) : Wrapped::None{};
 }
 
 WrappedMetaDataValue Node::getWrappedValueSync(std::string_view key) {
@@ -224,16 +261,26 @@ std::string Node::getStringValueSync(std::string_view key) {
   return textOf(getWrappedValueSync(key)).value_or("Null");
 }
 
-platform::Date Node::getDateValueSync(std::string_view key) {
-  const auto value = storedValueSync(key);
-  const auto* date = value.get<Wrapped::DateValue>();
-  return date ? date->value : platform::Date::distantPast();
+platform::Date Node::getDateValueSync(std::string_view key) { return dateOf(storedValueSync(key)); }
+
+std::int64_t Node::getIntValueSync(std::string_view key) { return integerOf(storedValueSync(key)); }
+
+std::vector<DisplayStringWrapper> Node::getDisplayStringsSync(std::span<Node* const> nodes, const StoredKey& key) {
+  return answersFor<DisplayStringWrapper>(nodes, retrievedValuesSync(nodes, key), [&](Node& node, auto value) {
+    return node.shownValue(key, std::move(value));
+  });
 }
 
-std::int64_t Node::getIntValueSync(std::string_view key) {
-  const auto value = storedValueSync(key);
-  const auto* integer = value.get<Wrapped::NSInteger>();
-  return integer ? integer->value : 0;
+std::vector<platform::Date> Node::getDateValuesSync(std::span<Node* const> nodes, const StoredKey& key) {
+  return answersFor<platform::Date>(nodes, retrievedValuesSync(nodes, key), [&](Node& node, auto value) {
+    return dateOf(node.storedValue(key, std::move(value)));
+  });
+}
+
+std::vector<std::int64_t> Node::getIntValuesSync(std::span<Node* const> nodes, const StoredKey& key) {
+  return answersFor<std::int64_t>(nodes, retrievedValuesSync(nodes, key), [&](Node& node, auto value) {
+    return integerOf(node.storedValue(key, std::move(value)));
+  });
 }
 
 }  // namespace pellora

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "catalogue/MetadataSource.h"
 #include "catalogue/NodeComparisonResult.h"
 #include "catalogue/SortMode.h"
+#include "catalogue/StoredKey.h"
 #include "catalogue/WeakDataIsReadyObserverReference.h"
 #include "catalogue/WrappedMetaDataValue.h"
 #include "platform/core/Date.h"
@@ -75,6 +77,11 @@ class Node : public std::enable_shared_from_this<Node> {
   platform::Date getDateValueSync(std::string_view key);
   // A stored integer, else 0 (no built-in keys).
   std::int64_t getIntValueSync(std::string_view key);
+  // The same for many nodes at once, as sorting reads them, [i] for nodes[i]: the key is resolved
+  // once, and the store is asked for all nodes in one batch.
+  static std::vector<DisplayStringWrapper> getDisplayStringsSync(std::span<Node* const> nodes, const StoredKey& key);
+  static std::vector<platform::Date> getDateValuesSync(std::span<Node* const> nodes, const StoredKey& key);
+  static std::vector<std::int64_t> getIntValuesSync(std::span<Node* const> nodes, const StoredKey& key);
 
   // The two nodes under the mode's order; may read their values synchronously (not for the main
   // thread with many nodes). The file list sorts by the same keys, read once per node.
@@ -102,10 +109,19 @@ class Node : public std::enable_shared_from_this<Node> {
  private:
   static void queueFirstRead(const std::shared_ptr<Node>& node);
   std::optional<WrappedMetaDataValue> builtInValue(std::string_view key);
-  std::optional<DisplayStringWrapper> statusDisplayString(std::string_view key) const;
   DisplayStringWrapper displayString(std::string_view key, bool readFirst);
+  // The value once the key's source has been read for the file; none before.
+  std::optional<WrappedMetaDataValue> retrievedValue(const StoredKey& key) const;
+  // The same, after reading an unread source on the calling thread; for many nodes with one batch
+  // lookup in the store.
+  std::optional<WrappedMetaDataValue> retrievedValueSync(const StoredKey& key);
+  static std::vector<std::optional<WrappedMetaDataValue>> retrievedValuesSync(std::span<Node* const> nodes,
+                                                                              const StoredKey& key);
+  // A retrieved value as shown; Waiting (with a read queued) before its source has been read.
+  DisplayStringWrapper shownValue(const StoredKey& key, std::optional<WrappedMetaDataValue> value);
+  // A retrieved value, else whatever is stored (a read need not mark its source as read).
+  WrappedMetaDataValue storedValue(const StoredKey& key, std::optional<WrappedMetaDataValue> value) const;
   WrappedMetaDataValue storedValueSync(std::string_view key);
-  bool isRetrieved(MetadataSource source) const;
 
   std::once_flag tagsOnce_;
   std::optional<std::string> tags_;

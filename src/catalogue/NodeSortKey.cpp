@@ -40,8 +40,11 @@ NodeComparisonResult compareKeys(const Key& a, const Key& b, bool largerFirst) {
 }
 }  // namespace
 
-NodeSortKey::Kind NodeSortKey::kind(SortMode mode) {
-  switch (ascendingOf(mode)) {
+NodeSortKey::NodeSortKey(SortMode mode)
+    : mode_(ascendingOf(mode)), descending_(isDescending(mode)), stored_(StoredKey::of(metadataKey(mode))) {}
+
+NodeSortKey::Kind NodeSortKey::kind() const {
+  switch (mode_) {
     case SortMode::fileCreationDateAscending:
     case SortMode::fileModificationDateAscending:
     case SortMode::contentCreationDateAscending: return Kind::date;
@@ -50,9 +53,9 @@ NodeSortKey::Kind NodeSortKey::kind(SortMode mode) {
   }
 }
 
-bool NodeSortKey::largerFirst(SortMode mode) {
-  const bool ascendingLargerFirst = kind(mode) == Kind::date || isLocation(mode);
-  return ascendingLargerFirst != isDescending(mode);
+bool NodeSortKey::largerFirst() const {
+  const bool ascendingLargerFirst = kind() == Kind::date || isLocation(mode_);
+  return ascendingLargerFirst != descending_;
 }
 
 bool NodeSortKey::sameKey(SortMode a, SortMode b) {
@@ -64,29 +67,50 @@ bool NodeSortKey::sameKey(SortMode a, SortMode b) {
   return keyOf(a) == keyOf(b);
 }
 
-std::string NodeSortKey::textKey(Node& node, SortMode mode) {
-  switch (ascendingOf(mode)) {
+// Keys without a source (none of the orders' keys) have no value: absent, the distant past, 0.
+std::vector<std::string> NodeSortKey::textKeys(std::span<Node* const> nodes) const {
+  const auto each = [&](auto key) {
+    std::vector<std::string> keys;
+    keys.reserve(nodes.size());
+    for (Node* node : nodes) keys.push_back(key(*node));
+    return keys;
+  };
+  switch (mode_) {
     case SortMode::nameAndSequenceAscending:
-    case SortMode::pathAndSequenceAscending: return platform::caseInsensitiveSortKey(node.smartName);
-    case SortMode::nameAscending: return platform::caseInsensitiveSortKey(node.name);
-    case SortMode::absolutePathAscending: return platform::caseInsensitiveSortKey(node.absolutePath);
-    default:
-      // What the order compares is the value as shown, once the file's source has been read.
-      return orderedText(node.getDisplayStringSync(metadataKey(mode)));
+    case SortMode::pathAndSequenceAscending:
+      return each([](Node& node) { return platform::caseInsensitiveSortKey(node.smartName); });
+    case SortMode::nameAscending: return each([](Node& node) { return platform::caseInsensitiveSortKey(node.name); });
+    case SortMode::absolutePathAscending:
+      return each([](Node& node) { return platform::caseInsensitiveSortKey(node.absolutePath); });
+    default: break;
   }
+  if (!stored_) return std::vector<std::string>(nodes.size());
+  // What the order compares is the value as shown, once the file's source has been read.
+  std::vector<std::string> keys;
+  keys.reserve(nodes.size());
+  for (const auto& value : Node::getDisplayStringsSync(nodes, *stored_)) keys.push_back(orderedText(value));
+  return keys;
 }
 
-platform::Date NodeSortKey::dateKey(Node& node, SortMode mode) { return node.getDateValueSync(metadataKey(mode)); }
+std::vector<platform::Date> NodeSortKey::dateKeys(std::span<Node* const> nodes) const {
+  if (!stored_) return std::vector<platform::Date>(nodes.size(), platform::Date::distantPast());
+  return Node::getDateValuesSync(nodes, *stored_);
+}
 
-std::int64_t NodeSortKey::sizeKey(Node& node, SortMode mode) { return node.getIntValueSync(metadataKey(mode)); }
+std::vector<std::int64_t> NodeSortKey::sizeKeys(std::span<Node* const> nodes) const {
+  if (!stored_) return std::vector<std::int64_t>(nodes.size(), 0);
+  return Node::getIntValuesSync(nodes, *stored_);
+}
 
-NodeComparisonResult NodeSortKey::compare(Node& a, Node& b, SortMode mode) {
-  switch (kind(mode)) {
-    case Kind::date: return compareKeys(dateKey(a, mode), dateKey(b, mode), largerFirst(mode));
-    case Kind::size: return compareKeys(sizeKey(a, mode), sizeKey(b, mode), largerFirst(mode));
+NodeComparisonResult NodeSortKey::compare(Node& a, Node& b) const {
+  Node* const nodes[] = {&a, &b};
+  const auto both = [&](const auto& keys) { return compareKeys(keys[0], keys[1], largerFirst()); };
+  switch (kind()) {
+    case Kind::date: return both(dateKeys(nodes));
+    case Kind::size: return both(sizeKeys(nodes));
     case Kind::text: break;
   }
-  return compareKeys(textKey(a, mode), textKey(b, mode), largerFirst(mode));
+  return both(textKeys(nodes));
 }
 
 }  // namespace pellora

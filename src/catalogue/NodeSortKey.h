@@ -2,10 +2,14 @@
 // What a sort order compares of a node, read once per node and sort: a text (a case-insensitive
 // key of a name or path, or the display value of a location field), a date, or a size.
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "catalogue/NodeComparisonResult.h"
 #include "catalogue/SortMode.h"
+#include "catalogue/StoredKey.h"
 #include "platform/core/Date.h"
 
 namespace pellora {
@@ -16,24 +20,33 @@ class NodeSortKey {
  public:
   enum class Kind { text, date, size };
 
-  static Kind kind(SortMode mode);
+  // The mode's key, with the stored key it reads (if any) resolved once for all nodes.
+  explicit NodeSortKey(SortMode mode);
+
+  Kind kind() const;
   // Whether the mode lists larger keys first: ascending runs A to Z for names and paths, later
   // dates first, smaller sizes first, and present locations Z to A, then waiting, then absent;
   // descending reverses each.
-  static bool largerFirst(SortMode mode);
+  bool largerFirst() const;
 
   // Whether the two modes read the same key (in either direction): nodes one finds the same, the
   // other does too.
   static bool sameKey(SortMode a, SortMode b);
 
-  // The keys of the node under the mode, of the mode's kind. Dates, sizes and location fields
-  // are read synchronously when their source has not been read for the file yet.
-  static std::string textKey(Node& node, SortMode mode);
-  static platform::Date dateKey(Node& node, SortMode mode);
-  static std::int64_t sizeKey(Node& node, SortMode mode);
+  // The keys of the nodes, [i] for nodes[i], of the mode's kind; stored values are looked up in
+  // one batch. Dates, sizes and location fields are read synchronously when their source has not
+  // been read for the file yet.
+  std::vector<std::string> textKeys(std::span<Node* const> nodes) const;
+  std::vector<platform::Date> dateKeys(std::span<Node* const> nodes) const;
+  std::vector<std::int64_t> sizeKeys(std::span<Node* const> nodes) const;
 
   // The two nodes under the mode, from their keys.
-  static NodeComparisonResult compare(Node& a, Node& b, SortMode mode);
+  NodeComparisonResult compare(Node& a, Node& b) const;
+
+ private:
+  SortMode mode_;  // ascending
+  bool descending_;
+  std::optional<StoredKey> stored_;
 };
 
 }  // namespace pellora

@@ -1,15 +1,12 @@
 #include "catalogue/PathMetadataContainer.h"
 
-#include <functional>
-
 namespace pellora {
 namespace {
 using Tag = PathMetadataContainer::Tag;
 using ValueType = PathMetadataContainer::ValueType;
 
-Tag tagOf(std::string_view key, MetadataSource source, ValueType type) {
-  return {static_cast<std::uint32_t>(std::hash<std::string_view>{}(key)), static_cast<std::uint8_t>(source),
-          type};
+Tag tagOf(const HashedText& key, MetadataSource source, ValueType type) {
+  return {static_cast<std::uint32_t>(key.hash), static_cast<std::uint8_t>(source), type};
 }
 }  // namespace
 
@@ -22,7 +19,7 @@ std::size_t PathMetadataContainer::indexOf(std::string_view key, Tag tag) const 
 }
 
 void PathMetadataContainer::set(MetadataSource source, ValueType type, Value value) {
-  const Tag tag = tagOf(value.key.view(), source, type);
+  const Tag tag = tagOf(HashedText(value.key.view()), source, type);
   const std::size_t at = indexOf(value.key.view(), tag);
   if (at < tags_.size()) {
     values_[at] = std::move(value);
@@ -32,13 +29,13 @@ void PathMetadataContainer::set(MetadataSource source, ValueType type, Value val
   values_.push_back(std::move(value));
 }
 
-const PathMetadataContainer::Value* PathMetadataContainer::find(std::string_view key, MetadataSource source,
+const PathMetadataContainer::Value* PathMetadataContainer::find(const HashedText& key, MetadataSource source,
                                                                 ValueType type) const {
-  const std::size_t at = indexOf(key, tagOf(key, source, type));
+  const std::size_t at = indexOf(key.text, tagOf(key, source, type));
   return at < tags_.size() ? &values_[at] : nullptr;
 }
 
-const PathMetadataContainer::Value* PathMetadataContainer::findAnyType(std::string_view key, MetadataSource source,
+const PathMetadataContainer::Value* PathMetadataContainer::findAnyType(const HashedText& key, MetadataSource source,
                                                                        ValueType* foundType) const {
   for (ValueType type : {ValueType::string, ValueType::boolean, ValueType::date, ValueType::integer}) {
     if (const Value* value = find(key, source, type)) {

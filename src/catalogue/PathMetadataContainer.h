@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/HashedText.h"
 #include "catalogue/InternedString.h"
 #include "catalogue/MetadataSource.h"
 #include "platform/core/Date.h"
@@ -44,11 +45,15 @@ class PathMetadataContainer {
   // Sets the value of (key, source, type), replacing an earlier one.
   void set(MetadataSource source, ValueType type, Value value);
 
-  // The value of (key, source, type), or null.
-  const Value* find(std::string_view key, MetadataSource source, ValueType type) const;
+  // The value of (key, source, type), or null. Callers that look up one key many times pass it
+  // hashed once.
+  const Value* find(const HashedText& key, MetadataSource source, ValueType type) const;
+  const Value* find(std::string_view key, MetadataSource source, ValueType type) const {
+    return find(HashedText(key), source, type);
+  }
 
   // The value of (key, source) of the first type in ValueType order that has one, or null.
-  const Value* findAnyType(std::string_view key, MetadataSource source, ValueType* foundType) const;
+  const Value* findAnyType(const HashedText& key, MetadataSource source, ValueType* foundType) const;
 
   // Calls visit(tag, value) for every value, in no set order.
   template <class Visit>

@@ -86,6 +86,33 @@ TEST(MetadataStorage, WrappedValuePrefersStringThenBoolThenDateThenInteger) {
   EXPECT_EQ(store.getWrappedValue(kPath, "k", MetadataSource::xmp), Wrapped(Wrapped::None{}));
 }
 
+// The batch lookup answers, for paths spread over the shards, what one lookup per path answers:
+// nothing before the source's "retrieved" flag is true (or for a missing path), then the value.
+TEST(MetadataStorage, BatchLookupAnswersAsSingleLookupsOnlyOnceRetrieved) {
+  MetadataStorage store;
+  std::vector<std::string> paths;
+  for (int i = 0; i < 300; ++i) paths.push_back("/batch/" + std::to_string(i) + ".jpg");
+  for (size_t i = 0; i < paths.size(); ++i) {
+    if (i % 3 != 2) store.storeString(paths[i], kExif, "City", "City " + std::to_string(i));
+    if (i % 3 != 1) store.storeBoolValue(paths[i], kExif, "retrieved", i % 5 != 0);
+  }
+  paths.push_back("/batch/missing.jpg");
+  const std::vector<std::string_view> views(paths.begin(), paths.end());
+  const HashedText city("City");
+  const auto answers = store.getWrappedValuesIfRetrieved(views, city, kExif);
+  ASSERT_EQ(answers.size(), paths.size());
+  for (size_t i = 0; i < paths.size(); ++i) {
+    SCOPED_TRACE(paths[i]);
+    const auto single = store.getWrappedValueIfRetrieved(paths[i], city, kExif);
+    EXPECT_EQ(answers[i], single);
+    const bool retrieved = i < 300 && i % 3 != 1 && i % 5 != 0;
+    EXPECT_EQ(single.has_value(), retrieved);
+    if (retrieved) {
+      EXPECT_EQ(*single, store.getWrappedValue(paths[i], "City", kExif));
+    }
+  }
+}
+
 TEST(MetadataStorage, KeyUnderTwoSourcesKeepsBothAndStoringAgainReplaces) {
   MetadataStorage store;
   store.storeString(kPath, MetadataSource::iptc, "City", "Paris");
