@@ -3,6 +3,10 @@
 # Warnings for our own targets.
 function(pellora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  # GCC 12 reports false overlaps inside std::string at -O3 (its bug 105651).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # pellora_library(name SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
