@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <memory_resource>
 #include <numeric>
 #include <span>
@@ -46,15 +45,9 @@ struct Keyed {
   std::uint32_t index;
 };
 
-// Text keys are copied one after another into a buffer per reading thread and sorted as views:
-// making and dropping them costs no allocation per node, and the sort moves small plain values.
+// Text keys are written into a buffer per reading thread and sorted as views: the sort moves
+// small plain values.
 using TextBuffers = std::array<std::pmr::monotonic_buffer_resource, maxKeyThreads>;
-
-std::string_view keep(const std::string& text, std::pmr::memory_resource& buffer) {
-  auto* copy = static_cast<char*>(buffer.allocate(text.size(), 1));
-  std::memcpy(copy, text.data(), text.size());
-  return {copy, text.size()};
-}
 
 // Orders the node indices in [first, last) stably by the keys read(nodes, part) gives for batches
 // of nodes (part: the reading thread's number), then calls onTie(begin, end) for each run of two
@@ -94,10 +87,7 @@ void sortByMode(const Files& files, Position first, Position last, SortMode mode
     case NodeSortKey::Kind::text: {
       TextBuffers buffers;
       return sortByKeys(files, first, last, key.largerFirst(), [&](std::span<Node* const> nodes, unsigned part) {
-        std::vector<std::string_view> kept;
-        kept.reserve(nodes.size());
-        for (const auto& text : key.textKeys(nodes)) kept.push_back(keep(text, buffers[part]));
-        return kept;
+        return key.textKeys(nodes, buffers[part]);
       }, onTie);
     }
     case NodeSortKey::Kind::date:

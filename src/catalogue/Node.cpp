@@ -211,8 +211,8 @@ DisplayStringWrapper Node::shownValue(const StoredKey& key, std::optional<Wrappe
     return DisplayStringWrapper::Waiting{};
   }
   if (isStatusKey(key.key.text)) return statusDisplayString(*value);
-  if (const auto* string = value->get<Wrapped::StringValue>()) {
-    return DisplayStringWrapper::Present{withEncodedLineBreaksAndTabs(string->value)};
+  if (auto* string = value->get<Wrapped::StringValue>()) {
+    return DisplayStringWrapper::Present{withEncodedLineBreaksAndTabs(std::move(string->value))};
   }
   if (const auto text = textOf(*value)) return DisplayStringWrapper::Present{*text};
   return DisplayStringWrapper::NotPresent{};

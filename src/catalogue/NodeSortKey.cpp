@@ -1,5 +1,8 @@
 #include "catalogue/NodeSortKey.h"
 
+#include <array>
+#include <cstring>
+
 #include "catalogue/Node.h"
 #include "platform/core/UnicodeText.h"
 
@@ -24,11 +27,19 @@ const char* metadataKey(SortMode mode) {
 
 bool isLocation(SortMode mode) { return rawValue(ascendingOf(mode)) >= rawValue(SortMode::cityAscending); }
 
+// prefix and text, copied one after the other into `texts`.
+std::string_view kept(std::string_view prefix, std::string_view text, std::pmr::memory_resource& texts) {
+  auto* copy = static_cast<char*>(texts.allocate(prefix.size() + text.size(), 1));
+  std::memcpy(copy, prefix.data(), prefix.size());
+  std::memcpy(copy + prefix.size(), text.data(), text.size());
+  return {copy, prefix.size() + text.size()};
+}
+
 // A display value as a text that orders as the display values do: absent, then waiting, then
 // present values by their text (bytewise, letter case counting).
-std::string orderedText(const DisplayStringWrapper& value) {
-  if (const auto* text = value.text()) return '\x02' + *text;
-  return value.isWaiting() ? std::string(1, '\x01') : std::string();
+std::string_view orderedText(const DisplayStringWrapper& value, std::pmr::memory_resource& texts) {
+  if (const auto* text = value.text()) return kept("\x02", *text, texts);
+  return value.isWaiting() ? "\x01" : "";
 }
 
 template <class Key>
@@ -68,11 +79,12 @@ bool NodeSortKey::sameKey(SortMode a, SortMode b) {
 }
 
 // Keys without a source (none of the orders' keys) have no value: absent, the distant past, 0.
-std::vector<std::string> NodeSortKey::textKeys(std::span<Node* const> nodes) const {
+std::vector<std::string_view> NodeSortKey::textKeys(std::span<Node* const> nodes,
+                                                    std::pmr::memory_resource& texts) const {
   const auto each = [&](auto key) {
-    std::vector<std::string> keys;
+    std::vector<std::string_view> keys;
     keys.reserve(nodes.size());
-    for (Node* node : nodes) keys.push_back(key(*node));
+    for (Node* node : nodes) keys.push_back(kept("", key(*node), texts));
     return keys;
   };
   switch (mode_) {
@@ -84,11 +96,11 @@ std::vector<std::string> NodeSortKey::textKeys(std::span<Node* const> nodes) con
       return each([](Node& node) { return platform::caseInsensitiveSortKey(node.absolutePath); });
     default: break;
   }
-  if (!stored_) return std::vector<std::string>(nodes.size());
+  if (!stored_) return std::vector<std::string_view>(nodes.size());
   // What the order compares is the value as shown, once the file's source has been read.
-  std::vector<std::string> keys;
+  std::vector<std::string_view> keys;
   keys.reserve(nodes.size());
-  for (const auto& value : Node::getDisplayStringsSync(nodes, *stored_)) keys.push_back(orderedText(value));
+  for (const auto& value : Node::getDisplayStringsSync(nodes, *stored_)) keys.push_back(orderedText(value, texts));
   return keys;
 }
 
@@ -110,7 +122,9 @@ NodeComparisonResult NodeSortKey::compare(Node& a, Node& b) const {
     case Kind::size: return both(sizeKeys(nodes));
     case Kind::text: break;
   }
-  return both(textKeys(nodes));
+  std::array<char, 256> room;
+  std::pmr::monotonic_buffer_resource texts(room.data(), room.size());
+  return both(textKeys(nodes, texts));
 }
 
 }  // namespace pellora

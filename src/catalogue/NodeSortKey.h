@@ -2,9 +2,10 @@
 // What a sort order compares of a node, read once per node and sort: a text (a case-insensitive
 // key of a name or path, or the display value of a location field), a date, or a size.
 #include <cstdint>
+#include <memory_resource>
 #include <optional>
 #include <span>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalogue/NodeComparisonResult.h"
@@ -35,8 +36,9 @@ class NodeSortKey {
 
   // The keys of the nodes, [i] for nodes[i], of the mode's kind; stored values are looked up in
   // one batch. Dates, sizes and location fields are read synchronously when their source has not
-  // been read for the file yet.
-  std::vector<std::string> textKeys(std::span<Node* const> nodes) const;
+  // been read for the file yet. Text keys are written one after another into `texts`, which they
+  // view: making them costs no allocation per node.
+  std::vector<std::string_view> textKeys(std::span<Node* const> nodes, std::pmr::memory_resource& texts) const;
   std::vector<platform::Date> dateKeys(std::span<Node* const> nodes) const;
   std::vector<std::int64_t> sizeKeys(std::span<Node* const> nodes) const;
 

@@ -40,6 +40,8 @@ struct WrappedMetaDataValue {
   bool is() const { return std::holds_alternative<C>(value); }
   template <class C>
   const C* get() const { return std::get_if<C>(&value); }
+  template <class C>
+  C* get() { return std::get_if<C>(&value); }
 
   bool operator==(const WrappedMetaDataValue&) const = default;
 

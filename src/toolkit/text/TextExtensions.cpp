@@ -107,8 +107,8 @@ std::string stringByExpandingAllNumberGroups(std::string_view text) {
   return result;
 }
 
-std::string withEncodedLineBreaksAndTabs(std::string_view text) {
-  if (text.find_first_of("\n\r\t") == std::string_view::npos) return std::string(text);
+std::string withEncodedLineBreaksAndTabs(std::string text) {
+  if (text.find_first_of("\n\r\t") == std::string::npos) return text;
   std::string result;
   result.reserve(text.size() + 8);
   for (char c : text) {

@@ -12,8 +12,9 @@ namespace pellora {
 // characters, so that plain comparison orders numbers by value. Longer runs stay as they are.
 std::string stringByExpandingAllNumberGroups(std::string_view text);
 
-// Line feed, carriage return and tab written as "\n", "\r" and "\t"; nothing else is escaped.
-std::string withEncodedLineBreaksAndTabs(std::string_view text);
+// Line feed, carriage return and tab written as "\n", "\r" and "\t"; nothing else is escaped. A
+// text without any is handed back as it is (moved in, it is not copied).
+std::string withEncodedLineBreaksAndTabs(std::string text);
 
 // The elements, each trimmed of line breaks at both ends (not of spaces), joined by ", ".
 std::string asCommaSeparatedString(const std::vector<std::string>& elements);
