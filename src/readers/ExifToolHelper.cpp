@@ -52,7 +52,7 @@ void ExifToolHelper::obtainMetaDataFor(const std::string& path, bool geolocation
   const auto attributes = platform::FileAttributes::read(path);
   if (!attributes || attributes->type != platform::FileAttributes::Type::regular) return;
   extraction_.setListsIfEmpty(whiteList(), rawWhiteList());
-  extraction_.serializedAccessDispatchQueue().sync([&] { extraction_.internalStoreTags(path, geolocation); });
+  extraction_.storeTagsFor(path, geolocation);
 }
 
 }  // namespace pellora
