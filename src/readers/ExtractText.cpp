@@ -29,15 +29,6 @@ std::size_t spaceLengthBefore(std::string_view text, std::size_t end) {
 }
 }  // namespace
 
-std::size_t lineBreakLength(std::string_view text, std::size_t at) {
-  const auto byte = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
-  const unsigned first = byte(at);
-  if (first >= 0x0A && first <= 0x0D) return 1;
-  if (first == 0xC2 && byte(at + 1) == 0x85) return 2;                                        // U+0085
-  if (first == 0xE2 && byte(at + 1) == 0x80 && (byte(at + 2) == 0xA8 || byte(at + 2) == 0xA9)) return 3;
-  return 0;
-}
-
 std::string_view trim(std::string_view text) {
   std::size_t begin = 0;
   while (const std::size_t length = spaceLength(text, begin)) begin += length;

@@ -4,15 +4,14 @@
 #include <optional>
 #include <string_view>
 
+#include "toolkit/text/TextExtensions.h"
+
 namespace pellora::ExtractText {
 
 // Calls `line` for each line of `text`, cut at every line-break character (U+000A to U+000D,
 // U+0085, U+2028, U+2029); two adjacent breaks enclose an empty line.
 template <class F>
 void forEachLine(std::string_view text, F&& line);
-
-// The length in bytes of the line break that starts at `at`, 0 when none does.
-std::size_t lineBreakLength(std::string_view text, std::size_t at);
 
 // `text` without white space and line breaks at either end (Unicode space separators, tab).
 std::string_view trim(std::string_view text);

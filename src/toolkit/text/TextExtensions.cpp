@@ -15,26 +15,15 @@ bool isNumeric(const std::string& cluster) {
   return platform::numericType(platform::firstScalar(cluster)) != platform::NumericType::none;
 }
 
-// The length in bytes of a line-break character (U+000A to U+000D, U+0085, U+2028, U+2029) at
-// the start of `text`, or 0.
-size_t lineBreakAtStart(std::string_view text) {
-  if (text.empty()) return 0;
-  const auto byte = static_cast<unsigned char>(text[0]);
-  if (byte >= 0x0A && byte <= 0x0D) return 1;
-  if (text.substr(0, 2) == "\xC2\x85") return 2;
-  if (text.substr(0, 3) == "\xE2\x80\xA8" || text.substr(0, 3) == "\xE2\x80\xA9") return 3;
-  return 0;
-}
-
 size_t lineBreakAtEnd(std::string_view text) {
   for (size_t length : {size_t{1}, size_t{2}, size_t{3}}) {
-    if (text.size() >= length && lineBreakAtStart(text.substr(text.size() - length)) == length) return length;
+    if (text.size() >= length && lineBreakLength(text, text.size() - length) == length) return length;
   }
   return 0;
 }
 
 std::string trimLineBreaks(std::string_view text) {
-  while (size_t length = lineBreakAtStart(text)) text.remove_prefix(length);
+  while (size_t length = lineBreakLength(text, 0)) text.remove_prefix(length);
   while (size_t length = lineBreakAtEnd(text)) text.remove_suffix(length);
   return std::string(text);
 }
@@ -66,6 +55,15 @@ int64_t wholePart(double value) {
   return static_cast<int64_t>(value);
 }
 }  // namespace
+
+size_t lineBreakLength(std::string_view text, size_t at) {
+  const auto byte = [&](size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
+  const unsigned first = byte(at);
+  if (first >= 0x0A && first <= 0x0D) return 1;
+  if (first == 0xC2 && byte(at + 1) == 0x85) return 2;  // U+0085
+  if (first == 0xE2 && byte(at + 1) == 0x80 && (byte(at + 2) == 0xA8 || byte(at + 2) == 0xA9)) return 3;
+  return 0;
+}
 
 std::string stringByExpandingAllNumberGroups(std::string_view text) {
   // Plain ASCII (most file names and paths): each byte is a character (CR LF, one character,

@@ -1,6 +1,7 @@
 #pragma once
 // Small text operations shared by the catalogue, the readers, the output formats and the views.
 // Pure; safe on any thread.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,10 @@ std::string stringByExpandingAllNumberGroups(std::string_view text);
 // Line feed, carriage return and tab written as "\n", "\r" and "\t"; nothing else is escaped. A
 // text without any is handed back as it is (moved in, it is not copied).
 std::string withEncodedLineBreaksAndTabs(std::string text);
+
+// The length in bytes of the line-break character (U+000A to U+000D, U+0085, U+2028, U+2029) that
+// starts at `at`, 0 when none does.
+std::size_t lineBreakLength(std::string_view text, std::size_t at);
 
 // The elements, each trimmed of line breaks at both ends (not of spaces), joined by ", ".
 std::string asCommaSeparatedString(const std::vector<std::string>& elements);
