@@ -24,7 +24,7 @@ std::shared_ptr<MultiNodeCombinedValuesRequest> MultiNodeCombinedValuesRequest::
       someWaiting = true;
     }
   }
-  if (!someWaiting && request->noNodeIsWaiting()) {
+  if (!someWaiting) {
     request->finish();
   } else {
     request->selfWhileWaiting_ = request;
