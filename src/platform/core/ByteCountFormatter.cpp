@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace pellora::platform {
 namespace {
@@ -18,15 +20,26 @@ double roundHalfUp(double value, int digits) {
   return std::floor(value * scale + 0.5) / scale;
 }
 
-std::string formatNumber(double value, int fractionDigits, const std::string& locale) {
+// Making an ICU formatter costs far more than formatting with one, and sizes are formatted once per
+// file read: each thread keeps the formatters it made, by locale and number of decimals.
+const icu::number::LocalizedNumberFormatter& formatterFor(const icu::Locale& where, int fractionDigits) {
   using namespace icu::number;
+  thread_local std::map<std::pair<std::string, int>, LocalizedNumberFormatter> made;
+  auto key = std::make_pair(std::string(where.getName()), fractionDigits);
+  auto found = made.find(key);
+  if (found == made.end()) {
+    found = made.emplace(std::move(key), NumberFormatter::withLocale(where)
+                                             .precision(Precision::maxFraction(fractionDigits))
+                                             .roundingMode(UNUM_ROUND_HALFUP))
+                .first;
+  }
+  return found->second;
+}
+
+std::string formatNumber(double value, int fractionDigits, const std::string& locale) {
   const icu::Locale where = locale.empty() ? icu::Locale::getDefault() : icu::Locale(locale.c_str());
   UErrorCode status = U_ZERO_ERROR;
-  const auto text = NumberFormatter::withLocale(where)
-                        .precision(Precision::maxFraction(fractionDigits))
-                        .roundingMode(UNUM_ROUND_HALFUP)
-                        .formatDouble(value, status)
-                        .toString(status);
+  const auto text = formatterFor(where, fractionDigits).formatDouble(value, status).toString(status);
   std::string result;
   if (U_SUCCESS(status)) text.toUTF8String(result);
   return result;
