@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/ConstraintMaker.h"
+
 namespace pellora::platform {
 
 namespace {
@@ -19,20 +21,10 @@ P resolved(P cell, P track, P grid) {
   return track != P::inherited ? track : grid;
 }
 
-struct Maker {
-  std::vector<LayoutConstraintPtr>& made;
-  void operator()(LayoutItem* first, A a1, R relation, LayoutItem* second, A a2, double constant,
-                  LayoutPriority priority = layoutPriority::required) {
-    auto constraint = LayoutConstraint::make(first, a1, relation, second, a2, 1, constant);
-    constraint->setPriority(priority);
-    made.push_back(std::move(constraint));
-  }
-};
-
 // The tracks (columns or rows) one after the other from the grid's start edge, each as long as its
 // set length or else its content.
 template <class Track>
-void lineUp(Maker& make, GridView* grid, const std::vector<std::unique_ptr<Track>>& tracks, A start, A end,
+void lineUp(ConstraintMaker& make, GridView* grid, const std::vector<std::unique_ptr<Track>>& tracks, A start, A end,
             A length, double spacing, double Track::*size) {
   if (tracks.empty()) {
     make(grid, length, R::equal, nullptr, A::notAnAttribute, 0, gridHug);
@@ -58,7 +50,7 @@ void lineUp(Maker& make, GridView* grid, const std::vector<std::unique_ptr<Track
 }
 
 // A view in its track along one axis.
-void place(Maker& make, View* view, LayoutGuide* track, P placement, A start, A end, A center) {
+void place(ConstraintMaker& make, View* view, LayoutGuide* track, P placement, A start, A end, A center) {
   switch (placement) {
     case P::leading:
       make(view, start, R::equal, track, start, 0);
@@ -132,7 +124,7 @@ GridView::Row& GridView::addRow(const std::vector<std::shared_ptr<View>>& views)
 void GridView::rebuild() {
   LayoutConstraint::deactivate(generated_);
   generated_.clear();
-  Maker make{generated_};
+  ConstraintMaker make{generated_};
   lineUp(make, this, columns_, A::leading, A::trailing, A::width, columnSpacing_, &Column::width);
   lineUp(make, this, rows_, A::top, A::bottom, A::height, rowSpacing_, &Row::height);
   for (const auto& row : rows_) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/ConstraintMaker.h"
+
 namespace pellora::platform {
 
 namespace {
@@ -20,17 +22,6 @@ Across acrossFor(LayoutAttribute alignment) {
     default: return Across::center;
   }
 }
-
-// Collects the stack's constraints, each with its priority, to activate them together.
-struct Maker {
-  std::vector<LayoutConstraintPtr>& made;
-  void operator()(LayoutItem* first, A a1, R relation, LayoutItem* second, A a2, double constant,
-                  LayoutPriority priority = layoutPriority::required) {
-    auto constraint = LayoutConstraint::make(first, a1, relation, second, a2, 1, constant);
-    constraint->setPriority(priority);
-    made.push_back(std::move(constraint));
-  }
-};
 }  // namespace
 
 StackView::StackView(const Rect& frame) : View(frame) {}
@@ -163,7 +154,7 @@ void StackView::showOrHide(View& view) {
 void StackView::rebuild() {
   LayoutConstraint::deactivate(generated_);
   generated_.clear();
-  Maker make{generated_};
+  ConstraintMaker make{generated_};
 
   const bool column = orientation_ == Orientation::vertical;
   const A lead = column ? A::top : A::leading;
