@@ -1,0 +1,123 @@
+#include "platform/qt/ControlPeer.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "platform/ui/Window.h"
+
+namespace pellora::platform {
+
+namespace {
+std::vector<std::unique_ptr<ControlKind>>& kinds() {
+  static std::vector<std::unique_ptr<ControlKind>> all;
+  return all;
+}
+// One widget per kind, kept unparented and never shown; they go with the application.
+std::map<const ControlKind*, std::unique_ptr<QWidget>>& measuringWidgets() {
+  static std::map<const ControlKind*, std::unique_ptr<QWidget>> widgets;
+  static const bool cleared = [] {
+    qAddPostRoutine([] { measuringWidgets().clear(); });
+    return true;
+  }();
+  (void)cleared;
+  return widgets;
+}
+}  // namespace
+
+const ControlKind* ControlKind::find(const Control& control) {
+  for (auto it = kinds().rbegin(); it != kinds().rend(); ++it) {
+    if ((*it)->handles(control)) return it->get();
+  }
+  return nullptr;
+}
+
+void ControlKind::add(std::unique_ptr<ControlKind> kind) { kinds().push_back(std::move(kind)); }
+
+Size ControlKind::measure(QWidget& widget, const Control&) const {
+  const QSize hint = widget.sizeHint();
+  return Size{static_cast<double>(hint.width()), static_cast<double>(hint.height())};
+}
+
+QFont controlFont(const Control& control) {
+  const Font font = control.font();
+  QFont converted = font.family.empty() ? QApplication::font() : QFont(QString::fromStdString(font.family));
+  converted.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pointSize))));
+  converted.setBold(font.bold);
+  return converted;
+}
+
+void showControl(const ControlKind& kind, QWidget& widget, const Control& control) {
+  const QFont font = controlFont(control);
+  if (widget.font() != font) widget.setFont(font);
+  widget.setEnabled(control.isEnabled());
+  widget.setFocusPolicy(control.acceptsFirstResponder() ? Qt::StrongFocus : Qt::NoFocus);
+  kind.show(widget, control);
+}
+
+ControlPeer::ControlPeer(Control& control, const ControlKind& kind, QWidget* parent)
+    : PeerWidget(control, parent), kind_(&kind) {
+  makeWidget();
+}
+
+void ControlPeer::makeWidget() {
+  auto& control = static_cast<Control&>(*view());
+  delete widget_;
+  widget_ = kind_->make(control);
+  widget_->setParent(this);
+  showControl(*kind_, *widget_, control);
+  kind_->connect(*widget_, std::static_pointer_cast<Control>(control.shared_from_this()));
+  watch(widget_);
+  for (QWidget* child : widget_->findChildren<QWidget*>()) watch(child);
+  widget_->setGeometry(rect());
+  widget_->show();
+}
+
+void ControlPeer::watch(QWidget* widget) {
+  widget->installEventFilter(this);
+  widget->setMouseTracking(true);
+}
+
+void ControlPeer::propertiesChanged(View& view) {
+  PeerWidget::propertiesChanged(view);
+  if (this->view() == nullptr || widget_ == nullptr) return;
+  auto& control = static_cast<Control&>(view);
+  // A change can ask for another kind of widget (a label made editable, a pop-up made a pull-down).
+  if (const ControlKind* now = ControlKind::find(control); now != kind_ && now != nullptr) {
+    kind_ = now;
+    const bool hadFocus = widget_->hasFocus();
+    makeWidget();
+    if (hadFocus) widget_->setFocus();
+    return;
+  }
+  showControl(*kind_, *widget_, control);
+}
+
+void ControlPeer::viewGeometryChanged() {
+  if (widget_ != nullptr) widget_->setGeometry(rect());
+}
+
+bool ControlPeer::eventFilter(QObject*, QEvent* event) {
+  // Qt gave the widget focus (a click, or Tab handled by us): the control becomes first responder.
+  if (event->type() == QEvent::FocusIn && view() != nullptr) {
+    if (Window* window = view()->window(); window != nullptr && window->firstResponder() != view()) {
+      window->makeFirstResponder(view());
+    }
+  }
+  return false;
+}
+
+Size QtControlMeasurer::intrinsicContentSize(const Control& control) {
+  const ControlKind* kind = ControlKind::find(control);
+  if (kind == nullptr) return Size{noIntrinsicMetric, noIntrinsicMetric};
+  auto& widget = measuringWidgets()[kind];
+  if (widget == nullptr) widget.reset(kind->make(control));
+  showControl(*kind, *widget, control);
+  widget->ensurePolished();
+  return kind->measure(*widget, control);
+}
+
+}  // namespace pellora::platform

@@ -1,0 +1,63 @@
+#include "platform/ui/Control.h"
+
+#include "platform/ui/ViewPeer.h"
+
+namespace pellora::platform {
+
+namespace {
+std::shared_ptr<ControlMeasurer>& installedMeasurer() {
+  static std::shared_ptr<ControlMeasurer> measurer;
+  return measurer;
+}
+}  // namespace
+
+ControlMeasurer* ControlMeasurer::installed() { return installedMeasurer().get(); }
+
+void ControlMeasurer::install(std::shared_ptr<ControlMeasurer> measurer) { installedMeasurer() = std::move(measurer); }
+
+double systemFontSizeForControlSize(ControlSize size) {
+  switch (size) {
+    case ControlSize::small: return 11;
+    case ControlSize::mini: return 9;
+    case ControlSize::regular:
+    case ControlSize::large: break;
+  }
+  return 13;
+}
+
+void Control::setControlSize(ControlSize size) {
+  if (controlSize_ == size) return;
+  controlSize_ = size;
+  controlDidChange();
+}
+
+void Control::setFont(const Font& font) {
+  font_ = font;
+  controlDidChange();
+}
+
+void Control::setEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  controlDidChange(false);
+}
+
+void Control::sendAction() {
+  // The action may replace itself; the copy keeps the running one alive.
+  if (!action_) return;
+  const Action action = action_;
+  action(*this);
+}
+
+Size Control::intrinsicContentSize() const {
+  if (ControlMeasurer* measurer = ControlMeasurer::installed()) return measurer->intrinsicContentSize(*this);
+  return Size{noIntrinsicMetric, noIntrinsicMetric};
+}
+
+void Control::controlDidChange(bool sizeMayChange) {
+  if (sizeMayChange) invalidateIntrinsicContentSize();
+  setNeedsDisplay(true);
+  if (peer() != nullptr) peer()->propertiesChanged(*this);
+}
+
+}  // namespace pellora::platform
