@@ -23,7 +23,11 @@ class PopUpKind : public ControlKind {
     const auto* popUp = dynamic_cast<const PopUpButton*>(&control);
     return popUp != nullptr && !popUp->pullsDown();
   }
-  QWidget* make(const Control&) const override { return new QComboBox; }
+  QWidget* make(const Control&) const override {
+    auto* box = new QComboBox;
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return box;
+  }
   void show(QWidget& widget, const Control& control) const override {
     auto& box = static_cast<QComboBox&>(widget);
     const auto& popUp = static_cast<const PopUpButton&>(control);

@@ -119,6 +119,7 @@ class ComboBoxKind : public ControlKind {
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return box;
   }
   void show(QWidget& widget, const Control& control) const override {

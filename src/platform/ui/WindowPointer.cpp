@@ -52,8 +52,10 @@ void Window::mouseMovedTo(Point locationInWindow, std::uint32_t modifierFlags) {
       if (areas[i].options & trackingOption::mouseMoved) moved.push_back(view.shared_from_this());
     }
   });
+  // Inner areas are left before the areas around them.
   std::vector<std::shared_ptr<View>> exited;
-  for (const auto& before : pointerInside_) {
+  for (auto it = pointerInside_.rbegin(); it != pointerInside_.rend(); ++it) {
+    const InsideArea& before = *it;
     auto view = before.view.lock();
     if (view == nullptr) continue;
     const bool still = std::any_of(now.begin(), now.end(), [&](const InsideArea& a) {
@@ -77,7 +79,8 @@ void Window::mouseExitedWindow() {
   pointerInside_.clear();
   Event event;
   event.type = EventType::mouseMoved;
-  for (const auto& area : before) {
+  for (auto it = before.rbegin(); it != before.rend(); ++it) {
+    const InsideArea& area = *it;
     auto view = area.view.lock();
     if (view != nullptr && area.index < view->trackingAreas().size() &&
         (view->trackingAreas()[area.index].options & trackingOption::mouseEnteredAndExited)) {
