@@ -26,6 +26,7 @@ constexpr double margin = 16;
 std::shared_ptr<TextField> label(const std::string& text, bool bold = false) {
   auto field = std::make_shared<TextField>();
   field->setEditable(false);
+  field->setSelectable(false);
   field->setBezeled(false);
   field->setDrawsBackground(false);
   field->setStringValue(text);
@@ -68,6 +69,11 @@ std::vector<Row> rows() {
   return {
       {"Push button", [] { return button(ButtonType::momentaryPushIn, "Apply"); }},
       {"Longer title", [] { return button(ButtonType::momentaryPushIn, "Copy Coordinates"); }},
+      {"Disabled", [] {
+         auto disabled = button(ButtonType::momentaryPushIn, "Remove");
+         disabled->setEnabled(false);
+         return disabled;
+       }},
       {"Help button", [] {
          auto help = button(ButtonType::momentaryPushIn, "");
          help->setBezelStyle(BezelStyle::helpButton);

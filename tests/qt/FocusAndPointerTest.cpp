@@ -122,3 +122,22 @@ TEST(Pointer, MovesOverTheWindowsWidgetsReachTrackingAreas) {
   EXPECT_EQ(hover->heard, (std::vector<std::string>{"entered", "exited"}));
   EXPECT_EQ(PeerWidget::of(*hover)->cursor().shape(), Qt::PointingHandCursor);
 }
+
+namespace {
+// Keeps the focus, as a field holding a value it cannot accept does.
+class StubbornField : public TextField {
+ public:
+  using TextField::TextField;
+  bool resignFirstResponder() override { return false; }
+};
+}  // namespace
+
+TEST(Focus, WhenTheFirstResponderWillNotResignQtsFocusGoesBackToIt) {
+  Form form;
+  auto stubborn = std::make_shared<StubbornField>(Rect(10, 80, 200, 24));
+  form.window.contentView()->addSubview(stubborn);
+  ASSERT_TRUE(form.window.makeFirstResponder(stubborn.get()));
+  QTest::mouseClick(form.widget(*form.city), Qt::LeftButton);
+  EXPECT_EQ(form.window.firstResponder(), stubborn.get());
+  EXPECT_TRUE(form.widget(*stubborn)->hasFocus());
+}

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/ui/Window.h"
+#include "platform/ui/WindowPeer.h"
 
 namespace pellora::platform {
 
@@ -104,7 +105,8 @@ bool ControlPeer::eventFilter(QObject*, QEvent* event) {
   // Qt gave the widget focus (a click, or Tab handled by us): the control becomes first responder.
   if (event->type() == QEvent::FocusIn && view() != nullptr) {
     if (Window* window = view()->window(); window != nullptr && window->firstResponder() != view()) {
-      window->makeFirstResponder(view());
+      // Refused (the current responder would not resign): Qt's focus goes back to it.
+      if (!window->makeFirstResponder(view()) && window->peer() != nullptr) window->peer()->windowChanged(*window);
     }
   }
   return false;

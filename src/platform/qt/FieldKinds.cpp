@@ -97,12 +97,11 @@ class ComboReturnFilter : public QObject {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
     if (auto box = std::static_pointer_cast<ComboBox>(control_.lock())) box->userPressedReturn();
-    auto* edit = static_cast<QWidget*>(watched);
-    for (QWidget* up = edit->parentWidget() != nullptr ? edit->parentWidget()->parentWidget() : nullptr; up != nullptr;
-         up = up->parentWidget()) {
+    // The combo box's peer passes it up to the window, as Qt passes keys a widget leaves alone.
+    QWidget* box = static_cast<QWidget*>(watched)->parentWidget();
+    if (box != nullptr && box->parentWidget() != nullptr) {
       QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text());
-      QCoreApplication::sendEvent(up, &copy);
-      if (copy.isAccepted()) break;
+      QCoreApplication::sendEvent(box->parentWidget(), &copy);
     }
     return true;
   }

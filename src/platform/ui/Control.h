@@ -6,12 +6,11 @@
 #include <functional>
 #include <optional>
 
+#include "platform/ui/ControlSize.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/View.h"
 
 namespace pellora::platform {
-
-enum class ControlSize { regular = 0, small = 1, mini = 2, large = 3 };
 
 // The system font size for a control size: 13, 11 and 9 points (large: 13).
 double systemFontSizeForControlSize(ControlSize size);
