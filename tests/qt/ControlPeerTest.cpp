@@ -91,6 +91,35 @@ TEST(ControlSizes, FollowTheTitleAndTheControlSize) {
   EXPECT_GT(popUp.intrinsicContentSize().width, narrow + 50);
 }
 
+TEST(ControlSizes, LabelsAndFieldsLineUpOnTheirTextsBaselines) {
+  auto label = std::make_shared<TextField>();
+  label->setEditable(false);
+  label->setBezeled(false);
+  label->setStringValue("City");
+  label->setControlSize(ControlSize::small);
+  auto field = std::make_shared<TextField>();
+  Window window(Size{300, 100});
+  for (const auto& view : {label, field}) {
+    view->setTranslatesAutoresizingMaskIntoConstraints(false);
+    window.contentView()->addSubview(view);
+  }
+  window.contentView()->addConstraints({label->leftAnchor().constraintEqualTo(window.contentView()->leftAnchor(), 10),
+                                        field->leftAnchor().constraintEqualTo(label->rightAnchor(), 8),
+                                        field->widthAnchor().constraintEqualToConstant(150),
+                                        field->topAnchor().constraintEqualTo(window.contentView()->topAnchor(), 10),
+                                        label->firstBaselineAnchor().constraintEqualTo(field->firstBaselineAnchor())});
+  window.layoutIfNeeded();
+  const auto labelBaseline = label->firstBaselineOffsetFromTop();
+  const auto fieldBaseline = field->firstBaselineOffsetFromTop();
+  ASSERT_TRUE(labelBaseline && fieldBaseline);
+  EXPECT_GT(*fieldBaseline, field->intrinsicContentSize().height / 2);
+  EXPECT_LT(*fieldBaseline, field->intrinsicContentSize().height);
+  // y up: the text's baseline is the frame's top less the offset.
+  EXPECT_DOUBLE_EQ(label->frame().maxY() - *labelBaseline, field->frame().maxY() - *fieldBaseline);
+  EXPECT_NE(label->frame().maxY(), field->frame().maxY()) << "a smaller label sits lower than the field's top";
+  EXPECT_FALSE(std::make_shared<Slider>()->firstBaselineOffsetFromTop().has_value());
+}
+
 TEST(ControlSizes, AWindowLaysControlsOutAtTheirMeasuredSizes) {
   auto button = makeButton(ButtonType::momentaryPushIn, "Apply");
   button->setTranslatesAutoresizingMaskIntoConstraints(false);

@@ -4,6 +4,7 @@
 // the view's user entry points, and measures the widget for the view's intrinsic size.
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "platform/ui/Control.h"
 
@@ -19,6 +20,8 @@ class ControlKind {
   virtual void connect(QWidget& widget, const std::weak_ptr<Control>& control) const = 0;
   // The widget's size hint for the view's font and content; a kind may leave an axis to layout.
   virtual Size measure(QWidget& widget, const Control& control) const;
+  // Where the text's baseline lies from the top at that height: widgets centre their line of text.
+  virtual std::optional<double> baseline(QWidget& widget, double height) const;
 
   // The kind for a control, or null; kinds registered later are asked first.
   static const ControlKind* find(const Control& control);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -41,6 +42,11 @@ void ControlKind::add(std::unique_ptr<ControlKind> kind) { kinds().push_back(std
 Size ControlKind::measure(QWidget& widget, const Control&) const {
   const QSize hint = widget.sizeHint();
   return Size{static_cast<double>(hint.width()), static_cast<double>(hint.height())};
+}
+
+std::optional<double> ControlKind::baseline(QWidget& widget, double height) const {
+  const QFontMetricsF metrics(widget.font());
+  return std::round((height - metrics.height()) / 2 + metrics.ascent());
 }
 
 QFont controlFont(const Control& control) {
@@ -112,14 +118,26 @@ bool ControlPeer::eventFilter(QObject*, QEvent* event) {
   return false;
 }
 
+QWidget* QtControlMeasurer::measuringWidget(const ControlKind& kind, const Control& control) {
+  auto& widget = measuringWidgets()[&kind];
+  if (widget == nullptr) widget.reset(kind.make(control));
+  showControl(kind, *widget, control);
+  widget->ensurePolished();
+  return widget.get();
+}
+
 Size QtControlMeasurer::intrinsicContentSize(const Control& control) {
   const ControlKind* kind = ControlKind::find(control);
   if (kind == nullptr) return Size{noIntrinsicMetric, noIntrinsicMetric};
-  auto& widget = measuringWidgets()[kind];
-  if (widget == nullptr) widget.reset(kind->make(control));
-  showControl(*kind, *widget, control);
-  widget->ensurePolished();
-  return kind->measure(*widget, control);
+  return kind->measure(*measuringWidget(*kind, control), control);
+}
+
+std::optional<double> QtControlMeasurer::firstBaselineOffsetFromTop(const Control& control) {
+  const ControlKind* kind = ControlKind::find(control);
+  if (kind == nullptr) return std::nullopt;
+  QWidget* widget = measuringWidget(*kind, control);
+  const double height = kind->measure(*widget, control).height;
+  return height > 0 ? kind->baseline(*widget, height) : std::nullopt;
 }
 
 }  // namespace pellora::platform

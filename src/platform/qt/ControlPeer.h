@@ -32,6 +32,10 @@ class ControlPeer : public PeerWidget {
 class QtControlMeasurer : public ControlMeasurer {
  public:
   Size intrinsicContentSize(const Control& control) override;
+  std::optional<double> firstBaselineOffsetFromTop(const Control& control) override;
+
+ private:
+  QWidget* measuringWidget(const ControlKind& kind, const Control& control);
 };
 
 }  // namespace pellora::platform

@@ -26,6 +26,7 @@ int toScale(double value, double min, double max) {
 
 class SliderKind : public ControlKind {
  public:
+  std::optional<double> baseline(QWidget&, double) const override { return std::nullopt; }
   bool handles(const Control& control) const override { return dynamic_cast<const Slider*>(&control) != nullptr; }
   QWidget* make(const Control&) const override {
     auto* slider = new QSlider(Qt::Horizontal);
@@ -90,6 +91,7 @@ class StepperWidget : public QWidget {
 
 class StepperKind : public ControlKind {
  public:
+  std::optional<double> baseline(QWidget&, double) const override { return std::nullopt; }
   bool handles(const Control& control) const override { return dynamic_cast<const Stepper*>(&control) != nullptr; }
   QWidget* make(const Control&) const override { return new StepperWidget; }
   void show(QWidget& widget, const Control& control) const override {
@@ -162,6 +164,7 @@ class DatePickerKind : public ControlKind {
 
 class ProgressKind : public ControlKind {
  public:
+  std::optional<double> baseline(QWidget&, double) const override { return std::nullopt; }
   bool handles(const Control& control) const override {
     return dynamic_cast<const ProgressIndicator*>(&control) != nullptr;
   }

@@ -54,6 +54,18 @@ Size Control::intrinsicContentSize() const {
   return Size{noIntrinsicMetric, noIntrinsicMetric};
 }
 
+std::optional<double> Control::firstBaselineOffsetFromTop() const {
+  if (ControlMeasurer* measurer = ControlMeasurer::installed()) return measurer->firstBaselineOffsetFromTop(*this);
+  return std::nullopt;
+}
+
+// One line of text: the last baseline is the first, seen from the bottom.
+double Control::lastBaselineOffsetFromBottom() const {
+  const auto first = firstBaselineOffsetFromTop();
+  const double height = intrinsicContentSize().height;
+  return first && height > 0 ? height - *first : 0;
+}
+
 void Control::controlDidChange(bool sizeMayChange) {
   if (sizeMayChange) invalidateIntrinsicContentSize();
   setNeedsDisplay(true);

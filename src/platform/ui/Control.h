@@ -46,6 +46,9 @@ class Control : public View {
   // The size the real widget wants for the control's font and content, measured by the installed
   // ControlMeasurer; none along both axes without one.
   Size intrinsicContentSize() const override;
+  // The baseline of the control's text at that size, also measured; none without text or measurer.
+  std::optional<double> firstBaselineOffsetFromTop() const override;
+  double lastBaselineOffsetFromBottom() const override;
 
  protected:
   // A value the widget shows changed: the backend follows it and the size is measured again.
@@ -64,6 +67,8 @@ class ControlMeasurer {
  public:
   virtual ~ControlMeasurer() = default;
   virtual Size intrinsicContentSize(const Control& control) = 0;
+  // From the top of the control at its intrinsic height; none for controls without text.
+  virtual std::optional<double> firstBaselineOffsetFromTop(const Control&) { return std::nullopt; }
 
   // Null until a backend installs one (layout tests run without).
   static ControlMeasurer* installed();
