@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/ColorWell.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/PopUpButton.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Stepper.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
 
 namespace pellora::gallery {
@@ -81,6 +83,16 @@ std::vector<Row> rows() {
        }},
       {"Check box", [] { return button(ButtonType::switchButton, "Process subfolders", ControlStateValue::on); }},
       {"Mixed state", [] { return button(ButtonType::switchButton, "Some selected", ControlStateValue::mixed); }},
+      {"Switch", [] {
+         auto on = std::make_shared<Switch>();
+         on->setState(ControlStateValue::on);
+         return on;
+       }},
+      {"Colour well", [] {
+         auto well = std::make_shared<ColorWell>();
+         well->setColor(Color{0.16, 0.5, 0.73, 1});
+         return well;
+       }},
       {"Radio button", [] { return button(ButtonType::radio, "Overwrite", ControlStateValue::on); }},
       {"Text field", [] { return field<TextField>("Lisbon"); }, true},
       {"Placeholder", [] { return field<TextField>("", "Sub-location"); }, true},

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
@@ -17,12 +18,14 @@
 #include "platform/qt/ControlPeer.h"
 #include "platform/qt/WindowHost.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ColorWell.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/PopUpButton.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Stepper.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
@@ -161,6 +164,8 @@ TEST(ControlActions, UserInputSendsOneActionAndCodeNone) {
   auto picker = std::make_shared<DatePicker>();
   picker->setElements(DatePicker::Elements::date);
   auto field = std::make_shared<TextField>();
+  auto toggle = std::make_shared<Switch>();
+  auto well = std::make_shared<ColorWell>();
   auto combo = std::make_shared<ComboBox>();
   for (const char* item : {"Lisbon", "Porto"}) combo->addItem(item);
 
@@ -228,6 +233,21 @@ TEST(ControlActions, UserInputSendsOneActionAndCodeNone) {
          field->setStringValue("Lisxbon");
          EXPECT_EQ(edit->cursorPosition(), 4) << "the text already shown is not set again";
          QTest::keyClick(edit, Qt::Key_Return);
+       }},
+      {"switch", toggle, [&] { toggle->setState(ControlStateValue::on); },
+       [&](Shown& s) {
+         QTest::mouseClick(s.widget<QAbstractButton>(*toggle), Qt::LeftButton);
+         EXPECT_EQ(toggle->state(), ControlStateValue::off);
+       }},
+      {"colour well", well, [&] { well->setColor(Color{0, 0, 1, 1}); },
+       [&](Shown& s) {
+         QTest::mouseClick(s.widget<QAbstractButton>(*well), Qt::LeftButton);
+         QColorDialog* panel = sharedColorPanel();
+         ASSERT_NE(panel, nullptr);
+         EXPECT_EQ(panel->currentColor(), QColor(Qt::blue)) << "the panel opens on the well's colour";
+         panel->setCurrentColor(Qt::red);  // as the user picks red in the panel
+         panel->hide();
+         EXPECT_EQ(well->color(), (Color{1, 0, 0, 1}));
        }},
       {"combo box", combo, [&] { combo->selectItemAtIndex(0); },
        [&](Shown& s) {

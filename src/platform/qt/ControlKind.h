@@ -8,6 +8,8 @@
 
 #include "platform/ui/Control.h"
 
+class QColorDialog;
+
 namespace pellora::platform {
 
 class ControlKind {
@@ -35,5 +37,8 @@ void showControl(const ControlKind& kind, QWidget& widget, const Control& contro
 
 // The kinds of the platform's controls (buttons, fields, pop-ups, sliders...).
 void addStandardControlKinds();
+
+// The colour panel colour wells share, once one has opened it (null before).
+QColorDialog* sharedColorPanel();
 
 }  // namespace pellora::platform

@@ -200,12 +200,14 @@ void addValueKinds() {
 void addButtonKinds();
 void addFieldKinds();
 void addChoiceKinds();
+void addSwatchKinds();
 
 void addStandardControlKinds() {
   addButtonKinds();
   addFieldKinds();
   addChoiceKinds();
   addValueKinds();
+  addSwatchKinds();
 }
 
 }  // namespace pellora::platform
