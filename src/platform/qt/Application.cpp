@@ -42,7 +42,7 @@ void installQtPlatform() {
     addStandardControlKinds();
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, app,
                      &WindowHost::layoutShownWindows);
-    app->installEventFilter(new PointerTracker);
+    app->installEventFilter(new PointerTracker(app));
   }
 }
 

@@ -54,6 +54,9 @@ class WindowHost : public QWidget, public WindowPeer {
 
 // Reports the pointer's moves over any window's widgets to that window (tracking areas).
 class PointerTracker : public QObject {
+ public:
+  explicit PointerTracker(QObject* application) : QObject(application) {}
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
