@@ -41,7 +41,6 @@ class LocationHelper {
   };
 
   static LocationHelper& shared();
-  LocationHelper();
 
   // "lat, lon" (split at every comma: two parts give both values, one part the latitude only,
   // more give neither), each part in any accepted form.
@@ -75,6 +74,8 @@ class LocationHelper {
   void retrieveLocationDescription(Coordinate coordinate, PlacemarksClosure closure) const;
 
  private:
+  LocationHelper();
+
   std::optional<double> parseSingleCoordinate(std::string_view text) const;
   std::optional<double> parseDecimalDegreesWithDirection(std::string_view text) const;
 
