@@ -163,3 +163,16 @@ TEST(ImageRendering, ImageViewsTintSymbolsAndLayersCastShadows) {
   EXPECT_LT(image.pixelColor(71, 31).lightness(), 230);
   EXPECT_EQ(image.pixelColor(45, 5), QColor(Qt::white));
 }
+
+// The program's own pictures come from the resources, vector ones at twice their size.
+TEST(ImageRendering, ResourceImagesLoadByName) {
+  for (const char* name : {"DragHere", "Logo"}) {
+    const ImagePtr image = Image::named(name);
+    ASSERT_NE(image, nullptr) << name;
+    EXPECT_EQ(image->name(), name);
+    const QImage pixels = toQImage(*image->representation(2));
+    EXPECT_EQ(pixels.width(), static_cast<int>(2 * image->size().width)) << name;
+    EXPECT_GT(inkedPixels(pixels), pixels.width() * pixels.height() / 50) << name;
+  }
+  EXPECT_EQ(Image::named("NoSuchPicture"), nullptr);
+}

@@ -87,6 +87,7 @@ struct Screen {
     // A band in the program's dark blue with a bold white title (y up: the band is on top).
     content->addSubview(std::make_shared<Filled>(*Color::named("plrDarkBlue"), Rect(0, 204, 380, 36)));
     content->addSubview(label("Location", Font::boldSystemFont(13), Color::white(), Point{12, 213}));
+    content->addSubview(std::make_shared<ImageView>(Image::named("Logo"), Rect(300, 206, 32, 32)));
 
     // A rounded group bordered in teal: field names, values and a note that wraps.
     auto group = std::make_shared<View>(Rect(12, 70, 220, 124));
