@@ -6,6 +6,7 @@
 
 #include "gallery/ControlGallery.h"
 #include "platform/qt/Application.h"
+#include "platform/ui/Appearance.h"
 #include "platform/qt/Snapshot.h"
 
 int main(int argc, char** argv) {
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
   pellora::gallery::ControlGallery gallery;
   int code = 0;
   const int status = pellora::platform::runApplication(argc, argv, [&] {
-    pellora::platform::setDarkAppearance(dark);
+    pellora::platform::Appearance::setDark(dark);
     gallery = pellora::gallery::makeControlGallery();
     gallery.window->makeKeyAndOrderFront();
     if (png.empty()) return;

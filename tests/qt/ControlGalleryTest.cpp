@@ -12,6 +12,7 @@
 
 #include "gallery/ControlGallery.h"
 #include "platform/qt/Application.h"
+#include "platform/ui/Appearance.h"
 #include "platform/qt/Snapshot.h"
 #include "platform/ui/Button.h"
 
@@ -54,7 +55,7 @@ double lightness(QRgb colour) { return QColor(colour).lightnessF(); }
 TEST(ControlGallery, ShowsEveryControlSizedFromItsContentInLightAndDark) {
   for (const bool dark : {false, true}) {
     SCOPED_TRACE(dark ? "dark" : "light");
-    platform::setDarkAppearance(dark);
+    platform::Appearance::setDark(dark);
     auto shown = gallery::makeControlGallery();
     const QImage image = draw(shown, dark ? "dark" : "light");
     ASSERT_FALSE(image.isNull());
@@ -90,5 +91,5 @@ TEST(ControlGallery, ShowsEveryControlSizedFromItsContentInLightAndDark) {
       EXPECT_GT(shown.controls[3 + size]->frame().width(), shown.controls[size]->frame().width());
     }
   }
-  platform::setDarkAppearance(false);
+  platform::Appearance::setDark(false);
 }

@@ -8,11 +8,20 @@
 
 namespace pellora::platform {
 
+// The characters that trimming removes: spaces (Unicode space separators) and the tab, or those
+// and the line breaks (U+000A to U+000D, U+0085, U+2028, U+2029).
+enum class TrimmedCharacters { whitespaces, whitespacesAndNewlines };
+
 // Unicode's Numeric_Type property.
 enum class NumericType { none, decimal, digit, numeric };
 
 std::vector<std::string> graphemeClusters(std::string_view text);
 size_t graphemeCount(std::string_view text);
+// Byte offsets where each grapheme cluster ends (the last one is the text's size).
+std::vector<size_t> graphemeEnds(std::string_view text);
+// Byte offsets where a line may end when text is wrapped (Unicode line breaking), in order; the
+// text's size is the last one.
+std::vector<size_t> lineBreakOpportunities(std::string_view text);
 // The first code point of `text` (U+FFFD for an invalid start, 0 for empty text).
 char32_t firstScalar(std::string_view text);
 NumericType numericType(char32_t scalar);
@@ -23,5 +32,7 @@ int compareCaseInsensitive(std::string_view a, std::string_view b);
 // A byte string whose plain (byte) order is the order of compareCaseInsensitive: equal keys for
 // texts it finds equal. For sorting many texts with one key each instead of comparing pairs.
 std::string caseInsensitiveSortKey(std::string_view text);
+// The text without the given characters at either end.
+std::string_view trimmed(std::string_view text, TrimmedCharacters characters);
 
 }  // namespace pellora::platform

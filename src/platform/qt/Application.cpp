@@ -1,8 +1,9 @@
 #include "platform/qt/Application.h"
 
 #include <QAbstractEventDispatcher>
+#include <QDir>
+#include <QIcon>
 #include <QApplication>
-#include <QPalette>
 #include <QStyle>
 #include <QTimer>
 #include <cstdlib>
@@ -11,6 +12,9 @@
 #include "platform/core/MainQueue.h"
 #include "platform/core/Process.h"
 #include "platform/qt/ControlPeer.h"
+#include "platform/qt/QtAppearance.h"
+#include "platform/qt/QtFonts.h"
+#include "platform/qt/QtImages.h"
 #include "platform/qt/QtMainExecutor.h"
 #include "platform/qt/QtMenus.h"
 #include "platform/qt/WindowHost.h"
@@ -26,6 +30,28 @@ bool hasDisplay() {
   return false;
 }
 
+// Text is measured, images decode and render, and light and dark follow through Qt; symbols come from the desktop's icon theme, Adwaita when
+// the desktop names none.
+void installQtGraphics() {
+  ImageRenderer::install(std::make_shared<QtImageRenderer>());
+  TextMeasurer::install(std::make_shared<QtTextMeasurer>());
+  installQtAppearance();
+  // Without a desktop platform theme Qt looks for icon themes nowhere: add the XDG data folders.
+  QStringList searchPaths = QIcon::themeSearchPaths();
+  const QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
+  QStringList folders{qEnvironmentVariable("XDG_DATA_HOME", QDir::homePath() + QStringLiteral("/.local/share"))};
+  folders += dataDirs.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+  for (const QString& folder : folders) {
+    const QString icons = folder + QStringLiteral("/icons");
+    if (!searchPaths.contains(icons) && QDir(icons).exists()) searchPaths.append(icons);
+  }
+  QIcon::setThemeSearchPaths(searchPaths);
+  if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor")) {
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
+  }
+  QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+}
+
 void installQtPlatform() {
   QCoreApplication* app = QCoreApplication::instance();
   MainQueue::install(std::make_shared<QtMainExecutor>(app));
@@ -36,6 +62,7 @@ void installQtPlatform() {
   }
   ControlMeasurer::install(std::make_shared<QtControlMeasurer>());
   MenuPresenter::install(std::make_shared<QtMenuPresenter>());
+  installQtGraphics();
   static bool hooked = false;
   if (!hooked) {
     hooked = true;
@@ -58,43 +85,6 @@ int runApplication(int argc, char** argv, const std::function<void()>& launched)
   ControlMeasurer::install(nullptr);
   MenuPresenter::install(nullptr);
   return code;
-}
-
-void setDarkAppearance(bool dark) {
-  static const QPalette light = QApplication::palette();
-  if (!dark) {
-    QApplication::setPalette(light);
-    return;
-  }
-  QPalette palette;
-  const QColor window(0x32, 0x32, 0x32);
-  const QColor base(0x1e, 0x1e, 0x1e);
-  const QColor button(0x46, 0x46, 0x46);
-  const QColor text(0xe6, 0xe6, 0xe6);
-  const QColor disabled(0x80, 0x80, 0x80);
-  palette.setColor(QPalette::Window, window);
-  palette.setColor(QPalette::WindowText, text);
-  palette.setColor(QPalette::Base, base);
-  palette.setColor(QPalette::AlternateBase, window);
-  palette.setColor(QPalette::ToolTipBase, base);
-  palette.setColor(QPalette::ToolTipText, text);
-  palette.setColor(QPalette::PlaceholderText, disabled);
-  palette.setColor(QPalette::Text, text);
-  palette.setColor(QPalette::Button, button);
-  palette.setColor(QPalette::ButtonText, text);
-  palette.setColor(QPalette::BrightText, Qt::white);
-  palette.setColor(QPalette::Light, button.lighter(130));
-  palette.setColor(QPalette::Midlight, button.lighter(115));
-  palette.setColor(QPalette::Mid, button.darker(130));
-  palette.setColor(QPalette::Dark, base.darker(130));
-  palette.setColor(QPalette::Shadow, Qt::black);
-  palette.setColor(QPalette::Highlight, QColor(0x2f, 0x6f, 0xd0));
-  palette.setColor(QPalette::HighlightedText, Qt::white);
-  palette.setColor(QPalette::Link, QColor(0x6a, 0xa8, 0xff));
-  for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-    palette.setColor(QPalette::Disabled, role, disabled);
-  }
-  QApplication::setPalette(palette);
 }
 
 void terminateApplication(int exitCode) { QCoreApplication::exit(exitCode); }

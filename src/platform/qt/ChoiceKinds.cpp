@@ -2,6 +2,7 @@
 // controls (a row of exclusive tool buttons). Only the user's choices reach the views.
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
@@ -128,16 +129,8 @@ class SegmentsWidget : public QWidget {
       button->setFont(font());
     }
     const int selected = control.selectedSegment();
-    // The selected segment in the selection colour, as clear in dark as in light.
-    for (int i = 0; i < count; ++i) {
-      QAbstractButton* button = group_->button(i);
-      QPalette colours = palette();
-      if (i == selected) {
-        colours.setColor(QPalette::Button, colours.color(QPalette::Highlight));
-        colours.setColor(QPalette::ButtonText, colours.color(QPalette::HighlightedText));
-      }
-      button->setPalette(colours);
-    }
+    selected_ = selected;
+    recolour();
     if (selected < 0) {
       group_->setExclusive(false);
       for (QAbstractButton* button : group_->buttons()) button->setChecked(false);
@@ -148,8 +141,29 @@ class SegmentsWidget : public QWidget {
     layout()->invalidate();
   }
 
+ protected:
+  void changeEvent(QEvent* event) override {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) recolour();
+  }
+
  private:
+  // The selected segment in the selection colour, as clear in dark as in light; again whenever the
+  // application's colours change.
+  void recolour() {
+    const QList<QAbstractButton*> buttons = group_->buttons();
+    for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
+      QPalette colours = palette();
+      if (i == selected_) {
+        colours.setColor(QPalette::Button, colours.color(QPalette::Highlight));
+        colours.setColor(QPalette::ButtonText, colours.color(QPalette::HighlightedText));
+      }
+      group_->button(i)->setPalette(colours);
+    }
+  }
+
   QButtonGroup* group_;
+  int selected_ = -1;
 };
 
 class SegmentedKind : public ControlKind {

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/qt/QtFonts.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowPeer.h"
 
@@ -49,13 +50,7 @@ std::optional<double> ControlKind::baseline(QWidget& widget, double height) cons
   return std::round((height - metrics.height()) / 2 + metrics.ascent());
 }
 
-QFont controlFont(const Control& control) {
-  const Font font = control.font();
-  QFont converted = font.family.empty() ? QApplication::font() : QFont(QString::fromStdString(font.family));
-  converted.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pointSize))));
-  converted.setBold(font.bold);
-  return converted;
-}
+QFont controlFont(const Control& control) { return toQFont(control.font()); }
 
 void showControl(const ControlKind& kind, QWidget& widget, const Control& control) {
   const QFont font = controlFont(control);

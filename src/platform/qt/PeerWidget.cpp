@@ -10,6 +10,7 @@
 
 #include "platform/qt/ControlPeer.h"
 #include "platform/qt/EventConversion.h"
+#include "platform/qt/LayerShadow.h"
 #include "platform/qt/QtConversions.h"
 #include "platform/qt/QtDrawingContext.h"
 #include "platform/qt/ScrollPeer.h"
@@ -174,6 +175,7 @@ void PeerWidget::followProperties() {
   } else {
     unsetCursor();
   }
+  followLayerShadow(*this, view_->layer());
 }
 
 void PeerWidget::followSubviews() {

@@ -15,16 +15,6 @@ ControlMeasurer* ControlMeasurer::installed() { return installedMeasurer().get()
 
 void ControlMeasurer::install(std::shared_ptr<ControlMeasurer> measurer) { installedMeasurer() = std::move(measurer); }
 
-double systemFontSizeForControlSize(ControlSize size) {
-  switch (size) {
-    case ControlSize::small: return 11;
-    case ControlSize::mini: return 9;
-    case ControlSize::regular:
-    case ControlSize::large: break;
-  }
-  return 13;
-}
-
 void Control::setControlSize(ControlSize size) {
   if (controlSize_ == size) return;
   controlSize_ = size;

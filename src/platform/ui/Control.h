@@ -12,9 +12,6 @@
 
 namespace pellora::platform {
 
-// The system font size for a control size: 13, 11 and 9 points (large: 13).
-double systemFontSizeForControlSize(ControlSize size);
-
 // A check box's or radio button's state.
 enum class ControlStateValue { mixed = -1, off = 0, on = 1 };
 
@@ -28,7 +25,7 @@ class Control : public View {
   ControlSize controlSize() const { return controlSize_; }
   void setControlSize(ControlSize size);
   // The font set, or the system font of the control size.
-  Font font() const { return font_ ? *font_ : Font::systemFont(systemFontSizeForControlSize(controlSize_)); }
+  Font font() const { return font_ ? *font_ : Font::systemFont(controlSize_); }
   void setFont(const Font& font);
 
   bool isEnabled() const { return enabled_; }
