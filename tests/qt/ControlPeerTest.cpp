@@ -7,6 +7,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -289,4 +290,20 @@ TEST(ControlActions, TheDatePickerShowsDatesBeforeQtsDefaultMinimum) {
   auto* edit = shown.widget<QDateTimeEdit>(*picker);
   EXPECT_EQ(edit->dateTime().date().year(), 1494);
   EXPECT_EQ(picker->dateValue(), early);
+}
+
+TEST(ControlPeers, AChangeOfKindBringsTheWidgetThatShowsIt) {
+  auto field = std::make_shared<TextField>();
+  field->setEditable(false);
+  field->setBezeled(false);
+  field->setStringValue("Lisbon");
+  Shown shown(field);
+  EXPECT_NE(shown.widget<QLabel>(*field), nullptr);
+  field->setEditable(true);
+  field->setBezeled(true);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  auto* edit = shown.widget<QLineEdit>(*field);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->text(), "Lisbon");
+  EXPECT_EQ(ControlPeer::of(*field)->findChildren<QLabel*>().size(), 0) << "the label is gone";
 }

@@ -67,7 +67,11 @@ ControlPeer::ControlPeer(Control& control, const ControlKind& kind, QWidget* par
 
 void ControlPeer::makeWidget() {
   auto& control = static_cast<Control&>(*view());
-  delete widget_;
+  // The old widget may be emitting the signal that led here: it goes once the event is handled.
+  if (widget_ != nullptr) {
+    widget_->hide();
+    widget_->deleteLater();
+  }
   widget_ = kind_->make(control);
   widget_->setParent(this);
   showControl(*kind_, *widget_, control);

@@ -39,13 +39,20 @@ void Control::sendAction() {
   action(*this);
 }
 
+const Control::Measured& Control::measured(ControlMeasurer& measurer) const {
+  if (!measured_ || measured_->by != &measurer) {
+    measured_ = Measured{&measurer, measurer.intrinsicContentSize(*this), measurer.firstBaselineOffsetFromTop(*this)};
+  }
+  return *measured_;
+}
+
 Size Control::intrinsicContentSize() const {
-  if (ControlMeasurer* measurer = ControlMeasurer::installed()) return measurer->intrinsicContentSize(*this);
+  if (ControlMeasurer* measurer = ControlMeasurer::installed()) return measured(*measurer).size;
   return Size{noIntrinsicMetric, noIntrinsicMetric};
 }
 
 std::optional<double> Control::firstBaselineOffsetFromTop() const {
-  if (ControlMeasurer* measurer = ControlMeasurer::installed()) return measurer->firstBaselineOffsetFromTop(*this);
+  if (ControlMeasurer* measurer = ControlMeasurer::installed()) return measured(*measurer).baseline;
   return std::nullopt;
 }
 
@@ -57,7 +64,10 @@ double Control::lastBaselineOffsetFromBottom() const {
 }
 
 void Control::controlDidChange(bool sizeMayChange) {
-  if (sizeMayChange) invalidateIntrinsicContentSize();
+  if (sizeMayChange) {
+    measured_.reset();
+    invalidateIntrinsicContentSize();
+  }
   setNeedsDisplay(true);
   if (peer() != nullptr) peer()->propertiesChanged(*this);
 }

@@ -15,6 +15,8 @@ namespace pellora::platform {
 // A check box's or radio button's state.
 enum class ControlStateValue { mixed = -1, off = 0, on = 1 };
 
+class ControlMeasurer;
+
 class Control : public View {
  public:
   using Action = std::function<void(Control& sender)>;
@@ -57,6 +59,14 @@ class Control : public View {
   bool enabled_ = true;
   bool canBecomeKeyView_ = true;
   Action action_;
+  // What the measurer said, until a value that can change it changes.
+  struct Measured {
+    const ControlMeasurer* by = nullptr;
+    Size size;
+    std::optional<double> baseline;
+  };
+  mutable std::optional<Measured> measured_;
+  const Measured& measured(ControlMeasurer& measurer) const;
 };
 
 // Measures controls as the backend shows them (a widget's size hint for the control's state).

@@ -36,7 +36,7 @@ void TextField::setDrawsBackground(bool draws) {
 void TextField::userEditedText(std::string text) {
   if (text != stringValue_) {
     stringValue_ = std::move(text);
-    invalidateIntrinsicContentSize();
+    controlDidChange();
   }
   if (onTextEdited_) {
     const auto edited = onTextEdited_;
