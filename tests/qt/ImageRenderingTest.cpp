@@ -176,3 +176,17 @@ TEST(ImageRendering, ResourceImagesLoadByName) {
   }
   EXPECT_EQ(Image::named("NoSuchPicture"), nullptr);
 }
+
+// Icons of real controls: the pixmap has the image's size in points at the widget's ratio.
+TEST(ImageRendering, PixmapsForControlsFollowThePixelRatioAndTheTint) {
+  const ImagePtr symbol = systemSymbolImage("minus");
+  const QPixmap pixmap = pixmapOf(*symbol, 2, Color{0, 0, 1, 1});
+  EXPECT_EQ(pixmap.size(), QSize(32, 32));
+  EXPECT_EQ(pixmap.deviceIndependentSize(), QSizeF(16, 16));
+  const QImage image = pixmap.toImage();
+  int blue = 0;
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) blue += image.pixelColor(x, y) == QColor(Qt::blue) ? 1 : 0;
+  }
+  EXPECT_GT(blue, 20);
+}
