@@ -18,6 +18,9 @@ void ScrollView::setContentView(std::shared_ptr<ClipView> clipView) {
   std::shared_ptr<View> document = contentView_->documentView() != nullptr
                                        ? contentView_->documentView()->shared_from_this()
                                        : nullptr;
+  // The background is the scroll view's: the new clip view takes it over.
+  clipView->setDrawsBackground(contentView_->drawsBackground());
+  clipView->setBackgroundColor(contentView_->backgroundColor());
   contentView_->setDocumentView(nullptr);
   contentView_->removeFromSuperview();
   contentView_ = std::move(clipView);

@@ -18,7 +18,7 @@ class ScrollView : public View {
   std::string_view className() const override { return "NSScrollView"; }
 
   ClipView* contentView() const { return contentView_.get(); }
-  // Replaces the clip view, taking the document along.
+  // Replaces the clip view, taking the document and the background along.
   void setContentView(std::shared_ptr<ClipView> clipView);
   View* documentView() const { return contentView_->documentView(); }
   void setDocumentView(std::shared_ptr<View> document);
@@ -32,7 +32,7 @@ class ScrollView : public View {
   ScrollerStyle scrollerStyle() const { return ScrollerStyle::overlay; }
   BorderType borderType() const { return borderType_; }
   void setBorderType(BorderType type);
-  // The clip view's background.
+  // The background, drawn by the clip view; a clip view set later takes it over.
   bool drawsBackground() const { return contentView_->drawsBackground(); }
   void setDrawsBackground(bool draws) { contentView_->setDrawsBackground(draws); }
   Color backgroundColor() const { return contentView_->backgroundColor(); }

@@ -1,0 +1,7 @@
+#include "toolkit/bricks/FragmentWall.h"
+
+namespace pellora {
+
+void FragmentWall::install(FragmentStackView&) {}
+
+}  // namespace pellora
