@@ -22,7 +22,7 @@ void Box::draw(const Rect&) {
   if (boxType_ != BoxType::separator || context == nullptr) return;
   const Rect b = bounds();
   const Rect line = isHorizontal() ? Rect(b.minX(), b.midY() - 0.5, b.width(), 1) : Rect(b.midX() - 0.5, b.minY(), 1, b.height());
-  context->setFillColor(separatorColor);
+  context->setFillColor(Color::separatorColor());
   context->fillRect(line, CompositingOperation::sourceOver);
 }
 

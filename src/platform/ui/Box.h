@@ -1,5 +1,6 @@
 #pragma once
-// A box; of its kinds only the separator draws: a one-point line along its longer side.
+// A box; of its kinds only the separator draws: a one-point line along its longer side, in the
+// separator colour of the appearance.
 #include "platform/ui/View.h"
 
 namespace pellora::platform {
@@ -8,8 +9,6 @@ enum class BoxType { primary = 0, separator = 2, custom = 4 };
 
 class Box : public View {
  public:
-  static constexpr Color separatorColor{0, 0, 0, 0.1};
-
   explicit Box(const Rect& frame = Rect());
   std::string_view className() const override { return "NSBox"; }
 
