@@ -300,3 +300,22 @@ TEST(BuildPipeline, SameLinesItemsUpWithTheSubject) {
   }
   EXPECT_EQ(sameCenterY(a, a)->array.size(), 1u);
 }
+
+namespace {
+// A view with control sizes of its own.
+class SizedBrick : public pellora::Wall, public BrickType {
+ public:
+  void small() override { sizes.push_back("small"); }
+  void mini() override { sizes.push_back("mini"); }
+  std::vector<std::string> sizes;
+};
+}  // namespace
+
+TEST(BuildPipeline, SizeAndHuggingModifiersActWhileBuilding) {
+  const auto assembly = build({Container<SizedBrick>::make()->small()->mini()->horizontalContentHuggingPriority(750)});
+  const auto& brick = static_cast<SizedBrick&>(*assembly->views[0]);
+  EXPECT_THAT(brick.sizes, ElementsAre("small", "mini"));
+  EXPECT_EQ(brick.contentHuggingPriority(platform::Orientation::horizontal), 750);
+  EXPECT_EQ(brick.contentHuggingPriority(platform::Orientation::vertical), platform::layoutPriority::defaultLow);
+  EXPECT_TRUE(assembly->codeBlocks.empty());
+}
