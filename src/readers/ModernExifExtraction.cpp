@@ -60,15 +60,16 @@ std::string ModernExifExtraction::answerFor(const std::string& path, bool geoloc
   return {};
 }
 
-void ModernExifExtraction::internalStoreTags(const std::string& path, bool geolocation) {
+void ModernExifExtraction::internalStoreTags(const std::string& path, bool geolocation, std::uint64_t generation) {
   ExtractOutputParser::parse(answerFor(path, geolocation),
                              [&](std::string_view group, std::string_view key, std::string_view value) {
-                               storage_.storeString(path, fromExifToolGroupString(group), key, value);
+                               storage_.storeStringIfCurrent(generation, path, fromExifToolGroupString(group), key,
+                                                             value);
                              });
 }
 
 void ModernExifExtraction::storeTagsFor(const std::string& path, bool geolocation) {
-  serializedAccessDispatchQueue_.sync([&] { internalStoreTags(path, geolocation); });
+  serializedAccessDispatchQueue_.sync([&] { internalStoreTags(path, geolocation, storage_.generation(path)); });
 }
 
 }  // namespace pellora
