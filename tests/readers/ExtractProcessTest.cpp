@@ -197,7 +197,8 @@ TEST(ModernExifExtraction, ScriptThatCannotStartIsReportedOnce) {
 }
 
 // The extraction entry while a file's request is with the script: the script's first answer waits
-// until the test has seen the request arrive (through the FIFO "asked") and lets it go (through "go").
+// until the test has seen the request arrive (through the FIFO "asked"), then until the test lets
+// it go (through "go") or for two seconds at most.
 class ExifToolHelperInFlight : public ::testing::Test {
  protected:
   ExifToolHelperInFlight() {
@@ -216,12 +217,13 @@ class ExifToolHelperInFlight : public ::testing::Test {
   std::optional<std::string> value(const char* key) { return storage_.getStringValue(file_, key, MetadataSource::exifTool); }
 
   FakeScript script_{R"(n=0
+exec 3<>go
 while IFS= read -r path; do
   n=$((n + 1))
   echo "$path" >> requests
   if [ $n = 1 ]; then
     echo "$path" > asked
-    read -r _ < go
+    read -t 2 -r _ <&3
     printf '{extracted-key}:City\nOld\n{extracted-key}:Province-State\nOld\n%s' "$marker"
   else
     printf '{extracted-key}:City\nNew\n%s' "$marker"
@@ -237,15 +239,9 @@ done)"};
 TEST_F(ExifToolHelperInFlight, SecondCallerWaitsForTheFirstCallersValues) {
   std::thread first([&] { helper_.obtainMetaDataFor(file_, true); });
   awaitFirstRequest();
-  std::optional<std::string> heard;
-  std::thread second([&] {
-    helper_.obtainMetaDataFor(file_, true);
-    heard = value("City");
-  });
-  releaseFirstAnswer();
+  helper_.obtainMetaDataFor(file_, true);  // returns once the first answer has come
+  EXPECT_EQ(value("City"), "Old");
   first.join();
-  second.join();
-  EXPECT_EQ(heard, "Old");
   EXPECT_EQ(script_.read("requests"), file_ + "\n");  // one request only
 }
 
