@@ -50,8 +50,8 @@ const std::array<MetadataSource, 29> MetadataStorage::preferredSourceOrder = {
 };
 
 MetadataStorage& MetadataStorage::shared() {
-  static MetadataStorage storage;
-  return storage;
+  static auto* storage = new MetadataStorage();  // kept to the end: reads may run during exit
+  return *storage;
 }
 
 // The key is interned first, then a string value (braced initialisation runs left to right), then

@@ -109,9 +109,10 @@ NodeComparisonResult Node::caseInsensitiveStringCompare(std::string_view a, std:
 }
 
 const PreviewTableItemFormatter& Node::defaultItemFormatter() {
-  static const PreviewTableItemFormatter formatter(
+  // Kept to the end: reads and sorts may run while the program exits.
+  static const auto* formatter = new PreviewTableItemFormatter(
       platform::DateFormatter(platform::DateFormatter::Style::mediumStyle, platform::DateFormatter::Style::shortStyle));
-  return formatter;
+  return *formatter;
 }
 
 const std::optional<std::string>& Node::tags() {

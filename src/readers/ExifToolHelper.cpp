@@ -11,8 +11,9 @@
 namespace pellora {
 
 ExifToolHelper& ExifToolHelper::sharedInstance() {
-  static ExifToolHelper instance(ModernExifExtraction::shared(), MetadataStorage::shared());
-  return instance;
+  // Kept to the end: reads may run while the program exits.
+  static auto* instance = new ExifToolHelper(ModernExifExtraction::shared(), MetadataStorage::shared());
+  return *instance;
 }
 
 ExifToolHelper::ExifToolHelper(ModernExifExtraction& extraction, MetadataStorage& storage)

@@ -9,8 +9,9 @@ namespace pellora {
 
 ModernExifExtraction& ModernExifExtraction::shared() {
   const auto script = platform::resourcePath("extract", "pl");
-  static ModernExifExtraction instance(script ? std::optional<std::string>(script->string()) : std::nullopt);
-  return instance;
+  // Kept to the end: reads may run while the program exits (the script ends with our output pipe).
+  static auto* instance = new ModernExifExtraction(script ? std::optional<std::string>(script->string()) : std::nullopt);
+  return *instance;
 }
 
 ModernExifExtraction::ModernExifExtraction(std::optional<std::string> launchPath, double answerTimeLimit)

@@ -130,7 +130,7 @@ std::optional<PropertyDictionary> copyImageProperties(const std::string& path) {
 }
 
 const std::vector<std::string>& imageFileTypes() {
-  static const std::vector<std::string> types = {
+  static const auto& types = *new std::vector<std::string>{
       "jpg", "jpeg", "jpe", "jfif", "png", "tif", "tiff", "gif", "webp", "bmp", "heic", "heics", "heif",
       "hif", "avif", "jp2", "jpf", "jpx", "psd", "tga", "dng", "cr2", "cr3", "crw", "nef", "nrw", "arw",
       "sr2", "srw", "orf", "rw2", "raf", "pef", "mrw", "exv", "pgf"};
