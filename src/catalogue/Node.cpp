@@ -284,4 +284,10 @@ std::vector<std::int64_t> Node::getIntValuesSync(std::span<Node* const> nodes, c
   });
 }
 
+bool nodeListsAreEqual(std::span<const std::shared_ptr<Node>> a, std::span<const std::shared_ptr<Node>> b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+    return x && y ? *x == *y : x == y;
+  });
+}
+
 }  // namespace pellora
