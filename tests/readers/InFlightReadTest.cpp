@@ -56,6 +56,8 @@ TEST_F(NodeTestBase, SortingAndCombinedValuesRightAfterAScanSeeEveryValue) {
     presentWhenReady = 0;
     for (const auto& node : nodes) presentWhenReady += node->getDisplayString("City").isPresent();
   });
+  // The main thread runs its queue meanwhile, as the program's does: the request hears each read.
+  EXPECT_TRUE(main->runUntil([&] { return presentWhenReady >= 0; }, 120));
   sorter.join();
   testing::waitForQueuedReads();
   main->drain();
