@@ -108,6 +108,13 @@ NumericType numericType(char32_t scalar) {
   }
 }
 
+std::string repairedUtf8(std::string_view text) {
+  if (isValidUtf8(text)) return std::string(text);
+  std::string repaired;
+  icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size()))).toUTF8String(repaired);
+  return repaired;
+}
+
 bool isValidUtf8(std::string_view text) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   const auto length = static_cast<int32_t>(text.size());

@@ -26,6 +26,8 @@ std::vector<size_t> lineBreakOpportunities(std::string_view text);
 char32_t firstScalar(std::string_view text);
 NumericType numericType(char32_t scalar);
 bool isValidUtf8(std::string_view text);
+// The text with every invalid UTF-8 sequence replaced by U+FFFD.
+std::string repairedUtf8(std::string_view text);
 std::string normalizedNFC(std::string_view text);
 // Case folded and canonically equivalent forms compare equal; negative, 0 or positive.
 int compareCaseInsensitive(std::string_view a, std::string_view b);
