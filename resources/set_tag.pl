@@ -39,8 +39,6 @@ use MIME::Base64 qw(decode_base64);
 # ExifTool lives beside this script (not beside the file a symbolic link may point to).
 BEGIN { unshift @INC, File::Spec->catdir(dirname(File::Spec->rel2abs($0)), 'exiftool', 'lib') }
 use Image::ExifTool;
-require Image::ExifTool::MWG;
-Image::ExifTool::MWG::Load();    # through the API the MWG tags are otherwise not writable
 
 # Nothing may come before the failure line: Perl's own warnings are dropped.
 $SIG{__WARN__} = sub { };
@@ -123,6 +121,11 @@ sub main {
         push @order, $tag unless exists $value{$tag};
         $value{$tag} = $bytes;
     }
+    if (grep { $MWG_FIELD{$_} } @order) {
+        # Through the API the MWG tags are not writable until loaded.
+        require Image::ExifTool::MWG;
+        Image::ExifTool::MWG::Load();
+    }
 
     # Coordinates: a signed number, its hemisphere from the sign or from an explicit reference.
     my %coordinate;    # axis => signed degrees
@@ -155,19 +158,30 @@ sub main {
     sysopen(my $original, $path, O_RDWR) or fail(1, reason_for($! + 0));
     binmode $original;
 
-    my $et = Image::ExifTool->new;
-    $et->Options(Charset => 'UTF8', CharsetIPTC => 'UTF8');
-    my $info = $et->ImageInfo($path, qw(FileType XMP-x:XMPToolkit XMP:all QuickTime:GPSCoordinates
-        IPTC:CodedCharacterSet));
-    my $file_type = $$info{FileType} // '';
-    my $base_type = $$et{FILE_TYPE} // '';
-    fail(1, $$info{Error}) if $$info{Error};
+    # The file's type from its extension; the file itself is read first only where its content
+    # decides (no known extension, or QuickTime, whose coordinates are kept in existing copies).
+    my $extension = uc((Image::ExifTool::GetFileExtension($path) // ''));
+    my $known_type = $extension ne '' && Image::ExifTool::GetFileType($path);
+    my ($et, $info, $file_type, $base_type) = (Image::ExifTool->new, {});
+    if ($known_type && !$QUICKTIME_GPS{$extension}) {
+        ($file_type, $base_type) = ($extension, $known_type);
+    } else {
+        $et->Options(Charset => 'UTF8');
+        $info = $et->ImageInfo($path, qw(FileType XMP-x:XMPToolkit XMP:all QuickTime:GPSCoordinates));
+        fail(1, $$info{Error}) if $$info{Error};
+        ($file_type, $base_type) = ($$info{FileType} // '', $$et{FILE_TYPE} // '');
+    }
     fail(1, "Writing $file_type files is not supported")
         unless $file_type ne '' && Image::ExifTool::CanWrite($file_type);
     my $quicktime = $QUICKTIME_GPS{$file_type};
     my $takes_iptc = $IPTC_TYPE{$base_type} && !$quicktime;
-    my $has_xmp = grep { $et->GetGroup($_, 0) eq 'XMP' } keys %$info;
-    my %has_xmp_gps = map { $_ => scalar grep { /^GPS$_\b/ } keys %$info } qw(Latitude Longitude);
+    # Whether the file has XMP, and XMP coordinates: known when it was read, else left to ExifTool,
+    # which then adds to existing XMP only.
+    my ($has_xmp, %has_xmp_gps);
+    if (%$info) {
+        $has_xmp = grep { $et->GetGroup($_, 0) eq 'XMP' } keys %$info;
+        %has_xmp_gps = map { my $axis = $_; $axis => scalar grep { /^GPS$axis\b/ } keys %$info } qw(Latitude Longitude);
+    }
 
     # What to write, and what must be read back afterwards: [tag, value, numeric].
     my $writer = Image::ExifTool->new;
@@ -176,12 +190,24 @@ sub main {
     my $set = sub {
         my ($tag, $text, %options) = @_;
         my $numeric = delete $options{numeric};
+        my $conditional = delete $options{conditional};    # read back only where it was written
         my ($result, $error) = $writer->SetNewValue($tag, (defined $text && length $text) ? $text : undef,
             Replace => 1, ($numeric ? (Type => 'ValueConv') : ()), %options);
         fail(1, $error // "Cannot write $tag") unless $result;
-        push @expect, [ $tag, $text, $numeric && $text =~ /^[-+.\d]/ ? 'number' : $numeric ? 'raw' : 'text' ];
+        push @expect, [ $tag, $text, $numeric && $text =~ /^[-+.\d]/ ? 'number' : $numeric ? 'raw' : 'text',
+            $conditional ];
+    };
+    # An XMP copy that is kept in step: written where the file has XMP.
+    my $xmp_copy = sub {
+        my ($tag, $text, %options) = @_;
+        if (defined $has_xmp) {
+            $set->($tag, $text, %options) if $has_xmp;
+        } else {
+            $set->($tag, $text, %options, EditGroup => 1, conditional => 1);
+        }
     };
 
+    my %follow_gps;
     for my $axis (qw(Latitude Longitude)) {
         next unless defined $coordinate{$axis} || defined $reference{$axis};
         next if $quicktime;    # below, both axes at once
@@ -190,7 +216,7 @@ sub main {
             $set->("GPS:GPS$axis", abs($coordinate{$axis}), numeric => 1);
             $set->("GPS:GPS${axis}Ref", $negative ? ($axis eq 'Latitude' ? 'S' : 'W') : ($axis eq 'Latitude' ? 'N' : 'E'),
                 numeric => 1);
-            $xmp_gps{$axis} //= $coordinate{$axis} if $has_xmp_gps{$axis};    # the XMP copy follows
+            $follow_gps{$axis} = $coordinate{$axis};    # the XMP copy follows
         } else {
             $set->("GPS:GPS${axis}Ref", $reference{$axis}, numeric => 1);
         }
@@ -208,12 +234,19 @@ sub main {
         @groups = ('QuickTime') unless @groups;
         my %seen;
         $set->("$_:GPSCoordinates", $text, numeric => 1) for grep { !$seen{$_}++ } @groups;
-        for my $axis (qw(Latitude Longitude)) {
-            $xmp_gps{$axis} //= $coordinate{$axis} if defined $coordinate{$axis} && $has_xmp_gps{$axis};
-        }
+        $follow_gps{$_} = $coordinate{$_} for grep { defined $coordinate{$_} } qw(Latitude Longitude);
     }
-    for my $axis (grep { defined $xmp_gps{$_} } qw(Latitude Longitude)) {
-        $set->("XMP-exif:GPS$axis", $xmp_gps{$axis}, numeric => 1);
+    for my $axis (qw(Latitude Longitude)) {
+        if (defined $xmp_gps{$axis}) {
+            $set->("XMP-exif:GPS$axis", $xmp_gps{$axis}, numeric => 1);
+        } elsif (defined $follow_gps{$axis}) {
+            # Existing XMP coordinates follow the new ones.
+            if (%$info) {
+                $set->("XMP-exif:GPS$axis", $follow_gps{$axis}, numeric => 1) if $has_xmp_gps{$axis};
+            } else {
+                $set->("XMP-exif:GPS$axis", $follow_gps{$axis}, numeric => 1, EditOnly => 1, conditional => 1);
+            }
+        }
     }
 
     my $needs_utf8_iptc = 0;
@@ -229,13 +262,17 @@ sub main {
         }
         # The XMP copy: kept in step where there is XMP, the only copy where IPTC cannot be, and the
         # whole value where IPTC is over its limit.
-        $set->($xmp, $text) if $has_xmp || !$takes_iptc || $too_long;
+        if (!$takes_iptc || $too_long) {
+            $set->($xmp, $text);
+        } else {
+            $xmp_copy->($xmp, $text);
+        }
     }
     for my $tag (grep { $MWG_FIELD{$_} } @order) {
         $set->($tag, $value{$tag});
         $needs_utf8_iptc ||= $value{$tag} =~ /[\x80-\xff]/;
     }
-    if ($needs_utf8_iptc && $takes_iptc && ($$info{CodedCharacterSet} // '') ne 'UTF8') {
+    if ($needs_utf8_iptc && $takes_iptc) {
         $writer->SetNewValue('IPTC:CodedCharacterSet', 'UTF8', Protected => 1);
     }
     # An IPTC value over its limit is kept whole (ExifTool would cut it, even inside a character).
@@ -303,7 +340,7 @@ sub verify {
     my @tags = map { $$_[0] } @$expect;
     my $info = $reader->ImageInfo($file, @tags);
     for (@$expect) {
-        my ($tag, $want, $compare) = @$_;
+        my ($tag, $want, $compare, $conditional) = @$_;
         my ($group, $name) = $tag =~ /^(.*):(.*)$/;
         my @found = grep {
             my $key = $_;
@@ -311,7 +348,9 @@ sub verify {
                 || grep { lc $reader->GetGroup($key, $_) eq lc $group } 0, 1)
         } keys %$info;
         my $ok;
-        if (!defined $want || !length $want) {
+        if ($conditional && !@found) {
+            $ok = 1;
+        } elsif (!defined $want || !length $want) {
             $ok = !@found || $group eq 'MWG';
         } else {
             for my $key (@found) {
