@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -125,4 +126,14 @@ TEST_F(ExifWriteManagerTest, SuccessPutsBackTheTimesToTheNanosecond) {
   EXPECT_EQ(after->modificationTime, modification);
   EXPECT_EQ(after->accessTime, access);
   EXPECT_EQ(after->permissions, 0640u);
+}
+
+TEST_F(ExifWriteManagerTest, TwoWritesOfOneFileTakeTurns) {
+  const auto target = file("a.jpg");
+  const auto log = (folder / "log").string();
+  const ExifWriteManager manager(stub("echo start >> '" + log + "'; sleep 0.2; echo end >> '" + log + "'"));
+  std::thread other([&] { manager.setTagsOfFile(target, {"City", "x"}); });
+  manager.setTagsOfFile(target, {"City", "y"});
+  other.join();
+  EXPECT_EQ(lines(log), (std::vector<std::string>{"start", "end", "start", "end"}));
 }
