@@ -23,10 +23,11 @@ void WriteOperation::main() {
       progress_.currentFileIndex = static_cast<std::int64_t>(index);
       progress_.currentFilePath = write.filePath;
     }
-    const auto engine = engine_.lock();
-    if (!engine) return;
+    std::function<bool(const std::string&, const std::vector<std::string>&, std::string*)> writeFile;
+    if (const auto engine = engine_.lock()) writeFile = engine->environment_.writeFile;
+    if (!writeFile) return;  // the engine is gone
     std::string message;
-    const bool success = engine->environment_.writeFile(write.filePath, write.allTagValuePairs, &message);
+    const bool success = writeFile(write.filePath, write.allTagValuePairs, &message);
     platform::MainQueue::async([weakEngine = engine_, batch = batch_, write, success, message] {
       const auto engine = weakEngine.lock();
       if (engine) {

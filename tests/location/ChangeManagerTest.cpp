@@ -170,14 +170,15 @@ TEST_F(ChangeManagerTest, PinnedEditsWaitingForABatchMergeCityFirst) {
 
 TEST_F(ChangeManagerTest, EachWrittenFileReassignsTheSelection) {
   select({file("a.jpg"), file("b.jpg")});
-  int assignments = 0;
-  model->selectedNodes->addColdListener([&](const auto&) { ++assignments; });
+  // Listeners stay for the model's life, which outlasts this body.
+  const auto assignments = std::make_shared<int>(0);
+  model->selectedNodes->addColdListener([assignments](const auto&) { ++*assignments; });
   ChangeManager::applyCurrentPinnedGPSToCurrentSelection();  // empty pinned texts: nothing
   model->pinnedLatitudeString->setValue("10");
   model->pinnedLongitudeString->setValue("20");
   ChangeManager::applyCurrentPinnedGPSToCurrentSelection();
   EXPECT_EQ(written().size(), 2u);
-  EXPECT_EQ(assignments, 2);
+  EXPECT_EQ(*assignments, 2);
   ChangeManager::applyGPSToCurrentSelection();
   EXPECT_EQ(shownCoordinates, "+1.500000 -2.250000");
 }
