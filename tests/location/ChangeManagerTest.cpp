@@ -12,6 +12,7 @@
 #include "WriteTestSupport.h"
 #include "catalogue/MetadataStorage.h"
 #include "catalogue/Node.h"
+#include "readers/DataCoordinator.h"
 #include "location/ChangeManager.h"
 #include "location/DataModel.h"
 #include "platform/core/PumpedMainExecutor.h"
@@ -58,6 +59,8 @@ class ChangeManagerTest : public ::testing::Test {
     ASSERT_TRUE(main->runUntil([&] { return !engine->hasPendingWrites(); }, 10));
     main->drain();
     ChangeManager::install({});
+    // The reads each new node queued end before the test does.
+    DataCoordinator::shared().queue().waitUntilAllOperationsAreFinished();
   }
 
   // A selected file (none exists on disk); `xmp` is the stored XMP flag, if any.

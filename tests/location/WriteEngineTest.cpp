@@ -10,6 +10,7 @@
 
 #include "WriteTestSupport.h"
 #include "catalogue/Node.h"
+#include "readers/DataCoordinator.h"
 #include "location/FileOperationLock.h"
 #include "location/WriteEngine.h"
 #include "platform/core/MainQueue.h"
@@ -42,6 +43,8 @@ class WriteEngineTest : public ::testing::Test {
     writer.release();
     settle();
     platform::AlertPresenter::install(nullptr);
+    // The reads each new node queued end before the test does.
+    DataCoordinator::shared().queue().waitUntilAllOperationsAreFinished();
   }
 
   // A write of a file in a folder that does not exist; the node reads nothing from it.
