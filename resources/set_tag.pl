@@ -273,6 +273,15 @@ sub main {
         $needs_utf8_iptc ||= $value{$tag} =~ /[\x80-\xff]/;
     }
     if ($needs_utf8_iptc && $takes_iptc) {
+        # IPTC is marked as UTF-8; text already there in another character set is written again
+        # as UTF-8, or it would be read wrongly afterwards.
+        my %setting = map { lc($$_[0] =~ s/^IPTC://r) => 1 } grep { $$_[0] =~ /^IPTC:/ } @expect;
+        for my $existing (existing_iptc_text($path)) {
+            my ($name, $values) = @$existing;
+            next if $setting{lc $name};
+            my ($result) = $writer->SetNewValue("IPTC:$name", $values, Replace => 1, Type => 'ValueConv');
+            fail(1, 'The IPTC text already in the file cannot be kept') unless $result;
+        }
         $writer->SetNewValue('IPTC:CodedCharacterSet', 'UTF8', Protected => 1);
     }
     # An IPTC value over its limit is kept whole (ExifTool would cut it, even inside a character).
@@ -309,6 +318,25 @@ sub main {
     close $original or fail(1, reason_for($! + 0));
     unlink $temporary;
     return 0;
+}
+
+# The file's IPTC text values that are not ASCII, as [tag name, value or list of values], when its
+# IPTC is not marked as UTF-8 already; nothing otherwise.
+sub existing_iptc_text {
+    my ($path) = @_;
+    my $reader = Image::ExifTool->new;
+    $reader->Options(Charset => 'UTF8', Duplicates => 1);
+    my $info = $reader->ImageInfo($path, 'IPTC:all');
+    return () if grep { /^CodedCharacterSet\b/ && ($reader->GetValue($_, 'PrintConv') // '') eq 'UTF8' } keys %$info;
+    my %values;
+    for my $key (sort keys %$info) {
+        my $value = $reader->GetValue($key, 'ValueConv');
+        my @list = ref $value eq 'ARRAY' ? @$value : ($value);
+        next if grep { !defined || ref } @list;
+        push @{ $values{ Image::ExifTool::GetTagName($key) } }, @list;
+    }
+    return map { [ $_, @{ $values{$_} } == 1 ? $values{$_}[0] : $values{$_} ] }
+        grep { grep { /[^\x00-\x7f]/ } @{ $values{$_} } } sort keys %values;
 }
 
 # A new file beside `path`, or in the temporary folder when its folder is not writable.

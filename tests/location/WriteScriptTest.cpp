@@ -275,3 +275,16 @@ TEST_F(WriteScriptTest, AWriteKilledDuringTheCopyLeavesTheNewContentReadable) {
   ASSERT_EQ(leftovers.size(), 1u);
   EXPECT_EQ(value(tags(leftovers.front().string()), "IPTC:City"), "Genève");
 }
+
+TEST_F(WriteScriptTest, TextAlreadyInIPTCSurvivesTheSwitchToUTF8) {
+  const auto path = (folder / "latin.jpg").string();
+  // ExifTool writes IPTC in Latin-1 unless told otherwise.
+  run(exiftool(), {"-q", "-all=", "-IPTC:By-line=Müller", "-IPTC:Keywords=Größe", "-IPTC:Keywords=plain", "-o", path,
+                   (media / "photo.jpg").string()});
+  ASSERT_EQ(value(tags(path), "IPTC:By-line"), "Müller");
+  ASSERT_TRUE(ExifWriteManager::shared().setTagsOfFile(path, {"City", "Łódź"}));
+  const auto values = tags(path);
+  EXPECT_EQ(value(values, "IPTC:City"), "Łódź");
+  EXPECT_EQ(value(values, "IPTC:By-line"), "Müller");
+  EXPECT_EQ(value(values, "IPTC:Keywords"), "Größe, plain");
+}
