@@ -289,22 +289,24 @@ sub main {
 
     return 0 unless @expect;    # nothing asked: the file stays as it is
 
-    # The new content, into a temporary file.
-    my $temporary = temporary_path($path);
-    my $result = $writer->WriteInfo($path, $temporary);
+    # The new content, into a temporary file that only the owner can read.
+    my ($temporary, $handle) = temporary_file($path);
+    my $result = $writer->WriteInfo($path, $handle);
+    my $written = $result && $handle->flush && $handle->sync;
+    my $errno = $! + 0;
+    close $handle;
     if (!$result) {
-        my $full = $!{ENOSPC} || $!{EDQUOT};
         my $error = $writer->GetValue('Error') // 'Unknown error';
         unlink $temporary;
-        fail(1, $full ? 'No space left on device' : $error);
+        fail(1, ($errno == ENOSPC || $errno == EDQUOT) ? 'No space left on device' : $error);
     }
     if ($result == 2) {    # nothing to change: the values are there already
         unlink $temporary;
         return verify($path, \@expect) ? 0 : fail(1, 'The values could not be written');
     }
-    {
-        open(my $sync, '<', $temporary) or do { unlink $temporary; fail(1, reason_for($! + 0)) };
-        $sync->sync or do { my $e = $! + 0; unlink $temporary; fail(1, reason_for($e)) };
+    if (!$written) {
+        unlink $temporary;
+        fail(1, reason_for($errno));
     }
     if (my $missing = verify($temporary, \@expect, 1)) {
         unlink $temporary;
@@ -339,19 +341,17 @@ sub existing_iptc_text {
         grep { grep { /[^\x00-\x7f]/ } @{ $values{$_} } } sort keys %values;
 }
 
-# A new file beside `path`, or in the temporary folder when its folder is not writable.
-sub temporary_path {
+# A new file beside `path`, or in the temporary folder when its folder is not writable: its path
+# and a handle open for writing.
+sub temporary_file {
     my ($path) = @_;
-    my $name = basename($path);
+    my $name = substr(basename($path), 0, 200);    # room for the suffix within a name's 255 bytes
     for my $folder (dirname($path), File::Spec->tmpdir) {
         for my $attempt (0 .. 99) {
             my $candidate = File::Spec->catfile($folder, ".$name.pellora-$$-$attempt");
-            next if -e $candidate;
-            # Claim the name, then free it for ExifTool, which makes the file itself.
-            if (sysopen(my $probe, $candidate, O_WRONLY | O_CREAT | O_EXCL, 0600)) {
-                close $probe;
-                unlink $candidate;
-                return $candidate;
+            if (sysopen(my $handle, $candidate, O_WRONLY | O_CREAT | O_EXCL, 0600)) {
+                binmode $handle;
+                return ($candidate, $handle);
             }
             last unless $! == Errno::EEXIST;
         }
