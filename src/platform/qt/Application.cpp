@@ -10,6 +10,7 @@
 
 #include "platform/core/MainQueue.h"
 #include "platform/core/Process.h"
+#include "platform/qt/QtAlertsAndClipboard.h"
 #include "platform/qt/QtAppearance.h"
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtImages.h"
@@ -54,6 +55,8 @@ void installQtPlatform() {
   MainQueue::install(std::make_shared<QtMainExecutor>(app));
   WindowBackend::install(std::make_shared<QtWindowBackend>());
   installQtGraphics();
+  AlertPresenter::install(std::make_shared<QtAlertPresenter>());
+  Pasteboard::install(std::make_shared<QtPasteboard>());
   static bool hooked = false;
   if (!hooked) {
     hooked = true;
