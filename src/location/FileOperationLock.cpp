@@ -5,8 +5,8 @@
 namespace pellora {
 
 FileOperationLock& FileOperationLock::shared() {
-  static FileOperationLock lock;
-  return lock;
+  static auto* lock = new FileOperationLock();  // kept to the end: reads may run during exit
+  return *lock;
 }
 
 void FileOperationLock::beginMetadataRetrieval(std::string_view path) {
@@ -27,6 +27,20 @@ std::vector<std::string> FileOperationLock::anyMetadataRetrievalActive(const std
     if (filesBeingRead_.contains(path)) marked.push_back(path);
   }
   return marked;
+}
+
+void FileOperationLock::beginWrite(const std::string& path) {
+  std::unique_lock guard(writeMutex_);
+  writeEnded_.wait(guard, [&] { return !filesBeingWritten_.contains(path); });
+  filesBeingWritten_.insert(path);
+}
+
+void FileOperationLock::endWrite(const std::string& path) {
+  {
+    std::lock_guard guard(writeMutex_);
+    filesBeingWritten_.erase(path);
+  }
+  writeEnded_.notify_all();
 }
 
 }  // namespace pellora

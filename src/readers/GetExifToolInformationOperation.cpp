@@ -7,6 +7,7 @@
 #include "catalogue/MetadataStorage.h"
 #include "catalogue/Node.h"
 #include "location/DataAvailabilty.h"
+#include "location/QuickTimeFamily.h"
 #include "platform/core/PathText.h"
 #include "readers/MapViewDelegateRegistry.h"
 #include "readers/ExifToolHelper.h"
@@ -14,17 +15,6 @@
 namespace pellora {
 namespace {
 constexpr auto source = MetadataSource::exifTool;
-
-// Containers whose GPS values carry no hemisphere references.
-constexpr std::array<std::string_view, 16> quickTimeFamily{
-    "MOV", "MP4", "M4V", "M4A", "M4B", "M4P", "3GP", "3G2", "3GPP", "MQV", "QT", "QTIF", "F4V", "F4A", "F4B", "F4P"};
-
-bool isQuickTimeFamily(const std::string& path) {
-  auto extension = platform::pathExtension(path);
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return std::find(quickTimeFamily.begin(), quickTimeFamily.end(), extension) != quickTimeFamily.end();
-}
 
 bool isStored(const std::string& path, std::string_view key) {
   return !MetadataStorage::shared().getWrappedValue(path, key, source).is<WrappedMetaDataValue::None>();
@@ -64,12 +54,12 @@ GetExifToolInformationOperation::GetExifToolInformationOperation(std::shared_ptr
 void GetExifToolInformationOperation::retrieveInformation(const std::shared_ptr<Node>& node) {
   const auto& path = node->absolutePath;
   // Returns at once when the file has been sent before; the states are derived again all the same.
-  ExifToolHelper::sharedInstance().obtainMetaDataFor(path, true);
+  // They are stored for the generation of the values they come from: once the file's values are
+  // forgotten, the read that follows stores its own.
+  const auto generation = ExifToolHelper::sharedInstance().obtainMetaDataFor(path, true);
 
   auto gps = gpsState(path);
-  if (gps == DataAvailabilty::complete) {
-    if (auto map = MapViewDelegateRegistry::current()) map->addMarker(node);
-  }
+  const bool coordinatesComplete = gps == DataAvailabilty::complete;
   if (flagIsSet(path, "GPSDivergent")) gps = DataAvailabilty::divergent;
 
   auto iptc = iptcState(path);
@@ -82,9 +72,14 @@ void GetExifToolInformationOperation::retrieveInformation(const std::shared_ptr<
 
   // The states go in before the flag, so that whoever sees the flag also sees them.
   auto& storage = MetadataStorage::shared();
-  storage.storeValue(path, source, "GPSDataAvailable", static_cast<std::int64_t>(gps));
-  storage.storeValue(path, source, "IPTCDataComplete", static_cast<std::int64_t>(iptc));
-  markRetrieved(node, source);
+  if (!storage.storeValueIfCurrent(generation, path, source, "GPSDataAvailable", static_cast<std::int64_t>(gps)) ||
+      !storage.storeValueIfCurrent(generation, path, source, "IPTCDataComplete", static_cast<std::int64_t>(iptc))) {
+    return;
+  }
+  if (coordinatesComplete) {
+    if (auto map = MapViewDelegateRegistry::current()) map->addMarker(node);
+  }
+  markRetrieved(node, source, generation);
 }
 
 }  // namespace pellora
