@@ -231,7 +231,8 @@ TEST(CoreDirectives, GridCodeBlocksMakeRowsAndSetRowHeights) {
                                          row({}));
                                    })
                                    ->code(CodeExecutionPhase::finalize, [](GridWall& grid, NullBinding*, Assembly*) {
-                                     D::GridWallInstallationExecutable({{0, platform::GridCellPlacement::bottom}},
+                                     D::GridWallInstallationExecutable({{{0, 2}, {1, 1}}},
+                                                                       {{0, platform::GridCellPlacement::bottom}},
                                                                        {{0, 0}, {1, 40}, {5, 10}})
                                          .execute(grid, nullptr, nullptr);
                                    })});
@@ -243,6 +244,8 @@ TEST(CoreDirectives, GridCodeBlocksMakeRowsAndSetRowHeights) {
   EXPECT_EQ(grid.cell(0, 0).xPlacement, platform::GridCellPlacement::inherited);
   assembly->finalize();
   EXPECT_EQ(grid.row(0).yPlacement, platform::GridCellPlacement::bottom);
+  EXPECT_EQ(grid.cell(1, 1).contentView, nullptr) << "merged into the row's first cell";
+  EXPECT_EQ(grid.subviews().size(), 3u);
   EXPECT_EQ(grid.row(0).height, 0) << "measured later, on the main queue";
   executor->drain();
   EXPECT_EQ(grid.row(0).height, 20);
@@ -251,7 +254,7 @@ TEST(CoreDirectives, GridCodeBlocksMakeRowsAndSetRowHeights) {
   // A row without content views keeps its height.
   auto empty = std::make_shared<GridWall>();
   empty->addRow({nullptr, nullptr});
-  D::GridWallInstallationExecutable({}, {{0, 0}}).execute(*empty, nullptr, nullptr);
+  D::GridWallInstallationExecutable({}, {}, {{0, 0}}).execute(*empty, nullptr, nullptr);
   executor->drain();
   EXPECT_EQ(empty->row(0).height, 0);
 }

@@ -127,20 +127,65 @@ void GridView::rebuild() {
   ConstraintMaker make{generated_};
   lineUp(make, this, columns_, A::leading, A::trailing, A::width, columnSpacing_, &Column::width);
   lineUp(make, this, rows_, A::top, A::bottom, A::height, rowSpacing_, &Row::height);
-  for (const auto& row : rows_) {
-    for (std::size_t index = 0; index < row->cells.size(); ++index) {
-      const Cell& cell = row->cells[index];
+  // A merged cell's span runs from its first track's start to its last track's end.
+  for (const Merge& merge : merges_) {
+    make(merge.columnSpan.get(), A::leading, R::equal, columns_[merge.columns.location]->guide.get(), A::leading, 0);
+    make(merge.columnSpan.get(), A::trailing, R::equal,
+         columns_[merge.columns.location + merge.columns.length - 1]->guide.get(), A::trailing, 0);
+    make(merge.rowSpan.get(), A::top, R::equal, rows_[merge.rows.location]->guide.get(), A::top, 0);
+    make(merge.rowSpan.get(), A::bottom, R::equal, rows_[merge.rows.location + merge.rows.length - 1]->guide.get(),
+         A::bottom, 0);
+  }
+  for (std::size_t rowIndex = 0; rowIndex < rows_.size(); ++rowIndex) {
+    const Row& row = *rows_[rowIndex];
+    for (std::size_t index = 0; index < row.cells.size(); ++index) {
+      const Cell& cell = row.cells[index];
       View* view = cell.contentView.get();
       if (view == nullptr || view->superview() != this) continue;
+      const Merge* merge = mergeOf(index, rowIndex);
       const Column& column = *columns_[index];
-      place(make, view, column.guide.get(), resolved(cell.xPlacement, column.xPlacement, xPlacement_), A::leading,
-            A::trailing, A::centerX);
-      place(make, view, row->guide.get(), resolved(cell.yPlacement, row->yPlacement, yPlacement_), A::top, A::bottom,
-            A::centerY);
+      place(make, view, merge != nullptr ? merge->columnSpan.get() : column.guide.get(),
+            resolved(cell.xPlacement, column.xPlacement, xPlacement_), A::leading, A::trailing, A::centerX);
+      place(make, view, merge != nullptr ? merge->rowSpan.get() : row.guide.get(),
+            resolved(cell.yPlacement, row.yPlacement, yPlacement_), A::top, A::bottom, A::centerY);
     }
   }
   LayoutConstraint::activate(generated_);
   setNeedsLayout(true);
+}
+
+void GridView::mergeCells(IndexRange horizontalRange, IndexRange verticalRange) {
+  if (horizontalRange.length == 0 || verticalRange.length == 0 ||
+      horizontalRange.location + horizontalRange.length > columns_.size() ||
+      verticalRange.location + verticalRange.length > rows_.size()) {
+    return;
+  }
+  for (std::size_t row = verticalRange.location; row < verticalRange.location + verticalRange.length; ++row) {
+    for (std::size_t column = horizontalRange.location; column < horizontalRange.location + horizontalRange.length;
+         ++column) {
+      if (row == verticalRange.location && column == horizontalRange.location) continue;
+      Cell& covered = rows_[row]->cells[column];
+      if (covered.contentView != nullptr && covered.contentView->superview() == this) {
+        covered.contentView->removeFromSuperview();
+      }
+      covered.contentView = nullptr;
+    }
+  }
+  Merge merge{horizontalRange, verticalRange, std::make_shared<LayoutGuide>(), std::make_shared<LayoutGuide>()};
+  addLayoutGuide(merge.columnSpan);
+  addLayoutGuide(merge.rowSpan);
+  merges_.push_back(std::move(merge));
+  rebuild();
+}
+
+const GridView::Merge* GridView::mergeOf(std::size_t column, std::size_t row) const {
+  for (const Merge& merge : merges_) {
+    if (column >= merge.columns.location && column < merge.columns.location + merge.columns.length &&
+        row >= merge.rows.location && row < merge.rows.location + merge.rows.length) {
+      return &merge;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace pellora::platform

@@ -10,6 +10,12 @@
 
 namespace pellora::platform {
 
+// A run of rows or columns: the first index and how many.
+struct IndexRange {
+  std::size_t location = 0;
+  std::size_t length = 0;
+};
+
 enum class GridCellPlacement { inherited = 0, none = 1, leading = 2, top = 2, trailing = 3, bottom = 3, center = 4, fill = 5 };
 
 class GridView : public View {
@@ -53,6 +59,9 @@ class GridView : public View {
   Cell& cell(std::size_t column, std::size_t row) { return rows_.at(row)->cells.at(column); }
   // After changing placements or sizes of rows, columns or cells.
   void updatePlacements() { rebuild(); }
+  // Makes the cells of the ranges one cell that shows the first (top-leading) cell's view across
+  // them; the other cells' views leave the grid. Ranges reaching past the grid are ignored.
+  void mergeCells(IndexRange horizontalRange, IndexRange verticalRange);
 
  private:
   void rebuild();
@@ -64,6 +73,15 @@ class GridView : public View {
   std::vector<std::unique_ptr<Row>> rows_;
   std::vector<std::unique_ptr<Column>> columns_;
   std::vector<LayoutConstraintPtr> generated_;
+  struct Merge {
+    IndexRange columns;
+    IndexRange rows;
+    std::shared_ptr<LayoutGuide> columnSpan;
+    std::shared_ptr<LayoutGuide> rowSpan;
+  };
+  std::vector<Merge> merges_;
+  // The merge the cell belongs to, if any.
+  const Merge* mergeOf(std::size_t column, std::size_t row) const;
 };
 
 }  // namespace pellora::platform

@@ -54,6 +54,7 @@ double tallestContent(platform::GridView& grid, int index) {
 void GridWallInstallationExecutable::execute(View& view, Binding*, Assembly*) const {
   auto* grid = dynamic_cast<GridWall*>(&view);
   if (grid == nullptr) return;
+  for (const CellMerge& merge : cellMerges) grid->mergeCells(merge.horizontalRange, merge.verticalRange);
   for (const auto& [index, placement] : rowPlacements) {
     if (isRow(*grid, index)) grid->row(index).yPlacement = placement;
   }

@@ -33,15 +33,21 @@ class GridRowInstallationExecutable : public CodeBlockExecutable {
   const std::map<int, Placements> cellPlacements;
 };
 
-// Row placements and heights of a grid wall; a height of 0 is the row's tallest fitting content,
-// measured on the main queue once the grid has been laid out.
+// Merged cells, row placements and row heights of a grid wall; a height of 0 is the row's tallest
+// fitting content, measured on the main queue once the grid has been laid out.
 class GridWallInstallationExecutable : public CodeBlockExecutable {
  public:
-  GridWallInstallationExecutable(std::map<int, platform::GridCellPlacement> rowPlacements,
+  struct CellMerge {
+    platform::IndexRange horizontalRange;
+    platform::IndexRange verticalRange;
+  };
+  GridWallInstallationExecutable(std::vector<CellMerge> cellMerges,
+                                 std::map<int, platform::GridCellPlacement> rowPlacements,
                                  std::map<int, double> rowHeights)
-      : rowPlacements(std::move(rowPlacements)), rowHeights(std::move(rowHeights)) {}
+      : cellMerges(std::move(cellMerges)), rowPlacements(std::move(rowPlacements)), rowHeights(std::move(rowHeights)) {}
   void execute(platform::View& view, Binding* binding, Assembly* assembly) const override;
 
+  const std::vector<CellMerge> cellMerges;
   const std::map<int, platform::GridCellPlacement> rowPlacements;
   const std::map<int, double> rowHeights;
 };
