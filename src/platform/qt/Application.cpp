@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/core/Alert.h"
 #include "platform/core/MainQueue.h"
 #include "platform/core/Process.h"
+#include "platform/qt/QtAlertPresenter.h"
 #include "platform/qt/QtAppearance.h"
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtImages.h"
@@ -54,6 +56,7 @@ void installQtPlatform() {
   MainQueue::install(std::make_shared<QtMainExecutor>(app));
   WindowBackend::install(std::make_shared<QtWindowBackend>());
   installQtGraphics();
+  Alert::installPresenter(std::make_shared<QtAlertPresenter>());
   static bool hooked = false;
   if (!hooked) {
     hooked = true;
@@ -71,6 +74,7 @@ int runApplication(int argc, char** argv, const std::function<void()>& launched)
   const int code = app.exec();
   WindowHost::releaseAll();
   WindowBackend::install(nullptr);
+  Alert::installPresenter(nullptr);
   return code;
 }
 
