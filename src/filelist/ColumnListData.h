@@ -1,9 +1,10 @@
 #pragma once
 // The column identifiers the text outputs render, in output order, kept in the user defaults under
-// "Columns" across launches. The data model registers the default list.
+// "Columns" across launches. The data model registers the default list, "name", "absolute_path".
 #include <string>
 #include <vector>
 
+#include "location/DataModel.h"
 #include "platform/core/UserDefaults.h"
 
 namespace pellora {
@@ -12,11 +13,9 @@ class ColumnListData {
  public:
   explicit ColumnListData(platform::UserDefaults& defaults = platform::UserDefaults::standard());
 
-  const std::string storageKey = "Columns";
+  static constexpr const char* storageKey = DataModel::columnListStorageKey;
   // For column rows dragged within a list; no view drags them.
   const std::string internalPasteboardType = "quindle_columns";
-  // The list registered as the key's default.
-  static std::vector<std::string> defaultValue() { return {"name", "absolute_path"}; }
 
   // The stored list; empty when the value is not a list of strings.
   std::vector<std::string> value() const;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "location/DataModel.h"
 #include "platform/core/UserDefaults.h"
 
 namespace pellora {
@@ -14,7 +15,7 @@ class SourceListData {
  public:
   explicit SourceListData(platform::UserDefaults& defaults = platform::UserDefaults::standard());
 
-  const std::string storageKey = "Sources";
+  static constexpr const char* storageKey = DataModel::sourceListStorageKey;
   // For source rows dragged within a list; no view drags them.
   const std::string internalPasteboardType = "quindle_sources";
 

@@ -16,7 +16,7 @@ TEST(ColumnListData, StartsWithTheRegisteredDefaultAndKeepsEditsInTheDefaultsFil
   pellora::testing::TempDir folder;
   {
     UserDefaults defaults(folder / "defaults.json");
-    defaults.registerDefaults({{"Columns", DefaultsValue(ColumnListData::defaultValue())}});
+    defaults.registerDefaults({{"Columns", DefaultsValue(Columns{"name", "absolute_path"})}});
     ColumnListData columns(defaults);
     EXPECT_EQ(columns.value(), (Columns{"name", "absolute_path"}));
     int writes = 0;
