@@ -1,10 +1,15 @@
 #include "filelist/OutputEngine.h"
 
 #include "catalogue/MetadataStorage.h"
+#include "filelist/CopyToExcelFormat.h"
+#include "filelist/CopyToHTMLEditorOutputFormat.h"
+#include "filelist/HTMLOutputFormat.h"
+#include "filelist/JSONOutputFormat.h"
 #include "filelist/ReSortFlatFileListOperation.h"
+#include "filelist/TSVOutputFormat.h"
 #include "filelist/ScannerOperation.h"
-#include "filelist/SourceListData.h"
 #include "filelist/ColumnListData.h"
+#include "filelist/SourceListData.h"
 #include "location/DataModel.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainQueue.h"
@@ -23,7 +28,14 @@ SortMode firstSortModeFor(StepperMode mode) {
   return SortMode::nameAndSequenceAscending;
 }
 
-OutputEngine::OutputFormats standardOutputFormats() { return {}; }
+// A format for each output format there is; CSV, which places map pins, comes with the map.
+OutputEngine::OutputFormats standardOutputFormats() {
+  return {{OutputFormatIndexEnum::TSV, std::make_shared<TSVOutputFormat>()},
+          {OutputFormatIndexEnum::JSON, std::make_shared<JSONOutputFormat>()},
+          {OutputFormatIndexEnum::HTML, std::make_shared<HTMLOutputFormat>()},
+          {OutputFormatIndexEnum::CopyToHTML, std::make_shared<CopyToHTMLEditorOutputFormat>()},
+          {OutputFormatIndexEnum::CopyToExcel, std::make_shared<CopyToExcelFormat>()}};
+}
 }  // namespace
 
 std::shared_ptr<OutputEngine> OutputEngine::make() { return make(standardOutputFormats()); }

@@ -10,12 +10,14 @@
 
 #include "platform/core/Alert.h"
 #include "platform/core/MainQueue.h"
+#include "platform/core/Pasteboard.h"
 #include "platform/core/Process.h"
 #include "platform/qt/QtAlertPresenter.h"
 #include "platform/qt/QtAppearance.h"
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtImages.h"
 #include "platform/qt/QtMainExecutor.h"
+#include "platform/qt/QtPasteboardBackend.h"
 #include "platform/qt/WindowHost.h"
 #include "platform/ui/WindowPeer.h"
 
@@ -57,6 +59,7 @@ void installQtPlatform() {
   WindowBackend::install(std::make_shared<QtWindowBackend>());
   installQtGraphics();
   Alert::installPresenter(std::make_shared<QtAlertPresenter>());
+  Pasteboard::installBackend(std::make_shared<QtPasteboardBackend>());
   static bool hooked = false;
   if (!hooked) {
     hooked = true;
@@ -75,6 +78,7 @@ int runApplication(int argc, char** argv, const std::function<void()>& launched)
   WindowHost::releaseAll();
   WindowBackend::install(nullptr);
   Alert::installPresenter(nullptr);
+  Pasteboard::installBackend(nullptr);
   return code;
 }
 

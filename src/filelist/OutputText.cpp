@@ -1,0 +1,70 @@
+#include "filelist/OutputText.h"
+
+#include "catalogue/DescriptiveTagSpace.h"
+#include "catalogue/TagManager.h"
+
+namespace pellora {
+
+std::string_view lineBreak(std::int64_t linebreaksMode) {
+  switch (linebreaksMode) {
+    case 1: return "\r";
+    case 2: return "\r\n";
+    default: return "\n";
+  }
+}
+
+std::string indentationUnit(std::int64_t indentationMode) {
+  if (indentationMode == 1) return "\t";
+  if (indentationMode >= 2 && indentationMode <= 7) return std::string(static_cast<size_t>(indentationMode - 1), ' ');
+  return "";
+}
+
+std::string indentation(const std::string& unit, std::int64_t level) {
+  std::string text;
+  for (std::int64_t i = 0; i < level; ++i) text += unit;
+  return text;
+}
+
+std::string doublingQuotes(std::string_view text) {
+  std::string doubled;
+  doubled.reserve(text.size());
+  for (const char c : text) {
+    doubled += c;
+    if (c == '"') doubled += '"';
+  }
+  return doubled;
+}
+
+std::string columnTitle(const std::string& columnId, bool withAbbreviation) {
+  const auto& tags = TagManager::shared();
+  const auto name = tags.columnNameTranslations.find(columnId);
+  std::string title = name == tags.columnNameTranslations.end() ? columnId : name->second;
+  if (!withAbbreviation) return title;
+  const auto space = tags.columnIDsToDescriptiveTagSpaceMapping.find(columnId);
+  if (space == tags.columnIDsToDescriptiveTagSpaceMapping.end()) return title;
+  if (const auto abbreviation = localizedAbbreviation(space->second)) title += " (" + *abbreviation + ")";
+  return title;
+}
+
+std::optional<std::string> nodeFieldValue(const Node& node, std::string_view columnId) {
+  if (columnId == "name") return node.name;
+  if (columnId == "absolute_path") return node.absolutePath;
+  if (columnId == "file_name") return node.fileName;
+  if (columnId == "relative_path") return node.relativePath;
+  if (columnId == "absolute_parent_path") return node.absoluteParentPath;
+  return std::nullopt;
+}
+
+std::string columnValue(Node& node, const std::string& columnId, const MetadataItemFormatterType& formatter) {
+  if (auto field = nodeFieldValue(node, columnId)) return std::move(*field);
+  const WrappedMetaDataValue value = node.getWrappedValueSync(columnId);
+  if (const auto* text = value.get<WrappedMetaDataValue::StringValue>()) return text->value;
+  if (const auto* date = value.get<WrappedMetaDataValue::DateValue>()) return formatter.formatDate(date->value, columnId);
+  if (const auto* flag = value.get<WrappedMetaDataValue::BoolValue>()) return formatter.formatBoolValue(flag->value, columnId);
+  if (const auto* number = value.get<WrappedMetaDataValue::NSInteger>()) {
+    return formatter.formatNumber(number->value, columnId);
+  }
+  return formatter.formatNullValue(columnId);
+}
+
+}  // namespace pellora
