@@ -108,14 +108,18 @@ void HTMLOutputOperation::render() {
     }
     appendLine(tabs(3) + "</tr>");
   }
-  for (const auto& node : flatFileList->files) {
-    appendLine(tabs(3) + "<tr>");
+  const std::string rowStart = tabs(3) + "<tr>";
+  const std::string rowEnd = tabs(3) + "</tr>";
+  forEachRow(*flatFileList, columns, [&](Node& node, std::vector<WrappedMetaDataValue>& values) {
+    appendLine(rowStart);
     for (size_t column = 0; column < columns.size(); ++column) {
-      outputString_ += formatOneItem(columnValue(*node, columns[column], *itemFormatter), columns[column],
-                                     static_cast<std::int64_t>(column));
+      const std::string& columnId = columns[column];
+      const auto* field = nodeFieldValue(node, columnId);
+      outputString_ += formatOneItem(field ? *field : textOf(std::move(values[column]), columnId, *itemFormatter),
+                                     columnId, static_cast<std::int64_t>(column));
     }
-    appendLine(tabs(3) + "</tr>");
-  }
+    appendLine(rowEnd);
+  });
   appendLine(tabs(2) + "</table>");
   outputString_ += htmlFooter();
 }

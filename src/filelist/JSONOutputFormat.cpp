@@ -7,31 +7,31 @@
 
 namespace pellora {
 
-std::string quotedJSONString(std::string_view text) {
-  std::string quoted;
-  quoted.reserve(text.size() + 2);
-  quoted += '"';
-  for (const char c : text) {
+void appendQuotedJSONString(std::string& output, std::string_view text) {
+  output += '"';
+  size_t plain = 0;  // start of the run of characters written as they are
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    output.append(text, plain, i - plain);
+    plain = i + 1;
     switch (c) {
-      case '"': quoted += "\\\""; break;
-      case '\\': quoted += "\\\\"; break;
-      case '\n': quoted += "\\n"; break;
-      case '\r': quoted += "\\r"; break;
-      case '\t': quoted += "\\t"; break;
-      case '\b': quoted += "\\b"; break;
-      case '\f': quoted += "\\f"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escaped[7];
-          std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(c));
-          quoted += escaped;
-        } else {
-          quoted += c;
-        }
+      case '"': output += "\\\""; break;
+      case '\\': output += "\\\\"; break;
+      case '\n': output += "\\n"; break;
+      case '\r': output += "\\r"; break;
+      case '\t': output += "\\t"; break;
+      case '\b': output += "\\b"; break;
+      case '\f': output += "\\f"; break;
+      default: {
+        char escaped[7];
+        std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(c));
+        output += escaped;
+      }
     }
   }
-  quoted += '"';
-  return quoted;
+  output.append(text, plain, text.size() - plain);
+  output += '"';
 }
 
 JSONOutputOperation::JSONOutputOperation(OutputEngine& outputEngine, const DataModelSnapshot& dataModelSnapshot,
@@ -46,15 +46,24 @@ void JSONOutputOperation::addLineBreak() { outputString_ += lineBreak(dataModelS
 
 std::string JSONOutputOperation::outputValueForItem(const WrappedMetaDataValue& wrappedValue,
                                                     std::string_view columnName) const {
-  if (const auto* text = wrappedValue.get<WrappedMetaDataValue::StringValue>()) return quotedJSONString(text->value);
-  if (const auto* date = wrappedValue.get<WrappedMetaDataValue::DateValue>()) {
-    return quotedJSONString(itemFormatter->formatDate(date->value, columnName));
+  std::string output;
+  appendValue(output, wrappedValue, columnName);
+  return output;
+}
+
+void JSONOutputOperation::appendValue(std::string& output, const WrappedMetaDataValue& wrappedValue,
+                                      std::string_view columnName) const {
+  if (const auto* text = wrappedValue.get<WrappedMetaDataValue::StringValue>()) {
+    appendQuotedJSONString(output, text->value);
+  } else if (const auto* date = wrappedValue.get<WrappedMetaDataValue::DateValue>()) {
+    appendQuotedJSONString(output, itemFormatter->formatDate(date->value, columnName));
+  } else if (const auto* flag = wrappedValue.get<WrappedMetaDataValue::BoolValue>()) {
+    output += flag->value ? "true" : "false";
+  } else if (const auto* number = wrappedValue.get<WrappedMetaDataValue::NSInteger>()) {
+    output += itemFormatter->formatNumber(number->value, columnName);
+  } else {
+    output += "null";
   }
-  if (const auto* flag = wrappedValue.get<WrappedMetaDataValue::BoolValue>()) return flag->value ? "true" : "false";
-  if (const auto* number = wrappedValue.get<WrappedMetaDataValue::NSInteger>()) {
-    return itemFormatter->formatNumber(number->value, columnName);
-  }
-  return "null";
 }
 
 void JSONOutputOperation::render() {
@@ -62,31 +71,35 @@ void JSONOutputOperation::render() {
   const auto& files = flatFileList->files;
   const std::string objectIndentation = tabs(1);
   const std::string memberIndentation = tabs(2);
-  outputString_ = "[";
-  addLineBreak();
-  for (size_t file = 0; file < files.size(); ++file) {
-    Node& node = *files[file];
-    outputString_ += objectIndentation + "{";
-    addLineBreak();
+  const std::string_view lineEnd = lineBreak(dataModelSnapshot.linebreaksMode);
+  std::string& output = outputString_;
+  output = "[";
+  output += lineEnd;
+  size_t file = 0;
+  forEachRow(*flatFileList, columns, [&](Node& node, std::vector<WrappedMetaDataValue>& values) {
+    output += objectIndentation;
+    output += '{';
+    output += lineEnd;
     for (size_t column = 0; column < columns.size(); ++column) {
       const std::string& columnId = columns[column];
-      outputString_ += memberIndentation;
-      outputString_ += quotedJSONString(columnId);
-      outputString_ += ':';
-      if (const auto field = nodeFieldValue(node, columnId)) {
-        outputString_ += quotedJSONString(*field);
+      output += memberIndentation;
+      appendQuotedJSONString(output, columnId);
+      output += ':';
+      if (const auto* field = nodeFieldValue(node, columnId)) {
+        appendQuotedJSONString(output, *field);
       } else {
-        outputString_ += outputValueForItem(node.getWrappedValueSync(columnId), columnId);
+        appendValue(output, values[column], columnId);
       }
-      if (column + 1 < columns.size()) outputString_ += ',';
-      addLineBreak();
+      if (column + 1 < columns.size()) output += ',';
+      output += lineEnd;
     }
-    outputString_ += objectIndentation + "}";
-    if (file + 1 < files.size()) outputString_ += ',';
-    addLineBreak();
+    output += objectIndentation;
+    output += '}';
+    if (++file < files.size()) output += ',';
+    output += lineEnd;
     ++currentFileCount_;
-  }
-  outputString_ += "]";
+  });
+  output += ']';
 }
 
 std::shared_ptr<OutputFormatOperation> JSONOutputFormat::getOutputOperation(

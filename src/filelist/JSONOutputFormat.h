@@ -14,8 +14,8 @@
 
 namespace pellora {
 
-// The text as a JSON string, quotation marks included.
-std::string quotedJSONString(std::string_view text);
+// Appends the text as a JSON string, quotation marks included.
+void appendQuotedJSONString(std::string& output, std::string_view text);
 
 class JSONOutputOperation : public RenderingOperation {
  public:
@@ -32,6 +32,8 @@ class JSONOutputOperation : public RenderingOperation {
   void render() override;
 
  private:
+  void appendValue(std::string& output, const WrappedMetaDataValue& wrappedValue, std::string_view columnName) const;
+
   const std::string unit;
 };
 

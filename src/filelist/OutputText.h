@@ -2,10 +2,13 @@
 // The text rules the output formats share: line breaks, indentation units, quote doubling, column
 // titles and the value of a column for a file.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "catalogue/FlatFileList.h"
 #include "catalogue/MetadataItemFormatterType.h"
 #include "catalogue/Node.h"
 
@@ -24,10 +27,18 @@ std::string doublingQuotes(std::string_view text);
 std::string columnTitle(const std::string& columnId, bool withAbbreviation);
 
 // "name", "absolute_path", "file_name", "relative_path" and "absolute_parent_path" are the node's
-// own fields, written as they are; none for any other column.
-std::optional<std::string> nodeFieldValue(const Node& node, std::string_view columnId);
-// The column's value as text: a node field as it is, any other value read from the node (blocking)
-// and written by its form through the formatter; an unknown column is a missing value.
+// own fields, written as they are; null for any other column.
+const std::string* nodeFieldValue(const Node& node, std::string_view columnId);
+// A value as text, by its form: a text as it is, the rest through the formatter; no value (also
+// for an unknown column) is the formatter's missing value.
+std::string textOf(WrappedMetaDataValue value, const std::string& columnId, const MetadataItemFormatterType& formatter);
+// The column's value as text: a node field as it is, any other value read from the node (blocking).
 std::string columnValue(Node& node, const std::string& columnId, const MetadataItemFormatterType& formatter);
+
+// Calls `row` for each file of the list, in order, with its values of the columns ([c] for
+// columns[c]; nothing is read for the node-field columns, which stay without a value). The values
+// are read a block of files at a time, one store lookup per column and block.
+void forEachRow(const FlatFileList& list, const std::vector<std::string>& columns,
+                const std::function<void(Node& node, std::vector<WrappedMetaDataValue>& values)>& row);
 
 }  // namespace pellora

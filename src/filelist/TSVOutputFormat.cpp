@@ -43,12 +43,14 @@ void TSVOutputOperation::render() {
     }
     addLineBreak();
   }
-  for (const auto& node : flatFileList->files) {
+  forEachRow(*flatFileList, columns, [&](Node& node, std::vector<WrappedMetaDataValue>& values) {
     for (size_t column = 0; column < columns.size(); ++column) {
-      appendCell(columnValue(*node, columns[column], *itemFormatter), column == 0);
+      const std::string& columnId = columns[column];
+      const auto* field = nodeFieldValue(node, columnId);
+      appendCell(field ? *field : textOf(std::move(values[column]), columnId, *itemFormatter), column == 0);
     }
     addLineBreak();
-  }
+  });
 }
 
 std::shared_ptr<OutputFormatOperation> TSVOutputFormat::getOutputOperation(
