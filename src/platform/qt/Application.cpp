@@ -8,13 +8,16 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/core/Alert.h"
 #include "platform/core/MainQueue.h"
+#include "platform/core/Pasteboard.h"
 #include "platform/core/Process.h"
-#include "platform/qt/QtAlertsAndClipboard.h"
+#include "platform/qt/QtAlertPresenter.h"
 #include "platform/qt/QtAppearance.h"
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtImages.h"
 #include "platform/qt/QtMainExecutor.h"
+#include "platform/qt/QtPasteboardBackend.h"
 #include "platform/qt/WindowHost.h"
 #include "platform/ui/WindowPeer.h"
 
@@ -55,8 +58,8 @@ void installQtPlatform() {
   MainQueue::install(std::make_shared<QtMainExecutor>(app));
   WindowBackend::install(std::make_shared<QtWindowBackend>());
   installQtGraphics();
-  AlertPresenter::install(std::make_shared<QtAlertPresenter>());
-  Pasteboard::install(std::make_shared<QtPasteboard>());
+  Alert::installPresenter(std::make_shared<QtAlertPresenter>());
+  Pasteboard::installBackend(std::make_shared<QtPasteboardBackend>());
   static bool hooked = false;
   if (!hooked) {
     hooked = true;
@@ -74,6 +77,8 @@ int runApplication(int argc, char** argv, const std::function<void()>& launched)
   const int code = app.exec();
   WindowHost::releaseAll();
   WindowBackend::install(nullptr);
+  Alert::installPresenter(nullptr);
+  Pasteboard::installBackend(nullptr);
   return code;
 }
 
