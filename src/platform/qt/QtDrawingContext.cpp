@@ -1,6 +1,7 @@
 #include "platform/qt/QtDrawingContext.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <algorithm>
 #include <QPen>
 #include <cmath>
@@ -92,11 +93,18 @@ void QtDrawingContext::strokePath(const BezierPath& path) {
 
 // In a view whose y runs up, the painter is mirrored; text is drawn in an unmirrored frame from
 // the rectangle's upper-left corner so that it reads upright.
-void QtDrawingContext::drawText(const std::string& text, const Rect& rect, const Font& font, const Color& color) {
-  const bool yUp = painter_.transform().m22() < 0;
+namespace {
+QFont toQFont(const Font& font) {
   QFont qfont = font.family.empty() ? QFont() : QFont(toQString(font.family));
   qfont.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pointSize))));
   qfont.setBold(font.bold);
+  return qfont;
+}
+}  // namespace
+
+void QtDrawingContext::drawText(const std::string& text, const Rect& rect, const Font& font, const Color& color) {
+  const bool yUp = painter_.transform().m22() < 0;
+  const QFont qfont = toQFont(font);
   painter_.save();
   applyCompositing(state_.operation);
   painter_.translate(rect.minX(), yUp ? rect.maxY() : rect.minY());
@@ -106,6 +114,11 @@ void QtDrawingContext::drawText(const std::string& text, const Rect& rect, const
   painter_.drawText(QRectF(0, 0, rect.width(), rect.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                     toQString(text));
   painter_.restore();
+}
+
+Size QtDrawingContext::measureText(const std::string& text, const Font& font) const {
+  const QFontMetricsF metrics(toQFont(font));
+  return Size{metrics.horizontalAdvance(toQString(text)), metrics.height()};
 }
 
 }  // namespace pellora::platform

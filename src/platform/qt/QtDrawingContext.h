@@ -28,6 +28,7 @@ class QtDrawingContext : public DrawingContext {
   void fillPath(const BezierPath& path, WindingRule rule) override;
   void strokePath(const BezierPath& path) override;
   void drawText(const std::string& text, const Rect& rect, const Font& font, const Color& color) override;
+  Size measureText(const std::string& text, const Font& font) const override;
 
  private:
   struct State {

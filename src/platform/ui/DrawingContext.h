@@ -41,6 +41,8 @@ class DrawingContext {
   // One line of text, upright whichever way y runs, from the rectangle's upper-left corner (the
   // maximum y unless the view is flipped).
   virtual void drawText(const std::string& text, const Rect& rect, const Font& font, const Color& color) = 0;
+  // The advance and line height of one line of text, as drawText would set it.
+  virtual Size measureText(const std::string& text, const Font& font) const = 0;
 
   // The context views draw into now, or null outside drawing.
   static DrawingContext* current();

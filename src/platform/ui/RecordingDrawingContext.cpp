@@ -107,4 +107,11 @@ void RecordingDrawingContext::drawText(const std::string& text, const Rect& rect
                         describe(color) + " " + text);
 }
 
+// A fixed measure for tests: each code point 0.6 of the size wide, lines 1.2 of the size high.
+Size RecordingDrawingContext::measureText(const std::string& text, const Font& font) const {
+  std::size_t codePoints = 0;
+  for (const unsigned char byte : text) codePoints += (byte & 0xC0) != 0x80 ? 1 : 0;
+  return Size{0.6 * font.pointSize * static_cast<double>(codePoints), 1.2 * font.pointSize};
+}
+
 }  // namespace pellora::platform

@@ -1,0 +1,153 @@
+#include "platform/map/AnnotationView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/map/MapPalette.h"
+#include "platform/map/MapView.h"
+#include "platform/map/MarkerGlyphs.h"
+#include "platform/ui/DrawingContext.h"
+#include "platform/ui/View.h"
+
+namespace pellora::platform {
+
+AnnotationView::AnnotationView(std::shared_ptr<Annotation> annotation, std::string reuseIdentifier)
+    : annotation_(annotation), reuseIdentifier_(std::move(reuseIdentifier)) {}
+
+AnnotationView::~AnnotationView() = default;
+
+void AnnotationView::setHidden(bool hidden) {
+  hidden_ = hidden;
+  changed();
+}
+
+void AnnotationView::setClusteringIdentifier(std::optional<std::string> identifier) {
+  clusteringIdentifier_ = std::move(identifier);
+}
+
+void AnnotationView::changed() const {
+  if (map_ != nullptr) map_->annotationViewDidChange();
+}
+
+Rect AnnotationView::frame() const { return map_ != nullptr ? map_->frameOfView(*this) : Rect(); }
+
+bool AnnotationView::contains(Point point, const View* view) const {
+  if (map_ == nullptr) return false;
+  return frame().contains(map_->convertPointFromView(point, view));
+}
+
+Window* AnnotationView::window() const { return map_ != nullptr ? map_->window() : nullptr; }
+
+// A plain view shows nothing of its own.
+void AnnotationView::draw(DrawingContext&, const MapPalette&) const {}
+
+void MarkerAnnotationView::setMarkerTintColor(const Color& color) {
+  markerTint_ = color;
+  changed();
+}
+
+void MarkerAnnotationView::setGlyphTintColor(const Color& color) {
+  glyphTint_ = color;
+  changed();
+}
+
+void MarkerAnnotationView::setGlyphSymbolName(std::string name) {
+  glyph_ = std::move(name);
+  changed();
+}
+
+void MarkerAnnotationView::setTitleVisibility(FeatureVisibility visibility) {
+  titleVisibility_ = visibility;
+  changed();
+}
+
+void MarkerAnnotationView::setSubtitleVisibility(FeatureVisibility visibility) {
+  subtitleVisibility_ = visibility;
+  changed();
+}
+
+Size MarkerAnnotationView::size() const { return isSelected() ? Size{40, 52} : Size{28, 36}; }
+
+namespace {
+constexpr double titleWidth = 120;
+
+bool shows(FeatureVisibility visibility, bool selected) {
+  return visibility == FeatureVisibility::visible || (visibility == FeatureVisibility::adaptive && selected);
+}
+
+// The text cut to `width` points with an ellipsis, at a character boundary.
+std::string elided(DrawingContext& context, const std::string& text, const Font& font, double width) {
+  if (context.measureText(text, font).width <= width) return text;
+  std::string cut = text;
+  while (!cut.empty()) {
+    // The last character: its continuation bytes, then its lead byte.
+    while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80) cut.pop_back();
+    if (!cut.empty()) cut.pop_back();
+    const std::string candidate = cut + "…";
+    if (context.measureText(candidate, font).width <= width) return candidate;
+  }
+  return "…";
+}
+
+// One line of text centred on x, its top at `top`, over a soft backing.
+double drawCentredLine(DrawingContext& context, const std::string& text, const Font& font, const Color& color,
+                       const MapPalette& palette, double x, double top) {
+  const std::string shown = elided(context, text, font, titleWidth);
+  const Size size = context.measureText(shown, font);
+  const Rect box(x - size.width / 2, top - size.height, size.width, size.height);
+  context.setFillColor(palette.labelBackground);
+  context.fillPath(BezierPath::roundedRect(Rect(box.minX() - 3, box.minY(), box.width() + 6, box.height()), 3, 3),
+                   WindingRule::nonZero);
+  context.drawText(shown, box, font, color);
+  return size.height;
+}
+
+// The number of members, in a small badge at the marker's upper right.
+void drawCountBadge(DrawingContext& context, std::size_t count, Size marker) {
+  const Font font = Font::boldSystemFont(10);
+  const std::string text = std::to_string(count);
+  const Size size = context.measureText(text, font);
+  const double height = size.height + 2;
+  const double width = std::max(height, size.width + 8);
+  const Rect badge(marker.width - width / 2 - 2, marker.height - height + 2, width, height);
+  context.setFillColor(Color::white());
+  context.fillPath(BezierPath::roundedRect(badge, height / 2, height / 2), WindingRule::nonZero);
+  context.setStrokeColor(Color{0, 0, 0, 0.35});
+  context.setLineWidth(0.5);
+  context.strokePath(BezierPath::roundedRect(badge, height / 2, height / 2));
+  context.drawText(text, Rect(badge.midX() - size.width / 2, badge.maxY() - 1 - size.height, size.width, size.height),
+                   font, Color{0.1, 0.1, 0.1, 1});
+}
+}  // namespace
+
+void MarkerAnnotationView::draw(DrawingContext& context, const MapPalette& palette) const {
+  const Size box = size();
+  const double radius = box.width / 2;
+  const Point centre{radius, box.height - radius};
+  const BezierPath balloon = markerBalloonPath(centre, radius, Point{radius, 0});
+  context.setFillColor(markerTint_);
+  context.fillPath(balloon, WindingRule::nonZero);
+  context.setStrokeColor(isSelected() ? palette.selectionRing : palette.markerOutline);
+  context.setLineWidth(isSelected() ? 1.5 : 1);
+  context.strokePath(balloon);
+  drawMarkerGlyph(context, glyph_, Rect(centre.x - radius * 0.55, centre.y - radius * 0.55, radius * 1.1, radius * 1.1),
+                  glyphTint_);
+
+  const std::shared_ptr<Annotation> shown = annotation();
+  if (!shown) return;
+  if (const auto* cluster = dynamic_cast<const ClusterAnnotation*>(shown.get())) {
+    drawCountBadge(context, cluster->memberAnnotations().size(), box);
+  }
+  double top = -2;
+  const std::string title = shown->title();
+  if (!title.empty() && shows(titleVisibility_, isSelected())) {
+    top -= drawCentredLine(context, title, Font::boldSystemFont(11), palette.placeLabel, palette, radius, top);
+  }
+  const std::string subtitle = shown->subtitle();
+  if (!subtitle.empty() && shows(subtitleVisibility_, isSelected())) {
+    drawCentredLine(context, subtitle, Font::systemFont(10), palette.placeLabel, palette, radius, top - 1);
+  }
+}
+
+}  // namespace pellora::platform
