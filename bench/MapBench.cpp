@@ -36,6 +36,33 @@ class Delegate : public MapViewDelegate {
   }
 };
 
+// Milliseconds to recluster at the region, the median of `frames` runs.
+double clusterMilliseconds(MapView& map, const CoordinateRegion& region) {
+  std::vector<double> times;
+  for (int i = 0; i < frames; ++i) {
+    CoordinateRegion shown = region;
+    shown.span.latitudeDelta *= 1 + 1e-6 * (i % 2);
+    shown.span.longitudeDelta *= 1 + 1e-6 * (i % 2);
+    map.setRegion(shown, false);
+    const auto start = std::chrono::steady_clock::now();
+    map.selectedAnnotations();  // any query brings the clusters up to date
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+// Markers whose tip lies in the view.
+int markersInView(MapView& map) {
+  int count = 0;
+  for (const auto& annotation : map.annotations()) {
+    if (map.viewForAnnotation(*annotation) == nullptr) continue;
+    const Point tip = map.convertCoordinateToPoint(annotation->coordinate(), &map);
+    count += map.bounds().contains(tip) ? 1 : 0;
+  }
+  return count;
+}
+
 // Milliseconds per frame, the median of `frames` paints into one image.
 double frameMilliseconds(MapView& map, const CoordinateRegion& region, bool recluster) {
   QImage image(static_cast<int>(map.bounds().width()), static_cast<int>(map.bounds().height()),
@@ -43,7 +70,10 @@ double frameMilliseconds(MapView& map, const CoordinateRegion& region, bool recl
   std::vector<double> times;
   for (int i = 0; i < frames; ++i) {
     CoordinateRegion shown = region;
-    if (recluster) shown.span.latitudeDelta *= 1 + 1e-6 * (i % 2);
+    if (recluster) {
+      shown.span.latitudeDelta *= 1 + 1e-6 * (i % 2);
+      shown.span.longitudeDelta *= 1 + 1e-6 * (i % 2);
+    }
     map.setRegion(shown, false);
     const auto start = std::chrono::steady_clock::now();
     {
@@ -85,14 +115,17 @@ int main(int argc, char** argv) {
     const char* name;
     CoordinateRegion region;
   };
-  const Scale scales[] = {{"world", {{20, 0}, {150, 360}}}, {"city", {{48.8566, 2.3522}, {0.08, 0.12}}}};
+  const Scale scales[] = {{"world", {{20, 0}, {120, 300}}}, {"city", {{48.8566, 2.3522}, {0.08, 0.12}}}};
   double worst = 0;
   for (const Scale& scale : scales) {
     const double baseMs = frameMilliseconds(*base, scale.region, false);
+    const double clusterMs = clusterMilliseconds(*annotated, scale.region);
     const double annotatedMs = frameMilliseconds(*annotated, scale.region, true);
-    std::size_t clusters = annotated->annotations().size() - annotations.size();
-    std::printf("%s: base map %.2f ms, with %d annotations (%zu clusters) %.2f ms, ratio %.2f\n", scale.name, baseMs,
-                annotationCount, clusters, annotatedMs, annotatedMs / baseMs);
+    const std::size_t clusters = annotated->annotations().size() - annotations.size();
+    std::printf("%s: base map %.2f ms; with %d annotations %.2f ms (clustering %.2f ms; %zu clusters, %d markers in "
+                "view); ratio %.2f\n",
+                scale.name, baseMs, annotationCount, annotatedMs, clusterMs, clusters, markersInView(*annotated),
+                annotatedMs / baseMs);
     worst = std::max(worst, annotatedMs / baseMs);
   }
   std::printf("ratio=%.2f\n", worst);

@@ -6,7 +6,8 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
+
+#include <absl/container/flat_hash_map.h>
 #include <vector>
 
 #include "platform/map/Annotation.h"
@@ -16,9 +17,10 @@ namespace pellora::platform {
 
 class AnnotationClusterer {
  public:
+  // Borrowed from the caller for the length of update().
   struct Candidate {
-    std::shared_ptr<Annotation> annotation;
-    std::string identifier;
+    const std::shared_ptr<Annotation>* annotation;
+    const std::string* identifier;
     mercator::WorldPoint world;  // unwrapped
   };
 
@@ -36,7 +38,7 @@ class AnnotationClusterer {
   using MemberKey = std::vector<const Annotation*>;
   std::vector<std::shared_ptr<ClusterAnnotation>> clusters_;
   std::map<MemberKey, std::shared_ptr<ClusterAnnotation>> byMembers_;
-  std::unordered_map<const Annotation*, ClusterAnnotation*> clusterOf_;
+  absl::flat_hash_map<const Annotation*, ClusterAnnotation*> clusterOf_;
 };
 
 }  // namespace pellora::platform

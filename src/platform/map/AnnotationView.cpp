@@ -121,24 +121,41 @@ void drawCountBadge(DrawingContext& context, std::size_t count, Size marker) {
 }
 }  // namespace
 
+std::string MarkerAnnotationView::pictureKey(const MapPalette& palette, std::size_t count) const {
+  std::string key = "marker " + glyph_;
+  for (const Color& color : {markerTint_, glyphTint_, isSelected() ? palette.selectionRing : palette.markerOutline}) {
+    for (const double component : {color.red, color.green, color.blue, color.alpha}) {
+      key += ' ' + std::to_string(std::lround(component * 255));
+    }
+  }
+  return key + (isSelected() ? " selected " : " ") + std::to_string(count);
+}
+
 void MarkerAnnotationView::draw(DrawingContext& context, const MapPalette& palette) const {
   const Size box = size();
   const double radius = box.width / 2;
-  const Point centre{radius, box.height - radius};
-  const BezierPath balloon = markerBalloonPath(centre, radius, Point{radius, 0});
-  context.setFillColor(markerTint_);
-  context.fillPath(balloon, WindingRule::nonZero);
-  context.setStrokeColor(isSelected() ? palette.selectionRing : palette.markerOutline);
-  context.setLineWidth(isSelected() ? 1.5 : 1);
-  context.strokePath(balloon);
-  drawMarkerGlyph(context, glyph_, Rect(centre.x - radius * 0.55, centre.y - radius * 0.55, radius * 1.1, radius * 1.1),
-                  glyphTint_);
-
   const std::shared_ptr<Annotation> shown = annotation();
+  const auto* cluster = dynamic_cast<const ClusterAnnotation*>(shown.get());
+  const std::size_t count = cluster != nullptr ? cluster->memberAnnotations().size() : 0;
+
+  // The balloon, its glyph and the badge are one picture, the same for every marker that looks alike.
+  constexpr double pad = 3;
+  const Rect picture(-pad, -pad, box.width + 2 * pad + 16, box.height + 2 * pad);
+  context.drawCached(pictureKey(palette, count), picture, [&](DrawingContext& canvas) {
+    canvas.translate(pad, pad);
+    const Point centre{radius, box.height - radius};
+    const BezierPath balloon = markerBalloonPath(centre, radius, Point{radius, 0});
+    canvas.setFillColor(markerTint_);
+    canvas.fillPath(balloon, WindingRule::nonZero);
+    canvas.setStrokeColor(isSelected() ? palette.selectionRing : palette.markerOutline);
+    canvas.setLineWidth(isSelected() ? 1.5 : 1);
+    canvas.strokePath(balloon);
+    drawMarkerGlyph(canvas, glyph_, Rect(centre.x - radius * 0.55, centre.y - radius * 0.55, radius * 1.1, radius * 1.1),
+                    glyphTint_);
+    if (cluster != nullptr) drawCountBadge(canvas, count, box);
+  });
+
   if (!shown) return;
-  if (const auto* cluster = dynamic_cast<const ClusterAnnotation*>(shown.get())) {
-    drawCountBadge(context, cluster->memberAnnotations().size(), box);
-  }
   double top = -2;
   const std::string title = shown->title();
   if (!title.empty() && shows(titleVisibility_, isSelected())) {

@@ -83,6 +83,8 @@ class MarkerAnnotationView : public AnnotationView {
   Size size() const override;
 
  private:
+  std::string pictureKey(const MapPalette& palette, std::size_t count) const;
+
   Color markerTint_{1.0, 0.23, 0.19, 1};  // the default balloon's red
   Color glyphTint_ = Color::white();
   std::string glyph_;

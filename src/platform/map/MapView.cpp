@@ -137,7 +137,9 @@ void MapView::addAnnotations(const std::vector<std::shared_ptr<Annotation>>& ann
     if (!annotation || index_.contains(annotation.get())) continue;
     if (auto* point = dynamic_cast<PointAnnotation*>(annotation.get())) point->map_ = this;
     index_.emplace(annotation.get(), entries_.size());
-    entries_.push_back(Entry{annotation, nullptr, std::nullopt, false});
+    Entry entry;
+    entry.annotation = annotation;
+    entries_.push_back(std::move(entry));
   }
   clustersDirty_ = true;
   setNeedsDisplay(true);
@@ -256,8 +258,11 @@ void MapView::obtainView(Entry& entry) const {
   entry.asked = true;
 }
 
-void MapView::annotationDidChange(const Annotation&, bool moved) {
-  if (moved) clustersDirty_ = true;
+void MapView::annotationDidChange(const Annotation& annotation, bool moved) {
+  if (moved) {
+    clustersDirty_ = true;
+    if (const auto found = index_.find(&annotation); found != index_.end()) entries_[found->second].projected = false;
+  }
   setNeedsDisplay(true);
 }
 
@@ -269,12 +274,17 @@ void MapView::ensureClusters() const {
   updating_ = true;
   for (Entry& entry : entries_) {
     if (!entry.asked) obtainView(entry);
+    if (!entry.projected) {
+      const LocationCoordinate2D coordinate = entry.annotation->coordinate();
+      entry.world = coordinate.isValid() ? std::optional(mercator::project(coordinate)) : std::nullopt;
+      entry.projected = true;
+    }
   }
   std::vector<AnnotationClusterer::Candidate> candidates;
+  candidates.reserve(entries_.size());
   for (const Entry& entry : entries_) {
-    const LocationCoordinate2D coordinate = entry.annotation->coordinate();
-    if (!entry.clusteringIdentifier || entry.clusteringIdentifier->empty() || !coordinate.isValid()) continue;
-    candidates.push_back({entry.annotation, *entry.clusteringIdentifier, mercator::project(coordinate)});
+    if (!entry.clusteringIdentifier || entry.clusteringIdentifier->empty() || !entry.world) continue;
+    candidates.push_back({&entry.annotation, &*entry.clusteringIdentifier, *entry.world});
   }
   clusterer_.update(candidates, camera_.scale());
 
@@ -394,10 +404,10 @@ void MapView::drawAnnotationViews(const MapCamera& camera, const MapPalette& pal
   DrawingContext& context = *DrawingContext::current();
   const Size viewSize = camera.viewSize();
   const AnnotationView* selectedView = selected_ ? viewOf(selected_.get()) : nullptr;
-  auto paint = [&](const AnnotationView& view) {
-    const std::shared_ptr<Annotation> annotation = view.annotation();
-    if (view.isHidden() || !annotation || !annotation->coordinate().isValid()) return;
-    const Point tip = camera.pointForCoordinate(annotation->coordinate());
+  auto paint = [&](const AnnotationView& view, std::optional<mercator::WorldPoint> world) {
+    if (view.isHidden() || !world) return;
+    world->x = camera.nearestCopy(world->x);
+    const Point tip = camera.pointForWorld(*world);
     const Size size = view.size();
     constexpr double margin = 80;  // titles reach beyond the marker
     if (tip.x < -margin || tip.x > viewSize.width + margin || tip.y < -size.height ||
@@ -409,14 +419,19 @@ void MapView::drawAnnotationViews(const MapCamera& camera, const MapPalette& pal
     view.draw(context, palette);
     context.restoreState();
   };
+  auto worldOf = [](const Annotation& annotation) -> std::optional<mercator::WorldPoint> {
+    const LocationCoordinate2D coordinate = annotation.coordinate();
+    if (!coordinate.isValid()) return std::nullopt;
+    return mercator::project(coordinate);
+  };
   for (const Entry& entry : entries_) {
-    if (entry.view && entry.view.get() != selectedView) paint(*entry.view);
+    if (entry.view && entry.view.get() != selectedView) paint(*entry.view, entry.world);
   }
   for (const auto& cluster : clusterer_.clusters()) {
     const auto found = clusterViews_.find(cluster.get());
-    if (found != clusterViews_.end() && found->second.get() != selectedView) paint(*found->second);
+    if (found != clusterViews_.end() && found->second.get() != selectedView) paint(*found->second, worldOf(*cluster));
   }
-  if (selectedView != nullptr) paint(*selectedView);
+  if (selectedView != nullptr) paint(*selectedView, worldOf(*selected_));
 }
 
 // ---- Events: handed to the delegate, else up the tree.

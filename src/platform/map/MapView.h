@@ -99,6 +99,8 @@ class MapView : public View {
     std::shared_ptr<AnnotationView> view;
     std::optional<std::string> clusteringIdentifier;
     bool asked = false;  // the delegate has been asked for a view
+    std::optional<mercator::WorldPoint> world;  // projected once; none for an invalid coordinate
+    bool projected = false;
   };
   struct Animation {
     mercator::WorldPoint fromCenter;

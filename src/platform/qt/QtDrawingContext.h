@@ -29,6 +29,8 @@ class QtDrawingContext : public DrawingContext {
   void strokePath(const BezierPath& path) override;
   void drawText(const std::string& text, const Rect& rect, const Font& font, const Color& color) override;
   Size measureText(const std::string& text, const Font& font) const override;
+  // Pictures are kept per key and pixel ratio for the whole process (main thread), up to a bound.
+  void drawCached(const std::string& key, const Rect& rect, const std::function<void(DrawingContext&)>& paint) override;
 
  private:
   struct State {

@@ -2,6 +2,7 @@
 // Where views and artwork draw: a painter on screen or into an image, or a recorder in tests.
 // Coordinates are user-space points; the owner of the context sets it up in the drawing view's
 // coordinates (y up unless the view is flipped). One context is current while a view draws.
+#include <functional>
 #include <string>
 
 #include "platform/ui/BezierPath.h"
@@ -43,6 +44,10 @@ class DrawingContext {
   virtual void drawText(const std::string& text, const Rect& rect, const Font& font, const Color& color) = 0;
   // The advance and line height of one line of text, as drawText would set it.
   virtual Size measureText(const std::string& text, const Font& font) const = 0;
+  // Draws what `paint` draws into `rect` (in the picture's own coordinates: origin at the rect's
+  // lower-left corner, y up). A context may keep the picture under `key` and draw it again for
+  // the same key without calling `paint`: for many copies of one artwork, such as map markers.
+  virtual void drawCached(const std::string& key, const Rect& rect, const std::function<void(DrawingContext&)>& paint);
 
   // The context views draw into now, or null outside drawing.
   static DrawingContext* current();
