@@ -28,6 +28,8 @@ class QtDrawingContext : public DrawingContext {
   void fillPath(const BezierPath& path, WindingRule rule) override;
   void strokePath(const BezierPath& path) override;
   void drawText(const std::string& text, const Rect& rect, const Font& font, const Color& color) override;
+  void drawImage(const Image& image, const Rect& in, const Rect& from, CompositingOperation operation, double fraction,
+                 const std::optional<Color>& tint) override;
 
  private:
   struct State {

@@ -2,6 +2,7 @@
 // Where views and artwork draw: a painter on screen or into an image, or a recorder in tests.
 // Coordinates are user-space points; the owner of the context sets it up in the drawing view's
 // coordinates (y up unless the view is flipped). One context is current while a view draws.
+#include <optional>
 #include <string>
 
 #include "platform/ui/BezierPath.h"
@@ -10,6 +11,8 @@
 #include "platform/ui/Geometry.h"
 
 namespace pellora::platform {
+
+class Image;
 
 enum class CompositingOperation { clear, copy, sourceOver };
 enum class WindingRule { nonZero, evenOdd };
@@ -41,6 +44,10 @@ class DrawingContext {
   // One line of text, upright whichever way y runs, from the rectangle's upper-left corner (the
   // maximum y unless the view is flipped).
   virtual void drawText(const std::string& text, const Rect& rect, const Font& font, const Color& color) = 0;
+  // The part `from` of the image (in its points; empty: all of it) scaled into `in`, upright
+  // whichever way y runs, at `fraction` opacity; with a tint, the image's shape in that colour.
+  virtual void drawImage(const Image& image, const Rect& in, const Rect& from, CompositingOperation operation,
+                         double fraction, const std::optional<Color>& tint) = 0;
 
   // The context views draw into now, or null outside drawing.
   static DrawingContext* current();

@@ -1,5 +1,7 @@
 #include "platform/ui/RecordingDrawingContext.h"
 
+#include "platform/ui/Image.h"
+
 namespace pellora::platform {
 
 namespace {
@@ -15,7 +17,8 @@ std::string operationName(CompositingOperation operation) {
 std::string point(Point p) { return formatNumber(p.x) + " " + formatNumber(p.y); }
 }  // namespace
 
-std::string RecordingDrawingContext::describe(const Color& color) {
+std::string RecordingDrawingContext::describe(const Color& shown) {
+  const Color color = shown.resolved();
   return formatNumber(color.red) + " " + formatNumber(color.green) + " " + formatNumber(color.blue) + " " +
          formatNumber(color.alpha);
 }
@@ -105,6 +108,21 @@ void RecordingDrawingContext::drawText(const std::string& text, const Rect& rect
                                        const Color& color) {
   operations_.push_back("drawText " + toString(rect) + " " + formatNumber(font.pointSize) + (font.bold ? " bold " : " ") +
                         describe(color) + " " + text);
+}
+
+}  // namespace pellora::platform
+
+namespace pellora::platform {
+
+// "drawImage {{0, 0}, {16, 16}} {{0, 0}, {0, 0}} sourceOver 1 tint 0 0 0 1 name"
+void RecordingDrawingContext::drawImage(const Image& image, const Rect& in, const Rect& from,
+                                        CompositingOperation operation, double fraction,
+                                        const std::optional<Color>& tint) {
+  std::string text = "drawImage " + toString(in) + " " + toString(from) + " " + operationName(operation) + " " +
+                     formatNumber(fraction);
+  if (tint) text += " tint " + describe(*tint);
+  if (!image.name().empty()) text += " " + image.name();
+  operations_.push_back(text);
 }
 
 }  // namespace pellora::platform
