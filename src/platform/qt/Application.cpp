@@ -9,6 +9,8 @@
 
 #include "platform/core/MainQueue.h"
 #include "platform/core/Process.h"
+#include "platform/qt/QtAppearance.h"
+#include "platform/qt/QtFonts.h"
 #include "platform/qt/QtImages.h"
 #include "platform/qt/QtMainExecutor.h"
 #include "platform/qt/WindowHost.h"
@@ -24,10 +26,12 @@ bool hasDisplay() {
   return false;
 }
 
-// Images decode and render through Qt; symbols come from the desktop's icon theme, Adwaita when
+// Text is measured, images decode and render, and light and dark follow through Qt; symbols come from the desktop's icon theme, Adwaita when
 // the desktop names none.
 void installQtGraphics() {
   ImageRenderer::install(std::make_shared<QtImageRenderer>());
+  TextMeasurer::install(std::make_shared<QtTextMeasurer>());
+  installQtAppearance();
   if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor")) {
     QIcon::setThemeName(QStringLiteral("Adwaita"));
   }

@@ -1,11 +1,13 @@
 #include "platform/qt/QtDrawingContext.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <algorithm>
 #include <QPen>
 #include <cmath>
 
 #include "platform/qt/QtConversions.h"
+#include "platform/qt/QtFonts.h"
 #include "platform/qt/QtImages.h"
 #include "platform/ui/Image.h"
 
@@ -93,20 +95,18 @@ void QtDrawingContext::strokePath(const BezierPath& path) {
 }
 
 // In a view whose y runs up, the painter is mirrored; text is drawn in an unmirrored frame from
-// the rectangle's upper-left corner so that it reads upright.
+// the rectangle's upper-left corner (its baseline one ascent below) so that it reads upright. The
+// text is laid out before it comes here: nothing is wrapped or clipped.
 void QtDrawingContext::drawText(const std::string& text, const Rect& rect, const Font& font, const Color& color) {
   const bool yUp = painter_.transform().m22() < 0;
-  QFont qfont = font.family.empty() ? QFont() : QFont(toQString(font.family));
-  qfont.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pointSize))));
-  qfont.setBold(font.bold);
+  const QFont qfont = toQFont(font);
   painter_.save();
   applyCompositing(state_.operation);
   painter_.translate(rect.minX(), yUp ? rect.maxY() : rect.minY());
   if (yUp) painter_.scale(1, -1);
   painter_.setFont(qfont);
   painter_.setPen(toQColor(color));
-  painter_.drawText(QRectF(0, 0, rect.width(), rect.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                    toQString(text));
+  painter_.drawText(QPointF(0, QFontMetricsF(qfont).ascent()), toQString(text));
   painter_.restore();
 }
 
