@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/map/MapView.h"
+#include "platform/qt/Application.h"
 #include "platform/qt/QtDrawingContext.h"
 
 using namespace pellora::platform;
@@ -95,6 +96,7 @@ double frameMilliseconds(MapView& map, const CoordinateRegion& region, bool recl
 int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
+  installQtPlatform();
   MapView::setAnimationsEnabled(false);
 
   Delegate delegate;

@@ -9,7 +9,7 @@ packages=(
   cmake ninja-build g++ pkg-config qt6-base-dev qt6-image-formats-plugins libqt6svg6
   libicu-dev libexiv2-dev libheif-dev libtag1-dev libavformat-dev libavcodec-dev libavutil-dev
   libswscale-dev libmagic-dev uuid-dev nlohmann-json3-dev libgtest-dev libgmock-dev
-  libbenchmark-dev fonts-dejavu-core iso-codes liblcms2-dev libabsl-dev
+  libbenchmark-dev fonts-dejavu-core adwaita-icon-theme iso-codes liblcms2-dev libabsl-dev
   imagemagick ffmpeg sox libsox-fmt-mp3 libheif-examples exiv2 attr xvfb x11-apps
   perl
   clang libclang-rt-14-dev

@@ -42,6 +42,16 @@ void forEachCluster(std::string_view text, Visit visit) {
   utext_close(utext);
 }
 
+icu::BreakIterator& lineIterator() {
+  thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> made(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status) || !made) fatal(std::string("ICU line iterator: ") + u_errorName(status));
+    return made;
+  }();
+  return *iterator;
+}
+
 icu::UnicodeString toUnicode(std::string_view text) {
   return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
 }
@@ -57,6 +67,28 @@ size_t graphemeCount(std::string_view text) {
   size_t count = 0;
   forEachCluster(text, [&](size_t, size_t) { ++count; });
   return count;
+}
+
+std::vector<size_t> graphemeEnds(std::string_view text) {
+  std::vector<size_t> ends;
+  forEachCluster(text, [&](size_t, size_t end) { ends.push_back(end); });
+  return ends;
+}
+
+std::vector<size_t> lineBreakOpportunities(std::string_view text) {
+  std::vector<size_t> breaks;
+  if (text.empty()) return breaks;
+  UErrorCode status = U_ZERO_ERROR;
+  UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
+  if (U_FAILURE(status)) fatal(std::string("ICU text: ") + u_errorName(status));
+  auto& iterator = lineIterator();
+  iterator.setText(utext, status);
+  iterator.first();
+  for (int32_t end = iterator.next(); end != icu::BreakIterator::DONE; end = iterator.next()) {
+    breaks.push_back(static_cast<size_t>(end));
+  }
+  utext_close(utext);
+  return breaks;
 }
 
 char32_t firstScalar(std::string_view text) {

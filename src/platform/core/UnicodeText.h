@@ -13,6 +13,11 @@ enum class NumericType { none, decimal, digit, numeric };
 
 std::vector<std::string> graphemeClusters(std::string_view text);
 size_t graphemeCount(std::string_view text);
+// Byte offsets where each grapheme cluster ends (the last one is the text's size).
+std::vector<size_t> graphemeEnds(std::string_view text);
+// Byte offsets where a line may end when text is wrapped (Unicode line breaking), in order; the
+// text's size is the last one.
+std::vector<size_t> lineBreakOpportunities(std::string_view text);
 // The first code point of `text` (U+FFFD for an invalid start, 0 for empty text).
 char32_t firstScalar(std::string_view text);
 NumericType numericType(char32_t scalar);

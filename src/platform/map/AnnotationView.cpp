@@ -8,6 +8,7 @@
 #include "platform/map/MapView.h"
 #include "platform/map/MarkerGlyphs.h"
 #include "platform/ui/DrawingContext.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/View.h"
 
 namespace pellora::platform {
@@ -76,25 +77,11 @@ bool shows(FeatureVisibility visibility, bool selected) {
   return visibility == FeatureVisibility::visible || (visibility == FeatureVisibility::adaptive && selected);
 }
 
-// The text cut to `width` points with an ellipsis, at a character boundary.
-std::string elided(DrawingContext& context, const std::string& text, const Font& font, double width) {
-  if (context.measureText(text, font).width <= width) return text;
-  std::string cut = text;
-  while (!cut.empty()) {
-    // The last character: its continuation bytes, then its lead byte.
-    while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80) cut.pop_back();
-    if (!cut.empty()) cut.pop_back();
-    const std::string candidate = cut + "…";
-    if (context.measureText(candidate, font).width <= width) return candidate;
-  }
-  return "…";
-}
-
 // One line of text centred on x, its top at `top`, over a soft backing.
 double drawCentredLine(DrawingContext& context, const std::string& text, const Font& font, const Color& color,
                        const MapPalette& palette, double x, double top) {
-  const std::string shown = elided(context, text, font, titleWidth);
-  const Size size = context.measureText(shown, font);
+  const std::string shown = TextLayout::truncated(text, font, titleWidth, LineBreakMode::byTruncatingTail);
+  const Size size = TextLayout::boundingSize(shown, font);
   const Rect box(x - size.width / 2, top - size.height, size.width, size.height);
   context.setFillColor(palette.labelBackground);
   context.fillPath(BezierPath::roundedRect(Rect(box.minX() - 3, box.minY(), box.width() + 6, box.height()), 3, 3),
@@ -107,7 +94,7 @@ double drawCentredLine(DrawingContext& context, const std::string& text, const F
 void drawCountBadge(DrawingContext& context, std::size_t count, Size marker) {
   const Font font = Font::boldSystemFont(10);
   const std::string text = std::to_string(count);
-  const Size size = context.measureText(text, font);
+  const Size size = TextLayout::boundingSize(text, font);
   const double height = size.height + 2;
   const double width = std::max(height, size.width + 8);
   const Rect badge(marker.width - width / 2 - 2, marker.height - height + 2, width, height);

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "platform/ui/DrawingContext.h"
+#include "platform/ui/TextLayout.h"
 
 namespace pellora::platform {
 
@@ -26,7 +27,7 @@ std::string degreesText(double value, char positive, char negative) {
 
 void drawBackedText(DrawingContext& context, const std::string& text, Point topLeft, const Font& font,
                     const Color& color, const Color& backing) {
-  const Size size = context.measureText(text, font);
+  const Size size = TextLayout::boundingSize(text, font);
   const Rect box(topLeft.x, topLeft.y - size.height, size.width, size.height);
   context.setFillColor(backing);
   context.fillPath(BezierPath::roundedRect(Rect(box.minX() - 3, box.minY(), box.width() + 6, box.height()), 3, 3),
@@ -98,7 +99,7 @@ void paintPlaces(DrawingContext& context, const MapCamera& camera, const MapPale
     if (!place.coordinate.isValid()) continue;
     const Point point = camera.pointForCoordinate(place.coordinate);
     if (point.x < 0 || point.x > size.width || point.y < 0 || point.y > size.height) continue;
-    const Size text = context.measureText(place.name, labelFont);
+    const Size text = TextLayout::boundingSize(place.name, labelFont);
     const Rect label(point.x + 5, point.y - text.height / 2, text.width, text.height);
     const Rect occupied(point.x - 4, label.minY() - 2, label.maxX() - point.x + 8, label.height() + 4);
     if (label.maxX() > size.width ||
@@ -154,7 +155,7 @@ void paintScaleBar(DrawingContext& context, const MapCamera& camera, const MapPa
 
 void paintCredit(DrawingContext& context, const MapCamera& camera, const MapPalette& palette) {
   const Size size = camera.viewSize();
-  const Size text = context.measureText(mapCredit, labelFont);
+  const Size text = TextLayout::boundingSize(mapCredit, labelFont);
   drawBackedText(context, mapCredit, Point{size.width - text.width - 8, size.height - 6}, labelFont, palette.credit,
                  palette.labelBackground);
 }

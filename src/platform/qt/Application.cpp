@@ -1,6 +1,7 @@
 #include "platform/qt/Application.h"
 
 #include <QAbstractEventDispatcher>
+#include <QIcon>
 #include <QApplication>
 #include <QTimer>
 #include <cstdlib>
@@ -8,6 +9,9 @@
 
 #include "platform/core/MainQueue.h"
 #include "platform/core/Process.h"
+#include "platform/qt/QtAppearance.h"
+#include "platform/qt/QtFonts.h"
+#include "platform/qt/QtImages.h"
 #include "platform/qt/QtMainExecutor.h"
 #include "platform/qt/WindowHost.h"
 #include "platform/ui/WindowPeer.h"
@@ -22,10 +26,23 @@ bool hasDisplay() {
   return false;
 }
 
+// Text is measured, images decode and render, and light and dark follow through Qt; symbols come from the desktop's icon theme, Adwaita when
+// the desktop names none.
+void installQtGraphics() {
+  ImageRenderer::install(std::make_shared<QtImageRenderer>());
+  TextMeasurer::install(std::make_shared<QtTextMeasurer>());
+  installQtAppearance();
+  if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor")) {
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
+  }
+  QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+}
+
 void installQtPlatform() {
   QCoreApplication* app = QCoreApplication::instance();
   MainQueue::install(std::make_shared<QtMainExecutor>(app));
   WindowBackend::install(std::make_shared<QtWindowBackend>());
+  installQtGraphics();
   static bool hooked = false;
   if (!hooked) {
     hooked = true;

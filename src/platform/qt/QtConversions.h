@@ -12,7 +12,11 @@
 
 namespace pellora::platform {
 
-inline QColor toQColor(const Color& color) { return QColor::fromRgbF(color.red, color.green, color.blue, color.alpha); }
+// A dynamic colour gives its value for the current appearance.
+inline QColor toQColor(const Color& shown) {
+  const Color color = shown.resolved();
+  return QColor::fromRgbF(color.red, color.green, color.blue, color.alpha);
+}
 inline QRectF toQRectF(const Rect& rect) { return QRectF(rect.minX(), rect.minY(), rect.width(), rect.height()); }
 inline QString toQString(const std::string& text) { return QString::fromStdString(text); }
 QPainterPath toQPainterPath(const BezierPath& path);

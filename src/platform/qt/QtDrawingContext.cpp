@@ -2,14 +2,17 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <algorithm>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPen>
-#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
 #include "platform/qt/QtConversions.h"
+#include "platform/qt/QtFonts.h"
+#include "platform/qt/QtImages.h"
+#include "platform/ui/Image.h"
 
 namespace pellora::platform {
 
@@ -95,16 +98,8 @@ void QtDrawingContext::strokePath(const BezierPath& path) {
 }
 
 // In a view whose y runs up, the painter is mirrored; text is drawn in an unmirrored frame from
-// the rectangle's upper-left corner so that it reads upright.
-namespace {
-QFont toQFont(const Font& font) {
-  QFont qfont = font.family.empty() ? QFont() : QFont(toQString(font.family));
-  qfont.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pointSize))));
-  qfont.setBold(font.bold);
-  return qfont;
-}
-}  // namespace
-
+// the rectangle's upper-left corner (its baseline one ascent below) so that it reads upright. The
+// text is laid out before it comes here: nothing is wrapped or clipped.
 void QtDrawingContext::drawText(const std::string& text, const Rect& rect, const Font& font, const Color& color) {
   const bool yUp = painter_.transform().m22() < 0;
   const QFont qfont = toQFont(font);
@@ -114,8 +109,37 @@ void QtDrawingContext::drawText(const std::string& text, const Rect& rect, const
   if (yUp) painter_.scale(1, -1);
   painter_.setFont(qfont);
   painter_.setPen(toQColor(color));
-  painter_.drawText(QRectF(0, 0, rect.width(), rect.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                    toQString(text));
+  painter_.drawText(QPointF(0, QFontMetricsF(qfont).ascent()), toQString(text));
+  painter_.restore();
+}
+
+// The representation is picked for the pixels the image covers on the device, so that drawn
+// images and symbols stay sharp when scaled up or shown on a dense screen.
+void QtDrawingContext::drawImage(const Image& image, const Rect& in, const Rect& from, CompositingOperation operation,
+                                 double fraction, const std::optional<Color>& tint) {
+  const Size size = image.size();
+  if (in.isEmpty() || size.width <= 0 || size.height <= 0) return;
+  const Rect part = from.isEmpty() ? Rect(Point(), size) : from;
+  const QTransform transform = painter_.transform();
+  const double deviceScale = painter_.device() != nullptr ? painter_.device()->devicePixelRatioF() : 1.0;
+  const double drawnScale = std::max(std::hypot(transform.m11(), transform.m12()) * in.width() / part.width(),
+                                     std::hypot(transform.m21(), transform.m22()) * in.height() / part.height());
+  const double scale = std::clamp(std::ceil(deviceScale * drawnScale - 1e-6), 1.0, 8.0);
+  const QImage pixels = qImageOf(image, scale, tint);
+  if (pixels.isNull()) return;
+  // The part in pixels, measured from the image's top (the part's y runs up from the bottom).
+  const double perPointX = pixels.width() / size.width;
+  const double perPointY = pixels.height() / size.height;
+  const QRectF source(part.minX() * perPointX, (size.height - part.maxY()) * perPointY, part.width() * perPointX,
+                      part.height() * perPointY);
+  const bool yUp = transform.m22() < 0;
+  painter_.save();
+  applyCompositing(operation);
+  painter_.setOpacity(painter_.opacity() * std::clamp(fraction, 0.0, 1.0));
+  painter_.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter_.translate(in.minX(), yUp ? in.maxY() : in.minY());
+  if (yUp) painter_.scale(1, -1);
+  painter_.drawImage(QRectF(0, 0, in.width(), in.height()), pixels, source);
   painter_.restore();
 }
 
@@ -150,11 +174,6 @@ void QtDrawingContext::drawCached(const std::string& key, const Rect& rect,
   if (yUp) painter_.scale(1, -1);
   painter_.drawImage(QRectF(0, 0, rect.width(), rect.height()), found->second);
   painter_.restore();
-}
-
-Size QtDrawingContext::measureText(const std::string& text, const Font& font) const {
-  const QFontMetricsF metrics(toQFont(font));
-  return Size{metrics.horizontalAdvance(toQString(text)), metrics.height()};
 }
 
 }  // namespace pellora::platform

@@ -1,11 +1,10 @@
 #pragma once
 // The base of the controls: the size they are drawn at. The controls themselves (buttons, text
 // fields, pop-ups) keep here only what the toolkit reads of them; the backend shows real widgets.
+#include "platform/ui/ControlSize.h"
 #include "platform/ui/View.h"
 
 namespace pellora::platform {
-
-enum class ControlSize { regular = 0, small = 1, mini = 2, large = 3 };
 
 class Control : public View {
  public:

@@ -3,6 +3,7 @@
 // Coordinates are user-space points; the owner of the context sets it up in the drawing view's
 // coordinates (y up unless the view is flipped). One context is current while a view draws.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/ui/BezierPath.h"
@@ -11,6 +12,8 @@
 #include "platform/ui/Geometry.h"
 
 namespace pellora::platform {
+
+class Image;
 
 enum class CompositingOperation { clear, copy, sourceOver };
 enum class WindingRule { nonZero, evenOdd };
@@ -42,8 +45,10 @@ class DrawingContext {
   // One line of text, upright whichever way y runs, from the rectangle's upper-left corner (the
   // maximum y unless the view is flipped).
   virtual void drawText(const std::string& text, const Rect& rect, const Font& font, const Color& color) = 0;
-  // The advance and line height of one line of text, as drawText would set it.
-  virtual Size measureText(const std::string& text, const Font& font) const = 0;
+  // The part `from` of the image (in its points; empty: all of it) scaled into `in`, upright
+  // whichever way y runs, at `fraction` opacity; with a tint, the image's shape in that colour.
+  virtual void drawImage(const Image& image, const Rect& in, const Rect& from, CompositingOperation operation,
+                         double fraction, const std::optional<Color>& tint) = 0;
   // Draws what `paint` draws into `rect` (in the picture's own coordinates: origin at the rect's
   // lower-left corner, y up). A context may keep the picture under `key` and draw it again for
   // the same key without calling `paint`: for many copies of one artwork, such as map markers.

@@ -1,5 +1,7 @@
 #include "platform/ui/RecordingDrawingContext.h"
 
+#include "platform/ui/Image.h"
+
 namespace pellora::platform {
 
 namespace {
@@ -15,7 +17,8 @@ std::string operationName(CompositingOperation operation) {
 std::string point(Point p) { return formatNumber(p.x) + " " + formatNumber(p.y); }
 }  // namespace
 
-std::string RecordingDrawingContext::describe(const Color& color) {
+std::string RecordingDrawingContext::describe(const Color& shown) {
+  const Color color = shown.resolved();
   return formatNumber(color.red) + " " + formatNumber(color.green) + " " + formatNumber(color.blue) + " " +
          formatNumber(color.alpha);
 }
@@ -107,11 +110,16 @@ void RecordingDrawingContext::drawText(const std::string& text, const Rect& rect
                         describe(color) + " " + text);
 }
 
-// A fixed measure for tests: each code point 0.6 of the size wide, lines 1.2 of the size high.
-Size RecordingDrawingContext::measureText(const std::string& text, const Font& font) const {
-  std::size_t codePoints = 0;
-  for (const unsigned char byte : text) codePoints += (byte & 0xC0) != 0x80 ? 1 : 0;
-  return Size{0.6 * font.pointSize * static_cast<double>(codePoints), 1.2 * font.pointSize};
+
+// "drawImage {{0, 0}, {16, 16}} {{0, 0}, {0, 0}} sourceOver 1 tint 0 0 0 1 name"
+void RecordingDrawingContext::drawImage(const Image& image, const Rect& in, const Rect& from,
+                                        CompositingOperation operation, double fraction,
+                                        const std::optional<Color>& tint) {
+  std::string text = "drawImage " + toString(in) + " " + toString(from) + " " + operationName(operation) + " " +
+                     formatNumber(fraction);
+  if (tint) text += " tint " + describe(*tint);
+  if (!image.name().empty()) text += " " + image.name();
+  operations_.push_back(text);
 }
 
 }  // namespace pellora::platform

@@ -27,7 +27,8 @@ class RecordingDrawingContext : public DrawingContext {
   void fillPath(const BezierPath& path, WindingRule rule) override;
   void strokePath(const BezierPath& path) override;
   void drawText(const std::string& text, const Rect& rect, const Font& font, const Color& color) override;
-  Size measureText(const std::string& text, const Font& font) const override;
+  void drawImage(const Image& image, const Rect& in, const Rect& from, CompositingOperation operation, double fraction,
+                 const std::optional<Color>& tint) override;
 
   const std::vector<std::string>& operations() const { return operations_; }
   void clear() { operations_.clear(); }

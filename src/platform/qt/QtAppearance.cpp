@@ -1,0 +1,67 @@
+#include "platform/qt/QtAppearance.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QWidget>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/qt/QtConversions.h"
+#include "platform/ui/Appearance.h"
+#include "platform/ui/Color.h"
+
+namespace pellora::platform {
+
+namespace {
+// Translucent colours are laid over the window background, as the palette wants them opaque.
+QColor over(const Color& color, const Color& background) {
+  const Color c = color.resolved();
+  const Color b = background.resolved();
+  const double a = c.alpha;
+  return toQColor(Color{c.red * a + b.red * (1 - a), c.green * a + b.green * (1 - a), c.blue * a + b.blue * (1 - a), 1});
+}
+
+QPalette paletteOfAppearance() {
+  const Color window = Color::windowBackgroundColor();
+  const Color base = Color::textBackgroundColor();
+  QPalette palette;
+  palette.setColor(QPalette::Window, toQColor(window));
+  palette.setColor(QPalette::WindowText, over(Color::labelColor(), window));
+  palette.setColor(QPalette::Base, toQColor(base));
+  palette.setColor(QPalette::AlternateBase, over(Color::gray(0.5, 0.08), base));
+  palette.setColor(QPalette::Text, toQColor(Color::textColor()));
+  palette.setColor(QPalette::PlaceholderText, over(Color::tertiaryLabelColor(), base));
+  palette.setColor(QPalette::Button, over(Color::controlColor(), window));
+  palette.setColor(QPalette::ButtonText, over(Color::controlTextColor(), window));
+  palette.setColor(QPalette::Highlight, toQColor(Color::selectedContentBackgroundColor()));
+  palette.setColor(QPalette::HighlightedText, Qt::white);
+  palette.setColor(QPalette::Link, toQColor(Color::systemBlueColor()));
+  palette.setColor(QPalette::ToolTipBase, toQColor(base));
+  palette.setColor(QPalette::ToolTipText, toQColor(Color::textColor()));
+  palette.setColor(QPalette::Mid, over(Color::separatorColor(), window));
+  palette.setColor(QPalette::Disabled, QPalette::Text, over(Color::disabledControlTextColor(), base));
+  palette.setColor(QPalette::Disabled, QPalette::WindowText, over(Color::disabledControlTextColor(), window));
+  palette.setColor(QPalette::Disabled, QPalette::ButtonText, over(Color::disabledControlTextColor(), window));
+  return palette;
+}
+
+void follow() {
+  QApplication::setPalette(paletteOfAppearance());
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    window->update();
+    for (QWidget* child : window->findChildren<QWidget*>()) child->update();
+  }
+}
+}  // namespace
+
+void installQtAppearance() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  const char* chosen = std::getenv("PELLORA_APPEARANCE");
+  if (chosen != nullptr && std::strcmp(chosen, "dark") == 0) Appearance::setDark(true);
+  Appearance::addListener([](bool) { follow(); });
+  follow();
+}
+
+}  // namespace pellora::platform

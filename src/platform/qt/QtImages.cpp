@@ -1,0 +1,103 @@
+#include "platform/qt/QtImages.h"
+
+#include <QIcon>
+#include <QImageReader>
+#include <QPainter>
+#include <cmath>
+#include <cstring>
+
+#include "platform/qt/QtConversions.h"
+#include "platform/qt/QtDrawingContext.h"
+
+namespace pellora::platform {
+
+QImage toQImage(const PixelBuffer& pixels) {
+  if (pixels.isEmpty()) return QImage();
+  QImage image(pixels.width, pixels.height, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < pixels.height; ++y) {
+    std::memcpy(image.scanLine(y), pixels.pixels.data() + static_cast<std::size_t>(y) * pixels.width,
+                static_cast<std::size_t>(pixels.width) * 4);
+  }
+  return image;
+}
+
+PixelBuffer toPixelBuffer(const QImage& source) {
+  if (source.isNull()) return PixelBuffer();
+  const QImage image = source.format() == QImage::Format_ARGB32_Premultiplied
+                           ? source
+                           : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  PixelBuffer pixels(image.width(), image.height());
+  for (int y = 0; y < image.height(); ++y) {
+    std::memcpy(pixels.pixels.data() + static_cast<std::size_t>(y) * pixels.width, image.constScanLine(y),
+                static_cast<std::size_t>(pixels.width) * 4);
+  }
+  return pixels;
+}
+
+ImagePtr imageFromQImage(const QImage& image, double scale) {
+  if (image.isNull()) return nullptr;
+  return Image::withPixels(toPixelBuffer(image), scale);
+}
+
+QImage qImageOf(const Image& image, double scale, const std::optional<Color>& tint) {
+  const auto pixels = image.representation(scale);
+  if (pixels == nullptr) return QImage();
+  QImage converted = toQImage(*pixels);
+  if (tint) {
+    QPainter painter(&converted);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(converted.rect(), toQColor(*tint));
+  }
+  return converted;
+}
+
+std::optional<PixelBuffer> QtImageRenderer::decode(const std::filesystem::path& path, double scale) {
+  QImageReader reader(QString::fromStdString(path.string()));
+  reader.setAutoTransform(true);
+  // Vector pictures are rendered at the pixel ratio asked for.
+  if (reader.format() == "svg" && scale != 1 && reader.size().isValid()) {
+    reader.setScaledSize(QSize(static_cast<int>(std::lround(reader.size().width() * scale)),
+                               static_cast<int>(std::lround(reader.size().height() * scale))));
+  }
+  const QImage image = reader.read();
+  if (image.isNull()) return std::nullopt;
+  return toPixelBuffer(image);
+}
+
+std::optional<PixelBuffer> QtImageRenderer::render(Size size, double scale, bool flipped,
+                                                   const std::function<void()>& draw) {
+  const int width = static_cast<int>(std::ceil(size.width * scale - 1e-9));
+  const int height = static_cast<int>(std::ceil(size.height * scale - 1e-9));
+  if (width <= 0 || height <= 0) return std::nullopt;
+  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (flipped) {
+      painter.scale(scale, scale);
+    } else {
+      painter.translate(0, height);
+      painter.scale(scale, -scale);
+    }
+    QtDrawingContext context(painter);
+    DrawingContext::Scope scope(context);
+    draw();
+  }
+  return toPixelBuffer(image);
+}
+
+std::optional<PixelBuffer> QtImageRenderer::themeIcon(const std::string& iconName, int pixels) {
+  const QIcon icon = QIcon::fromTheme(QString::fromStdString(iconName));
+  if (icon.isNull() || pixels <= 0) return std::nullopt;
+  const QPixmap pixmap = icon.pixmap(QSize(pixels, pixels));
+  if (pixmap.isNull()) return std::nullopt;
+  QImage image = pixmap.toImage();
+  if (image.size() != QSize(pixels, pixels)) {
+    image = image.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  }
+  return toPixelBuffer(image);
+}
+
+}  // namespace pellora::platform

@@ -1,0 +1,25 @@
+#pragma once
+// Images between the view core and Qt: pixels to QImage and back, and the renderer that decodes
+// picture files, renders drawn images and finds icons of the desktop's theme.
+#include <QImage>
+
+#include "platform/ui/Image.h"
+
+namespace pellora::platform {
+
+QImage toQImage(const PixelBuffer& pixels);
+PixelBuffer toPixelBuffer(const QImage& image);
+// An image of the picture at `scale` pixels a point.
+ImagePtr imageFromQImage(const QImage& image, double scale = 1);
+// The image's pixels at `scale` (rendered when it is drawn), tinted when a colour is given; null
+// image when it has none.
+QImage qImageOf(const Image& image, double scale, const std::optional<Color>& tint = std::nullopt);
+
+class QtImageRenderer : public ImageRenderer {
+ public:
+  std::optional<PixelBuffer> decode(const std::filesystem::path& path, double scale) override;
+  std::optional<PixelBuffer> render(Size size, double scale, bool flipped, const std::function<void()>& draw) override;
+  std::optional<PixelBuffer> themeIcon(const std::string& iconName, int pixels) override;
+};
+
+}  // namespace pellora::platform
