@@ -14,14 +14,15 @@
 
 #include "platform/map/MapView.h"
 #include "platform/qt/ViewImage.h"
+#include "platform/ui/Appearance.h"
 
 using namespace pellora::platform;
 
 namespace {
-constexpr Color gray{0.5, 0.5, 0.5, 1};
-constexpr Color blue{0.0, 0.48, 1.0, 1};
-constexpr Color green{0.2, 0.78, 0.35, 1};
-constexpr Color orange{1.0, 0.58, 0.0, 1};
+const Color gray = Color::grayColor();
+const Color blue = Color::systemBlueColor();
+const Color green = Color::systemGreenColor();
+const Color orange = Color::systemOrangeColor();
 
 // Files as grey photo markers that cluster, one of them selected (blue); pins in green and orange.
 class PhotoDelegate : public MapViewDelegate {
@@ -94,13 +95,15 @@ std::vector<MapPlace> fixturePlaces() {
 }
 
 struct Screen {
+  ~Screen() { Appearance::setDark(false); }
+
   PhotoDelegate delegate;
   std::shared_ptr<MapView> map = std::make_shared<MapView>(Rect(0, 0, 900, 600));
 
   explicit Screen(MapAppearance appearance) {
     MapView::setAnimationsEnabled(false);
+    Appearance::setDark(appearance == MapAppearance::dark);
     map->setDelegate(&delegate);
-    map->setAppearance(appearance);
     map->setPlaces(fixturePlaces());
   }
 

@@ -40,8 +40,18 @@ bool AnnotationView::contains(Point point, const View* view) const {
 
 Window* AnnotationView::window() const { return map_ != nullptr ? map_->window() : nullptr; }
 
+bool AnnotationDrawing::claimTitle(const Rect& rect) {
+  const Rect placed(rect.minX() + origin.x, rect.minY() + origin.y, rect.width(), rect.height());
+  if (!selected && std::any_of(titles.begin(), titles.end(),
+                               [&](const Rect& taken) { return !taken.intersection(placed).isEmpty(); })) {
+    return false;
+  }
+  titles.push_back(placed);
+  return true;
+}
+
 // A plain view shows nothing of its own.
-void AnnotationView::draw(DrawingContext&, const MapPalette&) const {}
+void AnnotationView::draw(DrawingContext&, AnnotationDrawing&) const {}
 
 void MarkerAnnotationView::setMarkerTintColor(const Color& color) {
   markerTint_ = color;
@@ -77,12 +87,15 @@ bool shows(FeatureVisibility visibility, bool selected) {
   return visibility == FeatureVisibility::visible || (visibility == FeatureVisibility::adaptive && selected);
 }
 
-// One line of text centred on x, its top at `top`, over a soft backing.
+// One line of text centred on x, its top at `top`, over a soft backing; nothing where it would
+// cover another title. Returns the height taken.
 double drawCentredLine(DrawingContext& context, const std::string& text, const Font& font, const Color& color,
-                       const MapPalette& palette, double x, double top) {
+                       AnnotationDrawing& drawing, double x, double top) {
+  const MapPalette& palette = drawing.palette;
   const std::string shown = TextLayout::truncated(text, font, titleWidth, LineBreakMode::byTruncatingTail);
   const Size size = TextLayout::boundingSize(shown, font);
   const Rect box(x - size.width / 2, top - size.height, size.width, size.height);
+  if (!drawing.claimTitle(Rect(box.minX() - 3, box.minY(), box.width() + 6, box.height()))) return 0;
   context.setFillColor(palette.labelBackground);
   context.fillPath(BezierPath::roundedRect(Rect(box.minX() - 3, box.minY(), box.width() + 6, box.height()), 3, 3),
                    WindingRule::nonZero);
@@ -111,14 +124,16 @@ void drawCountBadge(DrawingContext& context, std::size_t count, Size marker) {
 std::string MarkerAnnotationView::pictureKey(const MapPalette& palette, std::size_t count) const {
   std::string key = "marker " + glyph_;
   for (const Color& color : {markerTint_, glyphTint_, isSelected() ? palette.selectionRing : palette.markerOutline}) {
-    for (const double component : {color.red, color.green, color.blue, color.alpha}) {
+    const Color shown = color.resolved();  // a system colour's light or dark value
+    for (const double component : {shown.red, shown.green, shown.blue, shown.alpha}) {
       key += ' ' + std::to_string(std::lround(component * 255));
     }
   }
   return key + (isSelected() ? " selected " : " ") + std::to_string(count);
 }
 
-void MarkerAnnotationView::draw(DrawingContext& context, const MapPalette& palette) const {
+void MarkerAnnotationView::draw(DrawingContext& context, AnnotationDrawing& drawing) const {
+  const MapPalette& palette = drawing.palette;
   const Size box = size();
   const double radius = box.width / 2;
   const std::shared_ptr<Annotation> shown = annotation();
@@ -146,11 +161,13 @@ void MarkerAnnotationView::draw(DrawingContext& context, const MapPalette& palet
   double top = -2;
   const std::string title = shown->title();
   if (!title.empty() && shows(titleVisibility_, isSelected())) {
-    top -= drawCentredLine(context, title, Font::boldSystemFont(11), palette.placeLabel, palette, radius, top);
+    const double height = drawCentredLine(context, title, Font::boldSystemFont(11), palette.placeLabel, drawing, radius, top);
+    if (height == 0) return;  // no subtitle under a title that is not shown
+    top -= height;
   }
   const std::string subtitle = shown->subtitle();
   if (!subtitle.empty() && shows(subtitleVisibility_, isSelected())) {
-    drawCentredLine(context, subtitle, Font::systemFont(10), palette.placeLabel, palette, radius, top - 1);
+    drawCentredLine(context, subtitle, Font::systemFont(10), palette.placeLabel, drawing, radius, top - 1);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/map/Annotation.h"
 #include "platform/ui/Color.h"
@@ -19,6 +20,18 @@ class Window;
 struct MapPalette;
 
 enum class FeatureVisibility { hidden, adaptive, visible };
+
+// What one frame's annotation views share while they draw: where titles already are, so that a
+// later title does not cover an earlier one (the selected view's title always shows).
+struct AnnotationDrawing {
+  const MapPalette& palette;
+  Point origin;  // the drawing view's origin in the map's coordinates
+  std::vector<Rect> titles;  // in the map's coordinates
+  bool selected = false;
+
+  // Takes the rectangle (in the view's coordinates) for a title; false when it would cover one.
+  bool claimTitle(const Rect& rect);
+};
 
 class AnnotationView {
  public:
@@ -45,7 +58,7 @@ class AnnotationView {
   MapView* mapView() const { return map_; }
 
   // Paints the view with its frame's origin at (0, 0), y up.
-  virtual void draw(DrawingContext& context, const MapPalette& palette) const;
+  virtual void draw(DrawingContext& context, AnnotationDrawing& drawing) const;
   virtual Size size() const { return Size{28, 36}; }
 
  protected:
@@ -79,7 +92,7 @@ class MarkerAnnotationView : public AnnotationView {
   FeatureVisibility subtitleVisibility() const { return subtitleVisibility_; }
   void setSubtitleVisibility(FeatureVisibility visibility);
 
-  void draw(DrawingContext& context, const MapPalette& palette) const override;
+  void draw(DrawingContext& context, AnnotationDrawing& drawing) const override;
   Size size() const override;
 
  private:

@@ -7,6 +7,7 @@
 #include "platform/core/RepeatingTimer.h"
 #include "platform/map/BaseMapPainter.h"
 #include "platform/map/MapDecorations.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/DrawingContext.h"
 
 namespace pellora::platform {
@@ -359,11 +360,6 @@ void MapView::deselectAnnotation(const std::shared_ptr<Annotation>& given, bool)
 
 // ---- Base map and drawing
 
-void MapView::setAppearance(MapAppearance appearance) {
-  appearance_ = appearance;
-  setNeedsDisplay(true);
-}
-
 void MapView::setPlaces(std::vector<MapPlace> places) {
   std::stable_sort(places.begin(), places.end(),
                    [](const MapPlace& a, const MapPlace& b) { return a.population > b.population; });
@@ -385,7 +381,7 @@ void MapView::draw(const Rect&) {
   if (context == nullptr) return;
   ensureClusters();
   const MapCamera camera = displayedCamera();
-  const MapPalette& palette = MapPalette::forAppearance(appearance_);
+  const MapPalette& palette = MapPalette::forAppearance(Appearance::isDark() ? MapAppearance::dark : MapAppearance::light);
   const Rect area = bounds();
   context->saveState();
   context->clipToRect(area);
@@ -404,6 +400,7 @@ void MapView::drawAnnotationViews(const MapCamera& camera, const MapPalette& pal
   DrawingContext& context = *DrawingContext::current();
   const Size viewSize = camera.viewSize();
   const AnnotationView* selectedView = selected_ ? viewOf(selected_.get()) : nullptr;
+  AnnotationDrawing drawing{palette, Point{}, {}, false};
   auto paint = [&](const AnnotationView& view, std::optional<mercator::WorldPoint> world) {
     if (view.isHidden() || !world) return;
     world->x = camera.nearestCopy(world->x);
@@ -416,7 +413,9 @@ void MapView::drawAnnotationViews(const MapCamera& camera, const MapPalette& pal
     }
     context.saveState();
     context.translate(tip.x - size.width / 2, tip.y);
-    view.draw(context, palette);
+    drawing.origin = Point{tip.x - size.width / 2, tip.y};
+    drawing.selected = &view == selectedView;
+    view.draw(context, drawing);
     context.restoreState();
   };
   auto worldOf = [](const Annotation& annotation) -> std::optional<mercator::WorldPoint> {

@@ -74,9 +74,7 @@ class MapView : public View {
   void selectAnnotation(const std::shared_ptr<Annotation>& annotation, bool animated);
   void deselectAnnotation(const std::shared_ptr<Annotation>& annotation, bool animated);
 
-  // The base map.
-  MapAppearance appearance() const { return appearance_; }
-  void setAppearance(MapAppearance appearance);
+  // The base map, in the light or dark palette as the current appearance is.
   // Places for orientation, any order.
   void setPlaces(std::vector<MapPlace> places);
 
@@ -127,7 +125,6 @@ class MapView : public View {
   std::optional<CoordinateRegion> lastRequested_;
   std::optional<Animation> animation_;
   std::shared_ptr<RepeatingTimer> animationTimer_;
-  MapAppearance appearance_ = MapAppearance::light;
   std::vector<MapPlace> places_;  // largest first
 
   mutable std::vector<Entry> entries_;  // insertion order
