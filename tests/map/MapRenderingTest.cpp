@@ -15,6 +15,7 @@
 #include "platform/map/MapView.h"
 #include "platform/qt/ViewImage.h"
 #include "platform/ui/Appearance.h"
+#include "platform/ui/Window.h"
 
 using namespace pellora::platform;
 
@@ -198,4 +199,22 @@ TEST(MapRendering, RendersTheWorldAContinentAndACityWithMarkers) {
       EXPECT_GE(clusters, 1) << c.name;  // the stack at the Eiffel tower at least
     }
   }
+}
+
+// An animated change in a window: what the map answers is the target at once; only the picture eases.
+TEST(MapRendering, AnimatedRegionChangesAnswerTheTargetAtOnce) {
+  MapView::setAnimationsEnabled(true);
+  Window window(Size{600, 400});
+  auto map = std::make_shared<MapView>(Rect(0, 0, 600, 400));
+  window.contentView()->addSubview(map);
+  map->setRegion({{0, 0}, {100, 100}}, false);
+  map->setRegion({{48.85, 2.35}, {0.5, 0.5}}, true);
+  const CoordinateRegion shown = map->region();
+  EXPECT_NEAR(shown.center.latitude, 48.85, 1e-9);
+  EXPECT_GE(shown.span.latitudeDelta, 0.5);
+  EXPECT_LT(shown.span.latitudeDelta, 0.51);
+  const Point paris = map->convertCoordinateToPoint({48.85, 2.35}, map.get());
+  EXPECT_NEAR(paris.x, 300, 1e-9);
+  EXPECT_FALSE(renderImage(window).isNull());
+  MapView::setAnimationsEnabled(false);
 }
