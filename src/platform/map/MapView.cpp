@@ -1,9 +1,11 @@
 #include "platform/map/MapView.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <unordered_set>
 
+#include "platform/core/MainQueue.h"
 #include "platform/core/RepeatingTimer.h"
 #include "platform/map/BaseMapPainter.h"
 #include "platform/map/MapDecorations.h"
@@ -114,7 +116,7 @@ MapCamera MapView::displayedCamera() const {
   const double elapsed =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - animation_->start).count();
   if (elapsed >= animationSeconds) {
-    const_cast<MapView*>(this)->animation_.reset();
+    animation_.reset();
     return camera_;
   }
   const double t = elapsed / animationSeconds;
@@ -134,6 +136,7 @@ MapCamera MapView::displayedCamera() const {
 void MapView::addAnnotation(const std::shared_ptr<Annotation>& annotation) { addAnnotations({annotation}); }
 
 void MapView::addAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations) {
+  assert(MainQueue::isMainThread() && "annotations are added on the main thread");
   for (const auto& annotation : annotations) {
     if (!annotation || index_.contains(annotation.get())) continue;
     if (auto* point = dynamic_cast<PointAnnotation*>(annotation.get())) point->map_ = this;
@@ -149,6 +152,7 @@ void MapView::addAnnotations(const std::vector<std::shared_ptr<Annotation>>& ann
 void MapView::removeAnnotation(const std::shared_ptr<Annotation>& annotation) { removeAnnotations({annotation}); }
 
 void MapView::removeAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations) {
+  assert(MainQueue::isMainThread() && "annotations are removed on the main thread");
   std::unordered_set<const Annotation*> leaving;
   for (const auto& annotation : annotations) {
     if (annotation && index_.contains(annotation.get())) leaving.insert(annotation.get());
@@ -239,7 +243,7 @@ void MapView::dropAllViews() {
 }
 
 std::shared_ptr<AnnotationView> MapView::makeView(const std::shared_ptr<Annotation>& annotation) const {
-  auto* self = const_cast<MapView*>(this);
+  auto* self = const_cast<MapView*>(this);  // the delegate gets the map to dequeue views from
   std::shared_ptr<AnnotationView> view;
   if (delegate_ != nullptr) view = delegate_->viewForAnnotation(*self, annotation);
   if (!view) {
@@ -311,7 +315,7 @@ void MapView::ensureClusters() const {
   }
   // A selected cluster that broke up is no longer selected.
   if (selected_ && dynamic_cast<ClusterAnnotation*>(selected_.get()) != nullptr && !isOnMap(selected_.get())) {
-    const_cast<MapView*>(this)->selected_.reset();
+    selected_.reset();
   }
   clustersDirty_ = false;
   clusteredScale_ = camera_.scale();

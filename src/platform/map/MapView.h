@@ -123,7 +123,7 @@ class MapView : public View {
   MapViewDelegate* delegate_ = nullptr;
   mutable MapCamera camera_;
   std::optional<CoordinateRegion> lastRequested_;
-  std::optional<Animation> animation_;
+  mutable std::optional<Animation> animation_;  // ends when drawn past its time
   std::shared_ptr<RepeatingTimer> animationTimer_;
   std::vector<MapPlace> places_;  // largest first
 
@@ -135,7 +135,7 @@ class MapView : public View {
   mutable bool clustersDirty_ = true;
   mutable double clusteredScale_ = 0;
   mutable bool updating_ = false;
-  std::shared_ptr<Annotation> selected_;
+  mutable std::shared_ptr<Annotation> selected_;  // a cluster that breaks up leaves it lazily
 };
 
 }  // namespace pellora::platform
