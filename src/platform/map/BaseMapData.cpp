@@ -8,6 +8,7 @@
 #include <iterator>
 #include <mutex>
 
+#include "platform/core/ConcurrentQueue.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 
@@ -94,18 +95,42 @@ std::optional<BaseMapData> BaseMapData::read(const std::filesystem::path& path, 
   return data;
 }
 
+namespace {
+// The loaded levels, and a loader that reads the finer ones ahead of need; the loader is
+// destroyed first, so it finishes before the levels go.
+struct Store {
+  std::mutex mutex;
+  std::array<std::optional<std::optional<BaseMapData>>, 3> levels;
+  ConcurrentQueue loader{"pellora.map-data", 1};
+};
+
+Store& store() {
+  static Store shared;
+  return shared;
+}
+}  // namespace
+
 const BaseMapData* baseMapData(MapDetail detail) {
-  static std::mutex mutex;
-  static std::array<std::optional<std::optional<BaseMapData>>, 3> levels;
   static constexpr std::array<const char*, 3> names{"world-110m.bin", "world-50m.bin", "world-10m.bin"};
   const auto index = static_cast<std::size_t>(detail);
-  std::lock_guard lock(mutex);
-  if (!levels[index]) {
+  Store& shared = store();
+  std::lock_guard lock(shared.mutex);
+  auto& level = shared.levels[index];
+  if (!level) {
     std::string error;
-    levels[index] = BaseMapData::read(resourcesDirectory() / "map" / names[index], error);
-    if (!*levels[index]) platformLog("map: " + error);
+    level = BaseMapData::read(resourcesDirectory() / "map" / names[index], error);
+    if (!*level) platformLog("map: " + error);
   }
-  return *levels[index] ? &**levels[index] : nullptr;
+  return *level ? &**level : nullptr;
+}
+
+void preloadBaseMapData() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (const MapDetail detail : {MapDetail::coarse, MapDetail::medium, MapDetail::fine}) {
+      store().loader.async([detail] { baseMapData(detail); });
+    }
+  });
 }
 
 }  // namespace pellora::platform

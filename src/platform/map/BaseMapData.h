@@ -29,6 +29,9 @@ struct BaseMapData {
 enum class MapDetail { coarse, medium, fine };
 
 // Loads each level once, on first use, from the resources' "map" folder; null when it is missing.
+// Any thread.
 const BaseMapData* baseMapData(MapDetail detail);
+// Starts reading every level on a worker, so that zooming in does not wait for the reading.
+void preloadBaseMapData();
 
 }  // namespace pellora::platform

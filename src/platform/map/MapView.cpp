@@ -7,6 +7,7 @@
 
 #include "platform/core/MainQueue.h"
 #include "platform/core/RepeatingTimer.h"
+#include "platform/map/BaseMapData.h"
 #include "platform/map/BaseMapPainter.h"
 #include "platform/map/MapDecorations.h"
 #include "platform/ui/Appearance.h"
@@ -19,7 +20,7 @@ bool animationsOn = true;
 constexpr double animationSeconds = 0.25;
 }  // namespace
 
-MapView::MapView(const Rect& frame) : View(frame) {}
+MapView::MapView(const Rect& frame) : View(frame) { preloadBaseMapData(); }
 
 MapView::~MapView() {
   if (animationTimer_) animationTimer_->invalidate();
