@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/geo/PlaceSection.h"
 #include "readers/ExtractExchange.h"
 #include "readers/ExtractText.h"
 
@@ -21,12 +22,6 @@ constexpr std::array numberingTags{
     NumberingTag{"DiskNumber", "cd", "numCds"},
     NumberingTag{"PartOfSet", "cd", "numCds"},
 };
-
-// Removed once from the end of a subregion, the first that matches.
-constexpr std::array<std::string_view, 3> regionSuffixes{" County", " Parish", " Borough"};
-
-// The GeoNames feature code of a section of a populated place.
-constexpr std::string_view sectionOfPopulatedPlace = "PPLX";
 
 // The reverse-geocoding values remembered while an answer is parsed.
 struct Geolocation {
@@ -83,14 +78,9 @@ void storePair(std::string_view key, std::string_view value, Geolocation& geoloc
 // sub-location; everything else is the city itself.
 void storeComputedCity(const Geolocation& geolocation, const ExtractOutputParser::Sink& store) {
   if (!geolocation.city) return;
-  std::string_view subregion = geolocation.subregion ? std::string_view(*geolocation.subregion) : "";
-  for (const std::string_view suffix : regionSuffixes) {
-    if (subregion.ends_with(suffix)) {
-      subregion.remove_suffix(suffix.size());
-      break;
-    }
-  }
-  if (geolocation.featureCode == sectionOfPopulatedPlace && !subregion.empty()) {
+  const std::string_view subregion =
+      platform::cityNameFromSubregion(geolocation.subregion ? std::string_view(*geolocation.subregion) : "");
+  if (geolocation.featureCode == platform::sectionOfPopulatedPlace && !subregion.empty()) {
     store(*geolocation.cityGroup, "computedCity", subregion);
     store(*geolocation.cityGroup, "computedSublocation", *geolocation.city);
   } else {

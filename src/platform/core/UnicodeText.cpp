@@ -174,4 +174,34 @@ std::string caseInsensitiveSortKey(std::string_view text) {
   return key;
 }
 
+namespace {
+bool isTrimmed(UChar32 scalar, TrimmedCharacters characters) {
+  if (scalar == U'\t' || u_charType(scalar) == U_SPACE_SEPARATOR) return true;
+  if (characters == TrimmedCharacters::whitespaces) return false;
+  return (scalar >= 0x0A && scalar <= 0x0D) || scalar == 0x85 || scalar == 0x2028 || scalar == 0x2029;
+}
+}  // namespace
+
+std::string_view trimmed(std::string_view text, TrimmedCharacters characters) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const auto length = static_cast<int32_t>(text.size());
+  int32_t start = 0;
+  while (start < length) {
+    int32_t next = start;
+    UChar32 scalar;
+    U8_NEXT(bytes, next, length, scalar);
+    if (!isTrimmed(scalar, characters)) break;
+    start = next;
+  }
+  int32_t end = length;
+  while (end > start) {
+    int32_t previous = end;
+    UChar32 scalar;
+    U8_PREV(bytes, start, previous, scalar);
+    if (!isTrimmed(scalar, characters)) break;
+    end = previous;
+  }
+  return text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
+}
+
 }  // namespace pellora::platform

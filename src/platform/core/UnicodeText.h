@@ -8,6 +8,10 @@
 
 namespace pellora::platform {
 
+// The characters that trimming removes: spaces (Unicode space separators) and the tab, or those
+// and the line breaks (U+000A to U+000D, U+0085, U+2028, U+2029).
+enum class TrimmedCharacters { whitespaces, whitespacesAndNewlines };
+
 // Unicode's Numeric_Type property.
 enum class NumericType { none, decimal, digit, numeric };
 
@@ -28,5 +32,7 @@ int compareCaseInsensitive(std::string_view a, std::string_view b);
 // A byte string whose plain (byte) order is the order of compareCaseInsensitive: equal keys for
 // texts it finds equal. For sorting many texts with one key each instead of comparing pairs.
 std::string caseInsensitiveSortKey(std::string_view text);
+// The text without the given characters at either end.
+std::string_view trimmed(std::string_view text, TrimmedCharacters characters);
 
 }  // namespace pellora::platform

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/map/LocationCoordinate.h"
+#include "platform/geo/LocationCoordinate2D.h"
 
 namespace pellora::platform {
 

@@ -24,7 +24,7 @@ void MapCamera::setViewSize(Size size) {
 
 std::optional<CoordinateRegion> MapCamera::sanitized(const CoordinateRegion& region) {
   const CoordinateSpan& span = region.span;
-  if (!region.center.isValid() || !std::isfinite(span.latitudeDelta) || !std::isfinite(span.longitudeDelta) ||
+  if (!isValidCoordinate(region.center) || !std::isfinite(span.latitudeDelta) || !std::isfinite(span.longitudeDelta) ||
       span.latitudeDelta <= 0 || span.longitudeDelta <= 0) {
     return std::nullopt;
   }
@@ -72,7 +72,7 @@ CoordinateRegion MapCamera::region() const {
 }
 
 bool MapCamera::setCenterCoordinate(const LocationCoordinate2D& center) {
-  if (!center.isValid()) return false;
+  if (!isValidCoordinate(center)) return false;
   LocationCoordinate2D clean{std::clamp(center.latitude, -mercator::maximumLatitude, mercator::maximumLatitude),
                              mercator::wrapLongitude(center.longitude)};
   center_ = mercator::project(clean);

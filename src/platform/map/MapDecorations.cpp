@@ -96,7 +96,7 @@ void paintPlaces(DrawingContext& context, const MapCamera& camera, const MapPale
   std::vector<Rect> taken;
   for (const MapPlace& place : places) {
     if (place.population < minimum || taken.size() >= maximumLabels) break;
-    if (!place.coordinate.isValid()) continue;
+    if (!isValidCoordinate(place.coordinate)) continue;
     const Point point = camera.pointForCoordinate(place.coordinate);
     if (point.x < 0 || point.x > size.width || point.y < 0 || point.y > size.height) continue;
     const Size text = TextLayout::boundingSize(place.name, labelFont);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/map/LocationCoordinate.h"
+#include "platform/geo/LocationCoordinate2D.h"
 
 namespace pellora::platform {
 

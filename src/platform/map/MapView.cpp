@@ -70,7 +70,7 @@ LocationCoordinate2D MapView::centerCoordinate() const {
 
 void MapView::setCenterCoordinate(const LocationCoordinate2D& center, bool animated) {
   syncSize();
-  if (!center.isValid()) return;
+  if (!isValidCoordinate(center)) return;
   cameraWillChange(animated);
   camera_.setCenterCoordinate(center);
   setNeedsDisplay(true);
@@ -282,7 +282,7 @@ void MapView::ensureClusters() const {
     if (!entry.asked) obtainView(entry);
     if (!entry.projected) {
       const LocationCoordinate2D coordinate = entry.annotation->coordinate();
-      entry.world = coordinate.isValid() ? std::optional(mercator::project(coordinate)) : std::nullopt;
+      entry.world = isValidCoordinate(coordinate) ? std::optional(mercator::project(coordinate)) : std::nullopt;
       entry.projected = true;
     }
   }
@@ -425,7 +425,7 @@ void MapView::drawAnnotationViews(const MapCamera& camera, const MapPalette& pal
   };
   auto worldOf = [](const Annotation& annotation) -> std::optional<mercator::WorldPoint> {
     const LocationCoordinate2D coordinate = annotation.coordinate();
-    if (!coordinate.isValid()) return std::nullopt;
+    if (!isValidCoordinate(coordinate)) return std::nullopt;
     return mercator::project(coordinate);
   };
   for (const Entry& entry : entries_) {

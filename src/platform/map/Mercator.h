@@ -1,6 +1,6 @@
 #pragma once
 // Web Mercator in world units: x from 0 (180 W) to 1 (180 E), y from 0 (85.05 N) to 1 (85.05 S).
-#include "platform/map/LocationCoordinate.h"
+#include "platform/geo/LocationCoordinate2D.h"
 
 namespace pellora::platform::mercator {
 

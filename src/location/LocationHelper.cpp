@@ -1,0 +1,236 @@
+#include "location/LocationHelper.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+#include "location/DecimalText.h"
+#include "platform/core/Log.h"
+#include "platform/core/NumberText.h"
+#include "platform/core/UnicodeText.h"
+
+namespace pellora {
+
+namespace {
+
+using platform::TrimmedCharacters;
+using platform::doubleFromText;
+using platform::trimmed;
+
+platform::RegularExpression compile(std::string_view pattern) {
+  std::string error;
+  auto compiled = platform::RegularExpression::make(pattern, &error);
+  if (!compiled) platform::fatal("coordinate pattern does not compile: " + error, "LocationHelper");
+  return std::move(*compiled);
+}
+
+// S and W (in any case) are the negative hemispheres.
+bool isNegativeHemisphere(std::string_view letter) {
+  return letter == "S" || letter == "s" || letter == "W" || letter == "w";
+}
+
+std::string hemisphereLetter(double coordinate, bool isLatitude) {
+  if (isLatitude) return coordinate < 0 ? "S" : "N";
+  return coordinate < 0 ? "W" : "E";
+}
+
+// Degrees as whole numbers are only meaningful within a turn or so.
+bool isFormattable(double coordinate) { return std::isfinite(coordinate) && std::fabs(coordinate) <= 360; }
+
+std::string fixed(double value, int precision) {
+  char buffer[400];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
+  return std::string(buffer, result.ptr);
+}
+
+std::string lowercasedASCII(std::string_view text) {
+  std::string lowered(text);
+  for (char& character : lowered) {
+    if (character >= 'A' && character <= 'Z') character = static_cast<char>(character - 'A' + 'a');
+  }
+  return lowered;
+}
+
+// Splits at every comma.
+std::vector<std::string_view> commaSeparatedParts(std::string_view text) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  for (std::size_t comma = text.find(','); comma != std::string_view::npos; comma = text.find(',', start)) {
+    parts.push_back(text.substr(start, comma - start));
+    start = comma + 1;
+  }
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+}  // namespace
+
+LocationHelper& LocationHelper::shared() {
+  static LocationHelper* const helper = new LocationHelper();
+  return *helper;
+}
+
+LocationHelper::LocationHelper()
+    : dmsPattern(compile(R"re(^\s*([0-9]+)[° ]\s*([0-9]+)[' ]\s*([0-9]+(?:\.[0-9]+)?)"?\s*([NSEWnsew])\s*$)re")),
+      dmmPattern(compile(R"re(^\s*([0-9]+)[° ]\s*([0-9]+(?:\.[0-9]+)?)[' ]\s*([NSEWnsew])\s*$)re")),
+      directionPattern(compile(R"re(^\s*([+-]?\d+(?:\.\d+)?)\s*([NSEWnsew])\s*$)re")) {}
+
+std::optional<double> LocationHelper::parseDMS(std::string_view text) const {
+  const auto groups = dmsPattern.firstMatch(text);
+  if (!groups) return std::nullopt;
+  const auto degrees = doubleFromText((*groups)[1]);
+  const auto minutes = doubleFromText((*groups)[2]);
+  const auto seconds = doubleFromText((*groups)[3]);
+  if (!degrees || !minutes || !seconds) return std::nullopt;
+  const double value = *degrees + *minutes / 60 + *seconds / 3600;
+  return isNegativeHemisphere((*groups)[4]) ? -value : value;
+}
+
+std::optional<double> LocationHelper::parseDMM(std::string_view text) const {
+  const auto groups = dmmPattern.firstMatch(text);
+  if (!groups) return std::nullopt;
+  const auto degrees = doubleFromText((*groups)[1]);
+  const auto minutes = doubleFromText((*groups)[2]);
+  if (!degrees || !minutes) return std::nullopt;
+  const double value = *degrees + *minutes / 60;
+  return isNegativeHemisphere((*groups)[3]) ? -value : value;
+}
+
+std::optional<double> LocationHelper::parseDecimalDegreesWithDirection(std::string_view text) const {
+  const auto groups = directionPattern.firstMatch(text);
+  if (!groups) return std::nullopt;
+  const auto number = doubleFromText((*groups)[1]);
+  if (!number) return std::nullopt;
+  const double magnitude = std::fabs(*number);
+  return isNegativeHemisphere((*groups)[2]) ? -magnitude : magnitude;
+}
+
+std::optional<double> LocationHelper::parseSingleCoordinate(std::string_view text) const {
+  const std::string_view trimmedText = trimmed(text, TrimmedCharacters::whitespaces);
+  if (auto value = parseDMS(trimmedText)) return value;
+  if (auto value = parseDMM(trimmedText)) return value;
+  if (auto value = parseDecimalDegreesWithDirection(trimmedText)) return value;
+  return doubleFromText(trimmedText);
+}
+
+LocationHelper::ParsedCoordinates LocationHelper::parseCoordinateString(std::string_view text) const {
+  const std::string_view trimmedText = trimmed(text, TrimmedCharacters::whitespaces);
+  const auto parts = commaSeparatedParts(trimmedText);
+  if (parts.size() == 2) {
+    return {parseSingleCoordinate(trimmed(parts[0], TrimmedCharacters::whitespaces)),
+            parseSingleCoordinate(trimmed(parts[1], TrimmedCharacters::whitespaces))};
+  }
+  if (parts.size() == 1) return {parseSingleCoordinate(trimmedText), std::nullopt};
+  return {};
+}
+
+LocationHelper::ParsedCoordinates LocationHelper::parseCoordinateFields(std::string_view latitudeInput,
+                                                                        std::string_view longitudeInput) const {
+  const std::string_view latitudeText = trimmed(latitudeInput, TrimmedCharacters::whitespacesAndNewlines);
+  const std::string_view longitudeText = trimmed(longitudeInput, TrimmedCharacters::whitespacesAndNewlines);
+  for (const std::string_view field : {latitudeText, longitudeText}) {
+    if (field.empty()) continue;
+    const auto pair = parseCoordinateString(field);
+    if (pair.latitude && pair.longitude) return pair;
+  }
+  const std::string joined = std::string(latitudeText.empty() ? "0" : latitudeText) + ", " +
+                             std::string(longitudeText.empty() ? "0" : longitudeText);
+  return parseCoordinateString(joined);
+}
+
+std::optional<LocationHelper::Coordinate> LocationHelper::coordinateFromDD(std::string_view latitudeString,
+                                                                           std::string_view longitudeString) const {
+  const auto latitude = doubleFromText(latitudeString);
+  const auto longitude = doubleFromText(longitudeString);
+  if (!latitude || !longitude) {
+    platform::printLine("Invalid latitude or longitude string.");
+    return std::nullopt;
+  }
+  return Coordinate{*latitude, *longitude};
+}
+
+std::optional<LocationHelper::Coordinate> LocationHelper::createCLLocationCoordinate2DFrom(
+    std::string_view latitude, std::string_view longitude, std::string_view latitudeRef,
+    std::string_view longitudeRef) const {
+  const auto latitudeValue = doubleFromText(latitude);
+  const auto longitudeValue = doubleFromText(longitude);
+  if (!latitudeValue || !longitudeValue) return std::nullopt;
+  // Stored values may already be signed; the reference alone says which hemisphere.
+  const auto signedBy = [](double value, std::string_view reference, const char* positiveLetter,
+                           const char* positiveWord, const char* negativeLetter,
+                           const char* negativeWord) -> std::optional<double> {
+    const std::string word = lowercasedASCII(reference);
+    if (word == positiveLetter || word == positiveWord) return std::fabs(value);
+    if (word == negativeLetter || word == negativeWord) return -std::fabs(value);
+    return std::nullopt;
+  };
+  const auto signedLatitude = signedBy(*latitudeValue, latitudeRef, "n", "north", "s", "south");
+  if (!signedLatitude) return std::nullopt;
+  const auto signedLongitude = signedBy(*longitudeValue, longitudeRef, "e", "east", "w", "west");
+  if (!signedLongitude) return std::nullopt;
+  return Coordinate{*signedLatitude, *signedLongitude};
+}
+
+std::string LocationHelper::formatToDMS(double coordinate, bool isLatitude) const {
+  if (!isFormattable(coordinate)) return "";
+  const double degrees = std::trunc(coordinate);
+  const double minutesExact = std::fabs(coordinate - degrees) * 60;
+  const double minutes = std::trunc(minutesExact);
+  const double seconds = (minutesExact - minutes) * 60;
+  return std::to_string(static_cast<int>(std::fabs(degrees))) + "°" + std::to_string(static_cast<int>(minutes)) +
+         "'" + fixed(seconds, 2) + "\"" + hemisphereLetter(coordinate, isLatitude);
+}
+
+std::string LocationHelper::formatToDMM(double coordinate, bool isLatitude) const {
+  if (!isFormattable(coordinate)) return "";
+  const double degrees = std::trunc(coordinate);
+  const double minutes = std::fabs(coordinate - degrees) * 60;
+  return std::to_string(static_cast<int>(std::fabs(degrees))) + "°" + fixed(minutes, 3) + "'" +
+         hemisphereLetter(coordinate, isLatitude);
+}
+
+std::string LocationHelper::formatToNormalizedDecimal(double coordinate) const {
+  if (!std::isfinite(coordinate)) return "";
+  std::string text = fixed(coordinate, 6);
+  if (text == "-0.000000") return "+0.000000";  // zero has no hemisphere
+  return text.front() == '-' ? text : "+" + text;
+}
+
+std::string LocationHelper::truncateDecimalString(std::string_view text, int after) const {
+  const std::size_t point = text.find('.');
+  if (point == std::string_view::npos) return std::string(text);
+  // Counted in characters, so a cut never splits one.
+  const auto fraction = platform::graphemeClusters(text.substr(point + 1));
+  const std::size_t keep = static_cast<std::size_t>(std::max(after, 0));
+  if (fraction.size() <= keep) return std::string(text);
+  std::string result(text.substr(0, point + 1));
+  for (std::size_t index = 0; index < keep; ++index) result += fraction[index];
+  return result + "…";
+}
+
+std::optional<std::pair<std::string, std::string>> LocationHelper::addPlusOrMinusToValues(
+    std::string_view latitude, std::string_view longitude) const {
+  const auto latitudeValue = doubleFromText(latitude);
+  const auto longitudeValue = doubleFromText(longitude);
+  if (!latitudeValue || !longitudeValue) return std::nullopt;
+  const auto withSign = [](double value) {
+    if (value == 0) value = 0;  // -0.0 has no hemisphere: "+0.0", never "+-0.0"
+    const std::string text = shortestDecimalText(value);
+    return value < 0 ? text : "+" + text;
+  };
+  return std::pair(withSign(*latitudeValue), withSign(*longitudeValue));
+}
+
+void LocationHelper::LocationRetrievalHandler::reverseGeocode(Coordinate location, PlacemarksClosure closure) {
+  geocoder.reverseGeocodeLocation(
+      location, [self = shared_from_this(), closure = std::move(closure)](const std::vector<Placemark>& placemarks) {
+        closure(placemarks);
+      });
+}
+
+void LocationHelper::retrieveLocationDescription(Coordinate coordinate, PlacemarksClosure closure) const {
+  std::make_shared<LocationRetrievalHandler>()->reverseGeocode(coordinate, std::move(closure));
+}
+
+}  // namespace pellora

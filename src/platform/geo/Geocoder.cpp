@@ -1,0 +1,18 @@
+#include "platform/geo/Geocoder.h"
+
+#include <utility>
+
+#include "platform/core/MainQueue.h"
+
+namespace pellora::platform {
+
+void Geocoder::reverseGeocodeLocation(LocationCoordinate2D coordinate, CompletionHandler completionHandler) {
+  if (!isValidCoordinate(coordinate) || !completionHandler) return;
+  service_.async([coordinate, completionHandler = std::move(completionHandler)](const ReverseGeocoder* geocoder) {
+    if (!geocoder) return;
+    std::vector<Placemark> placemarks{geocoder->placemark(coordinate)};
+    MainQueue::async([completionHandler, placemarks = std::move(placemarks)] { completionHandler(placemarks); });
+  });
+}
+
+}  // namespace pellora::platform

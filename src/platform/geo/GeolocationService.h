@@ -1,0 +1,37 @@
+#pragma once
+// The process's geolocation data: read from the database file once, on first use, on the
+// service's own queue (never on the main thread), and then kept for the life of the process.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/SerialQueue.h"
+#include "platform/geo/ReverseGeocoder.h"
+
+namespace pellora::platform {
+
+class GeolocationService {
+ public:
+  // The service over the database that ships with ExifTool among the program's resources.
+  static GeolocationService& shared();
+  static std::filesystem::path defaultDatabasePath();
+
+  explicit GeolocationService(std::filesystem::path databasePath);
+  GeolocationService(const GeolocationService&) = delete;
+  GeolocationService& operator=(const GeolocationService&) = delete;
+
+  // Runs `work` on the service's queue, after the data is loaded; it gets nullptr when the
+  // database could not be read (logged once).
+  void async(std::function<void(const ReverseGeocoder*)> work);
+
+ private:
+  const ReverseGeocoder* loaded();  // on the queue
+
+  const std::filesystem::path databasePath_;
+  bool attempted_ = false;
+  std::unique_ptr<ReverseGeocoder> geocoder_;
+  SerialQueue queue_{"GeolocationService"};  // last: it runs what is queued before the rest goes
+};
+
+}  // namespace pellora::platform

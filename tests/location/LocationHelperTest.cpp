@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "location/LocationHelper.h"
+#include "platform/core/MainQueue.h"
+#include "platform/core/PumpedMainExecutor.h"
+
+using namespace pellora;
+
+namespace {
+using Parsed = LocationHelper::ParsedCoordinates;
+constexpr auto none = std::nullopt;
+const double paris = 48 + 51.0 / 60 + 29.6 / 3600;  // 48°51'29.6"
+
+LocationHelper& helper() { return LocationHelper::shared(); }
+
+void expectNear(const std::optional<double>& actual, const std::optional<double>& expected, const std::string& what) {
+  ASSERT_EQ(actual.has_value(), expected.has_value()) << what;
+  if (expected) {
+    EXPECT_NEAR(*actual, *expected, 1e-9) << what;
+  }
+}
+}  // namespace
+
+TEST(LocationHelper, ReadsEveryCoordinateForm) {
+  struct Case {
+    std::string text;
+    std::optional<double> latitude;
+    std::optional<double> longitude;
+  };
+  const std::vector<Case> cases = {
+      // DMS: degree sign or space, apostrophe or space, the quote optional, the letter in any case.
+      {"48°51'29.6\"N", paris, none},
+      {"48°51'29.6N", paris, none},
+      {"48 51 29.6 N", paris, none},
+      {"48° 51' 29.6 n", paris, none},
+      {"  48°51'29.6\"N\t", paris, none},
+      {"2°17'40.2\"W", -(2 + 17.0 / 60 + 40.2 / 3600), none},
+      {"48°51′29.6″N", none, none},  // typographic primes
+      {"48°51'29,6\"N", none, none},  // a decimal comma splits the pair
+      // DMM.
+      {"48°51.4933'N", 48 + 51.4933 / 60, none},
+      {"48 51.4933 N", 48 + 51.4933 / 60, none},
+      {"48 51 N", 48.85, none},
+      {"33°52.128'S", -(33 + 52.128 / 60), none},
+      // Decimal with a direction letter after it: the letter decides the sign.
+      {"33.8688 S", -33.8688, none},
+      {"-33.8688 S", -33.8688, none},
+      {"-33.8688 N", 33.8688, none},
+      {"+151.2093E", 151.2093, none},
+      {"33.8688 X", none, none},
+      {"S 33.8688", none, none},       // a letter before the number
+      {"33.8688 South", none, none},   // words are for stored references only
+      {"٣٣.٨٦٨٨ S", none, none},        // digits of another script
+      // Plain decimal: strtod in the C locale, the whole text.
+      {"-33.8688", -33.8688, none},
+      {"+48.85", 48.85, none},
+      {"1e-3", 0.001, none},
+      {"\u00a048.85\u2003", 48.85, none},  // Unicode spaces are trimmed
+      {"48.85\n", none, none},            // line breaks are not
+      {"48.85.1", none, none},
+      {"abc", none, none},
+      {"", none, none},
+      // Pairs: split at every comma.
+      {"48.8566, 2.3522", 48.8566, 2.3522},
+      {"48°51'29.6\"N, 2°17'40.2\"E", paris, 2 + 17.0 / 60 + 40.2 / 3600},
+      {"-33.8688,151.2093", -33.8688, 151.2093},
+      {"33.8688 S, 151.2093 E", -33.8688, 151.2093},
+      {"48,8566", 48, 8566},  // ranges are the callers' concern
+      {"48.8566, abc", 48.8566, none},
+      {"1, 2, 3", none, none},
+  };
+  for (const Case& c : cases) {
+    const Parsed parsed = helper().parseCoordinateString(c.text);
+    expectNear(parsed.latitude, c.latitude, c.text + " (latitude)");
+    expectNear(parsed.longitude, c.longitude, c.text + " (longitude)");
+  }
+  EXPECT_TRUE(std::isinf(*helper().parseCoordinateString("inf").latitude)) << "strtod's forms are accepted";
+  EXPECT_EQ(helper().parseDMS("48 51.4933 N"), none);
+  expectNear(helper().parseDMM("48 51.4933 N"), 48 + 51.4933 / 60, "DMM directly");
+}
+
+TEST(LocationHelper, ReadsTheEditorsTwoFields) {
+  struct Case {
+    std::string latitude, longitude;
+    Parsed expected;
+  };
+  const std::vector<Case> cases = {
+      {"", "", {0.0, 0.0}},
+      {"48.85, 2.35", "", {48.85, 2.35}},
+      {"48.85", "2.35", {48.85, 2.35}},
+      {"", "2.35", {0.0, 2.35}},
+      {"", "48.85, 2.35", {48.85, 2.35}},
+      {"1, 2", "3, 4", {1.0, 2.0}},
+      {"48.85\n", "\t2.35\r\n", {48.85, 2.35}},
+      {"abc", "2.35", {none, 2.35}},
+      {"48.85", "", {48.85, 0.0}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(helper().parseCoordinateFields(c.latitude, c.longitude), c.expected) << c.latitude << " / " << c.longitude;
+  }
+}
+
+TEST(LocationHelper, StoredReferencesDecideTheHemisphere) {
+  using Coordinate = LocationHelper::Coordinate;
+  struct Case {
+    const char *latitude, *longitude, *latitudeRef, *longitudeRef;
+    std::optional<Coordinate> expected;
+  };
+  const std::vector<Case> cases = {
+      {"48.8", "2.3", "North", "W", Coordinate{48.8, -2.3}},
+      {"48.8", "2.3", "n", "EAST", Coordinate{48.8, 2.3}},
+      // ExifTool's stored values are already signed: the reference must not flip them back.
+      {"-33.5", "-70.6", "S", "west", Coordinate{-33.5, -70.6}},
+      {"33.5", "70.6", "south", "W", Coordinate{-33.5, -70.6}},
+      {"-33.5", "151.2", "N", "E", Coordinate{33.5, 151.2}},
+      {"48.8", "2.3", "Up", "E", none},
+      {"48.8", "2.3", "N", "", none},
+      {"abc", "2.3", "N", "E", none},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(helper().createCLLocationCoordinate2DFrom(c.latitude, c.longitude, c.latitudeRef, c.longitudeRef),
+              c.expected)
+        << c.latitude << " " << c.latitudeRef << ", " << c.longitude << " " << c.longitudeRef;
+  }
+}
+
+TEST(LocationHelper, ReadsPlainDecimalPairsAndSaysWhenItCannot) {
+  EXPECT_EQ(helper().coordinateFromDD("48.85", "-2.35"), (LocationHelper::Coordinate{48.85, -2.35}));
+  EXPECT_EQ(helper().coordinateFromDD("500", "1e3"), (LocationHelper::Coordinate{500, 1000})) << "no range check";
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(helper().coordinateFromDD("48,85", "2"), none);
+  EXPECT_EQ(helper().coordinateFromDD(" 48.85", "2"), none);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Invalid latitude or longitude string.\nInvalid latitude or longitude string.\n");
+}
+
+TEST(LocationHelper, WritesDMSDMMAndSignedDecimalText) {
+  struct Case {
+    double value;
+    bool isLatitude;
+    std::string dms, dmm, normalized;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<Case> cases = {
+      {48.858222, true, "48°51'29.60\"N", "48°51.493'N", "+48.858222"},
+      {2.2945, false, "2°17'40.20\"E", "2°17.670'E", "+2.294500"},
+      {-0.5, true, "0°30'0.00\"S", "0°30.000'S", "-0.500000"},
+      {-33.8688, true, "33°52'7.68\"S", "33°52.128'S", "-33.868800"},
+      {-151.2093, false, "151°12'33.48\"W", "151°12.558'W", "-151.209300"},
+      {0.0, false, "0°0'0.00\"E", "0°0.000'E", "+0.000000"},
+      {-0.0, true, "0°0'0.00\"N", "0°0.000'N", "+0.000000"},
+      {180.0, false, "180°0'0.00\"E", "180°0.000'E", "+180.000000"},
+      // Nothing carries from the seconds into the minutes.
+      {48.99999999, true, "48°59'60.00\"N", "48°60.000'N", "+49.000000"},
+      {nan, true, "", "", ""},
+      {std::numeric_limits<double>::infinity(), false, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::to_string(c.value);
+    EXPECT_EQ(helper().formatToDMS(c.value, c.isLatitude), c.dms) << what;
+    EXPECT_EQ(helper().formatToDMM(c.value, c.isLatitude), c.dmm) << what;
+    EXPECT_EQ(helper().formatToNormalizedDecimal(c.value), c.normalized) << what;
+  }
+  EXPECT_EQ(helper().formatToDMS(1e300, true), "") << "too large for whole degrees";
+  EXPECT_EQ(helper().formatToDMM(-1e300, false), "");
+  // What is written reads back as the same position.
+  for (const double value : {48.858222, -33.8688, 2.2945, -0.5}) {
+    EXPECT_NEAR(*helper().parseCoordinateString(helper().formatToDMS(value, true)).latitude, value, 1e-5);
+    EXPECT_NEAR(*helper().parseCoordinateString(helper().formatToDMM(value, true)).latitude, value, 1e-5);
+  }
+}
+
+TEST(LocationHelper, ShortensAndSignsDecimalText) {
+  const std::vector<std::pair<std::pair<std::string, int>, std::string>> truncations = {
+      {{"+48.858222", 3}, "+48.858…"}, {{"+2.29", 3}, "+2.29"}, {{"12", 3}, "12"},
+      {{"+1.2345", 3}, "+1.234…"},     {{"+1.234", 3}, "+1.234"}, {{"-0.5", 0}, "-0.…"},
+  };
+  for (const auto& [input, expected] : truncations) {
+    EXPECT_EQ(helper().truncateDecimalString(input.first, input.second), expected) << input.first;
+  }
+  using Signed = std::optional<std::pair<std::string, std::string>>;
+  EXPECT_EQ(helper().addPlusOrMinusToValues("48.85", "-2.3"), Signed({"+48.85", "-2.3"}));
+  EXPECT_EQ(helper().addPlusOrMinusToValues("2", "0.00001"), Signed({"+2.0", "+1e-05"}));
+  EXPECT_EQ(helper().addPlusOrMinusToValues("-0.0", "0"), Signed({"+0.0", "+0.0"}));
+  EXPECT_EQ(helper().addPlusOrMinusToValues("abc", "1"), none);
+  EXPECT_EQ(helper().addPlusOrMinusToValues("1", "1,5"), none);
+}
+
+TEST(LocationHelper, ReverseGeocodesLaterOnTheMainThread) {
+  const auto mainQueue = platform::PumpedMainExecutor::install();
+  std::vector<std::string> localities;
+  const auto record = [&](const std::vector<LocationHelper::Placemark>& placemarks) {
+    EXPECT_TRUE(platform::MainQueue::isMainThread());
+    for (const auto& placemark : placemarks) localities.push_back(placemark.locality);
+  };
+  helper().retrieveLocationDescription({-91, 0}, record);  // out of range: no answer at all
+  helper().retrieveLocationDescription({48.8566, 2.3522}, record);
+  EXPECT_TRUE(localities.empty());
+  ASSERT_TRUE(mainQueue->runUntil([&] { return !localities.empty(); }, 30));
+  mainQueue->drain();
+  EXPECT_EQ(localities, std::vector<std::string>{"Paris 04 Hôtel-de-Ville"});
+}
