@@ -3,8 +3,12 @@
 #include <unistd.h>
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QImage>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -85,16 +89,6 @@ std::vector<std::shared_ptr<Annotation>> fixtureAnnotations() {
   return all;
 }
 
-std::vector<MapPlace> fixturePlaces() {
-  return {{"Paris", {48.8566, 2.3522}, 2'100'000},   {"London", {51.5074, -0.1278}, 8'900'000},
-          {"Berlin", {52.52, 13.405}, 3'600'000},    {"Madrid", {40.4168, -3.7038}, 3'200'000},
-          {"Rome", {41.9028, 12.4964}, 2'800'000},   {"Lyon", {45.764, 4.8357}, 516'000},
-          {"New York", {40.7128, -74.006}, 8'300'000}, {"Tokyo", {35.6762, 139.6503}, 13'900'000},
-          {"Sydney", {-33.8688, 151.2093}, 5'300'000}, {"São Paulo", {-23.5505, -46.6333}, 12'300'000},
-          {"Cairo", {30.0444, 31.2357}, 9'500'000},  {"Boulogne-Billancourt", {48.8397, 2.2399}, 120'000},
-          {"Saint-Denis", {48.9362, 2.3574}, 112'000}, {"Versailles", {48.8049, 2.1204}, 85'000}};
-}
-
 struct Screen {
   ~Screen() { Appearance::setDark(false); }
 
@@ -105,7 +99,6 @@ struct Screen {
     MapView::setAnimationsEnabled(false);
     Appearance::setDark(appearance == MapAppearance::dark);
     map->setDelegate(&delegate);
-    map->setPlaces(fixturePlaces());
   }
 
   QImage render(const std::string& name) {
@@ -134,6 +127,29 @@ bool near(QColor a, QColor b, int tolerance = 6) {
          std::abs(a.blue() - b.blue()) <= tolerance;
 }
 }  // namespace
+
+// The larger places of the geolocation database, as the map shows them.
+const std::vector<MapPlace>& databasePlaces() {
+  static const std::vector<MapPlace> places = [] {
+    std::optional<std::vector<MapPlace>> answer;
+    requestMapPlaces([&](std::vector<MapPlace> places) { answer = std::move(places); });
+    QDeadlineTimer deadline(60000);
+    while (!answer && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return answer.value_or(std::vector<MapPlace>{});
+  }();
+  return places;
+}
+
+TEST(MapRendering, PlacesComeFromTheGeolocationDatabase) {
+  const std::vector<MapPlace>& places = databasePlaces();
+  ASSERT_GT(places.size(), 10000u);
+  const auto paris = std::find_if(places.begin(), places.end(), [](const MapPlace& place) {
+    return place.name == "Paris" && std::abs(place.coordinate.latitude - 48.85) < 0.1;
+  });
+  ASSERT_NE(paris, places.end());
+  EXPECT_GT(paris->population, 2'000'000);
+  for (const MapPlace& place : places) ASSERT_GE(place.population, 15000) << place.name;
+}
 
 TEST(MapRendering, LandAndOceanWhereTheyBelongInBothAppearances) {
   for (const MapAppearance appearance : {MapAppearance::light, MapAppearance::dark}) {
@@ -187,6 +203,7 @@ TEST(MapRendering, RendersTheWorldAContinentAndACityWithMarkers) {
     for (const Case& c : cases) {
       Screen screen(appearance);
       screen.delegate.selected = "Paris_3.HEIC";
+      screen.map->setPlaces(databasePlaces());
       screen.map->addAnnotations(fixtureAnnotations());
       screen.map->setRegion(c.region, false);
       const QImage image =
