@@ -5,12 +5,15 @@
 #include <QColor>
 #include <QImage>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 #include "QColorPrinting.h"
 #include "platform/qt/QtImages.h"
 #include "platform/qt/ViewImage.h"
 #include "platform/ui/BezierPath.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/SymbolImages.h"
 #include "platform/ui/View.h"
 
 using namespace pellora::platform;
@@ -80,4 +83,110 @@ TEST(ImageRendering, TemplatesTakeTheTintOfWhereTheyAreDrawn) {
     EXPECT_EQ(shown.pixelColor(15, 5), QColor(Qt::white)) << isTemplate;
     EXPECT_EQ(shown.pixelColor(30, 10), QColor(Qt::white)) << isTemplate;
   }
+}
+
+namespace {
+int inkedPixels(const QImage& image) {
+  int inked = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) inked += qAlpha(image.pixel(x, y)) > 128 ? 1 : 0;
+  }
+  return inked;
+}
+
+std::vector<std::string> tableSymbolNames() {
+  std::ifstream file(std::string(PELLORA_SOURCE_DIR) + "/resources/symbols.json");
+  std::vector<std::string> names;
+  std::string line;
+  while (std::getline(file, line)) {
+    const auto open = line.find('"');
+    if (open != std::string::npos) names.push_back(line.substr(open + 1, line.find('"', open + 1) - open - 1));
+  }
+  return names;
+}
+}  // namespace
+
+// Every symbol of the table and every drawn one shows a shape at both pixel ratios: some pixels
+// inked, most of the square not.
+TEST(ImageRendering, SymbolNamesResolveToVisibleImages) {
+  std::vector<std::string> names = tableSymbolNames();
+  ASSERT_GT(names.size(), 20u);
+  for (const auto& name : drawnSymbolNames()) names.push_back(name);
+  for (const auto& name : names) {
+    const ImagePtr symbol = systemSymbolImage(name);
+    ASSERT_NE(symbol, nullptr) << name;
+    for (const double scale : {1.0, 2.0}) {
+      const auto pixels = symbol->representation(scale);
+      ASSERT_NE(pixels, nullptr) << name;
+      const QImage image = toQImage(*pixels);
+      EXPECT_EQ(image.width(), static_cast<int>(16 * scale)) << name;
+      const int inked = inkedPixels(image);
+      EXPECT_GT(inked, image.width() * image.height() / 40) << name << " at " << scale;
+      EXPECT_LT(inked, image.width() * image.height() * 3 / 4) << name << " at " << scale;
+    }
+    const ImagePtr drawn = drawnSymbolImage(name, 16);
+    if (drawn != nullptr) {
+      EXPECT_GT(inkedPixels(toQImage(*drawn->representation(1))), 6) << name;
+    }
+  }
+}
+
+// A template symbol in an image view takes the view's tint; a layer's shadow falls outside it.
+TEST(ImageRendering, ImageViewsTintSymbolsAndLayersCastShadows) {
+  View content(Rect(0, 0, 80, 60));
+  content.setWantsLayer(true);
+  content.layer()->backgroundColor = Color::white();
+  auto symbol = std::make_shared<ImageView>(systemSymbolImage("square.grid.2x2"), Rect(4, 4, 32, 32));
+  symbol->setImageScaling(ImageScaling::proportionallyUpOrDown);
+  symbol->setContentTintColor(Color{1, 0, 0, 1});
+  content.addSubview(symbol);
+  auto card = std::make_shared<View>(Rect(50, 30, 20, 20));
+  card->setWantsLayer(true);
+  card->layer()->backgroundColor = Color::white();
+  card->layer()->shadowOpacity = 0.6;
+  card->layer()->shadowOffset = Size{3, -3};
+  card->layer()->shadowRadius = 1;
+  content.addSubview(card);
+  const QImage image = renderImage(content);
+  // Inked pixels of the symbol are red, shades of it where antialiased.
+  int red = 0;
+  for (int y = 24; y < 56; ++y) {
+    for (int x = 4; x < 36; ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() > 200 && c.green() < 60) ++red;
+      EXPECT_GE(c.red(), c.green()) << x << "," << y;
+    }
+  }
+  EXPECT_GT(red, 100);
+  // The card covers x 50..70 and y 10..30 (down); its shadow lies below and right of it.
+  EXPECT_EQ(image.pixelColor(60, 20), QColor(Qt::white));
+  EXPECT_LT(image.pixelColor(71, 31).lightness(), 230);
+  EXPECT_EQ(image.pixelColor(45, 5), QColor(Qt::white));
+}
+
+// The program's own pictures come from the resources, vector ones at twice their size.
+TEST(ImageRendering, ResourceImagesLoadByName) {
+  for (const char* name : {"DragHere", "Logo"}) {
+    const ImagePtr image = Image::named(name);
+    ASSERT_NE(image, nullptr) << name;
+    EXPECT_EQ(image->name(), name);
+    const QImage pixels = toQImage(*image->representation(2));
+    EXPECT_EQ(pixels.width(), static_cast<int>(2 * image->size().width)) << name;
+    EXPECT_GT(inkedPixels(pixels), pixels.width() * pixels.height() / 50) << name;
+  }
+  EXPECT_EQ(Image::named("NoSuchPicture"), nullptr);
+}
+
+// Icons of real controls: the pixmap has the image's size in points at the widget's ratio.
+TEST(ImageRendering, PixmapsForControlsFollowThePixelRatioAndTheTint) {
+  const ImagePtr symbol = systemSymbolImage("minus");
+  const QPixmap pixmap = pixmapOf(*symbol, 2, Color{0, 0, 1, 1});
+  EXPECT_EQ(pixmap.size(), QSize(32, 32));
+  EXPECT_EQ(pixmap.deviceIndependentSize(), QSizeF(16, 16));
+  const QImage image = pixmap.toImage();
+  int blue = 0;
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) blue += image.pixelColor(x, y) == QColor(Qt::blue) ? 1 : 0;
+  }
+  EXPECT_GT(blue, 20);
 }

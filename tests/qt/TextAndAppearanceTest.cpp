@@ -80,6 +80,16 @@ TEST(TextRendering, IntrinsicSizesFollowTextFontAndControlSize) {
   EXPECT_GT(label.intrinsicContentSize().width, previous.width);
 }
 
+// The glyph bounding box (for one-line labels' heights) scales with the size and holds the tallest
+// accents and the deepest descenders, so it is never less than ascent plus descent.
+TEST(TextRendering, FontBoundingBoxComesFromTheFont) {
+  const FontMetrics regular = TextMeasurer::shared().metrics(Font::systemFont(13));
+  const FontMetrics twice = TextMeasurer::shared().metrics(Font::systemFont(26));
+  EXPECT_GE(regular.boundingBoxHeight, regular.ascent + regular.descent);
+  EXPECT_NEAR(twice.boundingBoxHeight, 2 * regular.boundingBoxHeight, 0.1);
+  EXPECT_NEAR(regular.lineHeight(), TextLayout::boundingSize("Ay", Font::systemFont(13)).height, 1e-9);
+}
+
 // At its intrinsic size a label shows all of its ink: no wider frame shows more.
 TEST(TextRendering, TextAtItsIntrinsicSizeIsNotCut) {
   for (const char* text : {"Wij", "Latitude", "Ägypten — Ωmega", "fjord 'quoted' W"}) {

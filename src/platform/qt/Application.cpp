@@ -1,6 +1,7 @@
 #include "platform/qt/Application.h"
 
 #include <QAbstractEventDispatcher>
+#include <QDir>
 #include <QIcon>
 #include <QApplication>
 #include <QTimer>
@@ -32,6 +33,16 @@ void installQtGraphics() {
   ImageRenderer::install(std::make_shared<QtImageRenderer>());
   TextMeasurer::install(std::make_shared<QtTextMeasurer>());
   installQtAppearance();
+  // Without a desktop platform theme Qt looks for icon themes nowhere: add the XDG data folders.
+  QStringList searchPaths = QIcon::themeSearchPaths();
+  const QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
+  QStringList folders{qEnvironmentVariable("XDG_DATA_HOME", QDir::homePath() + QStringLiteral("/.local/share"))};
+  folders += dataDirs.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+  for (const QString& folder : folders) {
+    const QString icons = folder + QStringLiteral("/icons");
+    if (!searchPaths.contains(icons) && QDir(icons).exists()) searchPaths.append(icons);
+  }
+  QIcon::setThemeSearchPaths(searchPaths);
   if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor")) {
     QIcon::setThemeName(QStringLiteral("Adwaita"));
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/qt/EventConversion.h"
+#include "platform/qt/LayerShadow.h"
 #include "platform/qt/QtConversions.h"
 #include "platform/qt/QtDrawingContext.h"
 #include "platform/qt/ScrollPeer.h"
@@ -150,6 +151,7 @@ void PeerWidget::followProperties() {
   setToolTip(toQString(view_->toolTip()));
   setObjectName(toQString(view_->identifier()));
   setAccessibleName(toQString(view_->accessibilityLabel()));
+  followLayerShadow(*this, view_->layer());
 }
 
 void PeerWidget::followSubviews() {

@@ -55,6 +55,11 @@ FontMetrics QtTextMeasurer::metrics(const Font& font) {
 // The shaped width of the text on one line, as QTextLayout lays it out for drawing.
 double QtTextMeasurer::advance(std::string_view text, const Font& font) {
   if (text.empty()) return 0;
+  auto key = std::make_pair(font, std::string(text));
+  {
+    std::lock_guard lock(mutex_);
+    if (const auto found = advances_.find(key); found != advances_.end()) return found->second;
+  }
   QTextLayout layout(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), toQFont(font));
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
@@ -62,7 +67,11 @@ double QtTextMeasurer::advance(std::string_view text, const Font& font) {
   layout.beginLayout();
   QTextLine line = layout.createLine();
   layout.endLayout();
-  return line.isValid() ? line.horizontalAdvance() : 0;
+  const double width = line.isValid() ? line.horizontalAdvance() : 0;
+  std::lock_guard lock(mutex_);
+  if (advances_.size() >= 20000) advances_.clear();
+  advances_.emplace(std::move(key), width);
+  return width;
 }
 
 }  // namespace pellora::platform

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <map>
 #include <mutex>
+#include <string>
+#include <utility>
 
 #include "platform/ui/TextMeasurer.h"
 
@@ -19,6 +21,8 @@ class QtTextMeasurer : public TextMeasurer {
  private:
   std::mutex mutex_;
   std::map<Font, FontMetrics> metrics_;
+  // Recent advances: truncation and wrapping measure the same pieces again and again.
+  std::map<std::pair<Font, std::string>, double> advances_;
 };
 
 }  // namespace pellora::platform

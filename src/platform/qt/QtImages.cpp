@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -49,6 +50,21 @@ QImage qImageOf(const Image& image, double scale, const std::optional<Color>& ti
     painter.fillRect(converted.rect(), toQColor(*tint));
   }
   return converted;
+}
+
+QPixmap pixmapOf(const Image& image, double devicePixelRatio, const std::optional<Color>& viewTint) {
+  const double scale = std::clamp(std::ceil(devicePixelRatio - 1e-6), 1.0, 8.0);
+  const QImage pixels = qImageOf(image, scale, image.tintWhenShown(viewTint));
+  if (pixels.isNull()) return QPixmap();
+  const Size size = image.size();
+  // The representation may be larger or smaller than the size asks at this ratio.
+  const QSize wanted(static_cast<int>(std::ceil(size.width * scale - 1e-9)),
+                     static_cast<int>(std::ceil(size.height * scale - 1e-9)));
+  QPixmap pixmap = QPixmap::fromImage(pixels.size() == wanted
+                                          ? pixels
+                                          : pixels.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  pixmap.setDevicePixelRatio(scale);
+  return pixmap;
 }
 
 std::optional<PixelBuffer> QtImageRenderer::decode(const std::filesystem::path& path, double scale) {

@@ -2,6 +2,7 @@
 // Images between the view core and Qt: pixels to QImage and back, and the renderer that decodes
 // picture files, renders drawn images and finds icons of the desktop's theme.
 #include <QImage>
+#include <QPixmap>
 
 #include "platform/ui/Image.h"
 
@@ -14,6 +15,10 @@ ImagePtr imageFromQImage(const QImage& image, double scale = 1);
 // The image's pixels at `scale` (rendered when it is drawn), tinted when a colour is given; null
 // image when it has none.
 QImage qImageOf(const Image& image, double scale, const std::optional<Color>& tint = std::nullopt);
+
+// The image as a pixmap for a widget at its device pixel ratio (its logical size the image's size
+// in points), tinted as tintWhenShown(viewTint) says: for icons of real controls.
+QPixmap pixmapOf(const Image& image, double devicePixelRatio, const std::optional<Color>& viewTint = std::nullopt);
 
 class QtImageRenderer : public ImageRenderer {
  public:

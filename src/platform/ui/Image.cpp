@@ -101,6 +101,21 @@ void Image::setTemplate(bool isTemplate) {
   template_ = isTemplate;
 }
 
+std::optional<Color> Image::fixedTint() const {
+  std::lock_guard lock(mutex_);
+  return fixedTint_;
+}
+
+void Image::setFixedTint(std::optional<Color> tint) {
+  std::lock_guard lock(mutex_);
+  fixedTint_ = tint;
+}
+
+std::optional<Color> Image::tintWhenShown(const std::optional<Color>& viewTint) const {
+  std::lock_guard lock(mutex_);
+  return template_ ? viewTint : fixedTint_;
+}
+
 std::string Image::accessibilityDescription() const {
   std::lock_guard lock(mutex_);
   return accessibilityDescription_;
@@ -145,7 +160,7 @@ void Image::draw(const Rect& in, const Rect& from, CompositingOperation operatio
                  const std::optional<Color>& tint) const {
   DrawingContext* context = DrawingContext::current();
   if (context == nullptr) return;
-  context->drawImage(*this, in, from, operation, fraction, isTemplate() ? tint : std::nullopt);
+  context->drawImage(*this, in, from, operation, fraction, tintWhenShown(tint));
 }
 
 ImagePtr Image::tinted(const Color& color) const {

@@ -50,10 +50,17 @@ class Image : public std::enable_shared_from_this<Image> {
   bool isTemplate() const;
   void setTemplate(bool isTemplate);
   bool isFlipped() const { return flipped_; }
+  // A colour the image is always drawn in (symbols with a palette); templates take the view's.
+  std::optional<Color> fixedTint() const;
+  void setFixedTint(std::optional<Color> tint);
+  // The colour the image shows in where a view would tint it with `viewTint`: the view's for a
+  // template, else its own fixed tint, else none (its own pixels).
+  std::optional<Color> tintWhenShown(const std::optional<Color>& viewTint) const;
   std::string accessibilityDescription() const;
   void setAccessibilityDescription(std::string description);
   // The resource or symbol name the image was made from, if any.
   const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
   bool hasDrawingHandler() const { return handler_ != nullptr; }
   const DrawingHandler& drawingHandler() const { return handler_; }
 
@@ -63,7 +70,7 @@ class Image : public std::enable_shared_from_this<Image> {
   void addRepresentation(PixelBuffer pixels, double scale);
 
   // Draws the part `from` (in the image's points; empty: all of it) into `in` in the current
-  // context with the operation and opacity; a template with a tint colour is drawn in that colour.
+  // context with the operation and opacity, in the colour tintWhenShown(tint) gives, if any.
   void draw(const Rect& in, const Rect& from = Rect(), CompositingOperation operation = CompositingOperation::sourceOver,
             double fraction = 1, const std::optional<Color>& tint = std::nullopt) const;
 
@@ -82,6 +89,7 @@ class Image : public std::enable_shared_from_this<Image> {
   Size size_;
   bool flipped_;
   bool template_ = false;
+  std::optional<Color> fixedTint_;
   std::string accessibilityDescription_;
   std::string name_;
   DrawingHandler handler_;

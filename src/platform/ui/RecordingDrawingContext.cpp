@@ -110,6 +110,9 @@ void RecordingDrawingContext::drawText(const std::string& text, const Rect& rect
                         describe(color) + " " + text);
 }
 
+}  // namespace pellora::platform
+
+namespace pellora::platform {
 
 // "drawImage {{0, 0}, {16, 16}} {{0, 0}, {0, 0}} sourceOver 1 tint 0 0 0 1 name"
 void RecordingDrawingContext::drawImage(const Image& image, const Rect& in, const Rect& from,
