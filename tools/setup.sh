@@ -44,3 +44,15 @@ if [ "$have" != "$want" ]; then
   echo "setup: installing ExifTool $want" >&2
   (cd "$et_dir" && npm ci --no-audit --no-fund --ignore-scripts >&2)
 fi
+
+# The Natural Earth shapes of the map, pinned by the lock file in tools/world-atlas/.
+wa_dir="$here/tools/world-atlas"
+want=$(node -p "require('$wa_dir/package.json').dependencies['world-atlas']")
+have=""
+if [ -f "$wa_dir/node_modules/world-atlas/package.json" ]; then
+  have=$(node -p "require('$wa_dir/node_modules/world-atlas/package.json').version")
+fi
+if [ "$have" != "$want" ]; then
+  echo "setup: installing world-atlas $want" >&2
+  (cd "$wa_dir" && npm ci --no-audit --no-fund --ignore-scripts >&2)
+fi
