@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/qt/QtFonts.h"
+#include "platform/qt/QtImages.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowPeer.h"
 
@@ -48,6 +49,20 @@ Size ControlKind::measure(QWidget& widget, const Control&) const {
 std::optional<double> ControlKind::baseline(QWidget& widget, double height) const {
   const QFontMetricsF metrics(widget.font());
   return std::round((height - metrics.height()) / 2 + metrics.ascent());
+}
+
+QIcon controlIcon(const ImagePtr& image, const QWidget& widget, const std::optional<Color>& tint) {
+  if (image == nullptr) return QIcon();
+  const double ratio = widget.devicePixelRatioF();
+  QIcon icon(pixmapOf(*image, ratio, tint ? *tint : Color::controlTextColor()));
+  icon.addPixmap(pixmapOf(*image, ratio, Color::disabledControlTextColor()), QIcon::Disabled);
+  return icon;
+}
+
+QSize controlIconSize(const ImagePtr& image) {
+  if (image == nullptr) return QSize();
+  const Size size = image->size();
+  return QSize(static_cast<int>(std::lround(size.width)), static_cast<int>(std::lround(size.height)));
 }
 
 QFont controlFont(const Control& control) { return toQFont(control.font()); }
@@ -100,6 +115,15 @@ void ControlPeer::propertiesChanged(View& view) {
     return;
   }
   showControl(*kind_, *widget_, control);
+}
+
+void ControlPeer::changeEvent(QEvent* event) {
+  PeerWidget::changeEvent(event);
+  // Light or dark changed: icons tinted in the text colour are tinted again.
+  if ((event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange) && view() != nullptr &&
+      widget_ != nullptr) {
+    showControl(*kind_, *widget_, static_cast<Control&>(*view()));
+  }
 }
 
 void ControlPeer::viewGeometryChanged() {
