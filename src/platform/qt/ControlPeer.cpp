@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QWheelEvent>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -130,7 +131,16 @@ void ControlPeer::viewGeometryChanged() {
   if (widget_ != nullptr) widget_->setGeometry(rect());
 }
 
-bool ControlPeer::eventFilter(QObject*, QEvent* event) {
+bool ControlPeer::eventFilter(QObject* watched, QEvent* event) {
+  // The wheel scrolls what holds the control unless the control has focus: passing over a pop-up
+  // or a slider while scrolling a form changes nothing.
+  if (event->type() == QEvent::Wheel && watched->isWidgetType() && !static_cast<QWidget*>(watched)->hasFocus()) {
+    const auto* wheel = static_cast<QWheelEvent*>(event);
+    QWheelEvent passed(mapFromGlobal(wheel->globalPosition()), wheel->globalPosition(), wheel->pixelDelta(),
+                       wheel->angleDelta(), wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted());
+    wheelEvent(&passed);
+    return true;
+  }
   // Qt gave the widget focus (a click, or Tab handled by us): the control becomes first responder.
   if (event->type() == QEvent::FocusIn && view() != nullptr) {
     if (Window* window = view()->window(); window != nullptr && window->firstResponder() != view()) {
