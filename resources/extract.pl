@@ -48,6 +48,13 @@ my @TEXT_COPIES = (
 );
 my $GPS_TOLERANCE = 1e-6;    # degrees
 
+# A hemisphere reference counts only with one of its two letters: an empty or unknown one is absent.
+my %REFERENCE = (gpslatituderef => qr/^[NS]$/i, gpslongituderef => qr/^[EW]$/i);
+
+# One well-formed UTF-8 character (no surrogates, nothing above U+10FFFF, shortest forms only).
+my $UTF8_CHARACTER = qr/(?:[\x00-\x7F]|[\xC2-\xDF][\x80-\xBF]|\xE0[\xA0-\xBF][\x80-\xBF]|[\xE1-\xEC\xEE\xEF][\x80-\xBF]{2}
+    |\xED[\x80-\x9F][\x80-\xBF]|\xF0[\x90-\xBF][\x80-\xBF]{2}|[\xF1-\xF3][\x80-\xBF]{3}|\xF4[\x80-\x8F][\x80-\xBF]{2})/x;
+
 my @OWN_TAGS = qw(XMP IPTC:City IPTC:Province-State IPTC:Sub-location IPTC:Country-PrimaryLocationName
     XMP:City XMP:Country XMP:State XMP:Location XMP:GPSLatitude XMP:GPSLongitude
     GPS:GPSLatitude GPS:GPSLatitudeRef GPS:GPSLongitude GPS:GPSLongitudeRef QuickTime:GPSCoordinates);
@@ -107,6 +114,10 @@ sub answer_for {
     my $value = sub {    # the text of "Tag" or "Group:Tag", undef when absent or not text
         my ($tag, $numeric) = @_;
         my $key = find_key($found, $tag) // return undef;
+        if (my $reference = $REFERENCE{ lc($tag =~ s/^.*://r) }) {
+            my $raw = clean($et->GetValue($key, 'ValueConv'));
+            return undef unless defined $raw && trim($raw) =~ $reference;
+        }
         return clean($et->GetValue($key, $numeric ? 'ValueConv' : 'PrintConv'));
     };
 
@@ -204,8 +215,9 @@ sub texts_differ {
 }
 
 # A value as answer lines, or undef for a value that is not text. File metadata is outside input:
-# binary values are dropped, bytes that are not UTF-8 are read as Latin-1, the end marker is taken
-# out, and a line that would read as a key line gets a leading space (the parser trims it away).
+# binary values are dropped, a value that is not well-formed UTF-8 is read as Latin-1 (so the answer
+# is always well-formed UTF-8), the end marker is taken out, and a line that would read as a key
+# line gets a leading space (the parser trims it away).
 sub clean {
     my ($value) = @_;
     return undef unless defined $value;
@@ -214,8 +226,8 @@ sub clean {
         $value = join ', ', @$value;
     }
     return undef if ref $value || $value =~ /\0/;
-    my $probe = $value;
-    if (!utf8::decode($probe)) {
+    utf8::encode($value) if utf8::is_utf8($value);
+    if (length($value =~ s/$UTF8_CHARACTER//gr)) {    # bytes left that are no UTF-8 character
         utf8::upgrade($value);
         utf8::encode($value);
     }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds one libFuzzer target with clang (in build-fuzz/) and runs it for a while.
 #   bash tools/fuzz.sh TARGET [SECONDS]     e.g. bash tools/fuzz.sh id3_walker_fuzz 60
-# Seeds come from tests/fixtures; the growing corpus and any crash files stay in build-fuzz/.
+# Seeds come from tests/fixtures; the growing corpus and any crash files stay in build-fuzz/. An
+# input that takes longer than 30 seconds counts as a hang.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 target="${1:?usage: tools/fuzz.sh TARGET [SECONDS]}"
@@ -16,6 +17,7 @@ cmake --build "$build" --target "$target"
 corpus="$build/corpus/$target"
 mkdir -p "$corpus" "$build/crashes"
 # Seed with the fixtures of the same kind (their first 64 KiB), never writing into tests/fixtures.
-find "$here/tests/fixtures" -type f \( -name '*.mp3' -o -name '*.jpg' -o -name '*.mov' -o -name '*.txt' \) \
+find "$here/tests/fixtures" -type f \( -name '*.mp3' -o -name '*.jpg' -o -name '*.mov' -o -name '*.txt' \
+  -o -name '*.png' -o -name '*.heic' -o -name '*.m4a' -o -name '*.avi' -o -name '*.wmv' -o -name '*.mkv' \) \
   -size -256k -exec cp -n -t "$corpus" {} +
-"$build/bin/$target" -max_total_time="$seconds" -max_len=65536 -artifact_prefix="$build/crashes/" "$corpus"
+"$build/bin/$target" -max_total_time="$seconds" -max_len=65536 -timeout=30 -artifact_prefix="$build/crashes/" "$corpus"

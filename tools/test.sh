@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test; then the unit tests again under ASan and UBSan.
+# Sets up, builds and runs every test; then the unit and media tests again under ASan and UBSan.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs=$(nproc)
@@ -14,5 +14,5 @@ if [ "${PELLORA_SKIP_SANITIZERS:-0}" != 1 ]; then
     -DPELLORA_SANITIZE=ON -DPELLORA_BENCH=OFF >/dev/null
   cmake --build "$here/build-asan"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs" -L unit
+    ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs" -L "unit|media"
 fi

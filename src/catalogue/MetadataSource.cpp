@@ -20,7 +20,7 @@ std::optional<MetadataSource> makeMetadataSource(std::int64_t rawValue) {
 }
 
 MetadataSource fromExifToolGroupString(std::string_view groupName) {
-  static const std::unordered_map<std::string, MetadataSource> groups = {
+  static const auto& groups = *new std::unordered_map<std::string, MetadataSource>{
       {"exiftoolgeneric", MetadataSource::exifTool},
       {"exif", MetadataSource::exif},
       {"iptc", MetadataSource::iptc},

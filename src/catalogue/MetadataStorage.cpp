@@ -50,8 +50,8 @@ const std::array<MetadataSource, 29> MetadataStorage::preferredSourceOrder = {
 };
 
 MetadataStorage& MetadataStorage::shared() {
-  static MetadataStorage storage;
-  return storage;
+  static auto* storage = new MetadataStorage();  // kept to the end: reads may run during exit
+  return *storage;
 }
 
 // The key is interned first, then a string value (braced initialisation runs left to right), then
@@ -77,12 +77,43 @@ void MetadataStorage::storeValue(std::string_view fullPath, MetadataSource sourc
   store(fullPath, source, ValueType::integer, Value{stringPool_.intern(key), {}, value});
 }
 
-void MetadataStorage::store(std::string_view fullPath, MetadataSource source, ValueType type, Value value) {
+std::uint64_t MetadataStorage::generation(std::string_view fullPath) const {
+  const HashedText pathKey(fullPath);
+  const Shard& shard = shardFor(pathKey);
+  std::shared_lock guard(shard.lock);
+  return generationIn(shard, fullPath);
+}
+
+std::uint64_t MetadataStorage::generationIn(const Shard& shard, std::string_view fullPath) {
+  const auto found = shard.generations.find(absl::string_view(fullPath.data(), fullPath.size()));
+  return shard.clears + (found == shard.generations.end() ? 0 : found->second);
+}
+
+bool MetadataStorage::storeStringIfCurrent(std::uint64_t generation, std::string_view fullPath,
+                                           MetadataSource source, std::string_view key, std::string_view string) {
+  return store(fullPath, source, ValueType::string, Value{stringPool_.intern(key), stringPool_.intern(string), 0},
+               generation);
+}
+
+bool MetadataStorage::storeBoolValueIfCurrent(std::uint64_t generation, std::string_view fullPath,
+                                              MetadataSource source, std::string_view key, bool boolValue) {
+  return store(fullPath, source, ValueType::boolean, Value{stringPool_.intern(key), {}, boolValue ? 1 : 0},
+               generation);
+}
+
+bool MetadataStorage::storeValueIfCurrent(std::uint64_t generation, std::string_view fullPath,
+                                          MetadataSource source, std::string_view key, std::int64_t value) {
+  return store(fullPath, source, ValueType::integer, Value{stringPool_.intern(key), {}, value}, generation);
+}
+
+bool MetadataStorage::store(std::string_view fullPath, MetadataSource source, ValueType type, Value value,
+                            std::optional<std::uint64_t> generation) {
   InternedString path = stringPool_.intern(fullPath);
   const HashedText pathKey(path.view());
   Shard& shard = shardFor(pathKey);
   {
     std::unique_lock guard(shard.lock);
+    if (generation && generationIn(shard, fullPath) != *generation) return false;
     auto found = shard.containers.find(pathKey);
     if (found == shard.containers.end()) {
       // The table's key views the text that the container keeps alive.
@@ -91,6 +122,7 @@ void MetadataStorage::store(std::string_view fullPath, MetadataSource source, Va
     found->second.set(source, type, std::move(value));
   }
   itemCounter_.fetch_add(1, std::memory_order_relaxed);
+  return true;
 }
 
 template <class Read, class Result>
@@ -209,6 +241,7 @@ void MetadataStorage::clear() {
     Containers emptied;
     {
       std::unique_lock guard(shard.lock);
+      ++shard.clears;
       emptied.swap(shard.containers);
     }
     // `emptied` frees its values here, outside the lock.
@@ -222,6 +255,7 @@ void MetadataStorage::removeAllValues(std::string_view fullPath) {
   Containers::node_type removed;
   {
     std::unique_lock guard(shard.lock);
+    ++shard.generations[std::string(fullPath)];
     const auto found = shard.containers.find(pathKey);
     if (found != shard.containers.end()) removed = shard.containers.extract(found);
   }

@@ -40,6 +40,18 @@ class MetadataStorage {
   void storeDate(std::string_view fullPath, MetadataSource source, std::string_view key, platform::Date date);
   void storeValue(std::string_view fullPath, MetadataSource source, std::string_view key, std::int64_t value);
 
+  // The path's generation: it moves on whenever removeAllValues forgets the path's values. A read
+  // takes it before it starts and stores through the calls below, so that a read started before
+  // the values were forgotten stores nothing afterwards.
+  std::uint64_t generation(std::string_view fullPath) const;
+  // The stores above, made only while the path is still at `generation`; true when stored.
+  bool storeStringIfCurrent(std::uint64_t generation, std::string_view fullPath, MetadataSource source,
+                            std::string_view key, std::string_view string);
+  bool storeBoolValueIfCurrent(std::uint64_t generation, std::string_view fullPath, MetadataSource source,
+                               std::string_view key, bool boolValue);
+  bool storeValueIfCurrent(std::uint64_t generation, std::string_view fullPath, MetadataSource source,
+                           std::string_view key, std::int64_t value);
+
   // Lookups; each answers its "nothing stored" value when path, key or source is missing.
   std::optional<std::string> getStringValue(std::string_view fullPath, std::string_view key,
                                             MetadataSource source) const;
@@ -67,9 +79,10 @@ class MetadataStorage {
   std::vector<std::string> getKeysForAllAvailableStringValues(std::string_view fullPath,
                                                               MetadataSource source) const;
 
-  // Forgets every value of every path and sets itemCounter to 0; the string pool is kept.
+  // Forgets every value of every path (moving every generation on) and sets itemCounter to 0; the
+  // string pool is kept.
   void clear();
-  // Forgets every value of one path, then empties the string pool.
+  // Forgets every value of one path and moves its generation on, then empties the string pool.
   void removeAllValues(std::string_view fullPath);
 
   // Store calls since start or the last clear(); for progress display only.
@@ -85,13 +98,18 @@ class MetadataStorage {
   struct alignas(64) Shard {
     mutable std::shared_mutex lock;
     Containers containers;  // keys view their container's pooled path
+    // The generation of each path whose values have been forgotten at least once (others are at 0).
+    absl::flat_hash_map<std::string, std::uint64_t> generations;
+    std::uint64_t clears = 0;  // every path's generation moves on with clear() too
   };
   static constexpr std::size_t shardCount = 64;
 
   static std::size_t shardIndex(const HashedText& path) { return (path.hash >> 58) % shardCount; }
   Shard& shardFor(const HashedText& path) const { return shards_[shardIndex(path)]; }
-  void store(std::string_view fullPath, MetadataSource source, PathMetadataContainer::ValueType type,
-             PathMetadataContainer::Value value);
+  // Stores unless `generation` is given and the path has moved past it; true when stored.
+  bool store(std::string_view fullPath, MetadataSource source, PathMetadataContainer::ValueType type,
+             PathMetadataContainer::Value value, std::optional<std::uint64_t> generation = std::nullopt);
+  static std::uint64_t generationIn(const Shard& shard, std::string_view fullPath);
 
   // Runs `read` on the path's container under a shared lock; `missing` when there is none.
   template <class Read, class Result>

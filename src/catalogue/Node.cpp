@@ -109,9 +109,10 @@ NodeComparisonResult Node::caseInsensitiveStringCompare(std::string_view a, std:
 }
 
 const PreviewTableItemFormatter& Node::defaultItemFormatter() {
-  static const PreviewTableItemFormatter formatter(
+  // Kept to the end: reads and sorts may run while the program exits.
+  static const auto* formatter = new PreviewTableItemFormatter(
       platform::DateFormatter(platform::DateFormatter::Style::mediumStyle, platform::DateFormatter::Style::shortStyle));
-  return formatter;
+  return *formatter;
 }
 
 const std::optional<std::string>& Node::tags() {
@@ -280,6 +281,12 @@ std::vector<platform::Date> Node::getDateValuesSync(std::span<Node* const> nodes
 std::vector<std::int64_t> Node::getIntValuesSync(std::span<Node* const> nodes, const StoredKey& key) {
   return answersFor<std::int64_t>(nodes, retrievedValuesSync(nodes, key), [&](Node& node, auto value) {
     return integerOf(node.storedValue(key, std::move(value)));
+  });
+}
+
+bool nodeListsAreEqual(std::span<const std::shared_ptr<Node>> a, std::span<const std::shared_ptr<Node>> b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+    return x && y ? *x == *y : x == y;
   });
 }
 

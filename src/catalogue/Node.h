@@ -130,6 +130,10 @@ class Node : public std::enable_shared_from_this<Node> {
   std::unique_ptr<std::array<std::vector<WeakDataIsReadyObserverReference>, metadataSourceCount>> dataReadyObservers_;
 };
 
+// Two lists of nodes are equal when they have the same length and equal nodes in the same order
+// (as selections are compared); a null entry equals only a null entry.
+bool nodeListsAreEqual(std::span<const std::shared_ptr<Node>> a, std::span<const std::shared_ptr<Node>> b);
+
 }  // namespace pellora
 
 template <>

@@ -7,7 +7,7 @@ namespace pellora::tagcatalogue {
 
 const std::vector<TagSpaceRows>& tagSpaceRows() {
   using enum DescriptiveTagSpace;
-  static const std::vector<TagSpaceRows> rows = {
+  static const auto& rows = *new std::vector<TagSpaceRows>{
       {Basic,
        {
            "name", "file_name", "file_name_without_any_extensions", "relative_path", "absolute_parent_path",
@@ -41,7 +41,7 @@ const std::vector<TagSpaceRows>& tagSpaceRows() {
 
 // "-" marks a separator.
 const std::vector<std::vector<std::string_view>>& orderingLists() {
-  static const std::vector<std::vector<std::string_view>> lists = {
+  static const auto& lists = *new std::vector<std::vector<std::string_view>>{
       {
           "name", "file_name", "file_name_without_any_extensions", "-", "relative_path", "absolute_parent_path",
           "absolute_path", "tags", "-", "creation_date", "modification_date", "parent", "full_path_name_length",
@@ -77,7 +77,7 @@ const std::vector<std::vector<std::string_view>>& orderingLists() {
 
 const std::vector<SourceRows>& sourceRows() {
   using enum MetadataSource;
-  static const std::vector<SourceRows> rows = {
+  static const auto& rows = *new std::vector<SourceRows>{
       {basicInformation,
        {
            "size_in_bytes", "human_readable_size", "size_in_kb", "size_in_mb", "size", "name", "file_name",
@@ -115,7 +115,7 @@ const std::vector<SourceRows>& sourceRows() {
 }
 
 const std::vector<std::string_view>& tagListColumnIDs() {
-  static const std::vector<std::string_view> ids = {
+  static const auto& ids = *new std::vector<std::string_view>{
       "name", "absolute_path", "creation_date", "modification_date", "tags", "full_path_name_length",
       "contentcreationdate", "contentmodificationdate",
   };
@@ -123,7 +123,7 @@ const std::vector<std::string_view>& tagListColumnIDs() {
 }
 
 const std::vector<DisplayNameGroup>& displayNameGroups() {
-  static const std::vector<DisplayNameGroup> groups = {
+  static const auto& groups = *new std::vector<DisplayNameGroup>{
       // Location fields, file attributes, Spotlight values and image values
       {"column display name",
        {

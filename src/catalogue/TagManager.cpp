@@ -43,8 +43,8 @@ std::map<DescriptiveTagSpace, std::vector<std::string>> orderedRows(
 }  // namespace
 
 const TagManager& TagManager::shared() {
-  static const TagManager manager;
-  return manager;
+  static const TagManager* manager = new TagManager();  // kept to the end: reads may run during exit
+  return *manager;
 }
 
 TagManager::TagManager() {
@@ -67,7 +67,7 @@ TagManager::TagManager() {
 }
 
 const std::set<std::string, std::less<>>& TagManager::xmpColumnIDs() {
-  static const std::set<std::string, std::less<>> ids = {"XMPCity",     "XMPCountry",      "XMPState",
+  static const auto& ids = *new std::set<std::string, std::less<>>{"XMPCity",     "XMPCountry",      "XMPState",
                                                          "XMPLocation", "XMPGPSLatitude#", "XMPGPSLongitude#"};
   return ids;
 }
@@ -75,7 +75,7 @@ const std::set<std::string, std::less<>>& TagManager::xmpColumnIDs() {
 bool TagManager::isXMPColumn(std::string_view columnID) { return xmpColumnIDs().contains(columnID); }
 
 std::optional<std::string> TagManager::divergenceFlagKey(std::string_view xmpColumnID) {
-  static const StringMap<std::string> flags = {
+  static const auto& flags = *new StringMap<std::string>{
       {"XMPCity", "CityDivergent"},          {"XMPCountry", "CountryDivergent"},
       {"XMPState", "StateDivergent"},        {"XMPLocation", "SublocationDivergent"},
       {"XMPGPSLatitude#", "GPSDivergent"},   {"XMPGPSLongitude#", "GPSDivergent"},

@@ -5,8 +5,8 @@
 namespace pellora {
 
 FileOperationLock& FileOperationLock::shared() {
-  static FileOperationLock lock;
-  return lock;
+  static auto* lock = new FileOperationLock();  // kept to the end: reads may run during exit
+  return *lock;
 }
 
 void FileOperationLock::beginMetadataRetrieval(std::string_view path) {

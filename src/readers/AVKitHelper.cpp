@@ -19,15 +19,16 @@ std::vector<std::string> extensions() {
 
 // A date as the platform's description shows it: "2023-05-17 12:30:12 +0000", in UTC.
 std::string dateDescription(platform::Date date) {
-  static const auto formatter = platform::DateFormatter::withPattern("yyyy-MM-dd HH:mm:ss Z", "en_US_POSIX", "UTC");
+  static const auto& formatter =
+      *new platform::DateFormatter(platform::DateFormatter::withPattern("yyyy-MM-dd HH:mm:ss Z", "en_US_POSIX", "UTC"));
   return formatter.string(date);
 }
 
 }  // namespace
 
 AVKitHelper& AVKitHelper::shared() {
-  static AVKitHelper helper(MetadataStorage::shared(), &platform::readMediaAsset);
-  return helper;
+  static auto* helper = new AVKitHelper(MetadataStorage::shared(), &platform::readMediaAsset);  // kept to the end
+  return *helper;
 }
 
 AVKitHelper::AVKitHelper(MetadataStorage& storage, AssetSource readAsset)

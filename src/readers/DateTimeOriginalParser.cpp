@@ -33,8 +33,8 @@ std::string joined(const std::vector<std::string>& characters) {
 }  // namespace
 
 const DateTimeOriginalParser& DateTimeOriginalParser::sharedInstance() {
-  static const DateTimeOriginalParser parser;
-  return parser;
+  static const auto* parser = new DateTimeOriginalParser();  // kept to the end: reads may run during exit
+  return *parser;
 }
 
 DateTimeOriginalParser::DateTimeOriginalParser()

@@ -11,8 +11,9 @@
 namespace pellora {
 
 ExifToolHelper& ExifToolHelper::sharedInstance() {
-  static ExifToolHelper instance(ModernExifExtraction::shared(), MetadataStorage::shared());
-  return instance;
+  // Kept to the end: reads may run while the program exits.
+  static auto* instance = new ExifToolHelper(ModernExifExtraction::shared(), MetadataStorage::shared());
+  return *instance;
 }
 
 ExifToolHelper::ExifToolHelper(ModernExifExtraction& extraction, MetadataStorage& storage)
@@ -44,15 +45,24 @@ bool ExifToolHelper::fileFormatSupported(std::string_view fileExtension) {
   return std::find(formats.begin(), formats.end(), upper) != formats.end();
 }
 
-void ExifToolHelper::obtainMetaDataFor(const std::string& path, bool geolocation) {
-  if (storage_.boolValueExistsAndIsTrue(path, "retrieved", MetadataSource::exifToolRun)) return;
-  const std::string extension = platform::pathExtension(path);
-  storage_.storeBoolValue(path, MetadataSource::exifToolRun, "retrieved", true);
-  if (!fileFormatSupported(extension)) return;
-  const auto attributes = platform::FileAttributes::read(path);
-  if (!attributes || attributes->type != platform::FileAttributes::Type::regular) return;
-  extraction_.setListsIfEmpty(whiteList(), rawWhiteList());
-  extraction_.storeTagsFor(path, geolocation);
+std::uint64_t ExifToolHelper::obtainMetaDataFor(const std::string& path, bool geolocation) {
+  const auto handled = [&] { return storage_.boolValueExistsAndIsTrue(path, "retrieved", MetadataSource::exifToolRun); };
+  // The generation before the flag: values forgotten in between leave it stale, never wrongly current.
+  auto generation = storage_.generation(path);
+  if (handled()) return generation;
+  // Tested and set on the client's queue: a second caller waits there for the first one's values.
+  extraction_.serializedAccessDispatchQueue().sync([&] {
+    generation = storage_.generation(path);
+    if (handled()) return;
+    const auto attributes = platform::FileAttributes::read(path);
+    if (fileFormatSupported(platform::pathExtension(path)) && attributes &&
+        attributes->type == platform::FileAttributes::Type::regular) {
+      extraction_.setListsIfEmpty(whiteList(), rawWhiteList());
+      extraction_.internalStoreTags(path, geolocation, generation);
+    }
+    storage_.storeBoolValueIfCurrent(generation, path, MetadataSource::exifToolRun, "retrieved", true);
+  });
+  return generation;
 }
 
 }  // namespace pellora

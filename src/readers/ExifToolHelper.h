@@ -1,6 +1,7 @@
 #pragma once
 // The entry through which a file reaches the extract script: sends each file at most once per run
 // (until it is invalidated), and only files of the supported types, and has the answer stored.
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -29,8 +30,11 @@ class ExifToolHelper {
 
   // Blocks until the file's values are in the store, or returns at once when the file has been
   // handled before (the "retrieved" flag under exifToolRun), is of an unsupported type or is not a
-  // regular file (a FIFO would hold up the script). The flag is set before the type test.
-  void obtainMetaDataFor(const std::string& path, bool geolocation);
+  // regular file (a FIFO would hold up the script). A caller for a file whose read is under way
+  // waits for that read's values. Answers the file's generation in the store (see
+  // MetadataStorage::generation) whose values are there: whatever is derived from them is stored
+  // for that generation only.
+  std::uint64_t obtainMetaDataFor(const std::string& path, bool geolocation);
 
   // True when the extension, upper-cased, is one of the supported file types.
   static bool fileFormatSupported(std::string_view fileExtension);

@@ -21,20 +21,6 @@ bool answerIsComplete(std::string_view buffer) {
   return buffer.ends_with(ExtractExchange::endMarker);
 }
 
-std::string latin1ToUtf8(std::string_view text) {
-  std::string result;
-  result.reserve(text.size() * 2);
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      result += c;
-    } else {
-      result += static_cast<char>(0xC0 | (byte >> 6));
-      result += static_cast<char>(0x80 | (byte & 0x3F));
-    }
-  }
-  return result;
-}
 }  // namespace
 
 std::unique_ptr<ExifToolProcess> ExifToolProcess::start(Configuration configuration, std::string* error) {
@@ -79,8 +65,9 @@ std::optional<std::string> ExifToolProcess::obtainStrippedString(std::string_vie
     buffer += data;
     if (answerIsComplete(buffer)) break;
   }
-  if (platform::isValidUtf8(buffer)) return buffer;
-  return latin1ToUtf8(buffer);
+  // Each invalid sequence on its own: no other byte of the answer is read differently for it, so no
+  // decoding can turn value bytes into a line break.
+  return platform::withInvalidUtf8Replaced(buffer);
 }
 
 }  // namespace pellora

@@ -26,7 +26,7 @@ class ExifToolProcess {
 
   // Sends the path and waits until the answer ends with the end marker (or the marker and one line
   // break), the script's output ends, or the time limit passes (then the script is ended and the
-  // answer is empty). Text that is not UTF-8 is read as ISO Latin 1. No value when the script has
+  // answer is empty). Each invalid UTF-8 sequence becomes U+FFFD. No value when the script has
   // gone: the request could not be written, or the output ended before any answer. A path with a
   // line feed is never sent: its answer is empty.
   std::optional<std::string> obtainStrippedString(std::string_view path);

@@ -19,10 +19,14 @@ void GetBasicInformationOperation::retrieveInformation(const std::shared_ptr<Nod
   constexpr auto source = MetadataSource::basicInformation;
   auto& storage = MetadataStorage::shared();
   const auto& path = node->absolutePath;
+  // The item's attributes only, never its content: safe for folders, FIFOs and devices alike.
   const auto attributes = platform::FileAttributes::read(path);
-  if (attributes && attributes->type == platform::FileAttributes::Type::regular) {
+  if (attributes) {
     if (attributes->creationDate) storage.storeDate(path, source, "creation_date", *attributes->creationDate);
     storage.storeDate(path, source, "modification_date", attributes->modificationDate);
+  }
+  // Only a file's size is its content's.
+  if (attributes && attributes->type == platform::FileAttributes::Type::regular) {
     const std::int64_t size = attributes->size;
     storage.storeValue(path, source, "size", size);
     storage.storeString(path, source, "size_in_bytes", std::to_string(size));

@@ -64,12 +64,12 @@ GetExifToolInformationOperation::GetExifToolInformationOperation(std::shared_ptr
 void GetExifToolInformationOperation::retrieveInformation(const std::shared_ptr<Node>& node) {
   const auto& path = node->absolutePath;
   // Returns at once when the file has been sent before; the states are derived again all the same.
-  ExifToolHelper::sharedInstance().obtainMetaDataFor(path, true);
+  // They are stored for the generation of the values they come from: once the file's values are
+  // forgotten, the read that follows stores its own.
+  const auto generation = ExifToolHelper::sharedInstance().obtainMetaDataFor(path, true);
 
   auto gps = gpsState(path);
-  if (gps == DataAvailabilty::complete) {
-    if (auto map = MapViewDelegateRegistry::current()) map->addMarker(node);
-  }
+  const bool coordinatesComplete = gps == DataAvailabilty::complete;
   if (flagIsSet(path, "GPSDivergent")) gps = DataAvailabilty::divergent;
 
   auto iptc = iptcState(path);
@@ -82,9 +82,14 @@ void GetExifToolInformationOperation::retrieveInformation(const std::shared_ptr<
 
   // The states go in before the flag, so that whoever sees the flag also sees them.
   auto& storage = MetadataStorage::shared();
-  storage.storeValue(path, source, "GPSDataAvailable", static_cast<std::int64_t>(gps));
-  storage.storeValue(path, source, "IPTCDataComplete", static_cast<std::int64_t>(iptc));
-  markRetrieved(node, source);
+  if (!storage.storeValueIfCurrent(generation, path, source, "GPSDataAvailable", static_cast<std::int64_t>(gps)) ||
+      !storage.storeValueIfCurrent(generation, path, source, "IPTCDataComplete", static_cast<std::int64_t>(iptc))) {
+    return;
+  }
+  if (coordinatesComplete) {
+    if (auto map = MapViewDelegateRegistry::current()) map->addMarker(node);
+  }
+  markRetrieved(node, source, generation);
 }
 
 }  // namespace pellora

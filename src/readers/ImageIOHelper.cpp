@@ -43,8 +43,9 @@ std::optional<std::string> storedText(const platform::PropertyValue& value) {
 }  // namespace
 
 ImageIOHelper& ImageIOHelper::shared() {
-  static ImageIOHelper helper(MetadataStorage::shared(), &platform::copyImageProperties, defaultFileTypes());
-  return helper;
+  // Kept to the end: reads may run while the program exits.
+  static auto* helper = new ImageIOHelper(MetadataStorage::shared(), &platform::copyImageProperties, defaultFileTypes());
+  return *helper;
 }
 
 ImageIOHelper::ImageIOHelper(MetadataStorage& storage, PropertiesSource copyProperties,

@@ -9,8 +9,9 @@ namespace pellora {
 
 ModernExifExtraction& ModernExifExtraction::shared() {
   const auto script = platform::resourcePath("extract", "pl");
-  static ModernExifExtraction instance(script ? std::optional<std::string>(script->string()) : std::nullopt);
-  return instance;
+  // Kept to the end: reads may run while the program exits (the script ends with our output pipe).
+  static auto* instance = new ModernExifExtraction(script ? std::optional<std::string>(script->string()) : std::nullopt);
+  return *instance;
 }
 
 ModernExifExtraction::ModernExifExtraction(std::optional<std::string> launchPath, double answerTimeLimit)
@@ -60,15 +61,16 @@ std::string ModernExifExtraction::answerFor(const std::string& path, bool geoloc
   return {};
 }
 
-void ModernExifExtraction::internalStoreTags(const std::string& path, bool geolocation) {
+void ModernExifExtraction::internalStoreTags(const std::string& path, bool geolocation, std::uint64_t generation) {
   ExtractOutputParser::parse(answerFor(path, geolocation),
                              [&](std::string_view group, std::string_view key, std::string_view value) {
-                               storage_.storeString(path, fromExifToolGroupString(group), key, value);
+                               storage_.storeStringIfCurrent(generation, path, fromExifToolGroupString(group), key,
+                                                             value);
                              });
 }
 
 void ModernExifExtraction::storeTagsFor(const std::string& path, bool geolocation) {
-  serializedAccessDispatchQueue_.sync([&] { internalStoreTags(path, geolocation); });
+  serializedAccessDispatchQueue_.sync([&] { internalStoreTags(path, geolocation, storage_.generation(path)); });
 }
 
 }  // namespace pellora

@@ -1,6 +1,7 @@
 #pragma once
 // The client of the extract script: owns the running script, the tag lists handed to it and the
 // serial queue on which every exchange runs, so that one file at a time is with the script.
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -38,10 +39,11 @@ class ModernExifExtraction {
   // and again after it has ended; a request that cannot be written is sent once more to a new one.
   std::string answerFor(const std::string& path, bool geolocation);
 
-  // Stores the values of the file's answer, each under the source of its ExifTool group; runs on
-  // the queue.
-  void internalStoreTags(const std::string& path, bool geolocation);
-  // Runs internalStoreTags on the queue and waits for it.
+  // Stores the values of the file's answer, each under the source of its ExifTool group, while the
+  // file is still at `generation` in the store (an answer to a request sent before the file's values
+  // were forgotten is dropped); runs on the queue.
+  void internalStoreTags(const std::string& path, bool geolocation, std::uint64_t generation);
+  // Runs internalStoreTags on the queue, for the file's generation when it gets there, and waits.
   void storeTagsFor(const std::string& path, bool geolocation);
 
  private:

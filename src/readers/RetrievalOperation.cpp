@@ -23,6 +23,14 @@ void RetrievalOperation::markRetrieved(const std::shared_ptr<Node>& node, Metada
   node->signalDataIsNowReady(source);
 }
 
+void RetrievalOperation::markRetrieved(const std::shared_ptr<Node>& node, MetadataSource source,
+                                       std::uint64_t generation) {
+  if (!MetadataStorage::shared().storeBoolValueIfCurrent(generation, node->absolutePath, source, "retrieved", true)) {
+    return;
+  }
+  node->signalDataIsNowReady(source);
+}
+
 void RetrievalOperation::readWith(const std::shared_ptr<Node>& node, MetadataSource source, PathReader reader) {
   if (isRegularFile(node->absolutePath)) reader(node->absolutePath);
   markRetrieved(node, source);

@@ -1,6 +1,7 @@
 #pragma once
 // The common shape of the five retrieval operations: each reads one source of one file on the data
 // coordinator's queue, unless that source has been read for the file meanwhile.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,8 @@ class RetrievalOperation : public platform::Operation {
 
   // Stores the source's "retrieved" flag for the file and wakes the node's observers.
   static void markRetrieved(const std::shared_ptr<Node>& node, MetadataSource source);
+  // The same while the file is still at `generation` in the store (see MetadataStorage::generation).
+  static void markRetrieved(const std::shared_ptr<Node>& node, MetadataSource source, std::uint64_t generation);
   // Runs `reader` on a regular file, then marks the source retrieved.
   static void readWith(const std::shared_ptr<Node>& node, MetadataSource source, PathReader reader);
   // Only regular files (also behind a symbolic link) are read: a FIFO must not block a reader.

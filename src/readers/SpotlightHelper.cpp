@@ -95,8 +95,9 @@ std::optional<platform::Date> dateOf(const platform::PropertyValue& value) {
 }  // namespace
 
 SpotlightHelper& SpotlightHelper::shared() {
-  static SpotlightHelper helper(MetadataStorage::shared(), &platform::DesktopSearchItem::create);
-  return helper;
+  // Kept to the end: reads may run while the program exits.
+  static auto* helper = new SpotlightHelper(MetadataStorage::shared(), &platform::DesktopSearchItem::create);
+  return *helper;
 }
 
 SpotlightHelper::SpotlightHelper(MetadataStorage& storage, ItemSource createItem)

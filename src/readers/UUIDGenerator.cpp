@@ -7,8 +7,8 @@
 namespace pellora {
 
 const UUIDGenerator& UUIDGenerator::sharedInstance() {
-  static const UUIDGenerator generator;
-  return generator;
+  static const auto* generator = new UUIDGenerator();  // kept to the end: reads may run during exit
+  return *generator;
 }
 
 std::string UUIDGenerator::createUUID() const { return platform::newUuidString(); }

@@ -171,6 +171,29 @@ TEST(MetadataStorage, RemoveAllValuesForgetsOnePathAndEmptiesThePool) {
   EXPECT_EQ(store.getStringValue("/b.jpg", "City", kExif), "Lyon");
 }
 
+TEST(MetadataStorage, StoresOfAReadStartedBeforeTheValuesWereForgottenAreDropped) {
+  MetadataStorage store;
+  const auto before = store.generation("/a.jpg");
+  EXPECT_TRUE(store.storeStringIfCurrent(before, "/a.jpg", kExif, "City", "Lyon"));
+  EXPECT_TRUE(store.storeValueIfCurrent(before, "/a.jpg", kExif, "GPSDataAvailable", 1));
+  store.removeAllValues("/a.jpg");
+  const auto after = store.generation("/a.jpg");
+  EXPECT_NE(after, before);
+  EXPECT_FALSE(store.storeStringIfCurrent(before, "/a.jpg", kExif, "Province-State", "Rhone"));
+  EXPECT_FALSE(store.storeValueIfCurrent(before, "/a.jpg", kExif, "GPSDataAvailable", 1));
+  EXPECT_FALSE(store.storeBoolValueIfCurrent(before, "/a.jpg", kExif, "retrieved", true));
+  EXPECT_EQ(store.getKeysForAllAvailableStringValues("/a.jpg", kExif).size(), 0u);
+  EXPECT_FALSE(store.boolValueExistsAndIsTrue("/a.jpg", "retrieved", kExif));
+  // A read started afterwards stores; other paths are not held up.
+  EXPECT_TRUE(store.storeBoolValueIfCurrent(after, "/a.jpg", kExif, "retrieved", true));
+  EXPECT_TRUE(store.storeStringIfCurrent(store.generation("/b.jpg"), "/b.jpg", kExif, "City", "Nice"));
+  // Forgetting everything moves every path on.
+  const auto b = store.generation("/b.jpg");
+  store.clear();
+  EXPECT_FALSE(store.storeStringIfCurrent(b, "/b.jpg", kExif, "City", "Nice"));
+  EXPECT_EQ(store.getStringValue("/b.jpg", "City", kExif), std::nullopt);
+}
+
 TEST(MetadataStorage, ClearForgetsEverythingButKeepsThePool) {
   MetadataStorage store;
   store.storeString("/a.jpg", kExif, "City", "Lyon");

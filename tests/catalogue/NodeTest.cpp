@@ -79,6 +79,24 @@ TEST_F(NodeTestBase, IdentityIsTheExactPath) {
   EXPECT_EQ(one->smartAbsolutePath, "/identity/IMG_" + zeros31 + "1.jpg");
 }
 
+TEST_F(NodeTestBase, ListsOfNodesAreEqualWithTheSameNodesInTheSameOrder) {
+  const auto a = FileNode::make("a.jpg", "/lists/a.jpg", "");
+  const auto b = FileNode::make("b.jpg", "/lists/b.jpg", "");
+  const auto sameAsA = FileNode::make("a.jpg", "/lists/a.jpg", "");
+  using List = std::vector<std::shared_ptr<Node>>;
+  const struct {
+    List first, second;
+    bool equal;
+  } cases[] = {
+      {{}, {}, true},           {{a, b}, {sameAsA, b}, true}, {{a, b}, {b, a}, false},
+      {{a}, {a, b}, false},     {{a, b}, {a}, false},         {{a, nullptr}, {sameAsA, nullptr}, true},
+      {{nullptr}, {a}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(nodeListsAreEqual(c.first, c.second), c.equal) << c.first.size() << " " << c.second.size();
+  }
+}
+
 TEST_F(NodeTestBase, MakingANodeQueuesItsExifToolRead) {
   QueueHold hold;
   const auto before = DataCoordinator::shared().queue().operationCount();

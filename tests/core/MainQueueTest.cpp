@@ -52,7 +52,7 @@ TEST_F(MainQueueTest, CancelledWorkItemsNeverRun) {
 TEST_F(MainQueueTest, WorkFromOtherThreadsRunsOnTheMainThread) {
   EXPECT_TRUE(MainQueue::isMainThread());
   std::atomic<bool> ranOnMain{false};
-  int answer = 0;
+  std::atomic<int> answer{0};  // written by the worker while the main thread waits for it
   std::thread worker([&] {
     EXPECT_FALSE(MainQueue::isMainThread());
     MainQueue::async([&] { ranOnMain = MainQueue::isMainThread(); });

@@ -133,3 +133,11 @@ TEST(ImageProperties, FileTypesAreLowerCaseExtensions) {
     EXPECT_EQ(type, [&] { std::string lower = type; std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower); return lower; }());
   }
 }
+
+TEST(ImageProperties, PaddedCameraNamesLoseTheirPadding) {
+  const auto properties = copyImageProperties(std::string(PELLORA_TEST_FIXTURES) + "/padded_make.jpg");
+  ASSERT_TRUE(properties);
+  const auto& tiff = dictionary(*properties, ip::TIFFDictionary);
+  EXPECT_EQ(text(tiff, ip::TIFFMake), "RICOH");
+  EXPECT_EQ(text(tiff, ip::TIFFModel), "GR");
+}

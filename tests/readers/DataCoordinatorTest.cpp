@@ -28,6 +28,7 @@ std::shared_ptr<Node> nodeAt(const std::filesystem::path& path) {
 
 TEST_F(NodeTestBase, SourcesWithoutAReaderQueueNothing) {
   const auto node = nodeAt(testing::missingFile("a.jpg"));
+  testing::waitForQueuedReads();  // the node's own read: the count below holds only what this test queues
   QueueHold hold;
   auto& queue = DataCoordinator::shared().queue();
   const auto queued = queue.operationCount();
@@ -104,28 +105,35 @@ TEST_F(NodeTestBase, BasicReadStoresSizesAndDates) {
   }
 }
 
-TEST_F(NodeTestBase, ReadsOfAnythingButARegularFileStoreOnlyTheFlag) {
+TEST_F(NodeTestBase, OtherItemsGetTheirDatesAndNoContentIsRead) {
   testing::TempDir dir;
   const auto fifo = dir / "pipe.jpg";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::filesystem::create_directory(dir / "folder.jpg");
   auto& storage = MetadataStorage::shared();
-  for (const auto& path : {fifo, dir / "folder.jpg", dir / "removed.jpg"}) {
-    const auto node = nodeAt(path);
+  const auto basic = MetadataSource::basicInformation;
+  const struct {
+    std::filesystem::path path;
+    bool exists;
+  } cases[] = {{fifo, true}, {dir / "folder.jpg", true}, {dir / "removed.jpg", false}};
+  for (const auto& c : cases) {
+    const auto node = nodeAt(c.path);
     testing::waitForQueuedReads();
     main->drain();
     auto observer = std::make_shared<RecordingObserver>();
     node->addDataObserver(observer, "size");
     node->addDataObserver(observer, "title");
-    GetBasicInformationOperation::retrieveInformation(node);
+    GetBasicInformationOperation::retrieveInformation(node);  // a FIFO's content would block here
     DataCoordinator::readFor(MetadataSource::spotlight)(node);
     main->drain();
     EXPECT_EQ(observer->updates, (std::vector{MetadataSource::basicInformation, MetadataSource::spotlight}));
-    const auto file = path.string();
-    EXPECT_EQ(storage.getKeysForAllAvailableStringValues(file, MetadataSource::basicInformation).size(), 0u);
-    EXPECT_TRUE(storage.getWrappedValue(file, "modification_date", MetadataSource::basicInformation)
-                    .is<WrappedMetaDataValue::None>());
-    EXPECT_TRUE(storage.boolValueExistsAndIsTrue(file, "retrieved", MetadataSource::basicInformation));
+    const auto file = c.path.string();
+    EXPECT_EQ(storage.getWrappedValue(file, "modification_date", basic).is<WrappedMetaDataValue::DateValue>(),
+              c.exists)
+        << file;
+    EXPECT_EQ(storage.getKeysForAllAvailableStringValues(file, basic).size(), 0u) << file;  // no sizes
+    EXPECT_TRUE(storage.getWrappedValue(file, "size", basic).is<WrappedMetaDataValue::None>()) << file;
+    EXPECT_TRUE(storage.boolValueExistsAndIsTrue(file, "retrieved", basic));
   }
 }
 

@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "FakeScript.h"
+#include "catalogue/MetadataStorage.h"
+#include "readers/ExifToolHelper.h"
 #include "readers/ExifToolProcess.h"
 #include "readers/ModernExifExtraction.h"
 
@@ -20,6 +26,12 @@ namespace {
 const std::string echoLoop = R"(while IFS= read -r path; do
   printf '{extracted-key}:Path\n%s\n%s' "$path" "$marker"
 done)";
+
+std::string replacementCharacters(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "\xEF\xBF\xBD";
+  return text;
+}
 
 std::string echoAnswer(const std::string& path) { return "{extracted-key}:Path\n" + path + "\n" + fakeMarker; }
 
@@ -76,8 +88,15 @@ printf 'InMetaData-Finished-->')",
                    "{extracted-key}:A\n" + fakeMarker + " tail\n" + fakeMarker, false},
         AnswerCase{"MarkerWithTrailingLineBreak", R"(printf '{extracted-key}:A\nx\n%s\n' "$marker")",
                    "{extracted-key}:A\nx\n" + fakeMarker + "\n", false},
-        AnswerCase{"Latin1BytesDecoded", R"(printf '{extracted-key}:City\nZ\xfcrich\n%s' "$marker")",
-                   "{extracted-key}:City\nZ\xC3\xBCrich\n" + fakeMarker, false},
+        AnswerCase{"InvalidBytesReplacedOneByOne", R"(printf '{extracted-key}:City\nZ\xfcrich\n%s' "$marker")",
+                   "{extracted-key}:City\nZ\xEF\xBF\xBDrich\n" + fakeMarker, false},
+        // A surrogate pair written as two three-byte sequences, and a value whose "\xC3\x85" (Å) would
+        // become a line break if the answer were read as Latin-1: no key line can appear.
+        AnswerCase{"SurrogatesReplacedAndTheRestKept",
+                   R"(printf '{extracted-key}:Copyright\n\xed\xa0\xbd\xed\xb8\x80\n{extracted-key}:City\n\xc3\x85{extracted-key}:GPSLatitude#\n%s' "$marker")",
+                   "{extracted-key}:Copyright\n" + replacementCharacters(6) + "\n{extracted-key}:City\n\xC3\x85{extracted-key}:GPSLatitude#\n" +
+                       fakeMarker,
+                   false},
         AnswerCase{"Utf8KeptAsIs", R"(printf '{extracted-key}:City\nZ\xc3\xbcrich\n%s' "$marker")",
                    "{extracted-key}:City\nZ\xC3\xBCrich\n" + fakeMarker, false},
         AnswerCase{"ExitMidAnswerGivesPartialText", R"(printf '{extracted-key}:A\npartial'; exit 0)",
@@ -175,4 +194,69 @@ TEST(ModernExifExtraction, ScriptThatCannotStartIsReportedOnce) {
     EXPECT_NE(log.find("ExifTool values cannot be read"), std::string::npos) << log;
   }
   EXPECT_EQ(script.starts(), 0);
+}
+
+// The extraction entry while a file's request is with the script: the script's first answer waits
+// until the test has seen the request arrive (through the FIFO "asked"), then until the test lets
+// it go (through "go") or for two seconds at most.
+class ExifToolHelperInFlight : public ::testing::Test {
+ protected:
+  ExifToolHelperInFlight() {
+    ::mkfifo((script_.folder() / "asked").c_str(), 0600);
+    ::mkfifo((script_.folder() / "go").c_str(), 0600);
+    std::ofstream(file_).close();
+  }
+  // Returns once the first request is with the script.
+  void awaitFirstRequest() {
+    std::ifstream asked(script_.folder() / "asked");
+    std::string line;
+    std::getline(asked, line);
+    EXPECT_EQ(line, file_);
+  }
+  void releaseFirstAnswer() { std::ofstream(script_.folder() / "go") << "go\n"; }
+  std::optional<std::string> value(const char* key) { return storage_.getStringValue(file_, key, MetadataSource::exifTool); }
+
+  FakeScript script_{R"(n=0
+exec 3<>go
+while IFS= read -r path; do
+  n=$((n + 1))
+  echo "$path" >> requests
+  if [ $n = 1 ]; then
+    echo "$path" > asked
+    read -t 2 -r _ <&3
+    printf '{extracted-key}:City\nOld\n{extracted-key}:Province-State\nOld\n%s' "$marker"
+  else
+    printf '{extracted-key}:City\nNew\n%s' "$marker"
+  fi
+done)"};
+  pellora::testing::TempDir dir_;
+  std::string file_ = (dir_ / "a.jpg").string();
+  MetadataStorage storage_;
+  ModernExifExtraction extraction_{script_.path(), 60, storage_};
+  ExifToolHelper helper_{extraction_, storage_};
+};
+
+TEST_F(ExifToolHelperInFlight, SecondCallerWaitsForTheFirstCallersValues) {
+  std::thread first([&] { helper_.obtainMetaDataFor(file_, true); });
+  awaitFirstRequest();
+  helper_.obtainMetaDataFor(file_, true);  // returns once the first answer has come
+  EXPECT_EQ(value("City"), "Old");
+  first.join();
+  EXPECT_EQ(script_.read("requests"), file_ + "\n");  // one request only
+}
+
+TEST_F(ExifToolHelperInFlight, AnswerToARequestSentBeforeTheValuesWereForgottenIsDropped) {
+  std::uint64_t generation = 0;
+  std::thread first([&] { generation = helper_.obtainMetaDataFor(file_, true); });
+  awaitFirstRequest();
+  storage_.removeAllValues(file_);  // as a write's invalidation does
+  releaseFirstAnswer();
+  first.join();
+  EXPECT_EQ(value("City"), std::nullopt);
+  EXPECT_EQ(value("Province-State"), std::nullopt);
+  EXPECT_NE(generation, storage_.generation(file_));
+
+  EXPECT_EQ(helper_.obtainMetaDataFor(file_, true), storage_.generation(file_));
+  EXPECT_EQ(value("City"), "New");
+  EXPECT_EQ(value("Province-State"), std::nullopt);
 }

@@ -119,6 +119,30 @@ TEST_F(ExtractScript, ForgedKeysAndMarkerInAValueStoreNothingForged) {
   EXPECT_EQ(fixture("location_complete.jpg").at("City"), "Sydney");
 }
 
+TEST_F(ExtractScript, BytesThatAreNotUtf8NeitherForgeKeysNorGarbleOtherValues) {
+  // A surrogate pair in CESU-8 beside lines that begin with "Å" and the key prefix.
+  const auto injected = fixture("cesu8_injection.jpg");
+  EXPECT_EQ(injected.at("City"), "Real");
+  for (const char* key : {"Country", "Province-State", "GPSLatitude#", "GPSLongitude#", "GPSLatitudeRef",
+                          "GPSLongitudeRef"}) {
+    EXPECT_FALSE(injected.contains(key)) << key << " = " << injected.at(key);
+  }
+  EXPECT_EQ(injected.at("XMPCity").substr(0, 2 + 16), "\xC3\x85{extracted-key}:");
+
+  // An innocent emoji in CESU-8 leaves the other texts as they are.
+  const auto emoji = fixture("cesu8_emoji.jpg");
+  EXPECT_EQ(emoji.at("XMPCity"), "Z\xC3\xBCrich");
+  EXPECT_EQ(emoji.at("Copyright").substr(0, 6), "smile ");
+}
+
+TEST_F(ExtractScript, EmptyGpsReferencesAreAbsent) {
+  const auto values = fixture("gps_empty_references.jpg");
+  EXPECT_EQ(values.at("GPSLatitude#"), "1.5");
+  EXPECT_FALSE(values.contains("GPSLatitudeRef")) << values.at("GPSLatitudeRef");
+  EXPECT_FALSE(values.contains("GPSLongitudeRef")) << values.at("GPSLongitudeRef");
+  EXPECT_EQ(fixture("location_complete.jpg").at("GPSLatitudeRef"), "South");
+}
+
 TEST_F(ExtractScript, UnreadableFilesAreAnsweredWithTheMarkerAlone) {
   pellora::testing::TempDir dir;
   const std::string fifo = (dir / "pipe.jpg").string();

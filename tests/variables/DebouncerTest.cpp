@@ -48,3 +48,17 @@ TEST(Debouncer, SchedulesNothingUntilCalled) {
   Debouncer debouncer(0.01);
   EXPECT_EQ(main->pendingCount(), 0u);
 }
+
+TEST(Debouncer, ActionOfAGoneDebouncerNeverRuns) {
+  auto main = PumpedMainExecutor::install();
+  bool ran = false;
+  {
+    Debouncer debouncer(0.01);
+    debouncer.run([&ran] { ran = true; });
+  }
+  // Due after the gone action would have been: once it has run, that one has had its turn.
+  bool later = false;
+  MainQueue::asyncAfter(0.03, [&later] { later = true; });
+  EXPECT_TRUE(main->runUntil([&] { return later; }, 5));
+  EXPECT_FALSE(ran);
+}

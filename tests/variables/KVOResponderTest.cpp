@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/core/MainQueue.h"
+#include "platform/core/PumpedMainExecutor.h"
 #include "platform/core/UserDefaults.h"
 #include "toolkit/variables/KVOResponder.h"
 
@@ -60,24 +64,46 @@ TEST(KVOResponder, MayBeFreedFromInsideItsOwnCallback) {
 TEST(KVOResponder, MayBeFreedWhileAnotherThreadNotifies) {
   UserDefaults defaults("");
   std::atomic<bool> writing{true};
+  std::atomic<int> writes{0};
   std::thread writer([&] {
-    for (int i = 0; writing; ++i) defaults.set("busy", i);
+    for (int i = 0; writing; ++i) {
+      defaults.set("busy", i);
+      ++writes;
+    }
   });
-  std::atomic<int> lateCalls{0};
   for (int round = 0; round < 200; ++round) {
-    auto alive = std::make_shared<std::atomic<bool>>(true);
-    std::atomic<bool> called{false};
-    auto responder = std::make_unique<KVOResponder>("busy", defaults, false, [alive, &called, &lateCalls](auto&, auto&) {
-      if (!*alive) ++lateCalls;
-      called = true;
-    });
-    while (!called) std::this_thread::yield();
-    testing::internal::CaptureStdout();
-    responder.reset();  // returns once no call is under way, and none follows
-    testing::internal::GetCapturedStdout();
-    *alive = false;
+    // Captured by value: a call under way when the responder goes may still end afterwards.
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    auto responder = std::make_unique<KVOResponder>("busy", defaults, false, [calls](auto&, auto&) { ++*calls; });
+    while (*calls == 0) std::this_thread::yield();
+    responder.reset();
+    const int callsWhenFreed = *calls;
+    // Two whole writes after the responder went: at most the one call under way then has ended since.
+    const int writesWhenFreed = writes;
+    while (writes < writesWhenFreed + 2) std::this_thread::yield();
+    EXPECT_LE(*calls, callsWhenFreed + 1);
   }
   writing = false;
   writer.join();
-  EXPECT_EQ(lateCalls, 0);
+}
+
+TEST(KVOResponder, MayBeFreedWhileItsCallbackOnAnotherThreadWaitsForTheMainThread) {
+  const auto main = pellora::platform::PumpedMainExecutor::install();
+  UserDefaults defaults("");
+  auto waiting = std::make_shared<std::atomic<bool>>(false);
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  auto responder = std::make_unique<KVOResponder>("key", defaults, false, [waiting, done](auto&, auto&) {
+    *waiting = true;
+    pellora::platform::MainQueue::sync([] {});
+    *done = true;
+  });
+  std::thread writer([&] { defaults.set("key", 1); });
+  while (!*waiting) std::this_thread::yield();
+  // Freed on a helper thread so that a hang shows as a failure: the main thread pumps meanwhile.
+  auto freeing = std::async(std::launch::async, [&] { responder.reset(); });
+  const bool freed = freeing.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  EXPECT_TRUE(main->runUntil([&] { return done->load(); }, 60));
+  writer.join();
+  freeing.wait();
+  EXPECT_TRUE(freed);
 }

@@ -30,6 +30,17 @@ TEST(StraightVariable, AVariableWithoutListenersJustStores) {
   EXPECT_EQ(variable.value(), "b");
 }
 
+TEST(StraightVariable, AListenerMayLetGoOfTheVariableDuringAPass) {
+  auto owner = std::make_shared<StraightVariable<std::string>>("first value, long enough to live on the heap");
+  std::vector<std::string> heard;
+  owner->addColdListener([&](const std::string&) { owner.reset(); });
+  owner->addColdListener([&](const std::string& value) { heard.push_back(value); });
+  auto* variable = owner.get();
+  variable->setValue("second value, long enough to live on the heap");
+  EXPECT_FALSE(owner);
+  EXPECT_EQ(heard, std::vector<std::string>{"second value, long enough to live on the heap"});
+}
+
 TEST(StraightVariable, ListenerAddedDuringAPassWaitsForTheNextPass) {
   StraightVariable<int> variable(0);
   std::vector<std::string> heard;

@@ -13,16 +13,15 @@ using namespace pellora;
 
 TEST(SmartTimerWrapper, KeepsFiringWhileAMenuIsOpen) {
   platform::MainQueue::install(std::make_shared<platform::QtMainExecutor>(QCoreApplication::instance()));
-  int ticks = 0;
-  auto wrapper = SmartTimerWrapper::wrapTimer(0.01, true, [&](platform::RepeatingTimer&) { ++ticks; });
-
   QMenu menu;
   menu.addAction("Open…");
-  int ticksWhileOpen = -1;
-  QTimer::singleShot(300, &menu, [&] {
-    ticksWhileOpen = ticks;
-    menu.close();
+  // The menu closes after five ticks heard while it is open, however slowly they come.
+  int ticksWhileOpen = 0;
+  auto wrapper = SmartTimerWrapper::wrapTimer(0.01, true, [&](platform::RepeatingTimer&) {
+    if (menu.isVisible() && ++ticksWhileOpen == 5) menu.close();
   });
+  // A timer that stopped firing must not hold the test up for ever.
+  QTimer::singleShot(60000, &menu, [&] { menu.close(); });
   menu.exec(QPoint(10, 10));  // tracks in a nested loop until closed
 
   wrapper->timer->invalidate();

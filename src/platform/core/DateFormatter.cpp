@@ -55,8 +55,8 @@ DateFormatter DateFormatter::withPattern(const std::string& pattern, const std::
 }
 
 const DateFormatter& DateFormatter::mediumDateShortTime() {
-  static const DateFormatter formatter(Style::mediumStyle, Style::shortStyle);
-  return formatter;
+  static const auto* formatter = new DateFormatter(Style::mediumStyle, Style::shortStyle);  // kept to the end
+  return *formatter;
 }
 
 std::string DateFormatter::string(Date date) const {

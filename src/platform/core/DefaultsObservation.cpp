@@ -18,8 +18,8 @@ void DefaultsObservation::cancel() {
   std::shared_ptr<const std::function<void(const std::string&)>> observer;
   std::function<void(Entry*)> unregister;
   {
-    // Waits for a call under way on another thread; the observer is released outside the lock.
-    std::lock_guard lock(entry->calling);
+    // A call under way on another thread is not waited for: it holds what it calls until it ends.
+    std::lock_guard lock(entry->lock);
     entry->alive = false;
     observer = std::move(entry->observer);
     unregister = std::move(entry->unregister);

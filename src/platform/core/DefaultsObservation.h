@@ -1,6 +1,8 @@
 #pragma once
 // The handle of one observer of a user-defaults key: the observation ends when the handle is
-// destroyed or cancelled, and once that returns the observer is not running and never runs again.
+// destroyed or cancelled. Once that returns no call of the observer starts; a call already under way
+// on another thread is not waited for (it may wait for this thread) and keeps the observer alive
+// until it ends.
 #include <memory>
 
 namespace pellora::platform {

@@ -14,14 +14,19 @@ struct DefaultsObservation::Entry {
   // Shared so that a call under way keeps it alive even when the observation ends inside the call.
   std::shared_ptr<const std::function<void(const std::string&)>> observer;
   std::function<void(Entry*)> unregister;  // takes the entry out of its store's list
-  std::recursive_mutex calling;             // held while the observer runs
+  std::mutex lock;                          // guards the two fields above; never held during a call
   bool alive = true;
 
+  // The observer runs without the lock: a call that waits for the thread ending the observation
+  // must not hold that thread up.
   void notify(const std::string& changedKey) {
-    std::lock_guard lock(calling);
-    if (!alive || !observer) return;
-    const auto keep = observer;
-    (*keep)(changedKey);
+    std::shared_ptr<const std::function<void(const std::string&)>> keep;
+    {
+      std::lock_guard guard(lock);
+      if (!alive) return;
+      keep = observer;
+    }
+    if (keep) (*keep)(changedKey);
   }
 };
 

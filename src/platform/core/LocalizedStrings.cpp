@@ -57,13 +57,13 @@ std::string LocalizedStrings::userLanguage() {
 
 namespace {
 std::mutex& sharedMutex() {
-  static std::mutex mutex;
-  return mutex;
+  static auto* mutex = new std::mutex();  // kept to the end, like the table: other threads may look up during exit
+  return *mutex;
 }
 
 std::shared_ptr<const LocalizedStrings>& sharedTable() {
-  static std::shared_ptr<const LocalizedStrings> table;
-  return table;
+  static auto* table = new std::shared_ptr<const LocalizedStrings>();
+  return *table;
 }
 }  // namespace
 
@@ -77,8 +77,8 @@ const LocalizedStrings& LocalizedStrings::shared() {
 void LocalizedStrings::useLanguage(const std::string& language) {
   std::lock_guard lock(sharedMutex());
   // Tables replaced here stay alive: callers may still hold a reference to the old one.
-  static std::vector<std::shared_ptr<const LocalizedStrings>> retired;
-  if (sharedTable()) retired.push_back(sharedTable());
+  static auto* retired = new std::vector<std::shared_ptr<const LocalizedStrings>>();
+  if (sharedTable()) retired->push_back(sharedTable());
   sharedTable() = std::make_shared<const LocalizedStrings>(resourcesDirectory() / "strings", language);
 }
 

@@ -10,8 +10,8 @@
 namespace pellora::platform {
 namespace {
 std::mutex& outputMutex() {
-  static std::mutex mutex;
-  return mutex;
+  static auto* mutex = new std::mutex();  // kept to the end: other threads may log during exit
+  return *mutex;
 }
 
 std::string timeStamp() {

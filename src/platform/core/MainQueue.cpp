@@ -11,13 +11,13 @@
 namespace pellora::platform {
 namespace {
 std::mutex& executorMutex() {
-  static std::mutex mutex;
-  return mutex;
+  static auto* mutex = new std::mutex();  // kept to the end: other threads may post during exit
+  return *mutex;
 }
 
 std::shared_ptr<MainExecutor>& installedExecutor() {
-  static std::shared_ptr<MainExecutor> executor;
-  return executor;
+  static auto* executor = new std::shared_ptr<MainExecutor>();
+  return *executor;
 }
 }  // namespace
 

@@ -6,13 +6,13 @@
 namespace pellora::platform {
 namespace {
 std::mutex& sourceMutex() {
-  static std::mutex mutex;
-  return mutex;
+  static auto* mutex = new std::mutex();  // kept to the end: other threads may ask the time during exit
+  return *mutex;
 }
 
 std::function<Date()>& replacement() {
-  static std::function<Date()> source;
-  return source;
+  static auto* source = new std::function<Date()>();
+  return *source;
 }
 }  // namespace
 

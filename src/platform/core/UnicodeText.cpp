@@ -119,6 +119,24 @@ bool isValidUtf8(std::string_view text) {
   return true;
 }
 
+std::string withInvalidUtf8Replaced(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const auto length = static_cast<int32_t>(text.size());
+  std::string result;
+  result.reserve(text.size());
+  for (int32_t offset = 0; offset < length;) {
+    const int32_t start = offset;
+    UChar32 scalar = 0;
+    U8_NEXT(bytes, offset, length, scalar);
+    if (scalar < 0) {
+      result += "\xEF\xBF\xBD";
+    } else {
+      result.append(text.data() + start, static_cast<std::size_t>(offset - start));
+    }
+  }
+  return result;
+}
+
 std::string normalizedNFC(std::string_view text) {
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);

@@ -26,6 +26,9 @@ std::vector<size_t> lineBreakOpportunities(std::string_view text);
 char32_t firstScalar(std::string_view text);
 NumericType numericType(char32_t scalar);
 bool isValidUtf8(std::string_view text);
+// `text` with each invalid sequence (a maximal ill-formed part, as ICU and the Unicode standard
+// cut them) replaced by U+FFFD; the valid parts stay as they are.
+std::string withInvalidUtf8Replaced(std::string_view text);
 std::string normalizedNFC(std::string_view text);
 // Case folded and canonically equivalent forms compare equal; negative, 0 or positive.
 int compareCaseInsensitive(std::string_view a, std::string_view b);

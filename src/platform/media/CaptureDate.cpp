@@ -40,8 +40,8 @@ std::optional<Date> isoDate(std::string text) {
     fraction = fractionOf(std::string_view(text).substr(dot + 1, end - dot - 1));
     text.erase(dot, end - dot);
   }
-  static const DateFormatter withColon = DateFormatter::withPattern("yyyy-MM-dd'T'HH:mm:ssXXX", "en_US_POSIX", "UTC");
-  static const DateFormatter withoutColon = DateFormatter::withPattern("yyyy-MM-dd'T'HH:mm:ssXX", "en_US_POSIX", "UTC");
+  static const auto& withColon = *new DateFormatter(DateFormatter::withPattern("yyyy-MM-dd'T'HH:mm:ssXXX", "en_US_POSIX", "UTC"));
+  static const auto& withoutColon = *new DateFormatter(DateFormatter::withPattern("yyyy-MM-dd'T'HH:mm:ssXX", "en_US_POSIX", "UTC"));
   auto date = withColon.date(text);
   if (!date) date = withoutColon.date(text);
   if (!date) return std::nullopt;
@@ -56,12 +56,11 @@ std::optional<Date> exifCaptureDate(const PropertyDictionary& exif) {
   const std::string* offset = textOf(exif, imageProperty::ExifOffsetTimeOriginal);
   std::optional<Date> date;
   if (offset != nullptr) {
-    static const DateFormatter withOffset =
-        DateFormatter::withPattern("yyyy:MM:dd HH:mm:ssXXX", "en_US_POSIX", "UTC");
+    static const auto& withOffset = *new DateFormatter(DateFormatter::withPattern("yyyy:MM:dd HH:mm:ssXXX", "en_US_POSIX", "UTC"));
     date = withOffset.date(*dateTime + *offset);
   }
   if (!date) {
-    static const DateFormatter local = DateFormatter::withPattern("yyyy:MM:dd HH:mm:ss", "en_US_POSIX");
+    static const auto& local = *new DateFormatter(DateFormatter::withPattern("yyyy:MM:dd HH:mm:ss", "en_US_POSIX"));
     date = local.date(*dateTime);
   }
   if (!date) return std::nullopt;

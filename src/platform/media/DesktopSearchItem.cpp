@@ -65,7 +65,7 @@ class Builder {
 };
 
 const PropertyDictionary& nested(const PropertyDictionary& properties, std::string_view key) {
-  static const PropertyDictionary empty;
+  static const auto& empty = *new PropertyDictionary();
   const PropertyValue* value = findProperty(properties, key);
   return value && value->dictionary() ? *value->dictionary() : empty;
 }

@@ -53,6 +53,12 @@ std::string withoutTrailingNuls(std::string text) {
   return text;
 }
 
+// ASCII values as cameras pad them ("RICOH      "): without trailing spaces and NULs.
+std::string withoutTrailingPadding(std::string text) {
+  while (!text.empty() && (text.back() == '\0' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
 // Numbers: one value as a number, several as a list; whole-number types stay whole.
 std::optional<PropertyValue> numbers(const Exiv2::Exifdatum& datum) {
   const long count = datum.count();
@@ -98,7 +104,7 @@ std::optional<PropertyValue> undefinedValue(const Exiv2::Exifdatum& datum) {
 
 std::optional<PropertyValue> convert(const Exiv2::Exifdatum& datum) {
   const Exiv2::TypeId type = datum.typeId();
-  if (type == Exiv2::asciiString || type == Exiv2::string) return PropertyValue(withoutTrailingNuls(datum.toString()));
+  if (type == Exiv2::asciiString || type == Exiv2::string) return PropertyValue(withoutTrailingPadding(datum.toString()));
   if (type == Exiv2::undefined || type == Exiv2::comment) return undefinedValue(datum);
   if (isWholeNumberType(type) || isFractionType(type)) return numbers(datum);
   return std::nullopt;

@@ -1,5 +1,10 @@
 #include "platform/media/ImageProperties.h"
 
+#include <exiv2/webpimage.hpp>
+
+#include <cstring>
+#include <string_view>
+
 #include "platform/media/ExivConversion.h"
 #include "platform/media/HeifMetadata.h"
 #include "platform/media/IccProfile.h"
@@ -90,14 +95,63 @@ std::optional<PropertyDictionary> heifProperties(const std::string& path) {
   return properties;
 }
 
-std::optional<PropertyDictionary> exivProperties(const std::string& path) {
-  try {
-    // A file I/O object of our own: the factory's path form would also fetch URLs.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"  // exiv2 0.27 passes objects in std::auto_ptr
-    Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(path));
+// An image format exiv2 reads: its signature test and its reader.
+struct ImageFormat {
+  bool (*hasSignature)(Exiv2::BasicIo& io, bool advance);
+  Exiv2::Image::AutoPtr (*open)(Exiv2::BasicIo::AutoPtr io, bool create);
+};
+
+// An ISO base media file whose major brand names an image (Canon raw, AVIF, HEIF, JPEG XL); exiv2's
+// own test takes any such file, movies and audio included.
+bool isBmffImage(Exiv2::BasicIo& io, bool advance) {
+  Exiv2::byte header[12];
+  const long read = io.read(header, sizeof header);
+  io.seek(-read, Exiv2::BasicIo::cur);
+  if (read != sizeof header || std::memcmp(header + 4, "ftyp", 4) != 0) return false;
+  const std::string_view brand(reinterpret_cast<const char*>(header + 8), 4);
+  for (const std::string_view image : {"crx ", "avif", "avis", "heic", "heix", "mif1", "msf1", "jxl "}) {
+    if (brand == image) return Exiv2::isBmffType(io, advance);
+  }
+  return false;
+}
+
+// The image formats handed to exiv2, in the order its own factory tests them. Its readers of video
+// containers (RIFF, ASF, Matroska, QuickTime) are never used: video goes through FFmpeg, with limits.
+constexpr ImageFormat imageFormats[] = {
+    {&Exiv2::isJpegType, &Exiv2::newJpegInstance}, {&Exiv2::isExvType, &Exiv2::newExvInstance},
+    {&Exiv2::isCr2Type, &Exiv2::newCr2Instance},   {&Exiv2::isCrwType, &Exiv2::newCrwInstance},
+    {&Exiv2::isMrwType, &Exiv2::newMrwInstance},   {&Exiv2::isTiffType, &Exiv2::newTiffInstance},
+    {&Exiv2::isWebPType, &Exiv2::newWebPInstance}, {&Exiv2::isRw2Type, &Exiv2::newRw2Instance},
+    {&Exiv2::isOrfType, &Exiv2::newOrfInstance},   {&Exiv2::isPngType, &Exiv2::newPngInstance},
+    {&Exiv2::isPgfType, &Exiv2::newPgfInstance},   {&Exiv2::isRafType, &Exiv2::newRafInstance},
+    {&Exiv2::isGifType, &Exiv2::newGifInstance},   {&Exiv2::isPsdType, &Exiv2::newPsdInstance},
+    {&Exiv2::isBmpType, &Exiv2::newBmpInstance},   {&Exiv2::isJp2Type, &Exiv2::newJp2Instance},
+    {&isBmffImage, &Exiv2::newBmffInstance}, {&Exiv2::isTgaType, &Exiv2::newTgaInstance},
+};
+
+// The file as the image format its first bytes name; none for anything else. A file I/O object of
+// our own: the factory's path form would also fetch URLs.
+Exiv2::Image::AutoPtr openImage(const std::string& path) {
+  Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(path));
+  if (io->open() != 0) return Exiv2::Image::AutoPtr();
+  for (const ImageFormat& format : imageFormats) {
+    const bool matches = format.hasSignature(*io, false);
+    if (io->error() || io->eof()) io->seek(0, Exiv2::BasicIo::beg);
+    if (!matches) continue;
+    io->close();
+    auto image = format.open(io, false);
+    if (image.get() != nullptr && !image->good()) image.reset();
+    return image;
+  }
+  return Exiv2::Image::AutoPtr();
+}
 #pragma GCC diagnostic pop
-    auto image = Exiv2::ImageFactory::open(io);
+
+std::optional<PropertyDictionary> exivProperties(const std::string& path) {
+  try {
+    auto image = openImage(path);
     if (image.get() == nullptr) return std::nullopt;
     image->readMetadata();
     PropertyDictionary properties;
@@ -130,7 +184,7 @@ std::optional<PropertyDictionary> copyImageProperties(const std::string& path) {
 }
 
 const std::vector<std::string>& imageFileTypes() {
-  static const std::vector<std::string> types = {
+  static const auto& types = *new std::vector<std::string>{
       "jpg", "jpeg", "jpe", "jfif", "png", "tif", "tiff", "gif", "webp", "bmp", "heic", "heics", "heif",
       "hif", "avif", "jp2", "jpf", "jpx", "psd", "tga", "dng", "cr2", "cr3", "crw", "nef", "nrw", "arw",
       "sr2", "srw", "orf", "rw2", "raf", "pef", "mrw", "exv", "pgf"};

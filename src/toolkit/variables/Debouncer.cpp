@@ -6,6 +6,10 @@
 
 namespace pellora {
 
+Debouncer::~Debouncer() {
+  if (workItem) workItem->cancel();
+}
+
 void Debouncer::run(std::function<void()> action) {
   if (workItem) workItem->cancel();  // one that already ran is unaffected
   workItem = platform::WorkItem::make(std::move(action));
