@@ -29,4 +29,18 @@ std::vector<std::string> FileOperationLock::anyMetadataRetrievalActive(const std
   return marked;
 }
 
+void FileOperationLock::beginWrite(const std::string& path) {
+  std::unique_lock guard(writeMutex_);
+  writeEnded_.wait(guard, [&] { return !filesBeingWritten_.contains(path); });
+  filesBeingWritten_.insert(path);
+}
+
+void FileOperationLock::endWrite(const std::string& path) {
+  {
+    std::lock_guard guard(writeMutex_);
+    filesBeingWritten_.erase(path);
+  }
+  writeEnded_.notify_all();
+}
+
 }  // namespace pellora

@@ -7,6 +7,7 @@
 #include "catalogue/MetadataStorage.h"
 #include "catalogue/Node.h"
 #include "location/DataAvailabilty.h"
+#include "location/QuickTimeFamily.h"
 #include "platform/core/PathText.h"
 #include "readers/MapViewDelegateRegistry.h"
 #include "readers/ExifToolHelper.h"
@@ -14,17 +15,6 @@
 namespace pellora {
 namespace {
 constexpr auto source = MetadataSource::exifTool;
-
-// Containers whose GPS values carry no hemisphere references.
-constexpr std::array<std::string_view, 16> quickTimeFamily{
-    "MOV", "MP4", "M4V", "M4A", "M4B", "M4P", "3GP", "3G2", "3GPP", "MQV", "QT", "QTIF", "F4V", "F4A", "F4B", "F4P"};
-
-bool isQuickTimeFamily(const std::string& path) {
-  auto extension = platform::pathExtension(path);
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return std::find(quickTimeFamily.begin(), quickTimeFamily.end(), extension) != quickTimeFamily.end();
-}
 
 bool isStored(const std::string& path, std::string_view key) {
   return !MetadataStorage::shared().getWrappedValue(path, key, source).is<WrappedMetaDataValue::None>();

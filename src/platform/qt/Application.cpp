@@ -12,6 +12,7 @@
 #include "platform/core/MainQueue.h"
 #include "platform/core/Process.h"
 #include "platform/qt/ControlPeer.h"
+#include "platform/qt/QtAlertsAndClipboard.h"
 #include "platform/qt/QtAppearance.h"
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtImages.h"
@@ -63,6 +64,8 @@ void installQtPlatform() {
   ControlMeasurer::install(std::make_shared<QtControlMeasurer>());
   MenuPresenter::install(std::make_shared<QtMenuPresenter>());
   installQtGraphics();
+  AlertPresenter::install(std::make_shared<QtAlertPresenter>());
+  Pasteboard::install(std::make_shared<QtPasteboard>());
   static bool hooked = false;
   if (!hooked) {
     hooked = true;

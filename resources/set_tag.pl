@@ -1,0 +1,436 @@
+#!/usr/bin/env perl
+# The write script: writes location tags into one media file for Pellora.
+#
+#   set_tag.pl PATH '<none>' [TAG BASE64-VALUE]...
+#
+# PATH is the file; '<none>' is a fixed placeholder; each TAG is one of the names below and its
+# value is the standard Base64 of the value's UTF-8 bytes. An empty value removes the tag.
+#
+# Exits 0 only when every value is in the file (read back after writing). Otherwise the first line
+# of the output is the reason, without the path or any value: "File not found", "Permission
+# denied", "File is read-only", "File is locked", "No space left on device", or ExifTool's own
+# message. Exit 1: the file could not be written; exit 2: the arguments are wrong.
+#
+# The file is written in place: it keeps its inode, hard links, extended attributes and birth
+# time. The new content goes to a temporary file first (beside the file, or in the temporary folder
+# when the folder is not writable), is synced and checked, is then copied over the original, and
+# the temporary is removed only after the copy succeeded, so a failure at any step leaves either
+# the original or the full new content on disk. Dates are left to the caller.
+#
+# Tags:
+#   GPSLatitude#, GPSLongitude#    signed decimal degrees; EXIF GPS with its reference, or the
+#                                  QuickTime coordinates in movies and audio; existing XMP copies
+#                                  follow
+#   GPSLatitudeRef, GPSLongitudeRef  "North"/"South", "East"/"West"
+#   XMP:GPSLatitude, XMP:GPSLongitude  the XMP copies, signed decimal degrees
+#   City, Province-State, Sub-location, Country  IPTC (Country as Country-PrimaryLocationName),
+#                                  with their XMP copies when the file has XMP; XMP alone in files
+#                                  that take no IPTC
+#   MWG:City, MWG:State, MWG:Location, MWG:Country  the Metadata Working Group's composite tags
+use strict;
+use warnings;
+use Errno qw(EACCES EPERM EROFS ENOSPC EDQUOT ETXTBSY ENOENT EISDIR);
+use Fcntl qw(:DEFAULT :seek);
+use File::Basename qw(basename dirname);
+use File::Spec;
+use IO::Handle;
+use MIME::Base64 qw(decode_base64);
+
+# ExifTool lives beside this script (not beside the file a symbolic link may point to).
+BEGIN { unshift @INC, File::Spec->catdir(dirname(File::Spec->rel2abs($0)), 'exiftool', 'lib') }
+use Image::ExifTool;
+
+# Nothing may come before the failure line: Perl's own warnings are dropped.
+$SIG{__WARN__} = sub { };
+binmode STDOUT;
+$| = 1;
+
+# The IPTC location fields: tag, IPTC name, byte limit, XMP copy.
+my %IPTC_FIELD = (
+    'City'           => [ 'IPTC:City',                        32, 'XMP-photoshop:City' ],
+    'Province-State' => [ 'IPTC:Province-State',              32, 'XMP-photoshop:State' ],
+    'Sub-location'   => [ 'IPTC:Sub-location',                32, 'XMP-iptcCore:Location' ],
+    'Country'        => [ 'IPTC:Country-PrimaryLocationName', 64, 'XMP-photoshop:Country' ],
+);
+my %MWG_FIELD = map { $_ => 1 } qw(MWG:City MWG:State MWG:Location MWG:Country);
+my %GPS_AXIS = (    # numeric tag => [axis, limit, negative reference]
+    'GPSLatitude#'  => [ 'Latitude',  90,  'S' ],
+    'GPSLongitude#' => [ 'Longitude', 180, 'W' ],
+);
+my %GPS_REF = ('GPSLatitudeRef' => [ 'Latitude', 'N', 'S' ], 'GPSLongitudeRef' => [ 'Longitude', 'E', 'W' ]);
+my %XMP_GPS = ('XMP:GPSLatitude' => [ 'Latitude', 90 ], 'XMP:GPSLongitude' => [ 'Longitude', 180 ]);
+
+# Files whose coordinates live in QuickTime's own GPSCoordinates (ExifTool's file types).
+my %QUICKTIME_GPS = map { $_ => 1 } qw(MOV MP4 M4V M4A M4B M4P 3GP 3G2 MQV QT F4V F4A F4B F4P);
+# Base types that hold IPTC.
+my %IPTC_TYPE = map { $_ => 1 } qw(JPEG TIFF PSD PNG EXV MIE);
+
+my $GPS_TOLERANCE = 5e-7;    # degrees lost to EXIF's rational storage
+
+exit main();
+
+sub fail {
+    my ($status, $line) = @_;
+    print "$line\n";
+    exit $status;
+}
+
+# The program's words for a system error.
+sub reason_for {
+    my ($errno) = @_;
+    return 'File not found'          if $errno == ENOENT;
+    return 'Permission denied'       if $errno == EACCES;
+    return 'File is read-only'       if $errno == EROFS;
+    return 'File is locked'          if $errno == EPERM;
+    return 'File is in use'          if $errno == ETXTBSY;
+    return 'No space left on device' if $errno == ENOSPC || $errno == EDQUOT;
+    return 'Path is a directory'     if $errno == EISDIR;
+    local $! = $errno;
+    return "$!";
+}
+
+sub strict_base64 {
+    my ($text) = @_;
+    return undef unless length($text) % 4 == 0 && $text =~ m{^[A-Za-z0-9+/]*={0,2}$}
+        && $text !~ m{=[^=]};
+    my $bytes = decode_base64($text);
+    return undef unless MIME::Base64::encode_base64($bytes, '') eq $text;
+    return $bytes;
+}
+
+sub decimal {
+    my ($text, $limit) = @_;
+    return undef unless defined $text && $text =~ /^\s*[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?\s*$/;
+    my $value = $text + 0;
+    return undef unless $value == $value && abs($value) <= $limit;    # finite and in range
+    return $value;
+}
+
+sub main {
+    fail(2, 'Invalid arguments') unless @ARGV >= 2 && $ARGV[1] eq '<none>' && @ARGV % 2 == 0;
+    my ($path, undef, @pairs) = @ARGV;
+
+    # The requested values, later pairs replacing earlier ones.
+    my (%value, @order);
+    while (my ($tag, $encoded) = splice @pairs, 0, 2) {
+        fail(2, 'Unknown tag name')
+            unless $IPTC_FIELD{$tag} || $MWG_FIELD{$tag} || $GPS_AXIS{$tag} || $GPS_REF{$tag} || $XMP_GPS{$tag};
+        my $bytes = strict_base64($encoded) // fail(2, "Invalid Base64 value for $tag");
+        my $probe = $bytes;
+        fail(2, "Invalid text value for $tag") unless utf8::decode($probe);
+        push @order, $tag unless exists $value{$tag};
+        $value{$tag} = $bytes;
+    }
+    if (grep { $MWG_FIELD{$_} } @order) {
+        # Through the API the MWG tags are not writable until loaded.
+        require Image::ExifTool::MWG;
+        Image::ExifTool::MWG::Load();
+    }
+
+    # Coordinates: a signed number, its hemisphere from the sign or from an explicit reference.
+    my %coordinate;    # axis => signed degrees
+    for my $tag (grep { $GPS_AXIS{$_} } @order) {
+        my ($axis, $limit) = @{ $GPS_AXIS{$tag} };
+        $coordinate{$axis} = decimal($value{$tag}, $limit) // fail(2, "Invalid value for $tag");
+    }
+    my %reference;    # axis => 'N', 'S', 'E' or 'W'
+    for my $tag (grep { $GPS_REF{$_} } @order) {
+        my ($axis, $positive, $negative) = @{ $GPS_REF{$tag} };
+        my $text = $value{$tag};
+        my $letter = $text =~ /^(?:$positive|North|East)$/i ? $positive
+                   : $text =~ /^(?:$negative|South|West)$/i ? $negative : fail(2, "Invalid value for $tag");
+        $letter = uc $letter;
+        fail(2, "Invalid value for $tag") if defined $coordinate{$axis} && $coordinate{$axis} < 0 && $letter eq $positive;
+        $coordinate{$axis} = -abs($coordinate{$axis}) if defined $coordinate{$axis} && $letter eq $negative;
+        $reference{$axis} = $letter;
+    }
+    my %xmp_gps;
+    for my $tag (grep { $XMP_GPS{$_} } @order) {
+        my ($axis, $limit) = @{ $XMP_GPS{$tag} };
+        $xmp_gps{$axis} = decimal($value{$tag}, $limit) // fail(2, "Invalid value for $tag");
+    }
+
+    # The file itself: it must be there, a regular file, and open for update.
+    fail(1, 'File not found') unless -e $path;
+    fail(1, 'Path is a directory') if -d _;
+    fail(1, 'Not a regular file') unless -f _;
+    fail(1, 'File is read-only') unless ((stat _)[2] & 0222);
+    sysopen(my $original, $path, O_RDWR) or fail(1, reason_for($! + 0));
+    binmode $original;
+
+    # The file's type from its extension; the file itself is read first only where its content
+    # decides (no known extension, or QuickTime, whose coordinates are kept in existing copies).
+    my $extension = uc((Image::ExifTool::GetFileExtension($path) // ''));
+    my $known_type = $extension ne '' && Image::ExifTool::GetFileType($path);
+    my ($et, $info, $file_type, $base_type) = (Image::ExifTool->new, {});
+    if ($known_type && !$QUICKTIME_GPS{$extension}) {
+        ($file_type, $base_type) = ($extension, $known_type);
+    } else {
+        $et->Options(Charset => 'UTF8');
+        $info = $et->ImageInfo($path, qw(FileType XMP-x:XMPToolkit XMP:all QuickTime:GPSCoordinates));
+        fail(1, $$info{Error}) if $$info{Error};
+        ($file_type, $base_type) = ($$info{FileType} // '', $$et{FILE_TYPE} // '');
+    }
+    fail(1, "Writing $file_type files is not supported")
+        unless $file_type ne '' && Image::ExifTool::CanWrite($file_type);
+    my $quicktime = $QUICKTIME_GPS{$file_type};
+    my $takes_iptc = $IPTC_TYPE{$base_type} && !$quicktime;
+    # Whether the file has XMP, and XMP coordinates: known when it was read, else left to ExifTool,
+    # which then adds to existing XMP only.
+    my ($has_xmp, %has_xmp_gps);
+    if (%$info) {
+        $has_xmp = grep { $et->GetGroup($_, 0) eq 'XMP' } keys %$info;
+        %has_xmp_gps = map { my $axis = $_; $axis => scalar grep { /^GPS$axis\b/ } keys %$info } qw(Latitude Longitude);
+    }
+
+    # What to write, and what must be read back afterwards: [tag, value, numeric].
+    my $writer = Image::ExifTool->new;
+    $writer->Options(Charset => 'UTF8');
+    my @expect;
+    my $set = sub {
+        my ($tag, $text, %options) = @_;
+        my $numeric = delete $options{numeric};
+        my $conditional = delete $options{conditional};    # read back only where it was written
+        my ($result, $error) = $writer->SetNewValue($tag, (defined $text && length $text) ? $text : undef,
+            Replace => 1, ($numeric ? (Type => 'ValueConv') : ()), %options);
+        fail(1, $error // "Cannot write $tag") unless $result;
+        push @expect, [ $tag, $text, $numeric && $text =~ /^[-+.\d]/ ? 'number' : $numeric ? 'raw' : 'text',
+            $conditional ];
+    };
+    # An XMP copy that is kept in step: written where the file has XMP.
+    my $xmp_copy = sub {
+        my ($tag, $text, %options) = @_;
+        if (defined $has_xmp) {
+            $set->($tag, $text, %options) if $has_xmp;
+        } else {
+            $set->($tag, $text, %options, EditGroup => 1, conditional => 1);
+        }
+    };
+
+    my %follow_gps;
+    for my $axis (qw(Latitude Longitude)) {
+        next unless defined $coordinate{$axis} || defined $reference{$axis};
+        next if $quicktime;    # below, both axes at once
+        if (defined $coordinate{$axis}) {
+            my $negative = $coordinate{$axis} < 0 || ($reference{$axis} // '') =~ /^[SW]$/;
+            $set->("GPS:GPS$axis", abs($coordinate{$axis}), numeric => 1);
+            $set->("GPS:GPS${axis}Ref", $negative ? ($axis eq 'Latitude' ? 'S' : 'W') : ($axis eq 'Latitude' ? 'N' : 'E'),
+                numeric => 1);
+            $follow_gps{$axis} = $coordinate{$axis};    # the XMP copy follows
+        } else {
+            $set->("GPS:GPS${axis}Ref", $reference{$axis}, numeric => 1);
+        }
+    }
+    if ($quicktime && (defined $coordinate{Latitude} || defined $coordinate{Longitude})) {
+        # QuickTime keeps both numbers (and an altitude) in one value: a missing one comes from the
+        # file, and every copy the file has is written so that they stay in step.
+        my @old = split /[\s,]+/, ($et->GetValue('GPSCoordinates', 'ValueConv') // '');
+        my $latitude  = $coordinate{Latitude}  // decimal($old[0], 90);
+        my $longitude = $coordinate{Longitude} // decimal($old[1], 180);
+        fail(1, 'Both coordinates are needed for this file type') unless defined $latitude && defined $longitude;
+        my $altitude = decimal($old[2], 1e6);
+        my $text = join ' ', $latitude, $longitude, defined $altitude ? $altitude : ();
+        my @groups = map { $et->GetGroup($_, 1) } grep { /^GPSCoordinates\b/ } keys %$info;
+        @groups = ('QuickTime') unless @groups;
+        my %seen;
+        $set->("$_:GPSCoordinates", $text, numeric => 1) for grep { !$seen{$_}++ } @groups;
+        $follow_gps{$_} = $coordinate{$_} for grep { defined $coordinate{$_} } qw(Latitude Longitude);
+    }
+    for my $axis (qw(Latitude Longitude)) {
+        if (defined $xmp_gps{$axis}) {
+            $set->("XMP-exif:GPS$axis", $xmp_gps{$axis}, numeric => 1);
+        } elsif (defined $follow_gps{$axis}) {
+            # Existing XMP coordinates follow the new ones.
+            if (%$info) {
+                $set->("XMP-exif:GPS$axis", $follow_gps{$axis}, numeric => 1) if $has_xmp_gps{$axis};
+            } else {
+                $set->("XMP-exif:GPS$axis", $follow_gps{$axis}, numeric => 1, EditOnly => 1, conditional => 1);
+            }
+        }
+    }
+
+    my $needs_utf8_iptc = 0;
+    my $long_iptc = 0;
+    for my $tag (grep { $IPTC_FIELD{$_} } @order) {
+        my ($iptc, $limit, $xmp) = @{ $IPTC_FIELD{$tag} };
+        my $text = $value{$tag};
+        my $too_long = length($text) > $limit;    # bytes
+        if ($takes_iptc) {
+            $set->($iptc, $text);
+            $needs_utf8_iptc ||= $text =~ /[\x80-\xff]/;
+            $long_iptc ||= $too_long;
+        }
+        # The XMP copy: kept in step where there is XMP, the only copy where IPTC cannot be, and the
+        # whole value where IPTC is over its limit.
+        if (!$takes_iptc || $too_long) {
+            $set->($xmp, $text);
+        } else {
+            $xmp_copy->($xmp, $text);
+        }
+    }
+    for my $tag (grep { $MWG_FIELD{$_} } @order) {
+        $set->($tag, $value{$tag});
+        $needs_utf8_iptc ||= $value{$tag} =~ /[\x80-\xff]/;
+    }
+    if ($needs_utf8_iptc && $takes_iptc) {
+        # IPTC is marked as UTF-8; text already there in another character set is written again
+        # as UTF-8, or it would be read wrongly afterwards.
+        my %setting = map { lc($$_[0] =~ s/^IPTC://r) => 1 } grep { $$_[0] =~ /^IPTC:/ } @expect;
+        for my $existing (existing_iptc_text($path)) {
+            my ($name, $values) = @$existing;
+            next if $setting{lc $name};
+            my ($result) = $writer->SetNewValue("IPTC:$name", $values, Replace => 1, Type => 'ValueConv');
+            fail(1, 'The IPTC text already in the file cannot be kept') unless $result;
+        }
+        $writer->SetNewValue('IPTC:CodedCharacterSet', 'UTF8', Protected => 1);
+    }
+    # An IPTC value over its limit is kept whole (ExifTool would cut it, even inside a character).
+    $writer->Options(IgnoreMinorErrors => 1) if $long_iptc;
+
+    return 0 unless @expect;    # nothing asked: the file stays as it is
+
+    # The new content, into a temporary file that only the owner can read.
+    my ($temporary, $handle) = temporary_file($path);
+    my $result = $writer->WriteInfo($path, $handle);
+    my $written = $result && $handle->flush && $handle->sync;
+    my $errno = $! + 0;
+    close $handle;
+    if (!$result) {
+        my $error = $writer->GetValue('Error') // 'Unknown error';
+        unlink $temporary;
+        fail(1, ($errno == ENOSPC || $errno == EDQUOT) ? 'No space left on device' : $error);
+    }
+    if ($result == 2) {    # nothing to change: the values are there already
+        unlink $temporary;
+        return verify($path, \@expect) ? 0 : fail(1, 'The values could not be written');
+    }
+    if (!$written) {
+        unlink $temporary;
+        fail(1, reason_for($errno));
+    }
+    if (my $missing = verify($temporary, \@expect, 1)) {
+        unlink $temporary;
+        fail(1, "The value of $missing could not be written");
+    }
+
+    copy_over($temporary, $original) or do {
+        # The original is now partly overwritten: the full new content stays in the temporary.
+        fail(1, reason_for($! + 0));
+    };
+    close $original or fail(1, reason_for($! + 0));
+    unlink $temporary;
+    return 0;
+}
+
+# The file's IPTC text values that are not ASCII, as [tag name, value or list of values], when its
+# IPTC is not marked as UTF-8 already; nothing otherwise.
+sub existing_iptc_text {
+    my ($path) = @_;
+    my $reader = Image::ExifTool->new;
+    $reader->Options(Charset => 'UTF8', Duplicates => 1);
+    my $info = $reader->ImageInfo($path, 'IPTC:all');
+    return () if grep { /^CodedCharacterSet\b/ && ($reader->GetValue($_, 'PrintConv') // '') eq 'UTF8' } keys %$info;
+    my %values;
+    for my $key (sort keys %$info) {
+        my $value = $reader->GetValue($key, 'ValueConv');
+        my @list = ref $value eq 'ARRAY' ? @$value : ($value);
+        next if grep { !defined || ref } @list;
+        push @{ $values{ Image::ExifTool::GetTagName($key) } }, @list;
+    }
+    return map { [ $_, @{ $values{$_} } == 1 ? $values{$_}[0] : $values{$_} ] }
+        grep { grep { /[^\x00-\x7f]/ } @{ $values{$_} } } sort keys %values;
+}
+
+# A new file beside `path`, or in the temporary folder when its folder is not writable: its path
+# and a handle open for writing.
+sub temporary_file {
+    my ($path) = @_;
+    my $name = substr(basename($path), 0, 200);    # room for the suffix within a name's 255 bytes
+    for my $folder (dirname($path), File::Spec->tmpdir) {
+        for my $attempt (0 .. 99) {
+            my $candidate = File::Spec->catfile($folder, ".$name.pellora-$$-$attempt");
+            if (sysopen(my $handle, $candidate, O_WRONLY | O_CREAT | O_EXCL, 0600)) {
+                binmode $handle;
+                return ($candidate, $handle);
+            }
+            last unless $! == Errno::EEXIST;
+        }
+    }
+    fail(1, 'Permission denied');
+}
+
+# Empty when every expected value is in the file, else the first missing tag; with `quiet` the
+# tag is returned instead of failing.
+sub verify {
+    my ($file, $expect, $return_tag) = @_;
+    my $reader = Image::ExifTool->new;
+    $reader->Options(Charset => 'UTF8', Duplicates => 1);
+    my @tags = map { $$_[0] } @$expect;
+    my $info = $reader->ImageInfo($file, @tags);
+    for (@$expect) {
+        my ($tag, $want, $compare, $conditional) = @$_;
+        my ($group, $name) = $tag =~ /^(.*):(.*)$/;
+        my @found = grep {
+            my $key = $_;
+            ($key =~ /^\Q$name\E(?: \(\d+\))?$/) && ($group eq 'MWG' || $group eq 'QuickTime'
+                || grep { lc $reader->GetGroup($key, $_) eq lc $group } 0, 1)
+        } keys %$info;
+        my $ok;
+        if ($conditional && !@found) {
+            $ok = 1;
+        } elsif (!defined $want || !length $want) {
+            $ok = !@found || $group eq 'MWG';
+        } else {
+            for my $key (@found) {
+                my $have = $reader->GetValue($key, $compare eq 'text' ? 'PrintConv' : 'ValueConv');
+                next unless defined $have;
+                $ok ||= $compare eq 'number' ? same_numbers($have, $want) : $have eq $want;
+            }
+        }
+        return $return_tag ? $tag : 0 unless $ok;
+    }
+    return $return_tag ? '' : 1;
+}
+
+sub same_numbers {
+    my ($have, $want) = @_;
+    my @have = split /[\s,]+/, $have;
+    my @want = split /[\s,]+/, $want;
+    return 0 unless @have >= 1 && @want >= 1;
+    for my $i (0 .. $#want) {
+        return 0 unless defined $have[$i] && defined decimal($have[$i], 1e9) && defined decimal($want[$i], 1e9);
+        return 0 if abs($have[$i] - $want[$i]) > ($i < 2 ? $GPS_TOLERANCE : 0.01);
+    }
+    return 1;
+}
+
+# Copies the temporary's bytes over the original's (same inode), truncates and syncs it.
+sub copy_over {
+    my ($temporary, $original) = @_;
+    open(my $source, '<', $temporary) or return 0;
+    binmode $source;
+    sysseek($original, 0, SEEK_SET) or return 0;
+    my $hold = $ENV{PELLORA_SET_TAG_TEST_HOLD};    # tests: stop half-way until killed
+    my $size = -s $source;
+    my $chunk = $hold ? int($size / 2) + 1 : 1 << 20;
+    my $written = 0;
+    while (1) {
+        my $count = sysread($source, my $buffer, $chunk);
+        return 0 unless defined $count;
+        last if $count == 0;
+        my $offset = 0;
+        while ($offset < $count) {
+            my $n = syswrite($original, $buffer, $count - $offset, $offset);
+            return 0 unless defined $n;
+            $offset += $n;
+        }
+        $written += $count;
+        if ($hold && $written < $size) {
+            if (open(my $signal, ">", $hold)) { close $signal }
+            sleep 1 while 1;
+        }
+    }
+    truncate($original, $written) or return 0;
+    $original->sync or return 0;
+    return 1;
+}

@@ -1,0 +1,268 @@
+#include "location/WriteEngine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "location/ExifWriteManager.h"
+#include "location/FileOperationLock.h"
+#include "location/WriteOperation.h"
+#include "platform/core/MainQueue.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/Pasteboard.h"
+#include "readers/DataCoordinator.h"
+
+namespace pellora {
+
+// The failures of one batch, recorded and read on the engine's serial queue.
+struct WriteEngine::Batch {
+  std::vector<Failure> failures;
+};
+
+namespace {
+std::string fileName(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+WriteEngine::Environment completed(WriteEngine::Environment environment) {
+  if (!environment.writeFile) {
+    environment.writeFile = [](const std::string& path, const std::vector<std::string>& pairs, std::string* message) {
+      return ExifWriteManager::shared().setTagsOfFile(path, pairs, message);
+    };
+  }
+  if (!environment.readAgain) {
+    environment.readAgain = [](const std::shared_ptr<Node>& node) { DataCoordinator::shared().invalidateData(node); };
+  }
+  if (!environment.afterDelay) {
+    environment.afterDelay = [](double seconds, std::function<void()> work) {
+      return platform::MainQueue::asyncAfter(seconds, std::move(work));
+    };
+  }
+  return environment;
+}
+}  // namespace
+
+const std::shared_ptr<WriteEngine>& WriteEngine::shared() {
+  static const auto* engine = new std::shared_ptr<WriteEngine>(make());
+  return *engine;
+}
+
+std::shared_ptr<WriteEngine> WriteEngine::make(Environment environment) {
+  return std::shared_ptr<WriteEngine>(new WriteEngine(completed(std::move(environment))));
+}
+
+WriteEngine::WriteEngine(Environment environment)
+    : writeCompletePublisher(std::make_shared<StraightVariable<bool>>(false)), environment_(std::move(environment)) {}
+
+WriteEngine::~WriteEngine() = default;
+
+void WriteEngine::enqueueWrite(PendingWrite write) {
+  serialQueue_.async([weak = weak_from_this(), write = std::move(write)]() mutable {
+    const auto engine = weak.lock();
+    if (!engine) return;
+    // A file waiting for a batch takes the new values at once; no timer is needed for it.
+    if (const auto pooled = engine->consolidatedWritePool_.find(write.filePath);
+        pooled != engine->consolidatedWritePool_.end()) {
+      pooled->second.merge(write);
+      return;
+    }
+    auto& list = engine->pendingWrites_[write.filePath];
+    if (list.empty()) engine->pendingWriteOrder_.push_back(write.filePath);
+    list.push_back(std::move(write));
+    engine->scheduleFlush();
+  });
+}
+
+void WriteEngine::scheduleFlush() {
+  platform::MainQueue::async([weak = weak_from_this()] {
+    const auto engine = weak.lock();
+    if (!engine) return;
+    engine->cancelFlushTimer();
+    engine->flushTimer_ = engine->environment_.afterDelay(debounceDelay, [weak] {
+      if (const auto engine = weak.lock()) engine->flushPendingWrites();
+    });
+  });
+}
+
+void WriteEngine::cancelFlushTimer() {
+  if (flushTimer_) flushTimer_->cancel();
+  flushTimer_.reset();
+}
+
+void WriteEngine::flushImmediately() {
+  if (platform::MainQueue::isMainThread()) {
+    cancelFlushTimer();
+  } else {
+    platform::MainQueue::sync([this] { cancelFlushTimer(); });
+  }
+  flushPendingWrites();
+}
+
+void WriteEngine::flushPendingWrites() {
+  platform::MainQueue::async([weak = weak_from_this()] {
+    if (const auto engine = weak.lock()) engine->cancelFlushTimer();
+  });
+  serialQueue_.async([weak = weak_from_this()] {
+    const auto engine = weak.lock();
+    if (!engine) return;
+    if (!engine->pendingWrites_.empty()) engine->consolidatePendingWritesIntoPool();
+    engine->startNextOperationIfNeeded();
+  });
+}
+
+void WriteEngine::consolidatePendingWritesIntoPool() {
+  for (const std::string& path : pendingWriteOrder_) {
+    const auto found = pendingWrites_.find(path);
+    if (found == pendingWrites_.end() || found->second.empty()) continue;
+    const auto& writes = found->second;
+    if (const auto pooled = consolidatedWritePool_.find(path); pooled != consolidatedWritePool_.end()) {
+      for (const auto& write : writes) pooled->second.merge(write);
+      continue;
+    }
+    ConsolidatedWrite consolidated = ConsolidatedWrite::from(writes.front());
+    for (size_t i = 1; i < writes.size(); ++i) consolidated.merge(writes[i]);
+    consolidatedWritePool_.emplace(path, std::move(consolidated));
+    consolidatedWriteOrder_.push_back(path);
+  }
+  pendingWrites_.clear();
+  pendingWriteOrder_.clear();
+}
+
+void WriteEngine::startNextOperationIfNeeded() {
+  if (isOperationRunning_ || consolidatedWritePool_.empty()) return;
+  std::vector<ConsolidatedWrite> writes;
+  for (const std::string& path : consolidatedWriteOrder_) {
+    const auto found = consolidatedWritePool_.find(path);
+    if (found == consolidatedWritePool_.end()) continue;
+    writes.push_back(std::move(found->second));
+    consolidatedWritePool_.erase(found);
+  }
+  consolidatedWriteOrder_.clear();
+
+  std::vector<std::string> paths;
+  for (const auto& write : writes) paths.push_back(write.filePath);
+  const std::vector<std::string> beingRead = FileOperationLock::shared().anyMetadataRetrievalActive(paths);
+  std::vector<ConsolidatedWrite> ready;
+  for (auto& write : writes) {
+    if (std::find(beingRead.begin(), beingRead.end(), write.filePath) == beingRead.end()) {
+      ready.push_back(std::move(write));
+    } else {
+      consolidatedWriteOrder_.push_back(write.filePath);
+      const std::string path = write.filePath;
+      consolidatedWritePool_.emplace(path, std::move(write));
+    }
+  }
+
+  if (ready.empty()) {
+    // Every file is being read: look again shortly (one retry at a time).
+    if (retryScheduled_) return;
+    retryScheduled_ = true;
+    environment_.afterDelay(retryDelay, [weak = weak_from_this()] {
+      const auto engine = weak.lock();
+      if (!engine) return;
+      engine->serialQueue_.async([weak] {
+        const auto engine = weak.lock();
+        if (!engine) return;
+        engine->retryScheduled_ = false;
+        engine->startNextOperationIfNeeded();
+      });
+    });
+    return;
+  }
+  isOperationRunning_ = true;
+  auto operation = std::make_shared<WriteOperation>(std::move(ready), weak_from_this(), std::make_shared<Batch>());
+  currentOperation_ = operation;
+  operationQueue_.addOperation(operation);
+}
+
+void WriteEngine::clearErrors() {}
+
+void WriteEngine::recordFailure(const std::shared_ptr<Batch>& batch, std::string path, std::string message) {
+  serialQueue_.async([batch, failure = Failure{std::move(path), std::move(message)}] {
+    batch->failures.push_back(failure);
+  });
+}
+
+void WriteEngine::operationFinished(const std::shared_ptr<Batch>& batch) {
+  platform::MainQueue::async([publisher = writeCompletePublisher] { publisher->setValue(true); });
+  const std::vector<Failure> failures = serialQueue_.sync([&] { return batch->failures; });
+  if (!failures.empty()) platform::MainQueue::async([failures] { showErrorSummary(failures); });
+  serialQueue_.async([weak = weak_from_this()] {
+    const auto engine = weak.lock();
+    if (!engine) return;
+    engine->currentOperation_.reset();
+    engine->isOperationRunning_ = false;
+    engine->startNextOperationIfNeeded();
+  });
+}
+
+WriteEngineViewModel WriteEngine::createViewModel() {
+  return serialQueue_.sync([&] {
+    WriteEngineViewModel model;
+    if (currentOperation_) {
+      const auto progress = currentOperation_->progress();
+      model.isActive = true;
+      model.currentFileIndex = progress.currentFileIndex;
+      model.totalFileCount = progress.totalFileCount;
+      model.currentFilePath = progress.currentFilePath;
+    }
+    return model;
+  });
+}
+
+bool WriteEngine::hasPendingWrites() {
+  return serialQueue_.sync(
+      [&] { return !pendingWrites_.empty() || !consolidatedWritePool_.empty() || isOperationRunning_; });
+}
+
+void WriteEngine::waitForCompletion() {
+  for (;;) {
+    operationQueue_.waitUntilAllOperationsAreFinished();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!hasPendingWrites()) return;
+  }
+}
+
+void WriteEngine::showErrorSummary(const std::vector<Failure>& failures) {
+  if (failures.empty()) return;
+  platform::Alert alert;
+  alert.style = platform::Alert::Style::warning;
+  alert.messageText = "Some files could not be modified";
+  if (failures.size() == 1) {
+    alert.informativeText = fileName(failures.front().first) + ": " + failures.front().second;
+    alert.buttons = {"OK"};
+  } else {
+    alert.informativeText = std::to_string(failures.size()) +
+                            " files could not be modified. This may be due to permission issues or locked files.";
+    alert.buttons = {"OK", "Show Details\u2026"};
+  }
+  const size_t chosen = platform::AlertPresenter::current()->runModal(alert);
+  if (failures.size() > 1 && chosen == 1) showDetailedErrorList(failures);
+}
+
+void WriteEngine::showDetailedErrorList(const std::vector<Failure>& failures) {
+  constexpr size_t shown = 20;
+  platform::Alert alert;
+  alert.style = platform::Alert::Style::informational;
+  alert.messageText = "Failed Files";
+  for (size_t i = 0; i < failures.size() && i < shown; ++i) {
+    alert.informativeText += std::to_string(i + 1) + ". " + fileName(failures[i].first) + "\n   " +
+                             failures[i].second + "\n\n";
+  }
+  if (failures.size() > shown) {
+    alert.informativeText += "\u2026 and " + std::to_string(failures.size() - shown) + " more files";
+  }
+  alert.buttons = {"OK", "Copy to Clipboard"};
+  if (platform::AlertPresenter::current()->runModal(alert) == 1) copyErrorsToClipboard(failures);
+}
+
+void WriteEngine::copyErrorsToClipboard(const std::vector<Failure>& failures) {
+  std::string text = "Failed to modify the following files:\n\n";
+  for (const auto& [path, message] : failures) text += path + "\n  Error: " + message + "\n\n";
+  auto& pasteboard = platform::Pasteboard::general();
+  pasteboard.clearContents();
+  pasteboard.setString(text);
+}
+
+}  // namespace pellora

@@ -1,0 +1,108 @@
+#pragma once
+// Takes metadata writes for single files, merges the waiting writes of one file into one, and runs
+// them a batch at a time on a background queue, one file after the other, through the write script.
+// Each queued write restarts a 0.3-second timer after which the engine flushes; a caller that has
+// queued a whole edit flushes at once. A file whose metadata is being read again is held back and
+// tried again. After each file the engine has the file read again and calls its writes' completion
+// handlers; after each batch it shows that batch's failures in one alert.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "location/PendingWrite.h"
+#include "platform/core/OperationQueue.h"
+#include "platform/core/SerialQueue.h"
+#include "platform/core/WorkItem.h"
+#include "toolkit/variables/StraightVariable.h"
+
+namespace pellora {
+
+class WriteOperation;
+
+class WriteEngine : public std::enable_shared_from_this<WriteEngine> {
+ public:
+  // What the engine does outside itself; the defaults are the program's.
+  struct Environment {
+    // Writes one file; false with a message on failure. Called on the engine's operation thread.
+    std::function<bool(const std::string& path, const std::vector<std::string>& tagValuePairs, std::string* message)>
+        writeFile;
+    // Reads a written file again. Called on the main thread.
+    std::function<void(const std::shared_ptr<Node>& node)> readAgain;
+    // Runs the work on the main thread after the delay, unless the returned item is cancelled.
+    std::function<std::shared_ptr<platform::WorkItem>(double seconds, std::function<void()> work)> afterDelay;
+  };
+  // A failed file of a batch: its path and the reason.
+  using Failure = std::pair<std::string, std::string>;
+
+  static constexpr double debounceDelay = 0.3;
+  static constexpr double retryDelay = 0.1;
+
+  // The process-wide engine over the write script and the data coordinator.
+  static const std::shared_ptr<WriteEngine>& shared();
+  // An engine of its own; missing parts of the environment are the program's.
+  static std::shared_ptr<WriteEngine> make(Environment environment = {});
+
+  WriteEngine(const WriteEngine&) = delete;
+  WriteEngine& operator=(const WriteEngine&) = delete;
+  ~WriteEngine();
+
+  // Any thread; hands the write to the engine and returns.
+  void enqueueWrite(PendingWrite write);
+  // Stops the flush timer and flushes now. Any thread, except one the main thread waits for.
+  void flushImmediately();
+  // Merges the waiting writes and starts a batch when none runs; also what the timer calls.
+  void flushPendingWrites();
+  // Failures belong to their batch and are shown when it ends, so no edit can clear or repeat
+  // another batch's failures: there is nothing to clear. Kept for the callers that ask.
+  void clearErrors();
+
+  // The progress for the status line; any thread.
+  WriteEngineViewModel createViewModel();
+  // True from the moment a write reaches the engine until its batch has finished; any thread.
+  bool hasPendingWrites();
+  // Blocks until no write waits or runs. Never on the main thread, which runs each file's step.
+  void waitForCompletion();
+
+  // Set to true after every finished batch.
+  const std::shared_ptr<StraightVariable<bool>> writeCompletePublisher;
+
+  // The alerts of a batch's failures (main thread).
+  static void showErrorSummary(const std::vector<Failure>& failures);
+  static void showDetailedErrorList(const std::vector<Failure>& failures);
+  static void copyErrorsToClipboard(const std::vector<Failure>& failures);
+
+ private:
+  friend class WriteOperation;
+  struct Batch;
+
+  explicit WriteEngine(Environment environment);
+  void scheduleFlush();
+  void cancelFlushTimer();
+  void consolidatePendingWritesIntoPool();
+  void startNextOperationIfNeeded();
+  void recordFailure(const std::shared_ptr<Batch>& batch, std::string path, std::string message);
+  void operationFinished(const std::shared_ptr<Batch>& batch);
+
+  const Environment environment_;
+
+  // Read and written only on serialQueue_.
+  std::map<std::string, std::vector<PendingWrite>> pendingWrites_;
+  std::vector<std::string> pendingWriteOrder_;
+  std::map<std::string, ConsolidatedWrite> consolidatedWritePool_;
+  std::vector<std::string> consolidatedWriteOrder_;
+  bool isOperationRunning_ = false;
+  bool retryScheduled_ = false;
+  std::shared_ptr<WriteOperation> currentOperation_;
+
+  // Main thread only.
+  std::shared_ptr<platform::WorkItem> flushTimer_;
+
+  // Last, so that they end first: their remaining work still finds the fields above.
+  platform::OperationQueue operationQueue_{"writeEngineQueue", 1};
+  platform::SerialQueue serialQueue_{"com.brenvask.writeEngine.serial"};
+};
+
+}  // namespace pellora

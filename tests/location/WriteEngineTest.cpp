@@ -1,0 +1,246 @@
+// The write engine over a recording writer, a hand-fired scheduler and a recording alert presenter:
+// merging, the flush timer, batches, held files and the alerts of each batch.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "WriteTestSupport.h"
+#include "catalogue/Node.h"
+#include "readers/DataCoordinator.h"
+#include "location/FileOperationLock.h"
+#include "location/WriteEngine.h"
+#include "platform/core/MainQueue.h"
+#include "platform/core/PumpedMainExecutor.h"
+#include "platform/ui/Pasteboard.h"
+
+using namespace pellora;
+using pellora::testing::ManualScheduler;
+using pellora::testing::RecordingAlertPresenter;
+using pellora::testing::RecordingWriter;
+using Pairs = std::vector<std::string>;
+
+namespace {
+class WriteEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    main = platform::PumpedMainExecutor::install();
+    platform::AlertPresenter::install(alerts);
+    WriteEngine::Environment environment;
+    environment.writeFile = [this](const std::string& path, const Pairs& pairs, std::string* message) {
+      return writer.write(path, pairs, message);
+    };
+    environment.readAgain = [this](const std::shared_ptr<Node>& node) { readAgain.push_back(node->absolutePath); };
+    environment.afterDelay = [this](double seconds, std::function<void()> work) {
+      return scheduler.after(seconds, std::move(work));
+    };
+    engine = WriteEngine::make(environment);
+  }
+  void TearDown() override {
+    writer.release();
+    settle();
+    platform::AlertPresenter::install(nullptr);
+    // The reads each new node queued end before the test does.
+    DataCoordinator::shared().queue().waitUntilAllOperationsAreFinished();
+  }
+
+  // A write of a file in a folder that does not exist; the node reads nothing from it.
+  PendingWrite write(const std::string& name, Pairs pairs, std::vector<std::string>* completions = nullptr) {
+    const std::string path = "/nonexistent-pellora-write/" + name;
+    PendingWrite pending{path, std::move(pairs), nodeFor(path), {}};
+    if (completions) {
+      pending.completionHandler = [completions, name](bool success) {
+        completions->push_back(name + (success ? " ok" : " failed"));
+      };
+    }
+    return pending;
+  }
+  std::shared_ptr<Node> nodeFor(const std::string& path) {
+    auto& node = nodes[path];
+    if (!node) node = Node::make(path.substr(path.rfind('/') + 1), path, path);
+    return node;
+  }
+  // Runs the main queue until no write waits or runs.
+  void settle() {
+    ASSERT_TRUE(main->runUntil([&] { return !engine->hasPendingWrites(); }, 10));
+    main->drain();
+  }
+  std::vector<std::string> writtenPaths() {
+    std::vector<std::string> paths;
+    for (const auto& call : writer.calls()) paths.push_back(call.path.substr(call.path.rfind('/') + 1));
+    return paths;
+  }
+
+  std::shared_ptr<platform::PumpedMainExecutor> main;
+  std::shared_ptr<RecordingAlertPresenter> alerts = std::make_shared<RecordingAlertPresenter>();
+  RecordingWriter writer;
+  ManualScheduler scheduler;
+  std::vector<std::string> readAgain;
+  std::map<std::string, std::shared_ptr<Node>> nodes;
+  std::shared_ptr<WriteEngine> engine;
+};
+}  // namespace
+
+TEST_F(WriteEngineTest, WritesOfOneFileMergeIntoOneRunWithTheLaterValueInPlace) {
+  std::vector<std::string> completions;
+  engine->enqueueWrite(write("a.jpg", {"City", "Paris", "GPSLatitude#", "1"}, &completions));
+  engine->enqueueWrite(write("a.jpg", {"Country", "France", "City", "Lyon"}, &completions));
+  engine->flushImmediately();
+  settle();
+  ASSERT_EQ(writer.calls().size(), 1u);
+  EXPECT_EQ(writer.calls()[0].pairs, (Pairs{"City", "Lyon", "GPSLatitude#", "1", "Country", "France"}));
+  EXPECT_EQ(completions, (std::vector<std::string>{"a.jpg ok", "a.jpg ok"}));
+  EXPECT_EQ(readAgain, (std::vector<std::string>{"/nonexistent-pellora-write/a.jpg"}));
+  EXPECT_TRUE(alerts->alerts.empty());
+  EXPECT_TRUE(engine->writeCompletePublisher->value());
+}
+
+TEST_F(WriteEngineTest, EachQueuedWriteRestartsTheFlushTimer) {
+  engine->enqueueWrite(write("a.jpg", {"City", "A"}));
+  ASSERT_TRUE(main->runUntil([&] { return scheduler.scheduledCount() == 1; }, 5));
+  engine->enqueueWrite(write("b.jpg", {"City", "B"}));
+  ASSERT_TRUE(main->runUntil([&] { return scheduler.scheduledCount() == 2; }, 5));
+  EXPECT_EQ(scheduler.waiting(), (std::vector<double>{0.3}));  // the first timer was cancelled
+  EXPECT_TRUE(writer.calls().empty());
+  EXPECT_TRUE(engine->hasPendingWrites());
+  EXPECT_EQ(scheduler.fire(0.3), 1u);
+  settle();
+  EXPECT_EQ(writtenPaths(), (std::vector<std::string>{"a.jpg", "b.jpg"}));
+}
+
+TEST_F(WriteEngineTest, EditsDuringABatchWaitMergedForTheNextOne) {
+  writer.hold();
+  engine->enqueueWrite(write("running.jpg", {"City", "A"}));
+  engine->flushImmediately();
+  writer.waitForCalls(1);
+  const auto progress = engine->createViewModel();
+  EXPECT_TRUE(progress.isActive);
+  EXPECT_EQ(progress.currentFileIndex, 0);
+  EXPECT_EQ(progress.totalFileCount, 1);
+  EXPECT_EQ(progress.currentFilePath, "/nonexistent-pellora-write/running.jpg");
+
+  engine->enqueueWrite(write("waiting.jpg", {"GPSLatitude#", "1", "GPSLongitude#", "2"}));
+  engine->flushImmediately();  // the file now waits in the pool
+  engine->enqueueWrite(write("waiting.jpg", {"City", "B"}));
+  engine->enqueueWrite(write("running.jpg", {"City", "C"}));
+  engine->flushImmediately();
+  main->drain();
+  writer.release();
+  settle();
+  const auto calls = writer.calls();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(writtenPaths(), (std::vector<std::string>{"running.jpg", "waiting.jpg", "running.jpg"}));
+  EXPECT_EQ(calls[1].pairs, (Pairs{"GPSLatitude#", "1", "GPSLongitude#", "2", "City", "B"}));
+  EXPECT_EQ(calls[2].pairs, (Pairs{"City", "C"}));
+  EXPECT_FALSE(engine->createViewModel().isActive);
+}
+
+TEST_F(WriteEngineTest, AFileBeingReadIsHeldBackAndRetried) {
+  const std::string held = "/nonexistent-pellora-write/held.jpg";
+  FileOperationLock::shared().beginMetadataRetrieval(held);
+  engine->enqueueWrite(write("held.jpg", {"City", "A"}));
+  engine->enqueueWrite(write("free.jpg", {"City", "B"}));
+  engine->flushImmediately();
+  main->runUntil([&] { return writer.calls().size() == 1 && !engine->createViewModel().isActive; }, 5);
+  EXPECT_EQ(writtenPaths(), (std::vector<std::string>{"free.jpg"}));
+  main->drain();
+  // Alone now: polled every 0.1 seconds while the read lasts.
+  const auto retryWaits = [&] { return std::ranges::count(scheduler.waiting(), WriteEngine::retryDelay) == 1; };
+  ASSERT_TRUE(main->runUntil(retryWaits, 5));
+  EXPECT_EQ(scheduler.fire(0.1), 1u);
+  ASSERT_TRUE(main->runUntil(retryWaits, 5));
+  EXPECT_EQ(writer.calls().size(), 1u);
+  EXPECT_TRUE(engine->hasPendingWrites());
+  FileOperationLock::shared().endMetadataRetrieval(held);
+  scheduler.fire(0.1);
+  settle();
+  EXPECT_EQ(writtenPaths(), (std::vector<std::string>{"free.jpg", "held.jpg"}));
+}
+
+TEST_F(WriteEngineTest, OneFailureShowsItsNameAndMessage) {
+  writer.fail("/nonexistent-pellora-write/c.jpg", "Permission denied");
+  writer.fail("/nonexistent-pellora-write/d.jpg", "");
+  std::vector<std::string> completions;
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "e.jpg"}) engine->enqueueWrite(write(name, {"City", "X"}, &completions));
+  engine->flushImmediately();
+  settle();
+  ASSERT_EQ(alerts->alerts.size(), 1u);
+  EXPECT_EQ(alerts->alerts[0].messageText, "Some files could not be modified");
+  EXPECT_EQ(alerts->alerts[0].informativeText, "c.jpg: Permission denied");
+  EXPECT_EQ(alerts->alerts[0].buttons, (std::vector<std::string>{"OK"}));
+  EXPECT_EQ(alerts->alerts[0].style, platform::Alert::Style::warning);
+  EXPECT_EQ(completions, (std::vector<std::string>{"a.jpg ok", "b.jpg ok", "c.jpg failed", "e.jpg ok"}));
+  EXPECT_EQ(readAgain.size(), 3u);
+
+  // A failure without a message.
+  engine->enqueueWrite(write("d.jpg", {"City", "X"}));
+  engine->flushImmediately();
+  settle();
+  ASSERT_EQ(alerts->alerts.size(), 2u);
+  EXPECT_EQ(alerts->alerts[1].informativeText, "d.jpg: Unknown error");
+}
+
+TEST_F(WriteEngineTest, ManyFailuresOfferDetailsAndTheClipboard) {
+  for (int i = 1; i <= 25; ++i) {
+    const std::string name = "f" + std::to_string(i) + ".jpg";
+    writer.fail("/nonexistent-pellora-write/" + name, "File is locked");
+    engine->enqueueWrite(write(name, {"City", "X"}));
+  }
+  alerts->answers = {1, 1};  // "Show Details…", then "Copy to Clipboard"
+  engine->flushImmediately();
+  settle();
+  ASSERT_EQ(alerts->alerts.size(), 2u);
+  EXPECT_EQ(alerts->alerts[0].informativeText,
+            "25 files could not be modified. This may be due to permission issues or locked files.");
+  EXPECT_EQ(alerts->alerts[0].buttons, (std::vector<std::string>{"OK", "Show Details\u2026"}));
+  const auto& details = alerts->alerts[1];
+  EXPECT_EQ(details.messageText, "Failed Files");
+  EXPECT_EQ(details.style, platform::Alert::Style::informational);
+  EXPECT_EQ(details.buttons, (std::vector<std::string>{"OK", "Copy to Clipboard"}));
+  EXPECT_TRUE(details.informativeText.starts_with("1. f1.jpg\n   File is locked\n\n2. f2.jpg\n"));
+  EXPECT_NE(details.informativeText.find("20. f20.jpg\n   File is locked\n\n\u2026 and 5 more files"), std::string::npos);
+  EXPECT_EQ(details.informativeText.find("f21.jpg"), std::string::npos);
+  const std::string copied = platform::Pasteboard::general().string();
+  EXPECT_TRUE(copied.starts_with("Failed to modify the following files:\n\n/nonexistent-pellora-write/f1.jpg\n"
+                                 "  Error: File is locked\n\n"));
+  EXPECT_NE(copied.find("/nonexistent-pellora-write/f25.jpg\n  Error: File is locked\n\n"), std::string::npos);
+}
+
+TEST_F(WriteEngineTest, EachBatchShowsItsOwnFailuresOnce) {
+  writer.fail("/nonexistent-pellora-write/first.jpg", "Permission denied");
+  writer.fail("/nonexistent-pellora-write/second.jpg", "File is locked");
+  writer.hold();
+  engine->enqueueWrite(write("first.jpg", {"City", "A"}));
+  engine->flushImmediately();
+  writer.waitForCalls(1);
+  // A new edit clears the failure list while the first batch still runs.
+  engine->clearErrors();
+  engine->enqueueWrite(write("second.jpg", {"City", "B"}));
+  engine->flushImmediately();
+  writer.release();
+  settle();
+  ASSERT_EQ(alerts->alerts.size(), 2u);
+  EXPECT_EQ(alerts->alerts[0].informativeText, "first.jpg: Permission denied");
+  EXPECT_EQ(alerts->alerts[1].informativeText, "second.jpg: File is locked");
+}
+
+TEST_F(WriteEngineTest, WaitingForCompletionFromAnotherThread) {
+  writer.hold();
+  engine->enqueueWrite(write("a.jpg", {"City", "A"}));
+  EXPECT_TRUE(engine->hasPendingWrites());
+  std::atomic<bool> done{false};
+  std::thread waiter([&] {
+    engine->flushImmediately();
+    engine->waitForCompletion();
+    done = true;
+  });
+  ASSERT_TRUE(main->runUntil([&] { return !writer.calls().empty(); }, 5));
+  EXPECT_FALSE(done);
+  writer.release();
+  ASSERT_TRUE(main->runUntil([&] { return done.load(); }, 10));
+  waiter.join();
+  EXPECT_FALSE(engine->hasPendingWrites());
+}

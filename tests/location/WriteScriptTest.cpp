@@ -1,0 +1,290 @@
+// The real write script on copies of real media files, read back with ExifTool.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../core/TempDir.h"
+#include "location/ExifWriteManager.h"
+#include "platform/core/Base64.h"
+#include "platform/core/ExtendedAttributes.h"
+#include "platform/core/FileAttributes.h"
+#include "platform/core/Process.h"
+#include "platform/core/Resources.h"
+
+using namespace pellora;
+namespace fs = std::filesystem;
+
+namespace {
+const fs::path media = fs::path(PELLORA_TEST_FIXTURES) / "media";
+
+std::string run(const std::string& executable, const std::vector<std::string>& arguments, int* status = nullptr,
+                std::optional<std::map<std::string, std::string>> environment = std::nullopt) {
+  platform::Process::Options options;
+  options.executable = executable;
+  options.arguments = arguments;
+  options.output = platform::Process::Output::pipeWithStderr;
+  options.environment = std::move(environment);
+  const auto process = platform::Process::launch(options);
+  if (!process) return "(not started)";
+  const std::string output = process->readOutputToEnd();
+  const int code = process->waitUntilExit();
+  if (status) *status = code;
+  return output;
+}
+
+std::string exiftool() { return (platform::resourcesDirectory() / "exiftool" / "exiftool").string(); }
+std::string script() { return (platform::resourcesDirectory() / "set_tag.pl").string(); }
+
+// Every tag of the file as "Group1:Tag" => number or text (duplicates under the group that holds them).
+std::map<std::string, std::string> tags(const std::string& path) {
+  std::map<std::string, std::string> values;
+  const std::string output = run(exiftool(), {"-args", "-G1", "-a", "-n", "-charset", "utf8", path});
+  size_t start = 0;
+  while (start < output.size()) {
+    auto end = output.find('\n', start);
+    if (end == std::string::npos) end = output.size();
+    const std::string line = output.substr(start, end - start);
+    if (line.starts_with("-")) {
+      const auto equals = line.find('=');
+      if (equals != std::string::npos) values[line.substr(1, equals - 1)] = line.substr(equals + 1);
+    }
+    start = end + 1;
+  }
+  return values;
+}
+
+std::string value(const std::map<std::string, std::string>& values, const std::string& key) {
+  const auto found = values.find(key);
+  return found == values.end() ? "(none)" : found->second;
+}
+
+std::string contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+double number(const std::map<std::string, std::string>& values, const std::string& key) {
+  return std::stod(value(values, key) == "(none)" ? "nan" : value(values, key));
+}
+
+class WriteScriptTest : public ::testing::Test {
+ protected:
+  std::string copy(const std::string& fixture, const std::string& name = "") {
+    const auto target = folder / (name.empty() ? fixture : name);
+    fs::copy_file(media / fixture, target);
+    return target.string();
+  }
+  pellora::testing::TempDir folder;
+};
+
+const std::vector<std::string> location{"City", "Łódź", "Province-State", "Île de France", "Sub-location",
+                                        "Rynek", "Country", "Österreich"};
+}  // namespace
+
+TEST_F(WriteScriptTest, EveryCopyAgreesAfterAWrite) {
+  const struct {
+    std::string fixture;
+    bool quickTime;
+    bool iptc;  // the type holds IPTC
+    bool xmp;   // the file has XMP before the write
+  } cases[] = {
+      {"photo.jpg", false, true, true},  {"plain.jpg", false, true, false}, {"alpha.png", false, true, true},
+      {"photo.heic", false, false, true}, {"movie.mov", true, false, false}, {"clip.mp4", true, false, false},
+      {"audio.m4a", true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    std::string path;
+    if (c.fixture == "plain.jpg") {  // a JPEG without IPTC or XMP
+      path = (folder / "plain.jpg").string();
+      run(exiftool(), {"-q", "-all=", "-o", path, (media / "photo.jpg").string()});
+    } else {
+      path = copy(c.fixture);
+    }
+    std::vector<std::string> pairs{"GPSLatitude#", "-33.8688", "GPSLongitude#", "151.2"};
+    if (!c.quickTime) pairs.insert(pairs.end(), {"GPSLongitudeRef", "East", "GPSLatitudeRef", "South"});
+    pairs.insert(pairs.end(), location.begin(), location.end());
+    std::string message;
+    ASSERT_TRUE(ExifWriteManager::shared().setTagsOfFile(path, pairs, &message)) << message;
+
+    const auto values = tags(path);
+    if (c.quickTime) {
+      EXPECT_NEAR(number(values, "ItemList:GPSCoordinates"), -33.8688, 1e-6);
+      EXPECT_TRUE(value(values, "ItemList:GPSCoordinates").find("151.2") != std::string::npos);
+    } else {
+      EXPECT_NEAR(number(values, "GPS:GPSLatitude"), 33.8688, 1e-6);
+      EXPECT_EQ(value(values, "GPS:GPSLatitudeRef"), "S");
+      EXPECT_NEAR(number(values, "GPS:GPSLongitude"), 151.2, 1e-6);
+      EXPECT_EQ(value(values, "GPS:GPSLongitudeRef"), "E");
+    }
+    if (c.iptc) {
+      EXPECT_EQ(value(values, "IPTC:City"), "Łódź");
+      EXPECT_EQ(value(values, "IPTC:Province-State"), "Île de France");
+      EXPECT_EQ(value(values, "IPTC:Sub-location"), "Rynek");
+      EXPECT_EQ(value(values, "IPTC:Country-PrimaryLocationName"), "Österreich");
+      EXPECT_TRUE(value(values, "IPTC:CodedCharacterSet").ends_with("%G"));  // ESC % G: UTF-8
+    }
+    if (c.xmp || !c.iptc) {
+      EXPECT_EQ(value(values, "XMP-photoshop:City"), "Łódź");
+      EXPECT_EQ(value(values, "XMP-photoshop:State"), "Île de France");
+      EXPECT_EQ(value(values, "XMP-iptcCore:Location"), "Rynek");
+      EXPECT_EQ(value(values, "XMP-photoshop:Country"), "Österreich");
+    } else {
+      EXPECT_EQ(value(values, "XMP-photoshop:City"), "(none)");  // no XMP packet is made
+    }
+  }
+}
+
+TEST_F(WriteScriptTest, MWGNamesAndXMPCoordinatesKeepTheCopiesTogether) {
+  const auto path = copy("photo.jpg");
+  ASSERT_TRUE(ExifWriteManager::shared().setTagsOfFile(
+      path, {"MWG:City", "Köln", "MWG:Country", "Deutschland", "GPSLatitude#", "50.94", "GPSLongitude#", "6.96",
+             "GPSLongitudeRef", "East", "GPSLatitudeRef", "North", "XMP:GPSLatitude", "50.94", "XMP:GPSLongitude", "6.96"}));
+  const auto values = tags(path);
+  EXPECT_EQ(value(values, "IPTC:City"), "Köln");
+  EXPECT_EQ(value(values, "XMP-photoshop:City"), "Köln");
+  EXPECT_EQ(value(values, "IPTC:Country-PrimaryLocationName"), "Deutschland");
+  EXPECT_EQ(value(values, "XMP-photoshop:Country"), "Deutschland");
+  EXPECT_NEAR(number(values, "XMP-exif:GPSLatitude"), 50.94, 1e-6);
+  EXPECT_NEAR(number(values, "GPS:GPSLatitude"), 50.94, 1e-6);
+}
+
+TEST_F(WriteScriptTest, QuickTimeCopiesMoveTogetherAndKeepTheirAltitude) {
+  fs::copy_file(fs::path(PELLORA_TEST_FIXTURES) / "quicktime_gps.mov", folder / "q.mov");
+  const auto path = (folder / "q.mov").string();
+  ASSERT_TRUE(ExifWriteManager::shared().setTagsOfFile(path, {"GPSLatitude#", "10.5", "GPSLongitude#", "-20.25"}));
+  EXPECT_EQ(value(tags(path), "UserData:GPSCoordinates"), "10.5 -20.25 35");
+}
+
+TEST_F(WriteScriptTest, AnIPTCValueOverItsLimitIsKeptWhole) {
+  const auto path = copy("photo.jpg");
+  const std::string longName = "Llanfairpwllgwyngyllgogerychwyrndrobwllllantysiliogogogoch É";
+  ASSERT_TRUE(ExifWriteManager::shared().setTagsOfFile(path, {"City", longName}));
+  const auto values = tags(path);
+  EXPECT_EQ(value(values, "IPTC:City"), longName);
+  EXPECT_EQ(value(values, "XMP-photoshop:City"), longName);
+}
+
+TEST_F(WriteScriptTest, TheFileKeepsItsInodeLinksAttributesAndDates) {
+  const auto path = copy("photo.jpg");
+  const auto link = (folder / "link.jpg").string();
+  fs::create_hard_link(path, link);
+  ASSERT_TRUE(platform::ExtendedAttributes::set(path, "user.pellora.test", "kept"));
+  const platform::FileAttributes::Timestamp access{1400000000, 111111111}, modification{1700000000, 123456789};
+  ASSERT_TRUE(platform::FileAttributes::setTimes(path, access, modification));
+  struct stat before {};
+  ::stat(path.c_str(), &before);
+  const auto attributesBefore = platform::FileAttributes::read(path);
+
+  ASSERT_TRUE(ExifWriteManager::shared().setTagsOfFile(path, {"City", "Zürich"}));
+
+  const auto attributesAfter = platform::FileAttributes::read(path);  // before reading the file again
+  EXPECT_EQ(attributesAfter->modificationTime, modification);
+  EXPECT_EQ(attributesAfter->accessTime, access);
+  EXPECT_EQ(attributesAfter->birthTime, attributesBefore->birthTime);
+  struct stat after {};
+  ::stat(path.c_str(), &after);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_nlink, 2u);
+  EXPECT_EQ(value(tags(link), "IPTC:City"), "Zürich");
+  EXPECT_EQ(platform::ExtendedAttributes::get(path, "user.pellora.test"), "kept");
+  // Nothing is left beside the file.
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2);
+}
+
+TEST_F(WriteScriptTest, AFolderThatCannotBeWrittenStillLetsTheFileBeWritten) {
+  const auto path = copy("photo.jpg");
+  ::chmod(folder.path().c_str(), 0555);
+  std::string message;
+  const bool written = ExifWriteManager::shared().setTagsOfFile(path, {"City", "Bern"}, &message);
+  ::chmod(folder.path().c_str(), 0755);
+  ASSERT_TRUE(written) << message;
+  EXPECT_EQ(value(tags(path), "IPTC:City"), "Bern");
+}
+
+TEST_F(WriteScriptTest, FailuresGiveOneLineInTheProgramsWords) {
+  const auto jpeg = copy("photo.jpg");
+  const auto readOnly = copy("photo.jpg", "read-only.jpg");
+  ::chmod(readOnly.c_str(), 0444);
+  const auto mp3 = copy("tag_v23.mp3");
+  const struct {
+    std::string path;
+    std::vector<std::string> pairs;
+    std::string message;
+  } cases[] = {
+      {(folder / "missing.jpg").string(), {"City", "x"}, "File not found"},
+      {readOnly, {"City", "x"}, "File is read-only"},
+      {mp3, {"City", "x"}, "Writing MP3 files is not supported"},
+      {jpeg, {"GPSLatitude#", "95"}, "Invalid value for GPSLatitude#"},
+      {jpeg, {"GPSLongitude#", "-180.5"}, "Invalid value for GPSLongitude#"},
+      {jpeg, {"GPSLatitude#", "abc"}, "Invalid value for GPSLatitude#"},
+      {jpeg, {"GPSLatitude#", "nan"}, "Invalid value for GPSLatitude#"},
+      {jpeg, {"GPSLatitudeRef", "Up"}, "Invalid value for GPSLatitudeRef"},
+      {jpeg, {"City; rm", "x"}, "Unknown tag name"},
+  };
+  const auto before = contents(jpeg);
+  for (const auto& c : cases) {
+    std::string message;
+    EXPECT_FALSE(ExifWriteManager::shared().setTagsOfFile(c.path, c.pairs, &message)) << c.message;
+    EXPECT_EQ(message, c.message);
+  }
+  EXPECT_EQ(contents(jpeg), before);
+
+  // What only a caller other than the program could send.
+  int status = 0;
+  EXPECT_EQ(run(script(), {jpeg, "<none>", "City", "UGFyaXM"}, &status), "Invalid Base64 value for City\n");
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(run(script(), {jpeg, "<none>", "City", "UGFy aXM="}, &status), "Invalid Base64 value for City\n");
+  EXPECT_EQ(run(script(), {jpeg, "-City<=/etc/passwd", "City", "UGFyaXM="}, &status), "Invalid arguments\n");
+  EXPECT_EQ(run(script(), {jpeg, "<none>", "City"}, &status), "Invalid arguments\n");
+  EXPECT_EQ(run(script(), {jpeg, "<none>", "City", platform::base64Encoded("\xff\xfe")}, &status),
+            "Invalid text value for City\n");
+  EXPECT_EQ(contents(jpeg), before);
+}
+
+TEST_F(WriteScriptTest, AWriteKilledDuringTheCopyLeavesTheNewContentReadable) {
+  const auto path = copy("photo.jpg");
+  const auto signal = (folder / "holding").string();
+  auto environment = platform::Process::currentEnvironment();
+  environment["PELLORA_SET_TAG_TEST_HOLD"] = signal;
+  platform::Process::Options options;
+  options.executable = script();
+  options.arguments = {path, "<none>", "City", platform::base64Encoded("Genève")};
+  options.environment = environment;
+  options.output = platform::Process::Output::discard;
+  auto process = platform::Process::launch(options);
+  ASSERT_TRUE(process);
+  for (int i = 0; i < 3000 && !fs::exists(signal); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(fs::exists(signal));
+  ::kill(process->pid(), SIGKILL);
+  process->waitUntilExit();
+
+  std::vector<fs::path> leftovers;
+  for (const auto& entry : fs::directory_iterator(folder.path())) {
+    if (entry.path().filename().string().find(".pellora-") != std::string::npos) leftovers.push_back(entry.path());
+  }
+  ASSERT_EQ(leftovers.size(), 1u);
+  EXPECT_EQ(value(tags(leftovers.front().string()), "IPTC:City"), "Genève");
+}
+
+TEST_F(WriteScriptTest, TextAlreadyInIPTCSurvivesTheSwitchToUTF8) {
+  const auto path = (folder / "latin.jpg").string();
+  // ExifTool writes IPTC in Latin-1 unless told otherwise.
+  run(exiftool(), {"-q", "-all=", "-IPTC:By-line=Müller", "-IPTC:Keywords=Größe", "-IPTC:Keywords=plain", "-o", path,
+                   (media / "photo.jpg").string()});
+  ASSERT_EQ(value(tags(path), "IPTC:By-line"), "Müller");
+  ASSERT_TRUE(ExifWriteManager::shared().setTagsOfFile(path, {"City", "Łódź"}));
+  const auto values = tags(path);
+  EXPECT_EQ(value(values, "IPTC:City"), "Łódź");
+  EXPECT_EQ(value(values, "IPTC:By-line"), "Müller");
+  EXPECT_EQ(value(values, "IPTC:Keywords"), "Größe, plain");
+}
