@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QIcon>
 #include <QApplication>
+#include <QStyle>
 #include <QTimer>
 #include <cstdlib>
 #include <memory>
@@ -13,11 +14,13 @@
 #include "platform/core/Pasteboard.h"
 #include "platform/core/Process.h"
 #include "platform/qt/QtAlertPresenter.h"
+#include "platform/qt/ControlPeer.h"
 #include "platform/qt/QtAppearance.h"
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtImages.h"
 #include "platform/qt/QtMainExecutor.h"
 #include "platform/qt/QtPasteboardBackend.h"
+#include "platform/qt/QtMenus.h"
 #include "platform/qt/WindowHost.h"
 #include "platform/ui/WindowPeer.h"
 
@@ -57,14 +60,22 @@ void installQtPlatform() {
   QCoreApplication* app = QCoreApplication::instance();
   MainQueue::install(std::make_shared<QtMainExecutor>(app));
   WindowBackend::install(std::make_shared<QtWindowBackend>());
+  // One look wherever the program runs (desktop or offscreen): Qt's Fusion style.
+  if (auto* widgets = qobject_cast<QApplication*>(app); widgets != nullptr && QApplication::style()->name() != "fusion") {
+    QApplication::setStyle(QStringLiteral("Fusion"));
+  }
+  ControlMeasurer::install(std::make_shared<QtControlMeasurer>());
+  MenuPresenter::install(std::make_shared<QtMenuPresenter>());
   installQtGraphics();
   Alert::installPresenter(std::make_shared<QtAlertPresenter>());
   Pasteboard::installBackend(std::make_shared<QtPasteboardBackend>());
   static bool hooked = false;
   if (!hooked) {
     hooked = true;
+    addStandardControlKinds();
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, app,
                      &WindowHost::layoutShownWindows);
+    app->installEventFilter(new PointerTracker(app));
   }
 }
 
@@ -79,6 +90,8 @@ int runApplication(int argc, char** argv, const std::function<void()>& launched)
   WindowBackend::install(nullptr);
   Alert::installPresenter(nullptr);
   Pasteboard::installBackend(nullptr);
+  ControlMeasurer::install(nullptr);
+  MenuPresenter::install(nullptr);
   return code;
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/qt/ControlPeer.h"
 #include "platform/qt/EventConversion.h"
 #include "platform/qt/LayerShadow.h"
 #include "platform/qt/QtConversions.h"
@@ -29,10 +30,27 @@ std::vector<PeerWidget::Maker>& makers() {
 }
 
 PeerWidget* makePeer(View& view, QWidget* parent) {
+  if (auto* control = dynamic_cast<Control*>(&view)) {
+    if (const ControlKind* kind = ControlKind::find(*control)) return new ControlPeer(*control, *kind, parent);
+  }
   for (const auto& maker : makers()) {
     if (PeerWidget* made = maker(view, parent)) return made;
   }
   return new PeerWidget(view, parent);
+}
+
+Qt::CursorShape toQCursorShape(Cursor cursor) {
+  switch (cursor) {
+    case Cursor::iBeam: return Qt::IBeamCursor;
+    case Cursor::pointingHand: return Qt::PointingHandCursor;
+    case Cursor::openHand: return Qt::OpenHandCursor;
+    case Cursor::closedHand: return Qt::ClosedHandCursor;
+    case Cursor::crosshair: return Qt::CrossCursor;
+    case Cursor::resizeLeftRight: return Qt::SizeHorCursor;
+    case Cursor::resizeUpDown: return Qt::SizeVerCursor;
+    case Cursor::arrow: break;
+  }
+  return Qt::ArrowCursor;
 }
 
 QRect rounded(const Rect& rect) {
@@ -80,7 +98,8 @@ Rect PeerWidget::topLeftFrame(const View& view) {
 
 PeerWidget::PeerWidget(View& view, QWidget* parent) : QWidget(parent), view_(&view) {
   view.setPeer(this);
-  setMouseTracking(false);
+  // Moves without a button reach the window's tracking areas.
+  setMouseTracking(true);
 }
 
 PeerWidget::~PeerWidget() {
@@ -151,6 +170,11 @@ void PeerWidget::followProperties() {
   setToolTip(toQString(view_->toolTip()));
   setObjectName(toQString(view_->identifier()));
   setAccessibleName(toQString(view_->accessibilityLabel()));
+  if (const auto cursor = view_->cursor()) {
+    setCursor(toQCursorShape(*cursor));
+  } else {
+    unsetCursor();
+  }
   followLayerShadow(*this, view_->layer());
 }
 

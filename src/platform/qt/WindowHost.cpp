@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScreen>
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/UserDefaults.h"
+#include "platform/qt/ControlPeer.h"
 #include "platform/qt/EventConversion.h"
 #include "platform/qt/PeerWidget.h"
 #include "platform/qt/QtConversions.h"
@@ -38,6 +40,7 @@ void QtWindowBackend::attach(Window& window) { new WindowHost(window); }
 WindowHost::WindowHost(Window& window) : QWidget(nullptr), window_(&window) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
   window.setPeer(this);
   hosts().push_back(this);
   const Size size = window.contentSize();
@@ -83,7 +86,17 @@ void WindowHost::orderOut(Window&) {
 void WindowHost::windowChanged(Window& window) {
   setWindowTitle(toQString(window.title()));
   followContentView();
-  if (window.firstResponder() != nullptr) setFocus();
+  followFirstResponder();
+}
+
+// Qt's focus follows our first responder: a control's own widget, else the window itself.
+void WindowHost::followFirstResponder() {
+  View* responder = window_ != nullptr ? window_->firstResponder() : nullptr;
+  ControlPeer* peer = responder != nullptr ? ControlPeer::of(*responder) : nullptr;
+  QWidget* target = peer != nullptr ? peer->controlWidget() : this;
+  if (target->focusProxy() != nullptr) target = target->focusProxy();
+  if (peer == nullptr && responder == nullptr && (focusWidget() == nullptr || focusWidget() == this)) return;
+  if (!target->hasFocus()) target->setFocus(Qt::OtherFocusReason);
 }
 
 void WindowHost::windowDestroyed(Window& window) {
@@ -124,10 +137,50 @@ void WindowHost::closeEvent(QCloseEvent* event) {
   if (window_ != nullptr) window_->orderOut();
 }
 
+// Keys the focused control's widget left alone, or keys for a first responder without a widget of
+// its own: the window's key equivalents first (default and cancel buttons), then the responder.
 void WindowHost::keyPressEvent(QKeyEvent* event) {
-  View* responder = window_ != nullptr ? window_->firstResponder() : nullptr;
-  if (responder == nullptr) return QWidget::keyPressEvent(event);
-  responder->keyDown(keyEvent(*event, EventType::keyDown));
+  if (window_ == nullptr) return QWidget::keyPressEvent(event);
+  const Event key = keyEvent(*event, EventType::keyDown);
+  if (window_->performKeyEquivalent(key)) return;
+  View* responder = window_->firstResponder();
+  if (responder == nullptr || ControlPeer::of(*responder) != nullptr) return QWidget::keyPressEvent(event);
+  responder->keyDown(key);
+}
+
+bool WindowHost::focusNextPrevChild(bool next) {
+  if (window_ == nullptr) return false;
+  next ? window_->selectNextKeyView() : window_->selectPreviousKeyView();
+  return true;
+}
+
+void WindowHost::pointerMoved(QPointF position, Qt::KeyboardModifiers modifiers) {
+  if (window_ == nullptr) return;
+  window_->mouseMovedTo(Point{position.x(), height() - position.y()}, modifierFlags(modifiers));
+}
+
+void WindowHost::pointerLeft() {
+  if (window_ != nullptr) window_->mouseExitedWindow();
+}
+
+void WindowHost::leaveEvent(QEvent* event) {
+  QWidget::leaveEvent(event);
+  pointerLeft();
+}
+
+bool PointerTracker::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::MouseMove || !watched->isWidgetType()) return false;
+  auto* widget = static_cast<QWidget*>(watched);
+  auto* host = dynamic_cast<WindowHost*>(widget->window());
+  if (host == nullptr) return false;
+  auto* move = static_cast<QMouseEvent*>(event);
+  const QPointF position = widget->mapTo(host, move->position());
+  // A move that goes up the parents is one move.
+  if (host == lastHost_ && position == lastPosition_) return false;
+  lastHost_ = host;
+  lastPosition_ = position;
+  host->pointerMoved(position, move->modifiers());
+  return false;
 }
 
 void WindowHost::keyReleaseEvent(QKeyEvent* event) {

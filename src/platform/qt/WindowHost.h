@@ -22,6 +22,9 @@ class WindowHost : public QWidget, public WindowPeer {
   static void layoutShownWindows();
   // Lets go of every window's host, before the application goes away.
   static void releaseAll();
+  // The pointer is at this point of the host (Qt's coordinates), or has left it.
+  void pointerMoved(QPointF position, Qt::KeyboardModifiers modifiers);
+  void pointerLeft();
 
   // WindowPeer.
   void orderFront(Window&) override;
@@ -35,14 +38,31 @@ class WindowHost : public QWidget, public WindowPeer {
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  // Tab and Backtab from any widget of the window end here: our key-view loop decides.
+  bool focusNextPrevChild(bool next) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   void followContentView();
   void saveFrame();
+  void followFirstResponder();
 
   Window* window_;
   PeerWidget* content_ = nullptr;
   bool frameRestored_ = false;
+};
+
+// Reports the pointer's moves over any window's widgets to that window (tracking areas).
+class PointerTracker : public QObject {
+ public:
+  explicit PointerTracker(QObject* application) : QObject(application) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QWidget* lastHost_ = nullptr;
+  QPointF lastPosition_;
 };
 
 // Makes a WindowHost for each window shown.

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainQueue.h"
 #include "platform/ui/LayoutEngine.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/ViewPeer.h"
 
 namespace pellora::platform {
@@ -287,7 +288,24 @@ void View::mouseUp(const Event& event) {
 }
 
 void View::rightMouseDown(const Event& event) {
+  if (auto shown = menuForEvent(event)) {
+    Menu::popUpContextMenu(shown, *this, convertPointFromView(event.locationInWindow, nullptr));
+    return;
+  }
   if (superview_ != nullptr) superview_->rightMouseDown(event);
+}
+
+void View::mouseMoved(const Event& event) {
+  if (superview_ != nullptr) superview_->mouseMoved(event);
+}
+
+void View::setNextKeyView(View* view) {
+  nextKeyView_ = view != nullptr ? view->weak_from_this() : std::weak_ptr<View>();
+}
+
+void View::setCursor(std::optional<Cursor> cursor) {
+  cursor_ = cursor;
+  if (peer_ != nullptr) peer_->propertiesChanged(*this);
 }
 
 void View::scrollWheel(const Event& event) {

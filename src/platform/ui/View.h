@@ -16,10 +16,12 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/LayoutGuide.h"
 #include "platform/ui/LayoutItem.h"
+#include "platform/ui/TrackingArea.h"
 #include "platform/ui/ViewLayer.h"
 
 namespace pellora::platform {
 
+class Menu;
 class ViewPeer;
 class Window;
 
@@ -105,6 +107,29 @@ class View : public LayoutItem, public std::enable_shared_from_this<View> {
   virtual bool acceptsFirstResponder() const { return false; }
   virtual bool becomeFirstResponder() { return true; }
   virtual bool resignFirstResponder() { return true; }
+  // Whether Tab stops at the view: it takes keys and is shown.
+  virtual bool canBecomeKeyView() const { return acceptsFirstResponder() && !isHiddenOrHasHiddenAncestor(); }
+  // The view Tab goes to from this one; unset, the window's loop runs top to bottom, left to right.
+  View* nextKeyView() const { return nextKeyView_.lock().get(); }
+  void setNextKeyView(View* view);
+
+  // Pointer. The window reports the pointer's moves in tracking areas to their view; entered and
+  // exited stay with the view, moves pass on to the superview unless taken.
+  void addTrackingArea(const TrackingArea& area) { trackingAreas_.push_back(area); }
+  void removeAllTrackingAreas() { trackingAreas_.clear(); }
+  const std::vector<TrackingArea>& trackingAreas() const { return trackingAreas_; }
+  // Called when the visible part may have changed (a frame change, a scroll), to renew the areas.
+  virtual void updateTrackingAreas() {}
+  virtual void mouseEntered(const Event&) {}
+  virtual void mouseExited(const Event&) {}
+  virtual void mouseMoved(const Event& event);
+  // The pointer's shape over the view (none: the superview's).
+  std::optional<Cursor> cursor() const { return cursor_; }
+  void setCursor(std::optional<Cursor> cursor);
+  // The menu a right click (or Ctrl-click) shows; by default the one set.
+  virtual std::shared_ptr<Menu> menuForEvent(const Event&) { return menu_; }
+  const std::shared_ptr<Menu>& menu() const { return menu_; }
+  void setMenu(std::shared_ptr<Menu> menu) { menu_ = std::move(menu); }
 
   void setPeer(ViewPeer* peer) { peer_ = peer; }
   ViewPeer* peer() const { return peer_; }
@@ -186,6 +211,10 @@ class View : public LayoutItem, public std::enable_shared_from_this<View> {
   Rect dirtyRect_;
   std::optional<ViewLayer> layer_;
   ViewPeer* peer_ = nullptr;
+  std::weak_ptr<View> nextKeyView_;
+  std::vector<TrackingArea> trackingAreas_;
+  std::optional<Cursor> cursor_;
+  std::shared_ptr<Menu> menu_;
 
   bool translatesAutoresizingMask_ = true;
   bool needsLayout_ = true;

@@ -2,10 +2,16 @@
 // A window as the view tree sees it: a title and a content view whose frame the window manages,
 // a first responder for keys, and the name under which its frame is kept between runs. A backend
 // shows it (see WindowPeer) and reports size changes through setContentSize.
+#include <cstdint>
+#include <optional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/ui/Event.h"
 
 #include "platform/ui/Geometry.h"
+#include "platform/ui/TrackingArea.h"
 
 namespace pellora::platform {
 
@@ -35,6 +41,24 @@ class Window {
   // null clears it. False when either refuses.
   bool makeFirstResponder(View* view);
 
+  // Tab and Backtab: the next or previous view of the key-view loop becomes first responder. The
+  // loop follows the views' next key views where set, else the shown views that can become key
+  // views from top to bottom, left to right.
+  void selectNextKeyView();
+  void selectPreviousKeyView();
+  std::vector<View*> keyViewLoop() const;
+
+  // Keys the first responder left alone: an enabled, shown button whose key equivalent matches
+  // is clicked (Return: the default button, Escape: the cancel button). True when one was.
+  bool performKeyEquivalent(const Event& event);
+
+  // Pointer: the backend reports where it is (content coordinates, y up) or that it left; views
+  // hear mouseEntered, mouseMoved and mouseExited for their tracking areas.
+  void mouseMovedTo(Point locationInWindow, std::uint32_t modifierFlags = 0);
+  void mouseExitedWindow();
+  // The cursor of the deepest view under the point that sets one.
+  std::optional<Cursor> cursorAt(Point locationInWindow) const;
+
   // The frame is saved under this name and put back when the window is shown ("mainWindow").
   const std::string& frameAutosaveName() const { return frameAutosaveName_; }
   void setFrameAutosaveName(std::string name) { frameAutosaveName_ = std::move(name); }
@@ -52,6 +76,12 @@ class Window {
 
   std::shared_ptr<View> contentView_;
   std::weak_ptr<View> firstResponder_;
+  // The tracking areas the pointer is in: the view and the area's index.
+  struct InsideArea {
+    std::weak_ptr<View> view;
+    std::size_t index;
+  };
+  std::vector<InsideArea> pointerInside_;
   Size contentSize_;
   std::string title_;
   std::string frameAutosaveName_;

@@ -1,0 +1,202 @@
+// Pop-up buttons (a Qt combo box), pull-down buttons (a push button with a menu) and segmented
+// controls (a row of exclusive tool buttons). Only the user's choices reach the views.
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QToolButton>
+
+#include "platform/qt/ControlKind.h"
+#include "platform/qt/QtConversions.h"
+#include "platform/qt/QtMenus.h"
+#include "platform/ui/PopUpButton.h"
+#include "platform/ui/SegmentedControl.h"
+
+namespace pellora::platform {
+
+namespace {
+class PopUpKind : public ControlKind {
+ public:
+  bool handles(const Control& control) const override {
+    const auto* popUp = dynamic_cast<const PopUpButton*>(&control);
+    return popUp != nullptr && !popUp->pullsDown();
+  }
+  QWidget* make(const Control&) const override {
+    auto* box = new QComboBox;
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return box;
+  }
+  void show(QWidget& widget, const Control& control) const override {
+    auto& box = static_cast<QComboBox&>(widget);
+    const auto& popUp = static_cast<const PopUpButton&>(control);
+    const auto& items = popUp.menu()->items();
+    bool same = box.count() == static_cast<int>(items.size());
+    for (int i = 0; same && i < box.count(); ++i) same = box.itemText(i) == toQString(items[static_cast<std::size_t>(i)]->title());
+    if (!same) {
+      box.clear();
+      for (const auto& item : items) {
+        if (item->isSeparatorItem()) {
+          box.insertSeparator(box.count());
+        } else {
+          box.addItem(toQString(item->title()));
+        }
+      }
+    }
+    if (auto* model = qobject_cast<QStandardItemModel*>(box.model())) {
+      for (int i = 0; i < box.count(); ++i) {
+        const auto& item = items[static_cast<std::size_t>(i)];
+        if (!item->isSeparatorItem()) model->item(i)->setEnabled(item->isEnabled());
+      }
+    }
+    if (box.currentIndex() != popUp.indexOfSelectedItem()) box.setCurrentIndex(popUp.indexOfSelectedItem());
+  }
+  void connect(QWidget& widget, const std::weak_ptr<Control>& control) const override {
+    auto& box = static_cast<QComboBox&>(widget);
+    QObject::connect(&box, &QComboBox::activated, &box, [control, &box](int index) {
+      auto popUp = std::static_pointer_cast<PopUpButton>(control.lock());
+      if (popUp == nullptr) return;
+      popUp->userChoseItemAtIndex(index);
+      // The choice may have been refused (a disabled item): show the view's selection again.
+      if (box.currentIndex() != popUp->indexOfSelectedItem()) box.setCurrentIndex(popUp->indexOfSelectedItem());
+    });
+  }
+};
+
+class PullDownKind : public ControlKind {
+ public:
+  bool handles(const Control& control) const override {
+    const auto* popUp = dynamic_cast<const PopUpButton*>(&control);
+    return popUp != nullptr && popUp->pullsDown();
+  }
+  QWidget* make(const Control&) const override {
+    auto* button = new QPushButton;
+    button->setAutoDefault(false);
+    button->setMenu(new QMenu(button));
+    return button;
+  }
+  void show(QWidget& widget, const Control& control) const override {
+    auto& button = static_cast<QPushButton&>(widget);
+    const QString title = toQString(static_cast<const PopUpButton&>(control).shownTitle());
+    if (button.text() != title) button.setText(title);
+  }
+  void connect(QWidget& widget, const std::weak_ptr<Control>& control) const override {
+    QMenu* menu = static_cast<QPushButton&>(widget).menu();
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [control, menu] {
+      auto popUp = std::static_pointer_cast<PopUpButton>(control.lock());
+      if (popUp == nullptr) return;
+      popUp->menu()->menuWillOpen();
+      // The first item is the button's title; the others are the commands.
+      const std::weak_ptr<PopUpButton> weak = popUp;
+      fillQMenu(*menu, popUp->menu(), 1, [weak](int index) {
+        if (auto chosen = weak.lock()) chosen->userChoseItemAtIndex(index);
+      });
+    });
+  }
+};
+
+class SegmentsWidget : public QWidget {
+ public:
+  SegmentsWidget() : group_(new QButtonGroup(this)) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    group_->setExclusive(true);
+  }
+  QButtonGroup* group() const { return group_; }
+
+  void showSegments(const SegmentedControl& control) {
+    const int count = control.segmentCount();
+    while (static_cast<int>(group_->buttons().size()) < count) {
+      auto* button = new QToolButton(this);
+      button->setCheckable(true);
+      button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+      button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+      group_->addButton(button, static_cast<int>(group_->buttons().size()));
+      layout()->addWidget(button);
+    }
+    while (static_cast<int>(group_->buttons().size()) > count) {
+      QAbstractButton* last = group_->button(static_cast<int>(group_->buttons().size()) - 1);
+      group_->removeButton(last);
+      delete last;
+    }
+    for (int i = 0; i < count; ++i) {
+      QAbstractButton* button = group_->button(i);
+      const QString label = toQString(control.labelForSegment(i));
+      if (button->text() != label) button->setText(label);
+      const ImagePtr image = control.imageForSegment(i);
+      // On the selected segment's selection colour, as white as its text.
+      const bool selected = i == control.selectedSegment();
+      button->setIcon(controlIcon(image, *button, selected ? std::optional<Color>(Color::white()) : std::nullopt));
+      button->setIconSize(controlIconSize(image));
+      auto* tool = static_cast<QToolButton*>(button);
+      tool->setToolButtonStyle(image == nullptr ? Qt::ToolButtonTextOnly
+                               : label.isEmpty() ? Qt::ToolButtonIconOnly
+                                                 : Qt::ToolButtonTextBesideIcon);
+      button->setFont(font());
+    }
+    const int selected = control.selectedSegment();
+    selected_ = selected;
+    recolour();
+    if (selected < 0) {
+      group_->setExclusive(false);
+      for (QAbstractButton* button : group_->buttons()) button->setChecked(false);
+      group_->setExclusive(true);
+    } else {
+      group_->button(selected)->setChecked(true);
+    }
+    layout()->invalidate();
+  }
+
+ protected:
+  void changeEvent(QEvent* event) override {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) recolour();
+  }
+
+ private:
+  // The selected segment in the selection colour, as clear in dark as in light; again whenever the
+  // application's colours change.
+  void recolour() {
+    const QList<QAbstractButton*> buttons = group_->buttons();
+    for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
+      QPalette colours = palette();
+      if (i == selected_) {
+        colours.setColor(QPalette::Button, colours.color(QPalette::Highlight));
+        colours.setColor(QPalette::ButtonText, colours.color(QPalette::HighlightedText));
+      }
+      group_->button(i)->setPalette(colours);
+    }
+  }
+
+  QButtonGroup* group_;
+  int selected_ = -1;
+};
+
+class SegmentedKind : public ControlKind {
+ public:
+  bool handles(const Control& control) const override {
+    return dynamic_cast<const SegmentedControl*>(&control) != nullptr;
+  }
+  QWidget* make(const Control&) const override { return new SegmentsWidget; }
+  void show(QWidget& widget, const Control& control) const override {
+    static_cast<SegmentsWidget&>(widget).showSegments(static_cast<const SegmentedControl&>(control));
+  }
+  void connect(QWidget& widget, const std::weak_ptr<Control>& control) const override {
+    QButtonGroup* group = static_cast<SegmentsWidget&>(widget).group();
+    QObject::connect(group, &QButtonGroup::idClicked, group, [control](int id) {
+      if (auto segmented = std::static_pointer_cast<SegmentedControl>(control.lock())) segmented->userSelectedSegment(id);
+    });
+  }
+};
+}  // namespace
+
+void addChoiceKinds() {
+  ControlKind::add(std::make_unique<PopUpKind>());
+  ControlKind::add(std::make_unique<PullDownKind>());
+  ControlKind::add(std::make_unique<SegmentedKind>());
+}
+
+}  // namespace pellora::platform

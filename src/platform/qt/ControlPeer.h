@@ -1,0 +1,42 @@
+#pragma once
+// The peer of a control: a real Qt widget filling the view's frame, made by the control's kind.
+// It follows the view's values, reports what the user does through the view's user entry points,
+// and tells the window when Qt gives the widget focus, so one first responder stands for both.
+#include "platform/qt/ControlKind.h"
+#include "platform/qt/PeerWidget.h"
+
+namespace pellora::platform {
+
+class ControlPeer : public PeerWidget {
+ public:
+  ControlPeer(Control& control, const ControlKind& kind, QWidget* parent);
+
+  static ControlPeer* of(const View& view) { return dynamic_cast<ControlPeer*>(view.peer()); }
+  QWidget* controlWidget() const { return widget_; }
+
+  void propertiesChanged(View& view) override;
+
+ protected:
+  void viewGeometryChanged() override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void makeWidget();
+  void watch(QWidget* widget);
+
+  const ControlKind* kind_;
+  QWidget* widget_ = nullptr;
+};
+
+// Measures controls with a widget of their kind kept for measuring only.
+class QtControlMeasurer : public ControlMeasurer {
+ public:
+  Size intrinsicContentSize(const Control& control) override;
+  std::optional<double> firstBaselineOffsetFromTop(const Control& control) override;
+
+ private:
+  QWidget* measuringWidget(const ControlKind& kind, const Control& control);
+};
+
+}  // namespace pellora::platform

@@ -1,0 +1,156 @@
+// Text fields (plain, secure, search), labels and combo boxes. Text set from code is shown only
+// when it differs from what the widget shows, so the caret stays where the user put it.
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStandardItemModel>
+
+#include "platform/qt/ControlKind.h"
+#include "platform/qt/QtConversions.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/TextField.h"
+
+namespace pellora::platform {
+
+namespace {
+void showText(QLineEdit& edit, const TextField& field) {
+  const QString text = toQString(field.stringValue());
+  if (edit.text() != text) edit.setText(text);
+  const QString placeholder = toQString(field.placeholderString());
+  if (edit.placeholderText() != placeholder) edit.setPlaceholderText(placeholder);
+  edit.setReadOnly(!field.isEditable());
+}
+
+void editsToView(QLineEdit& edit, const std::weak_ptr<Control>& control) {
+  QObject::connect(&edit, &QLineEdit::textEdited, &edit, [control](const QString& text) {
+    if (auto field = std::static_pointer_cast<TextField>(control.lock())) field->userEditedText(text.toStdString());
+  });
+}
+
+// A field's height comes from the widget; its width from the layout, as input fields have none.
+Size fieldSize(QWidget& widget) { return Size{noIntrinsicMetric, static_cast<double>(widget.sizeHint().height())}; }
+
+class LabelKind : public ControlKind {
+ public:
+  bool handles(const Control& control) const override {
+    const auto* field = dynamic_cast<const TextField*>(&control);
+    return field != nullptr && field->isLabel() && dynamic_cast<const ComboBox*>(&control) == nullptr;
+  }
+  QWidget* make(const Control&) const override {
+    auto* label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    return label;
+  }
+  void show(QWidget& widget, const Control& control) const override {
+    auto& label = static_cast<QLabel&>(widget);
+    const auto& field = static_cast<const TextField&>(control);
+    const QString text = toQString(field.stringValue());
+    if (label.text() != text) label.setText(text);
+    label.setTextInteractionFlags(field.isSelectable() ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
+  }
+  void connect(QWidget&, const std::weak_ptr<Control>&) const override {}
+};
+
+class FieldKind : public ControlKind {
+ public:
+  bool handles(const Control& control) const override {
+    const auto* field = dynamic_cast<const TextField*>(&control);
+    return field != nullptr && !field->isLabel() && dynamic_cast<const ComboBox*>(&control) == nullptr;
+  }
+  QWidget* make(const Control& control) const override {
+    auto* edit = new QLineEdit;
+    if (dynamic_cast<const SecureTextField*>(&control) != nullptr) edit->setEchoMode(QLineEdit::Password);
+    if (dynamic_cast<const SearchField*>(&control) != nullptr) {
+      edit->setClearButtonEnabled(true);
+      const QIcon icon = QIcon::fromTheme(QStringLiteral("edit-find-symbolic"), QIcon::fromTheme(QStringLiteral("edit-find")));
+      if (!icon.isNull()) edit->addAction(icon, QLineEdit::LeadingPosition);
+    }
+    return edit;
+  }
+  void show(QWidget& widget, const Control& control) const override {
+    auto& edit = static_cast<QLineEdit&>(widget);
+    const auto& field = static_cast<const TextField&>(control);
+    showText(edit, field);
+    edit.setFrame(field.isBezeled() || field.isBordered());
+  }
+  void connect(QWidget& widget, const std::weak_ptr<Control>& control) const override {
+    auto& edit = static_cast<QLineEdit&>(widget);
+    editsToView(edit, control);
+    QObject::connect(&edit, &QLineEdit::returnPressed, &edit, [control] {
+      if (auto field = std::static_pointer_cast<TextField>(control.lock())) field->userPressedReturn();
+    });
+  }
+  Size measure(QWidget& widget, const Control&) const override { return fieldSize(widget); }
+};
+
+// Return in a combo box's field is the field's: it sends the action, and the combo box neither
+// adds the text to its list nor chooses an item; the key then goes on to the window.
+class ComboReturnFilter : public QObject {
+ public:
+  ComboReturnFilter(QLineEdit* edit, std::weak_ptr<Control> control) : QObject(edit), control_(std::move(control)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    if (auto box = std::static_pointer_cast<ComboBox>(control_.lock())) box->userPressedReturn();
+    // The combo box's peer passes it up to the window, as Qt passes keys a widget leaves alone.
+    QWidget* box = static_cast<QWidget*>(watched)->parentWidget();
+    if (box != nullptr && box->parentWidget() != nullptr) {
+      QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text());
+      QCoreApplication::sendEvent(box->parentWidget(), &copy);
+    }
+    return true;
+  }
+
+ private:
+  std::weak_ptr<Control> control_;
+};
+
+class ComboBoxKind : public ControlKind {
+ public:
+  bool handles(const Control& control) const override { return dynamic_cast<const ComboBox*>(&control) != nullptr; }
+  QWidget* make(const Control&) const override {
+    auto* box = new QComboBox;
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return box;
+  }
+  void show(QWidget& widget, const Control& control) const override {
+    auto& box = static_cast<QComboBox&>(widget);
+    const auto& combo = static_cast<const ComboBox&>(control);
+    QStringList items;
+    for (const auto& item : combo.items()) items << toQString(item);
+    QStringList shown;
+    for (int i = 0; i < box.count(); ++i) shown << box.itemText(i);
+    if (shown != items) {
+      box.clear();
+      box.addItems(items);
+    }
+    if (box.currentIndex() != combo.indexOfSelectedItem()) box.setCurrentIndex(combo.indexOfSelectedItem());
+    showText(*box.lineEdit(), combo);
+  }
+  void connect(QWidget& widget, const std::weak_ptr<Control>& control) const override {
+    auto& box = static_cast<QComboBox&>(widget);
+    editsToView(*box.lineEdit(), control);
+    box.lineEdit()->installEventFilter(new ComboReturnFilter(box.lineEdit(), control));
+    QObject::connect(&box, &QComboBox::activated, &box, [control](int index) {
+      if (auto combo = std::static_pointer_cast<ComboBox>(control.lock())) combo->userChoseItemAtIndex(index);
+    });
+  }
+  Size measure(QWidget& widget, const Control&) const override { return fieldSize(widget); }
+};
+}  // namespace
+
+void addFieldKinds() {
+  ControlKind::add(std::make_unique<LabelKind>());
+  ControlKind::add(std::make_unique<FieldKind>());
+  ControlKind::add(std::make_unique<ComboBoxKind>());
+}
+
+}  // namespace pellora::platform

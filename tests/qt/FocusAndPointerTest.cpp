@@ -1,0 +1,174 @@
+// One focus model under Qt: the widget Qt focuses is our first responder and back, Tab follows
+// our key-view loop, Return and Escape reach the default and cancel buttons from a focused field,
+// and pointer moves over the window reach tracking areas.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "platform/qt/ControlPeer.h"
+#include "platform/qt/WindowHost.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PopUpButton.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+
+using namespace pellora::platform;
+
+namespace {
+struct Form {
+  Window window{Size{300, 200}};
+  std::shared_ptr<TextField> name = field(10, 160);
+  std::shared_ptr<TextField> city = field(10, 120);
+  std::shared_ptr<Button> ok = button("OK", "\r", 200, 20);
+  std::shared_ptr<Button> cancel = button("Cancel", "\x1b", 100, 20);
+  std::vector<std::string> heard;
+
+  Form() {
+    window.makeKeyAndOrderFront();
+    // Qt gives focus in the active window only.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(WindowHost::of(window)));
+  }
+
+  std::shared_ptr<TextField> field(double x, double y) {
+    auto made = std::make_shared<TextField>(Rect(x, y, 200, 24));
+    made->setAction([this](Control&) { heard.push_back("return"); });
+    window.contentView()->addSubview(made);
+    return made;
+  }
+  std::shared_ptr<Button> button(const std::string& title, const std::string& key, double x, double y) {
+    auto made = std::make_shared<Button>(Rect(x, y, 80, 30));
+    made->setTitle(title);
+    made->setKeyEquivalent(key);
+    made->setAction([this, title](Control&) { heard.push_back(title); });
+    window.contentView()->addSubview(made);
+    return made;
+  }
+  QWidget* widget(const View& view) { return ControlPeer::of(view)->controlWidget(); }
+};
+}  // namespace
+
+TEST(Focus, QtFocusAndTheFirstResponderAreOne) {
+  Form form;
+  QTest::mouseClick(form.widget(*form.city), Qt::LeftButton);
+  EXPECT_EQ(form.window.firstResponder(), form.city.get());
+  EXPECT_TRUE(form.widget(*form.city)->hasFocus());
+  ASSERT_TRUE(form.window.makeFirstResponder(form.ok.get()));
+  EXPECT_TRUE(form.widget(*form.ok)->hasFocus());
+  form.window.makeFirstResponder(nullptr);
+  EXPECT_FALSE(form.widget(*form.ok)->hasFocus());
+}
+
+TEST(Focus, TabAndBacktabFollowTheKeyViewLoop) {
+  Form form;
+  form.window.makeFirstResponder(form.name.get());
+  std::vector<View*> visited;
+  for (int i = 0; i < 4; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    visited.push_back(form.window.firstResponder());
+  }
+  // Top to bottom, left to right, round again.
+  EXPECT_EQ(visited, (std::vector<View*>{form.city.get(), form.cancel.get(), form.ok.get(), form.name.get()}));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  EXPECT_EQ(form.window.firstResponder(), form.ok.get());
+  EXPECT_TRUE(form.widget(*form.ok)->hasFocus());
+}
+
+TEST(Focus, ReturnAndEscapeInAFieldReachTheDefaultAndCancelButtons) {
+  Form form;
+  form.window.makeFirstResponder(form.name.get());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_EQ(form.heard, (std::vector<std::string>{"return", "OK", "Cancel"}));
+  EXPECT_TRUE(static_cast<QPushButton*>(form.widget(*form.ok))->isDefault());
+  // A disabled default button does nothing.
+  form.heard.clear();
+  form.ok->setEnabled(false);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(form.heard, (std::vector<std::string>{"return"}));
+}
+
+namespace {
+class HoverView : public View {
+ public:
+  using View::View;
+  std::vector<std::string> heard;
+  void mouseEntered(const Event&) override { heard.push_back("entered"); }
+  void mouseExited(const Event&) override { heard.push_back("exited"); }
+};
+}  // namespace
+
+TEST(Pointer, MovesOverTheWindowsWidgetsReachTrackingAreas) {
+  Window window(Size{300, 200});
+  auto hover = std::make_shared<HoverView>(Rect(0, 0, 100, 100));
+  hover->addTrackingArea({Rect(), trackingOption::mouseEnteredAndExited | trackingOption::inVisibleRect});
+  hover->setCursor(Cursor::pointingHand);
+  // A button inside the area: moves over its widget count as moves over the area.
+  auto button = std::make_shared<Button>(Rect(10, 10, 80, 30));
+  button->setTitle("Go");
+  hover->addSubview(button);
+  window.contentView()->addSubview(hover);
+  window.makeKeyAndOrderFront();
+  WindowHost* host = WindowHost::of(window);
+  auto move = [](QWidget* widget, QPoint point) {
+    QMouseEvent event(QEvent::MouseMove, point, widget->mapToGlobal(point), Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(widget, &event);
+  };
+  move(host, QPoint(250, 20));
+  move(ControlPeer::of(*button)->controlWidget(), QPoint(5, 5));  // (15, 165) in the host
+  move(host, QPoint(150, 150));
+  EXPECT_EQ(hover->heard, (std::vector<std::string>{"entered", "exited"}));
+  EXPECT_EQ(PeerWidget::of(*hover)->cursor().shape(), Qt::PointingHandCursor);
+}
+
+namespace {
+// Keeps the focus, as a field holding a value it cannot accept does.
+class StubbornField : public TextField {
+ public:
+  using TextField::TextField;
+  bool resignFirstResponder() override { return false; }
+};
+}  // namespace
+
+TEST(Focus, WhenTheFirstResponderWillNotResignQtsFocusGoesBackToIt) {
+  Form form;
+  auto stubborn = std::make_shared<StubbornField>(Rect(10, 80, 200, 24));
+  form.window.contentView()->addSubview(stubborn);
+  ASSERT_TRUE(form.window.makeFirstResponder(stubborn.get()));
+  QTest::mouseClick(form.widget(*form.city), Qt::LeftButton);
+  EXPECT_EQ(form.window.firstResponder(), stubborn.get());
+  EXPECT_TRUE(form.widget(*stubborn)->hasFocus());
+}
+
+namespace {
+class ScrollRecorder : public View {
+ public:
+  using View::View;
+  int scrolls = 0;
+  void scrollWheel(const Event&) override { ++scrolls; }
+};
+}  // namespace
+
+TEST(Pointer, TheWheelOverAnUnfocusedPopUpScrollsWhatHoldsItInstead) {
+  Window window(Size{300, 200});
+  auto holder = std::make_shared<ScrollRecorder>(Rect(0, 0, 300, 200));
+  auto popUp = std::make_shared<PopUpButton>(Rect(10, 10, 150, 30));
+  for (const char* title : {"City", "Province", "Country"}) popUp->addItem(title);
+  int actions = 0;
+  popUp->setAction([&actions](Control&) { ++actions; });
+  holder->addSubview(popUp);
+  window.contentView()->addSubview(holder);
+  window.makeKeyAndOrderFront();
+  QWidget* box = ControlPeer::of(*popUp)->controlWidget();
+  const QPoint middle = box->rect().center();
+  QWheelEvent wheel(middle, box->mapToGlobal(middle), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(box, &wheel);
+  EXPECT_EQ(holder->scrolls, 1);
+  EXPECT_EQ(popUp->indexOfSelectedItem(), 0);
+  EXPECT_EQ(actions, 0);
+}

@@ -1,0 +1,157 @@
+// The window's key-view loop, key equivalents and pointer tracking, without a backend.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+
+using namespace pellora::platform;
+
+namespace {
+// Window coordinates are y up: a view "at row r" sits r * 40 points below the top of 200.
+template <typename T>
+std::shared_ptr<T> addAt(Window& window, double x, int row) {
+  auto view = std::make_shared<T>(Rect(x, 160 - row * 40, 80, 24));
+  window.contentView()->addSubview(view);
+  return view;
+}
+
+class TrackingView : public View {
+ public:
+  using View::View;
+  std::vector<std::string>* heard = nullptr;
+  std::string name;
+  void mouseEntered(const Event&) override { heard->push_back(name + " entered"); }
+  void mouseExited(const Event&) override { heard->push_back(name + " exited"); }
+  void mouseMoved(const Event& event) override {
+    heard->push_back(name + " moved " + toString(event.locationInWindow));
+  }
+};
+
+class RecordingPresenter : public MenuPresenter {
+ public:
+  std::vector<std::pair<Menu*, Point>> shown;
+  void popUp(const std::shared_ptr<Menu>& menu, View&, Point point) override { shown.emplace_back(menu.get(), point); }
+};
+}  // namespace
+
+TEST(KeyViewLoop, TabGoesTopToBottomLeftToRightSkipsWhatCannotTakeKeysAndWraps) {
+  Window window(Size{300, 200});
+  auto second = addAt<TextField>(window, 100, 0);
+  auto first = addAt<TextField>(window, 10, 0);
+  auto label = addAt<TextField>(window, 10, 1);
+  label->setEditable(false);
+  label->setSelectable(false);
+  auto disabled = addAt<Button>(window, 100, 1);
+  disabled->setEnabled(false);
+  auto hidden = addAt<Button>(window, 10, 2);
+  hidden->setHidden(true);
+  auto last = addAt<Button>(window, 100, 2);
+
+  EXPECT_EQ(window.keyViewLoop(), (std::vector<View*>{first.get(), second.get(), last.get()}));
+  std::vector<View*> visited;
+  for (int i = 0; i < 4; ++i) {
+    window.selectNextKeyView();
+    visited.push_back(window.firstResponder());
+  }
+  EXPECT_EQ(visited, (std::vector<View*>{first.get(), second.get(), last.get(), first.get()}));
+  window.selectPreviousKeyView();
+  EXPECT_EQ(window.firstResponder(), last.get());
+
+  // A chain set by hand decides the order.
+  first->setNextKeyView(last.get());
+  last->setNextKeyView(second.get());
+  second->setNextKeyView(first.get());
+  window.makeFirstResponder(first.get());
+  window.selectNextKeyView();
+  EXPECT_EQ(window.firstResponder(), last.get());
+  window.selectNextKeyView();
+  EXPECT_EQ(window.firstResponder(), second.get());
+}
+
+TEST(KeyEquivalents, ReturnClicksTheDefaultButtonEscapeTheCancelButtonAndCommandLettersTheirButtons) {
+  Window window(Size{300, 200});
+  std::vector<std::string> clicked;
+  auto make = [&](const std::string& name, const std::string& key, std::uint32_t modifiers) {
+    auto made = addAt<Button>(window, 10, static_cast<int>(clicked.size()));
+    made->setKeyEquivalent(key);
+    made->setKeyEquivalentModifierMask(modifiers);
+    made->setAction([&clicked, name](Control&) { clicked.push_back(name); });
+    return made;
+  };
+  auto ok = make("ok", "\r", 0);
+  make("cancel", "\x1b", 0);
+  make("copy", "c", modifierFlag::command);
+  auto key = [](int code, std::string characters = {}, std::uint32_t modifiers = 0) {
+    Event event;
+    event.type = EventType::keyDown;
+    event.keyCode = code;
+    event.characters = std::move(characters);
+    event.modifierFlags = modifiers;
+    return event;
+  };
+  EXPECT_TRUE(window.performKeyEquivalent(key(keyCode::returnKey, "\r")));
+  EXPECT_TRUE(window.performKeyEquivalent(key(keyCode::enter, "\r")));
+  EXPECT_TRUE(window.performKeyEquivalent(key(keyCode::escape, "\x1b")));
+  EXPECT_TRUE(window.performKeyEquivalent(key(8, "C", modifierFlag::command | modifierFlag::shift)));
+  EXPECT_FALSE(window.performKeyEquivalent(key(8, "c"))) << "a plain c is typing";
+  ok->setEnabled(false);
+  EXPECT_FALSE(window.performKeyEquivalent(key(keyCode::returnKey, "\r")));
+  EXPECT_EQ(clicked, (std::vector<std::string>{"ok", "ok", "cancel", "copy"}));
+}
+
+TEST(TrackingAreas, ThePointerEntersMovesAndExitsAreasOfShownViewsWithinWhatTheirSuperviewsShow) {
+  Window window(Size{300, 200});
+  std::vector<std::string> heard;
+  auto outer = std::make_shared<TrackingView>(Rect(0, 0, 100, 100));
+  outer->heard = &heard;
+  outer->name = "outer";
+  outer->addTrackingArea({Rect(), trackingOption::mouseEnteredAndExited | trackingOption::inVisibleRect});
+  // The inner view sticks out of the outer one; only the part the outer one shows tracks.
+  auto inner = std::make_shared<TrackingView>(Rect(50, 50, 100, 100));
+  inner->heard = &heard;
+  inner->name = "inner";
+  inner->addTrackingArea({Rect(0, 0, 100, 100), trackingOption::mouseEnteredAndExited | trackingOption::mouseMoved});
+  outer->addSubview(inner);
+  window.contentView()->addSubview(outer);
+
+  window.mouseMovedTo(Point{10, 10});
+  window.mouseMovedTo(Point{60, 60});
+  window.mouseMovedTo(Point{120, 120});  // outside the outer view: the inner part there is hidden
+  window.mouseMovedTo(Point{70, 70});
+  window.mouseExitedWindow();
+  EXPECT_EQ(heard, (std::vector<std::string>{"outer entered", "inner entered", "inner moved {60, 60}", "inner exited",
+                                             "outer exited", "outer entered", "inner entered", "inner moved {70, 70}",
+                                             "inner exited", "outer exited"}));
+
+  heard.clear();
+  window.mouseMovedTo(Point{60, 60});
+  outer->setHidden(true);
+  window.mouseMovedTo(Point{61, 61});
+  EXPECT_EQ(heard, (std::vector<std::string>{"outer entered", "inner entered", "inner moved {60, 60}", "inner exited",
+                                             "outer exited"}));
+}
+
+TEST(ContextMenus, ARightClickShowsTheViewsMenuAtTheClickOrPassesUp) {
+  auto presenter = std::make_shared<RecordingPresenter>();
+  MenuPresenter::install(presenter);
+  Window window(Size{300, 200});
+  auto parent = std::make_shared<View>(Rect(10, 10, 200, 100));
+  auto child = std::make_shared<View>(Rect(20, 20, 50, 50));
+  parent->addSubview(child);
+  window.contentView()->addSubview(parent);
+  auto menu = std::make_shared<Menu>();
+  parent->setMenu(menu);
+  Event click;
+  click.type = EventType::rightMouseDown;
+  click.locationInWindow = Point{40, 40};
+  child->rightMouseDown(click);
+  MenuPresenter::install(nullptr);
+  ASSERT_EQ(presenter->shown.size(), 1u);
+  EXPECT_EQ(presenter->shown[0].first, menu.get());
+  EXPECT_EQ(presenter->shown[0].second, (Point{30, 30})) << "in the parent's coordinates";
+}
