@@ -178,7 +178,10 @@ bool CassowarySolver::addToTableau(Key key, ConstraintInfo& info) {
   }
   for (const Variable variable : info.expanded) variables_.at(variable).readers.push_back(key);
   constraints_.emplace(key, std::move(info));
+  // Optimized at once: left for later, many additions pile up degenerate pivots through shared
+  // symbols (equal widths across a form) that one at a time cost a step or two each.
   optimized_ = false;
+  solve();
   return true;
 }
 

@@ -9,8 +9,8 @@
 // names, and none of whose dependents it would read) becomes that variable's definition and stays
 // out of the tableau; chains of positions (each top below the previous bottom) then cost one short
 // definition each instead of ever longer rows. Constraints that read a defined variable take its
-// definition into their row. The objective is optimized once per batch of changes, when a value is
-// next read. Symbols, rows and column entries go when their constraints go; symbol ids are reused.
+// definition into their row. Removals and changes of definitions are optimized once, when a value
+// is next read. Symbols, rows and column entries go when their constraints go; symbol ids are reused.
 #include <cstdint>
 #include <functional>
 #include <map>
