@@ -312,7 +312,10 @@ bool CassowarySolver::addWithArtificialVariable(const Row& row) {
     ColumnUpdater updater(*this, id);
     rows_[id]->row.remove(artificial, updater);
   }
-  for (auto& [priority, level] : levels_) level.row.remove(artificial, noChanges);
+  for (auto& [priority, level] : levels_) {
+    level.row.remove(artificial, noChanges);
+    level.lowering.erase(artificial.id);
+  }
   freeSymbol(artificial);
   return success && entered;
 }
@@ -353,11 +356,13 @@ void CassowarySolver::forgetIfUnused(Variable variable) {
 
 void CassowarySolver::removeErrorEffects(Symbol symbol, double priority) {
   if (symbol.type != SymbolType::error) return;
-  Row& objective = levels_[priority].row;
+  Level& level = levels_[priority];
   if (const BasicRow* basic = basicRow(symbol.id)) {
-    objective.insert(basic->row, -1.0, noChanges);
+    level.row.insert(basic->row, -1.0, noChanges);
+    for (const solver::Cell& cell : basic->row.cells()) noteLowering(level, cell.symbol);
   } else {
-    objective.insert(symbol, -1.0, noChanges);
+    level.row.insert(symbol, -1.0, noChanges);
+    noteLowering(level, symbol);
   }
 }
 
@@ -371,7 +376,10 @@ void CassowarySolver::eliminate(Symbol symbol) {
   }
   const std::uint32_t leaving = markerLeavingRow(symbol);
   if (leaving == 0) {
-    for (auto& [priority, level] : levels_) level.row.remove(symbol, noChanges);
+    for (auto& [priority, level] : levels_) {
+      level.row.remove(symbol, noChanges);
+      level.lowering.erase(symbol.id);
+    }
     return;
   }
   const Symbol leavingSymbol = rows_[leaving]->symbol;
@@ -542,7 +550,11 @@ void CassowarySolver::substitute(Symbol symbol, const Row& row) {
     if (!holder.row.substitute(symbol, row, updater)) continue;
     if (holder.symbol.restricted() && holder.row.constant() < 0) infeasible_.push_back(holder.symbol);
   }
-  for (auto& [priority, level] : levels_) level.row.substitute(symbol, row, noChanges);
+  for (auto& [priority, level] : levels_) {
+    if (!level.row.substitute(symbol, row, noChanges)) continue;
+    level.lowering.erase(symbol.id);
+    for (const solver::Cell& cell : row.cells()) noteLowering(level, cell.symbol);
+  }
   if (artificial_) artificial_->substitute(symbol, row, noChanges);
 }
 
@@ -562,7 +574,7 @@ CassowarySolver::BasicRow* CassowarySolver::basicRow(std::uint32_t id) const {
 
 void CassowarySolver::solve() {
   if (optimized_) return;
-  optimize(objective());
+  optimizeLevels();
   optimized_ = true;
   ++generation_;
 }
@@ -572,6 +584,40 @@ std::vector<const solver::Row*> CassowarySolver::objective() const {
   rows.reserve(levels_.size());
   for (const auto& [priority, level] : levels_) rows.push_back(&level.row);
   return rows;
+}
+
+void CassowarySolver::noteLowering(Level& level, Symbol symbol) {
+  if (symbol.restricted() && level.row.coefficientFor(symbol) < 0 && !nearZero(level.row.coefficientFor(symbol))) {
+    level.lowering.emplace(symbol.id, symbol.type);
+  } else {
+    level.lowering.erase(symbol.id);
+  }
+}
+
+void CassowarySolver::optimizeLevels() {
+  for (;;) {
+    const Symbol entering = levelEnteringSymbol();
+    if (!entering.valid()) return;
+    const std::uint32_t leaving = leavingRow(entering);
+    if (leaving == 0) return;
+    pivot(leaving, entering);
+  }
+}
+
+// As enteringSymbol, from the symbols each level keeps as lowering it.
+solver::Symbol CassowarySolver::levelEnteringSymbol() const {
+  std::vector<const Level*> higher;
+  for (const auto& [priority, level] : levels_) {
+    for (const auto& [id, type] : level.lowering) {
+      const Symbol candidate{id, type};
+      const bool weighsHigher = std::any_of(higher.begin(), higher.end(), [&](const Level* above) {
+        return !nearZero(above->row.coefficientFor(candidate));
+      });
+      if (!weighsHigher) return candidate;
+    }
+    higher.push_back(&level);
+  }
+  return Symbol{};
 }
 
 void CassowarySolver::optimize(const std::vector<const Row*>& objective) {

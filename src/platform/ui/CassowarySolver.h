@@ -110,6 +110,8 @@ class CassowarySolver {
   struct Level {
     Row row;
     int constraints = 0;
+    // The restricted symbols whose coefficient is negative: entering one lowers the level.
+    std::map<std::uint32_t, solver::SymbolType> lowering;
   };
   class ColumnUpdater;
 
@@ -152,6 +154,9 @@ class CassowarySolver {
   void solve();
   std::vector<const Row*> objective() const;
   void optimize(const std::vector<const Row*>& objective);
+  void optimizeLevels();
+  Symbol levelEnteringSymbol() const;
+  void noteLowering(Level& level, Symbol symbol);
   bool dualOptimize();
   Symbol enteringSymbol(const std::vector<const Row*>& objective) const;
   Symbol dualEnteringSymbol(const Row& row) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "platform/core/Log.h"
 #include "platform/ui/Geometry.h"
@@ -118,8 +119,10 @@ void LayoutConstraint::setActive(bool active) {
     broken_ = false;
     if (View* view = installedView_) {
       installedView_ = nullptr;
+      // From the back: views tear their constraints down last first.
       auto& list = view->constraints_;
-      list.erase(std::remove(list.begin(), list.end(), self), list.end());
+      const auto found = std::find(list.rbegin(), list.rend(), self);
+      if (found != list.rend()) list.erase(std::next(found).base());
     }
   }
 }
