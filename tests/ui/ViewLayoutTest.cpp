@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/StackView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -346,6 +347,28 @@ TEST_F(ViewLayout, FrameManagedContainersSetChildFramesUntilNothingChanges) {
   window.layoutIfNeeded();
   EXPECT_EQ(content->frame(), Rect(0, 3, 290, 107));
   EXPECT_EQ(container->layouts, 2);
+}
+
+// A row stack inside a leading-aligned column keeps the width its content asks for.
+TEST_F(ViewLayout, NestedStacksKeepTheirFittingSize) {
+  auto column = std::make_shared<StackView>();
+  column->setTranslatesAutoresizingMaskIntoConstraints(false);
+  column->setOrientation(Orientation::vertical);
+  column->setAlignment(LayoutAttribute::leading);
+  add(column);
+  LayoutConstraint::activate({column->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
+                              column->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
+                              column->topAnchor().constraintEqualTo(root->topAnchor())});
+  auto row = std::make_shared<StackView>();
+  row->addArrangedSubview(std::make_shared<ContentView>(Size{30, 10}));
+  row->addArrangedSubview(std::make_shared<ContentView>(Size{46, 12}));
+  column->addArrangedSubview(row);
+  column->addArrangedSubview(std::make_shared<ContentView>(Size{200, 20}));
+  root->layoutSubtreeIfNeeded();
+  EXPECT_EQ(row->frame().width(), 84);
+  EXPECT_EQ(row->frame().minX(), 0);
+  EXPECT_FALSE(row->hasAmbiguousLayout());
+  EXPECT_EQ(column->frame().width(), 400);
 }
 
 TEST_F(ViewLayout, LayoutGuidesTakePartLikeViews) {

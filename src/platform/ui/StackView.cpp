@@ -170,7 +170,10 @@ void StackView::rebuild() {
   // Just below the arranged views' own hugging, so that they keep their sizes and the stack fits them.
   auto hug = [](LayoutPriority priority) { return std::max<LayoutPriority>(1, priority - 1); };
   const LayoutPriority hugAlong = hug(huggingPriority(orientation_));
-  const LayoutPriority hugAcross = hug(huggingPriority(column ? Orientation::horizontal : Orientation::vertical));
+  // Across, one step lower still: a stack nested in this one keeps its own fitting size (its pull
+  // along its axis) instead of tying with this stack's pull on its edge.
+  const LayoutPriority hugAcross =
+      std::max<LayoutPriority>(1, hug(huggingPriority(column ? Orientation::horizontal : Orientation::vertical)) - 1);
 
   std::vector<View*> shown;
   for (const auto& view : arranged_) {
