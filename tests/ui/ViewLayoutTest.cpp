@@ -249,6 +249,39 @@ TEST_F(ViewLayout, AContradictingRequiredConstraintIsBrokenAndLogged) {
   EXPECT_EQ(view->frame().width(), 250);
 }
 
+// A frame is as firm as a required constraint: one that cannot fit beside it is broken and logged,
+// and a window's content needs at least what its required constraints ask.
+TEST_F(ViewLayout, RequiredConstraintsThatCannotFitAFrameAreBrokenAndLogged) {
+  auto b = add(autoLayoutView());
+  b->setIdentifier("b");
+  LayoutConstraint::activate({b->leadingAnchor().constraintEqualTo(root->leadingAnchor(), 130),
+                              b->trailingAnchor().constraintLessThanOrEqualTo(root->trailingAnchor()),
+                              b->topAnchor().constraintEqualTo(root->topAnchor()),
+                              b->heightAnchor().constraintEqualToConstant(10)});
+  auto wide = b->widthAnchor().constraintEqualToConstant(400);
+  testing::internal::CaptureStderr();
+  wide->setActive(true);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("breaking NSView[b].width == 400"), std::string::npos) << log;
+  EXPECT_TRUE(wide->isBroken());
+  root->layoutSubtreeIfNeeded();
+  EXPECT_LE(b->frame().maxX(), 400);
+
+  Window window(Size{300, 200});
+  auto field = std::make_shared<ContentView>(Size{noIntrinsicMetric, 22});
+  window.contentView()->addSubview(field);
+  View& content = *window.contentView();
+  LayoutConstraint::activate({field->leadingAnchor().constraintEqualTo(content.leadingAnchor(), 20),
+                              field->trailingAnchor().constraintEqualTo(content.trailingAnchor(), -20),
+                              field->widthAnchor().constraintGreaterThanOrEqualToConstant(100),
+                              field->heightAnchor().constraintEqualToConstant(22),
+                              field->topAnchor().constraintEqualTo(content.topAnchor(), 10),
+                              field->bottomAnchor().constraintLessThanOrEqualTo(content.bottomAnchor(), -10)});
+  EXPECT_EQ(window.contentMinSize(), (Size{140, 42}));
+  field->widthAnchor().constraintGreaterThanOrEqualToConstant(160)->setActive(true);
+  EXPECT_EQ(window.contentMinSize(), (Size{200, 42}));
+}
+
 TEST_F(ViewLayout, ReportsAmbiguityAndTheConstraintsPerAxis) {
   auto view = add(autoLayoutView());
   auto left = view->leftAnchor().constraintEqualTo(root->leftAnchor(), 4);

@@ -39,6 +39,7 @@ class WindowHost : public QWidget, public WindowPeer {
  private:
   void followContentView();
   void saveFrame();
+  void followMinimumSize();
 
   Window* window_;
   PeerWidget* content_ = nullptr;

@@ -2,6 +2,7 @@
 // A window as the view tree sees it: a title and a content view whose frame the window manages,
 // a first responder for keys, and the name under which its frame is kept between runs. A backend
 // shows it (see WindowPeer) and reports size changes through setContentSize.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,9 @@ class Window {
   void setTitle(std::string title);
   // Lays the content view's tree out.
   void layoutIfNeeded();
+  // The smallest content size the content view's required constraints allow; the backend keeps the
+  // window from being made smaller.
+  Size contentMinSize();
 
   // Keys go to the first responder, which is a view of this window or none.
   View* firstResponder() const;
@@ -57,6 +61,8 @@ class Window {
   std::string frameAutosaveName_;
   bool visible_ = false;
   WindowPeer* peer_ = nullptr;
+  Size contentMinSize_;
+  std::uint64_t contentMinSizeAt_ = ~std::uint64_t{0};
 };
 
 }  // namespace pellora::platform
