@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/StackView.h"
 #include "platform/ui/View.h"
 
 extern char** environ;
@@ -167,6 +168,29 @@ double churn(int views, int cycles) {
   return millisecondsSince(start) / cycles;
 }
 
+// A column of 1,000 arranged views added one by one, then one of them hidden, each laid out.
+void stackChanges() {
+  auto root = std::make_shared<Flipped>(Rect(0, 0, 600, 1e6));
+  auto column = std::make_shared<StackView>();
+  column->setTranslatesAutoresizingMaskIntoConstraints(false);
+  column->setOrientation(Orientation::vertical);
+  root->addSubview(column);
+  LayoutConstraint::activate({column->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
+                              column->topAnchor().constraintEqualTo(root->topAnchor())});
+  std::vector<std::shared_ptr<View>> views;
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 1000; ++i) {
+    views.push_back(std::make_shared<Leaf>(Size{50.0 + i % 7, 20}, 14));
+    column->addArrangedSubview(views.back());
+  }
+  root->layoutSubtreeIfNeeded();
+  std::printf("stack: 1,000 arranged views added one by one: %.1f ms\n", millisecondsSince(start));
+  start = std::chrono::steady_clock::now();
+  views[500]->setHidden(true);
+  root->layoutSubtreeIfNeeded();
+  std::printf("stack: one of 1,000 hidden: %.3f ms\n", millisecondsSince(start));
+}
+
 double heapMegabytes() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
 
 // Runs the kiwisolver script; its only output line is the seconds it took.
@@ -202,6 +226,7 @@ int main() {
   std::printf("full solve, flat form of 5,000 views: %.1f ms\n", flat5000);
   std::printf("full solve, 1,000 views in row containers: %.1f ms\n", fullSolve(1000, true, 3));
   std::printf("full solve, 5,000 views in row containers: %.1f ms\n", fullSolve(5000, true, 3));
+  stackChanges();
   std::printf("re-solve after one constant (1,000 views): %.3f ms\n", resolve());
   std::printf("cell add, layout and remove in a 1,000-view window: %.3f ms\n", churn(1000, 2000));
   std::printf("cell add, layout and remove in a 5,000-view window: %.3f ms\n", churn(5000, 2000));

@@ -404,6 +404,34 @@ TEST_F(ViewLayout, NestedStacksKeepTheirFittingSize) {
   EXPECT_EQ(column->frame().width(), 400);
 }
 
+// Adding, hiding and removing arranged views changes only the constraints next to them.
+TEST_F(ViewLayout, StackChangesTouchOnlyTheirNeighbours) {
+  auto column = std::make_shared<StackView>();
+  column->setTranslatesAutoresizingMaskIntoConstraints(false);
+  column->setOrientation(Orientation::vertical);
+  add(column);
+  LayoutConstraint::activate({column->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
+                              column->topAnchor().constraintEqualTo(root->topAnchor())});
+  std::vector<std::shared_ptr<View>> views;
+  for (int i = 0; i < 20; ++i) {
+    views.push_back(std::make_shared<ContentView>(Size{50, 10}));
+    column->addArrangedSubview(views.back());
+  }
+  auto kept = [&](const std::vector<LayoutConstraintPtr>& before) {
+    return std::count_if(before.begin(), before.end(), [](const auto& c) { return c->isActive(); });
+  };
+  const std::vector<LayoutConstraintPtr> before = column->constraints();
+  views[10]->setHidden(true);
+  EXPECT_GE(kept(before), static_cast<long>(before.size()) - 8);
+  root->layoutSubtreeIfNeeded();
+  EXPECT_EQ(views[11]->frame().minY(), views[9]->frame().minY() - 18);  // y up: 10 high, 8 apart
+  const std::vector<LayoutConstraintPtr> again = column->constraints();
+  column->addArrangedSubview(std::make_shared<ContentView>(Size{50, 10}));
+  EXPECT_GE(kept(again), static_cast<long>(again.size()) - 4);
+  root->layoutSubtreeIfNeeded();
+  EXPECT_EQ(column->frame().height(), 20 * 10 + 19 * 8);
+}
+
 TEST_F(ViewLayout, LayoutGuidesTakePartLikeViews) {
   auto guide = std::make_shared<LayoutGuide>();
   root->addLayoutGuide(guide);
