@@ -110,12 +110,12 @@ double median(std::vector<double> values) {
 
 double fullSolve(int views, bool containers, int rounds) {
   std::vector<double> times;
-  for (int round = 0; round < rounds; ++round) {
+  for (int round = -1; round < rounds; ++round) {  // the first round warms up
     Form form = buildForm(views, containers);
     const auto start = std::chrono::steady_clock::now();
     LayoutConstraint::activate(form.constraints);
     form.root->layoutSubtreeIfNeeded();
-    times.push_back(millisecondsSince(start));
+    if (round >= 0) times.push_back(millisecondsSince(start));
     if (form.lastField->frame().height() != 22) std::printf("unexpected layout\n");
   }
   return median(times);

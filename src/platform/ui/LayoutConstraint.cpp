@@ -64,8 +64,10 @@ LayoutConstraint::LayoutConstraint(LayoutItem* first, LayoutAttribute firstAttri
 LayoutConstraint::~LayoutConstraint() {
   for (LayoutItem* item : {first_, second_}) {
     if (item == nullptr) continue;
+    // From the back: the newest constraints are the likeliest to go first.
     auto& list = item->constraintsNaming_;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    const auto found = std::find(list.rbegin(), list.rend(), this);
+    if (found != list.rend()) list.erase(std::next(found).base());
   }
 }
 
