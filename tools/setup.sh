@@ -9,9 +9,9 @@ packages=(
   cmake ninja-build g++ pkg-config qt6-base-dev qt6-image-formats-plugins libqt6svg6
   libicu-dev libexiv2-dev libheif-dev libtag1-dev libavformat-dev libavcodec-dev libavutil-dev
   libswscale-dev libmagic-dev uuid-dev nlohmann-json3-dev libgtest-dev libgmock-dev
-  libbenchmark-dev fonts-dejavu-core adwaita-icon-theme iso-codes liblcms2-dev libabsl-dev
+  libbenchmark-dev fonts-dejavu-core adwaita-icon-theme iso-codes liblcms2-dev libabsl-dev libxml2-dev
   imagemagick ffmpeg sox libsox-fmt-mp3 libheif-examples exiv2 attr xvfb x11-apps
-  perl
+  perl python3-kiwisolver
   clang libclang-rt-14-dev
 )
 # node and npm come with the machine; Debian's are the fallback.
@@ -43,4 +43,16 @@ fi
 if [ "$have" != "$want" ]; then
   echo "setup: installing ExifTool $want" >&2
   (cd "$et_dir" && npm ci --no-audit --no-fund --ignore-scripts >&2)
+fi
+
+# The Natural Earth shapes of the map, pinned by the lock file in tools/world-atlas/.
+wa_dir="$here/tools/world-atlas"
+want=$(node -p "require('$wa_dir/package.json').dependencies['world-atlas']")
+have=""
+if [ -f "$wa_dir/node_modules/world-atlas/package.json" ]; then
+  have=$(node -p "require('$wa_dir/node_modules/world-atlas/package.json').version")
+fi
+if [ "$have" != "$want" ]; then
+  echo "setup: installing world-atlas $want" >&2
+  (cd "$wa_dir" && npm ci --no-audit --no-fund --ignore-scripts >&2)
 fi

@@ -266,6 +266,21 @@ platform::Date Node::getDateValueSync(std::string_view key) { return dateOf(stor
 
 std::int64_t Node::getIntValueSync(std::string_view key) { return integerOf(storedValueSync(key)); }
 
+std::vector<WrappedMetaDataValue> Node::getWrappedValuesSync(std::span<Node* const> nodes, std::string_view key) {
+  std::vector<WrappedMetaDataValue> values;
+  if (nodes.empty()) return values;
+  if (nodes.front()->builtInValue(key)) {  // the key alone decides whether a value is built in
+    values.reserve(nodes.size());
+    for (Node* node : nodes) values.push_back(*node->builtInValue(key));
+    return values;
+  }
+  const auto stored = StoredKey::of(key);
+  if (!stored) return std::vector<WrappedMetaDataValue>(nodes.size());
+  return answersFor<WrappedMetaDataValue>(nodes, retrievedValuesSync(nodes, *stored), [&](Node& node, auto value) {
+    return node.storedValue(*stored, std::move(value));
+  });
+}
+
 std::vector<DisplayStringWrapper> Node::getDisplayStringsSync(std::span<Node* const> nodes, const StoredKey& key) {
   return answersFor<DisplayStringWrapper>(nodes, retrievedValuesSync(nodes, key), [&](Node& node, auto value) {
     return node.shownValue(key, std::move(value));

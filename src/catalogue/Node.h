@@ -77,6 +77,8 @@ class Node : public std::enable_shared_from_this<Node> {
   platform::Date getDateValueSync(std::string_view key);
   // A stored integer, else 0 (no built-in keys).
   std::int64_t getIntValueSync(std::string_view key);
+  // getWrappedValueSync for many nodes and one key, [i] for nodes[i], with one batch lookup in the store.
+  static std::vector<WrappedMetaDataValue> getWrappedValuesSync(std::span<Node* const> nodes, std::string_view key);
   // The same for many nodes at once, as sorting reads them, [i] for nodes[i]: the key is resolved
   // once, and the store is asked for all nodes in one batch.
   static std::vector<DisplayStringWrapper> getDisplayStringsSync(std::span<Node* const> nodes, const StoredKey& key);

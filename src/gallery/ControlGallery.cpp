@@ -12,6 +12,7 @@
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Stepper.h"
+#include "platform/ui/SymbolImages.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
 
@@ -60,52 +61,64 @@ std::shared_ptr<Field> field(const std::string& text, const std::string& placeho
   return made;
 }
 
+// A symbol as large as the text of the control size it stands in.
+ImagePtr symbolFor(const std::string& name, ControlSize size) {
+  SymbolConfiguration configuration;
+  configuration.pointSize = Font::systemFontSize(size);
+  return systemSymbolImage(name, name, configuration);
+}
+
 struct Row {
   std::string name;
-  std::function<std::shared_ptr<Control>()> make;
+  std::function<std::shared_ptr<Control>(ControlSize)> make;
   // Controls that take their width from layout get the column's width.
   bool fixedWidth = false;
 };
 
 std::vector<Row> rows() {
   return {
-      {"Push button", [] { return button(ButtonType::momentaryPushIn, "Apply"); }},
-      {"Longer title", [] { return button(ButtonType::momentaryPushIn, "Copy Coordinates"); }},
-      {"Disabled", [] {
+      {"Push button", [](ControlSize) { return button(ButtonType::momentaryPushIn, "Apply"); }},
+      {"Longer title", [](ControlSize) { return button(ButtonType::momentaryPushIn, "Copy Coordinates"); }},
+      {"Disabled", [](ControlSize) {
          auto disabled = button(ButtonType::momentaryPushIn, "Remove");
          disabled->setEnabled(false);
          return disabled;
        }},
-      {"Help button", [] {
+      {"With a symbol", [](ControlSize size) {
+         auto symbol = button(ButtonType::momentaryPushIn, "Delete");
+         symbol->setImage(symbolFor("trash", size));
+         return symbol;
+       }},
+      {"Help button", [](ControlSize) {
          auto help = button(ButtonType::momentaryPushIn, "");
          help->setBezelStyle(BezelStyle::helpButton);
          return help;
        }},
-      {"Check box", [] { return button(ButtonType::switchButton, "Process subfolders", ControlStateValue::on); }},
-      {"Mixed state", [] { return button(ButtonType::switchButton, "Some selected", ControlStateValue::mixed); }},
-      {"Switch", [] {
+      {"Check box", [](ControlSize) { return button(ButtonType::switchButton, "Process subfolders", ControlStateValue::on); }},
+      {"Mixed state", [](ControlSize) { return button(ButtonType::switchButton, "Some selected", ControlStateValue::mixed); }},
+      {"Switch", [](ControlSize) {
          auto on = std::make_shared<Switch>();
          on->setState(ControlStateValue::on);
          return on;
        }},
-      {"Colour well", [] {
+      {"Colour well", [](ControlSize) {
          auto well = std::make_shared<ColorWell>();
          well->setColor(Color{0.16, 0.5, 0.73, 1});
          return well;
        }},
-      {"Radio button", [] { return button(ButtonType::radio, "Overwrite", ControlStateValue::on); }},
-      {"Text field", [] { return field<TextField>("Lisbon"); }, true},
-      {"Placeholder", [] { return field<TextField>("", "Sub-location"); }, true},
-      {"Secure field", [] { return field<SecureTextField>("secret"); }, true},
-      {"Search field", [] { return field<SearchField>("", "Search"); }, true},
-      {"Pop-up button", [] { return popUp(false); }},
-      {"Pull-down button", [] { return popUp(true); }},
-      {"Combo box", [] {
+      {"Radio button", [](ControlSize) { return button(ButtonType::radio, "Overwrite", ControlStateValue::on); }},
+      {"Text field", [](ControlSize) { return field<TextField>("Lisbon"); }, true},
+      {"Placeholder", [](ControlSize) { return field<TextField>("", "Sub-location"); }, true},
+      {"Secure field", [](ControlSize) { return field<SecureTextField>("secret"); }, true},
+      {"Search field", [](ControlSize) { return field<SearchField>("", "Search"); }, true},
+      {"Pop-up button", [](ControlSize) { return popUp(false); }},
+      {"Pull-down button", [](ControlSize) { return popUp(true); }},
+      {"Combo box", [](ControlSize) {
          auto combo = field<ComboBox>("Portugal");
          for (const char* item : {"Portugal", "Spain", "France"}) combo->addItem(item);
          return combo;
        }, true},
-      {"Segmented", [] {
+      {"Segmented", [](ControlSize) {
          auto segmented = std::make_shared<SegmentedControl>();
          segmented->setSegmentCount(3);
          const char* labels[] = {"Items", "Map", "Both"};
@@ -113,23 +126,31 @@ std::vector<Row> rows() {
          segmented->setSelectedSegment(1);
          return segmented;
        }},
-      {"Slider", [] {
+      {"With symbols", [](ControlSize size) {
+         auto segmented = std::make_shared<SegmentedControl>();
+         segmented->setSegmentCount(2);
+         segmented->setImage(symbolFor("square.grid.2x2", size), 0);
+         segmented->setImage(symbolFor("mappin", size), 1);
+         segmented->setSelectedSegment(0);
+         return segmented;
+       }},
+      {"Slider", [](ControlSize) {
          auto slider = std::make_shared<Slider>();
          slider->setDoubleValue(0.35);
          return slider;
        }, true},
-      {"Stepper", [] { return std::make_shared<Stepper>(); }},
-      {"Date picker", [] {
+      {"Stepper", [](ControlSize) { return std::make_shared<Stepper>(); }},
+      {"Date picker", [](ControlSize) {
          auto picker = std::make_shared<DatePicker>();
          picker->setDateValue(Date::fromUnixSeconds(1718000000));
          return picker;
        }},
-      {"Progress", [] {
+      {"Progress", [](ControlSize) {
          auto progress = std::make_shared<ProgressIndicator>();
          progress->setDoubleValue(60);
          return progress;
        }, true},
-      {"Label", [] { return label("Coordinates"); }},
+      {"Label", [](ControlSize) { return label("Coordinates"); }},
   };
 }
 
@@ -177,7 +198,7 @@ ControlGallery makeControlGallery() {
   for (const auto& row : all) {
     std::vector<std::shared_ptr<View>> cells;
     for (ControlSize size : {ControlSize::regular, ControlSize::small, ControlSize::mini}) {
-      auto control = row.make();
+      auto control = row.make(size);
       control->setControlSize(size);
       if (row.fixedWidth) control->widthAnchor().constraintEqualToConstant(fieldWidth)->setActive(true);
       gallery.controls.push_back(control);

@@ -8,8 +8,8 @@
 #include "location/FileOperationLock.h"
 #include "location/WriteOperation.h"
 #include "platform/core/MainQueue.h"
-#include "platform/ui/Alert.h"
-#include "platform/ui/Pasteboard.h"
+#include "platform/core/Alert.h"
+#include "platform/core/Pasteboard.h"
 #include "readers/DataCoordinator.h"
 
 namespace pellora {
@@ -227,24 +227,25 @@ void WriteEngine::waitForCompletion() {
 void WriteEngine::showErrorSummary(const std::vector<Failure>& failures) {
   if (failures.empty()) return;
   platform::Alert alert;
-  alert.style = platform::Alert::Style::warning;
+  alert.style = platform::AlertStyle::warning;
   alert.messageText = "Some files could not be modified";
   if (failures.size() == 1) {
     alert.informativeText = fileName(failures.front().first) + ": " + failures.front().second;
-    alert.buttons = {"OK"};
+    alert.addButton("OK");
   } else {
     alert.informativeText = std::to_string(failures.size()) +
                             " files could not be modified. This may be due to permission issues or locked files.";
-    alert.buttons = {"OK", "Show Details\u2026"};
+    alert.addButton("OK");
+    alert.addButton("Show Details\u2026");
   }
-  const size_t chosen = platform::AlertPresenter::current()->runModal(alert);
-  if (failures.size() > 1 && chosen == 1) showDetailedErrorList(failures);
+  const int chosen = alert.runModal();
+  if (failures.size() > 1 && chosen == platform::Alert::firstButtonReturn + 1) showDetailedErrorList(failures);
 }
 
 void WriteEngine::showDetailedErrorList(const std::vector<Failure>& failures) {
   constexpr size_t shown = 20;
   platform::Alert alert;
-  alert.style = platform::Alert::Style::informational;
+  alert.style = platform::AlertStyle::informational;
   alert.messageText = "Failed Files";
   for (size_t i = 0; i < failures.size() && i < shown; ++i) {
     alert.informativeText += std::to_string(i + 1) + ". " + fileName(failures[i].first) + "\n   " +
@@ -253,8 +254,9 @@ void WriteEngine::showDetailedErrorList(const std::vector<Failure>& failures) {
   if (failures.size() > shown) {
     alert.informativeText += "\u2026 and " + std::to_string(failures.size() - shown) + " more files";
   }
-  alert.buttons = {"OK", "Copy to Clipboard"};
-  if (platform::AlertPresenter::current()->runModal(alert) == 1) copyErrorsToClipboard(failures);
+  alert.addButton("OK");
+  alert.addButton("Copy to Clipboard");
+  if (alert.runModal() == platform::Alert::firstButtonReturn + 1) copyErrorsToClipboard(failures);
 }
 
 void WriteEngine::copyErrorsToClipboard(const std::vector<Failure>& failures) {
@@ -262,7 +264,7 @@ void WriteEngine::copyErrorsToClipboard(const std::vector<Failure>& failures) {
   for (const auto& [path, message] : failures) text += path + "\n  Error: " + message + "\n\n";
   auto& pasteboard = platform::Pasteboard::general();
   pasteboard.clearContents();
-  pasteboard.setString(text);
+  pasteboard.setString(text, platform::Pasteboard::Type::string);
 }
 
 }  // namespace pellora

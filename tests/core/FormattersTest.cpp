@@ -1,6 +1,9 @@
 // The date, number and byte-count formatters.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -58,6 +61,25 @@ TEST(DateFormatter, SharedBetweenThreads) {
   }
   for (auto& thread : threads) thread.join();
   EXPECT_EQ(wrong, 0);
+}
+
+TEST(DateFormatter, NumericPatternsWriteWhatICUWrites) {
+  // A quoted literal at the end keeps a pattern on ICU's own path: the reference.
+  std::mt19937_64 random(1214);
+  std::uniform_real_distribution<double> seconds(-13e9, 253e9);  // years 1558 to 9987
+  for (const char* pattern : {"yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd hh:mm:ss a", "d.M.yyyy h:m:s"}) {
+    for (const char* locale : {"", "de", "us", "en_US", "ar_EG", "th_TH@calendar=buddhist", "fa_IR"}) {
+      for (const char* zone : {"UTC", "Europe/Berlin", "America/St_Johns", "Asia/Kolkata", "Australia/Lord_Howe"}) {
+        const auto numeric = DateFormatter::withPattern(pattern, locale, zone);
+        const auto reference = DateFormatter::withPattern(std::string(pattern) + "''", locale, zone);
+        for (int i = 0; i < 200; ++i) {
+          const Date date = Date::fromUnixSeconds(std::floor(seconds(random) * 1000) / 1000);
+          ASSERT_EQ(numeric.string(date) + "'", reference.string(date))
+              << pattern << " " << locale << " " << zone << " " << date.unixSeconds();
+        }
+      }
+    }
+  }
 }
 
 TEST(Date, DistantPastAndReferenceDate) {

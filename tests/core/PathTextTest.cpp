@@ -56,3 +56,12 @@ TEST(PathText, Appending) {
   EXPECT_EQ(appendingPathComponent("", "b"), "b");
   EXPECT_EQ(appendingPathComponent("/a", ""), "/a");
 }
+
+TEST(PathText, StandardizingWorksOnTheTextAlone) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/a/b/", "/a/b"},       {"/a//b", "/a/b"},   {"/a/./b/../c/", "/a/c"}, {"/..", "/"},
+      {"/a/../..", "/"},       {"/", "/"},          {"a/../../b", "../b"},    {"./a", "a"},
+      {"a/..", "."},           {"", ""},            {"/a/b.jpg", "/a/b.jpg"}, {"/a/..b/c", "/a/..b/c"},
+  };
+  for (const auto& [path, expected] : cases) EXPECT_EQ(standardizingPath(path), expected) << path;
+}

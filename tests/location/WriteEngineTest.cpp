@@ -15,7 +15,7 @@
 #include "location/WriteEngine.h"
 #include "platform/core/MainQueue.h"
 #include "platform/core/PumpedMainExecutor.h"
-#include "platform/ui/Pasteboard.h"
+#include "platform/core/Pasteboard.h"
 
 using namespace pellora;
 using pellora::testing::ManualScheduler;
@@ -28,7 +28,7 @@ class WriteEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     main = platform::PumpedMainExecutor::install();
-    platform::AlertPresenter::install(alerts);
+    platform::Alert::installPresenter(alerts);
     WriteEngine::Environment environment;
     environment.writeFile = [this](const std::string& path, const Pairs& pairs, std::string* message) {
       return writer.write(path, pairs, message);
@@ -42,7 +42,7 @@ class WriteEngineTest : public ::testing::Test {
   void TearDown() override {
     writer.release();
     settle();
-    platform::AlertPresenter::install(nullptr);
+    platform::Alert::installPresenter(nullptr);
     // The reads each new node queued end before the test does.
     DataCoordinator::shared().queue().waitUntilAllOperationsAreFinished();
   }
@@ -170,8 +170,8 @@ TEST_F(WriteEngineTest, OneFailureShowsItsNameAndMessage) {
   ASSERT_EQ(alerts->alerts.size(), 1u);
   EXPECT_EQ(alerts->alerts[0].messageText, "Some files could not be modified");
   EXPECT_EQ(alerts->alerts[0].informativeText, "c.jpg: Permission denied");
-  EXPECT_EQ(alerts->alerts[0].buttons, (std::vector<std::string>{"OK"}));
-  EXPECT_EQ(alerts->alerts[0].style, platform::Alert::Style::warning);
+  EXPECT_EQ(alerts->alerts[0].buttonTitles, (std::vector<std::string>{"OK"}));
+  EXPECT_EQ(alerts->alerts[0].style, platform::AlertStyle::warning);
   EXPECT_EQ(completions, (std::vector<std::string>{"a.jpg ok", "b.jpg ok", "c.jpg failed", "e.jpg ok"}));
   EXPECT_EQ(readAgain.size(), 3u);
 
@@ -189,21 +189,21 @@ TEST_F(WriteEngineTest, ManyFailuresOfferDetailsAndTheClipboard) {
     writer.fail("/nonexistent-pellora-write/" + name, "File is locked");
     engine->enqueueWrite(write(name, {"City", "X"}));
   }
-  alerts->answers = {1, 1};  // "Show Details…", then "Copy to Clipboard"
+  alerts->answers = {platform::Alert::firstButtonReturn + 1, platform::Alert::firstButtonReturn + 1};  // "Show Details…", then "Copy to Clipboard"
   engine->flushImmediately();
   settle();
   ASSERT_EQ(alerts->alerts.size(), 2u);
   EXPECT_EQ(alerts->alerts[0].informativeText,
             "25 files could not be modified. This may be due to permission issues or locked files.");
-  EXPECT_EQ(alerts->alerts[0].buttons, (std::vector<std::string>{"OK", "Show Details\u2026"}));
+  EXPECT_EQ(alerts->alerts[0].buttonTitles, (std::vector<std::string>{"OK", "Show Details\u2026"}));
   const auto& details = alerts->alerts[1];
   EXPECT_EQ(details.messageText, "Failed Files");
-  EXPECT_EQ(details.style, platform::Alert::Style::informational);
-  EXPECT_EQ(details.buttons, (std::vector<std::string>{"OK", "Copy to Clipboard"}));
+  EXPECT_EQ(details.style, platform::AlertStyle::informational);
+  EXPECT_EQ(details.buttonTitles, (std::vector<std::string>{"OK", "Copy to Clipboard"}));
   EXPECT_TRUE(details.informativeText.starts_with("1. f1.jpg\n   File is locked\n\n2. f2.jpg\n"));
   EXPECT_NE(details.informativeText.find("20. f20.jpg\n   File is locked\n\n\u2026 and 5 more files"), std::string::npos);
   EXPECT_EQ(details.informativeText.find("f21.jpg"), std::string::npos);
-  const std::string copied = platform::Pasteboard::general().string();
+  const std::string copied = platform::Pasteboard::general().string(platform::Pasteboard::Type::string).value_or("");
   EXPECT_TRUE(copied.starts_with("Failed to modify the following files:\n\n/nonexistent-pellora-write/f1.jpg\n"
                                  "  Error: File is locked\n\n"));
   EXPECT_NE(copied.find("/nonexistent-pellora-write/f25.jpg\n  Error: File is locked\n\n"), std::string::npos);

@@ -12,7 +12,7 @@
 
 #include "location/WriteEngine.h"
 #include "platform/core/WorkItem.h"
-#include "platform/ui/Alert.h"
+#include "platform/core/Alert.h"
 
 namespace pellora::testing {
 
@@ -114,12 +114,13 @@ class RecordingWriter {
 
 class RecordingAlertPresenter : public platform::AlertPresenter {
  public:
-  size_t runModal(const platform::Alert& alert) override {
+  int runModal(const platform::AlertContent& alert) override {
     alerts.push_back(alert);
-    return answers.empty() ? 0 : answers[std::min(alerts.size() - 1, answers.size() - 1)];
+    return answers.empty() ? platform::Alert::firstButtonReturn
+                           : answers[std::min(alerts.size() - 1, answers.size() - 1)];
   }
-  std::vector<platform::Alert> alerts;
-  std::vector<size_t> answers;  // by alert, the last repeated
+  std::vector<platform::AlertContent> alerts;
+  std::vector<int> answers;  // by alert, the last repeated
 };
 
 }  // namespace pellora::testing

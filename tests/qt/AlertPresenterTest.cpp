@@ -1,6 +1,6 @@
-// The Qt alert presenter: a real message box with the alert's texts and buttons, answering the
-// index of the clicked button; and the clipboard pasteboard. Set PELLORA_KEEP_SNAPSHOTS to keep the
-// pictures of the alerts (their paths are printed).
+// The Qt alert presenter: a real message box with the alert's texts, icon and buttons, answering
+// the response of the clicked button. Set PELLORA_KEEP_SNAPSHOTS to keep the pictures of the alerts
+// (their paths are printed).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/QtAlertsAndClipboard.h"
+#include "platform/qt/QtAlertPresenter.h"
 
 using namespace pellora::platform;
 
@@ -25,16 +25,18 @@ struct Seen {
   std::string text;
   std::string informativeText;
   int width = 0;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
 
 // Runs the alert; when it shows, records and pictures it, then clicks the button titled `click`.
-size_t runAndClick(const Alert& alert, const std::string& click, Seen& seen, const std::string& picture) {
+int runAndClick(const AlertContent& alert, const std::string& click, Seen& seen, const std::string& picture) {
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return;
     seen.text = box->text().toStdString();
     seen.informativeText = box->informativeText().toStdString();
     seen.width = box->width();
+    seen.icon = box->icon();
     QPushButton* target = nullptr;
     for (auto* button : box->findChildren<QPushButton*>()) {
       seen.buttons.push_back(button->text().toStdString());
@@ -54,32 +56,26 @@ size_t runAndClick(const Alert& alert, const std::string& click, Seen& seen, con
 }  // namespace
 
 TEST(QtAlertPresenter, ShowsTheTextsAndAnswersTheClickedButton) {
-  Alert alert;
+  AlertContent alert;
   alert.messageText = "Some files could not be modified";
   alert.informativeText = "3 files could not be modified. This may be due to permission issues or locked files.";
-  alert.buttons = {"OK", "Show Details\u2026"};
+  alert.buttonTitles = {"OK", "Show Details\u2026"};
   Seen seen;
-  EXPECT_EQ(runAndClick(alert, "Show Details\u2026", seen, "pellora-alert-summary.png"), 1u);
+  EXPECT_EQ(runAndClick(alert, "Show Details\u2026", seen, "pellora-alert-summary.png"), Alert::firstButtonReturn + 1);
+  EXPECT_EQ(seen.icon, QMessageBox::Warning);
   EXPECT_EQ(seen.text, alert.messageText);
   EXPECT_EQ(seen.informativeText, alert.informativeText);
   std::sort(seen.buttons.begin(), seen.buttons.end());
   EXPECT_EQ(seen.buttons, (std::vector<std::string>{"OK", "Show Details\u2026"}));
 
-  Alert details;
-  details.style = Alert::Style::informational;
+  AlertContent details;
+  details.style = AlertStyle::informational;
   details.messageText = "Failed Files";
   details.informativeText = "1. a & b.jpg\n   Permission denied\n\n2. c.jpg\n   File is locked\n\n";
-  details.buttons = {"OK", "Rock & Roll"};
+  details.buttonTitles = {"OK", "Rock & Roll"};
   Seen detailSeen;
-  EXPECT_EQ(runAndClick(details, "Rock && Roll", detailSeen, "pellora-alert-details.png"), 1u);
+  EXPECT_EQ(runAndClick(details, "Rock && Roll", detailSeen, "pellora-alert-details.png"), Alert::firstButtonReturn + 1);
   EXPECT_EQ(detailSeen.informativeText, details.informativeText);
-  EXPECT_EQ(runAndClick(details, "OK", detailSeen, "pellora-alert-details-ok.png"), 0u);
-}
-
-TEST(QtPasteboard, HoldsPlainText) {
-  QtPasteboard pasteboard;
-  pasteboard.setString("Failed to modify the following files:\n\n/p/a.jpg\n  Error: x\n\n");
-  EXPECT_EQ(pasteboard.string(), "Failed to modify the following files:\n\n/p/a.jpg\n  Error: x\n\n");
-  pasteboard.clearContents();
-  EXPECT_EQ(pasteboard.string(), "");
+  EXPECT_EQ(detailSeen.icon, QMessageBox::Information);
+  EXPECT_EQ(runAndClick(details, "OK", detailSeen, "pellora-alert-details-ok.png"), Alert::firstButtonReturn);
 }

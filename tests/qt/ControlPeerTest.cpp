@@ -73,6 +73,12 @@ TEST(ControlSizes, FollowTheTitleAndTheControlSize) {
     EXPECT_GE(small.height, mini.height);
     EXPECT_GT(regular.height, mini.height);
   }
+  // An image beside the title widens the button by about its width.
+  auto plain = makeButton(ButtonType::momentaryPushIn, "Delete the selected pins");
+  auto withImage = makeButton(ButtonType::momentaryPushIn, "Delete the selected pins");
+  withImage->setImage(Image::withDrawingHandler(Size{16, 16}, false, [](const Rect&) { return true; }));
+  EXPECT_GE(withImage->intrinsicContentSize().width, plain->intrinsicContentSize().width + 16);
+
   // Input fields take their width from layout and their height from the font.
   auto field = std::make_shared<TextField>();
   auto smallField = std::make_shared<TextField>();

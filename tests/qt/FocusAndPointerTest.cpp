@@ -8,10 +8,12 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "platform/qt/ControlPeer.h"
 #include "platform/qt/WindowHost.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/PopUpButton.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
@@ -140,4 +142,33 @@ TEST(Focus, WhenTheFirstResponderWillNotResignQtsFocusGoesBackToIt) {
   QTest::mouseClick(form.widget(*form.city), Qt::LeftButton);
   EXPECT_EQ(form.window.firstResponder(), stubborn.get());
   EXPECT_TRUE(form.widget(*stubborn)->hasFocus());
+}
+
+namespace {
+class ScrollRecorder : public View {
+ public:
+  using View::View;
+  int scrolls = 0;
+  void scrollWheel(const Event&) override { ++scrolls; }
+};
+}  // namespace
+
+TEST(Pointer, TheWheelOverAnUnfocusedPopUpScrollsWhatHoldsItInstead) {
+  Window window(Size{300, 200});
+  auto holder = std::make_shared<ScrollRecorder>(Rect(0, 0, 300, 200));
+  auto popUp = std::make_shared<PopUpButton>(Rect(10, 10, 150, 30));
+  for (const char* title : {"City", "Province", "Country"}) popUp->addItem(title);
+  int actions = 0;
+  popUp->setAction([&actions](Control&) { ++actions; });
+  holder->addSubview(popUp);
+  window.contentView()->addSubview(holder);
+  window.makeKeyAndOrderFront();
+  QWidget* box = ControlPeer::of(*popUp)->controlWidget();
+  const QPoint middle = box->rect().center();
+  QWheelEvent wheel(middle, box->mapToGlobal(middle), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(box, &wheel);
+  EXPECT_EQ(holder->scrolls, 1);
+  EXPECT_EQ(popUp->indexOfSelectedItem(), 0);
+  EXPECT_EQ(actions, 0);
 }

@@ -19,7 +19,7 @@ struct ScrollingScreen {
   Window window{Size{120, 100}};
   std::shared_ptr<ScrollView> scroll = std::make_shared<ScrollView>(Rect(0, 0, 120, 100));
   std::shared_ptr<Wall> page = std::make_shared<Wall>(Rect(0, 0, 120, 300));
-  ScrollingScreen() {
+  explicit ScrollingScreen(bool laidOutBeforeShown = false) {
     scroll->setContentView(std::make_shared<FlippedClipView>());
     page->setTranslatesAutoresizingMaskIntoConstraints(true);
     page->inheritsFlipped = true;
@@ -32,6 +32,7 @@ struct ScrollingScreen {
     scroll->setHasVerticalScroller(true);
     scroll->setAutohidesScrollers(true);
     window.contentView()->addSubview(scroll);
+    if (laidOutBeforeShown) window.layoutIfNeeded();
     window.makeKeyAndOrderFront();
     window.layoutIfNeeded();
   }
@@ -65,4 +66,13 @@ TEST(ScrollPeer, ShowsAnOverlayScrollerThatFollowsAndMovesTheClipView) {
   screen.page->setFrameSize(Size{120, 80});
   screen.window.layoutIfNeeded();
   EXPECT_FALSE(scroller->isVisible());
+}
+
+// A window shown once its tree is built and laid out: the scroller lies above the clip view and
+// takes clicks at once.
+TEST(ScrollPeer, ScrollersStayAboveTheClipViewWhenShownAfterLayout) {
+  ScrollingScreen screen(true);
+  QScrollBar* scroller = screen.peer()->verticalScroller();
+  ASSERT_TRUE(scroller->isVisible());
+  EXPECT_EQ(screen.peer()->childAt(115, 50), scroller);
 }

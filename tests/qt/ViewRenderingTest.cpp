@@ -92,3 +92,31 @@ TEST(ViewRendering, DrawsTextUprightWhicheverWayYRuns) {
   EXPECT_GT(inkTop, 20);
   EXPECT_LT(inkBottom, inkTop);
 }
+
+// A layer's rounded corners clip its subviews, its border lies above them, and its alpha fades them.
+TEST(ViewRendering, LayerCornersBorderAndAlphaCoverTheSubviews) {
+  Window window(Size{200, 100});
+  colored(window.contentView()->shared_from_this(), Color::white());
+  auto card = std::make_shared<View>(Rect(10, 10, 80, 80));
+  card->setWantsLayer(true);
+  card->layer()->cornerRadius = 20;
+  card->layer()->masksToBounds = true;
+  card->layer()->borderColor = Color{0, 0, 1, 1};
+  card->layer()->borderWidth = 4;
+  card->addSubview(colored(std::make_shared<View>(Rect(0, 0, 80, 80)), Color{1, 0, 0, 1}));
+  window.contentView()->addSubview(card);
+  auto faded = std::make_shared<View>(Rect(110, 10, 80, 80));
+  faded->addSubview(colored(std::make_shared<View>(Rect(0, 0, 80, 80)), Color{1, 0, 0, 1}));
+  faded->setAlphaValue(0.5);
+  window.contentView()->addSubview(faded);
+
+  const QImage image = renderImage(window);
+  EXPECT_EQ(pixel(image, 12, 12), QColor(Qt::white));  // the child is cut at the rounded corner
+  EXPECT_EQ(pixel(image, 50, 50), QColor(Qt::red));
+  EXPECT_EQ(pixel(image, 50, 11), QColor(Qt::blue));  // the border covers the child's edge
+  EXPECT_EQ(pixel(image, 11, 50), QColor(Qt::blue));
+  const QColor half = pixel(image, 150, 50);
+  EXPECT_EQ(half.red(), 255);
+  EXPECT_NEAR(half.green(), 128, 2);
+  EXPECT_NEAR(half.blue(), 128, 2);
+}

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <map>
 #include <random>
+#include <string>
+#include <vector>
+#include <algorithm>
 
 using namespace pellora::platform;
 using Relation = CassowarySolver::Relation;
@@ -115,14 +118,51 @@ TEST(CassowarySolver, FreeVariablesAreTheAmbiguousOnes) {
   EXPECT_TRUE(solver.isFree(99));
 }
 
-// Random systems, changed step by step, must end with the same error per level as a solver that is
-// given the final system at once; and required constraints must hold.
+namespace {
+struct Spec {
+  Expression expression;
+  Relation relation;
+  double priority;
+};
+
+// The error per priority level of the constraints, with the solver's values.
+std::map<double, double> errorsPerLevel(const CassowarySolver& solver, const std::map<int, Spec>& live) {
+  std::map<double, double> perLevel;
+  for (const auto& [key, spec] : live) {
+    double value = spec.expression.constant;
+    for (const auto& term : spec.expression.terms) value += term.coefficient * solver.value(term.variable);
+    const double error = spec.relation == Relation::equal        ? std::fabs(value)
+                         : spec.relation == Relation::lessOrEqual ? std::max(0.0, value)
+                                                                  : std::max(0.0, -value);
+    perLevel[spec.priority] += error;
+  }
+  return perLevel;
+}
+
+// Required errors are zero and each level's error is the one a solver given the system at once finds.
+void expectSameAsFromScratch(const CassowarySolver& incremental, const std::map<int, Spec>& live, const Keys& keys,
+                             const std::string& where) {
+  CassowarySolver scratch;
+  for (const auto& [key, spec] : live) {
+    ASSERT_TRUE(scratch.addConstraint(keys[key], spec.expression, spec.relation, spec.priority)) << where;
+  }
+  const auto a = errorsPerLevel(incremental, live);
+  const auto b = errorsPerLevel(scratch, live);
+  for (const auto& [priority, error] : a) {
+    if (priority >= 1000) {
+      EXPECT_NEAR(error, 0, 1e-6) << where;
+    } else {
+      EXPECT_NEAR(error, b.at(priority), 1e-6) << where << " priority " << priority;
+      if (std::fabs(error - b.at(priority)) > 1e-6) break;  // lower levels may then differ too
+    }
+  }
+}
+}  // namespace
+
+// Random systems, changed step by step (additions, removals, new constants), must end with the same
+// error per level as a solver that is given the final system at once. Taken apart again one
+// constraint at a time, they must keep matching, and leave nothing behind.
 TEST(CassowarySolver, IncrementalChangesMatchASolveFromScratch) {
-  struct Spec {
-    Expression expression;
-    Relation relation;
-    double priority;
-  };
   const double priorities[] = {1000, 750, 500, 250, 50};
   std::mt19937 random(7);
   for (int round = 0; round < 200; ++round) {
@@ -133,9 +173,8 @@ TEST(CassowarySolver, IncrementalChangesMatchASolveFromScratch) {
       const auto a = static_cast<CassowarySolver::Variable>(1 + random() % 6);
       auto b = static_cast<CassowarySolver::Variable>(random() % 7);
       if (b == a) b = 0;
-      Spec spec{difference(a, b, static_cast<double>(random() % 100)), Relation(random() % 3),
-                priorities[random() % 5]};
-      return spec;
+      return Spec{difference(a, b, static_cast<double>(random() % 100)), Relation(random() % 3),
+                  priorities[random() % 5]};
     };
     for (int step = 0; step < 40; ++step) {
       const int key = static_cast<int>(random() % 20);
@@ -155,31 +194,52 @@ TEST(CassowarySolver, IncrementalChangesMatchASolveFromScratch) {
         if (incremental.addConstraint(keys[key], spec.expression, spec.relation, spec.priority)) live[key] = spec;
       }
     }
-    CassowarySolver scratch;
-    for (const auto& [key, spec] : live) {
-      ASSERT_TRUE(scratch.addConstraint(keys[key], spec.expression, spec.relation, spec.priority));
+    expectSameAsFromScratch(incremental, live, keys, "round " + std::to_string(round));
+    std::vector<int> order;
+    for (const auto& [key, spec] : live) order.push_back(key);
+    std::shuffle(order.begin(), order.end(), random);
+    for (const int key : order) {
+      incremental.removeConstraint(keys[key]);
+      live.erase(key);
+      expectSameAsFromScratch(incremental, live, keys,
+                              "round " + std::to_string(round) + " after removing " + std::to_string(key));
     }
-    auto errors = [&](const CassowarySolver& solver) {
-      std::map<double, double> perLevel;
-      for (const auto& [key, spec] : live) {
-        double value = spec.expression.constant;
-        for (const auto& term : spec.expression.terms) value += term.coefficient * solver.value(term.variable);
-        double error = spec.relation == Relation::equal        ? std::fabs(value)
-                       : spec.relation == Relation::lessOrEqual ? std::max(0.0, value)
-                                                                : std::max(0.0, -value);
-        perLevel[spec.priority] += error;
-      }
-      return perLevel;
-    };
-    const auto a = errors(incremental);
-    const auto b = errors(scratch);
-    for (const auto& [priority, error] : a) {
-      if (priority >= 1000) {
-        EXPECT_NEAR(error, 0, 1e-6) << "round " << round;
-      } else {
-        EXPECT_NEAR(error, b.at(priority), 1e-6) << "round " << round << " priority " << priority;
-        if (std::fabs(error - b.at(priority)) > 1e-6) break;  // lower levels may then differ too
-      }
-    }
+    const auto left = incremental.footprint();
+    EXPECT_EQ(left.symbols, 0u) << "round " << round;
+    EXPECT_EQ(left.rows, 0u) << "round " << round;
+    EXPECT_EQ(left.definitions, 0u) << "round " << round;
+    for (CassowarySolver::Variable variable = 1; variable <= 6; ++variable) EXPECT_FALSE(incremental.contains(variable));
   }
+}
+
+// A chain of positions, each below the previous one, is kept as definitions: the tableau holds only
+// the sizes' own constraints, however long the chain.
+TEST(CassowarySolver, ChainsOfPositionsStayOutOfTheTableau) {
+  CassowarySolver solver;
+  std::vector<int> keys(3000);
+  auto key = [&](int i) { return static_cast<const void*>(&keys[static_cast<std::size_t>(i)]); };
+  // y(i) = y(i-1) + h(i-1) + 8, with h(i) = 22 preferred at 750; y(i) = 2i + 1, h(i) = 2i + 2.
+  ASSERT_TRUE(solver.addConstraint(key(0), difference(1, 0, 20), Relation::equal, 1000));
+  for (int i = 1; i < 1000; ++i) {
+    const auto y = static_cast<CassowarySolver::Variable>(2 * i + 1);
+    Expression link{{{y, 1}, {y - 2, -1}, {y - 1, -1}}, -8};
+    ASSERT_TRUE(solver.addConstraint(key(i), link, Relation::equal, 1000));
+  }
+  for (int i = 0; i < 1000; ++i) {
+    ASSERT_TRUE(solver.addConstraint(key(1000 + i), difference(2 * i + 2, 0, 22), Relation::equal, 750));
+  }
+  EXPECT_DOUBLE_EQ(solver.value(2 * 999 + 1), 20 + 999 * 30);
+  const auto footprint = solver.footprint();
+  EXPECT_EQ(footprint.definitions, 1000u);
+  EXPECT_LE(footprint.cells, 3000u);
+  // Moving the first moves them all; a required bound on the last reads the whole chain.
+  ASSERT_TRUE(solver.changeConstant(key(0), -10));
+  EXPECT_DOUBLE_EQ(solver.value(2 * 999 + 1), 10 + 999 * 30);
+  ASSERT_TRUE(solver.addConstraint(key(2000), difference(2 * 999 + 1, 0, 29000), Relation::lessOrEqual, 1000));
+  EXPECT_NEAR(solver.value(2 * 999 + 1), 29000, 1e-6);
+  EXPECT_FALSE(solver.addConstraint(key(2001), difference(1, 0, 200), Relation::greaterOrEqual, 1000));
+  EXPECT_FALSE(solver.isFree(2 * 999 + 1));
+  solver.removeConstraint(key(0));  // nothing pins the chain from above now; the bound still holds
+  EXPECT_LE(solver.value(2 * 999 + 1), 29000 + 1e-6);
+  EXPECT_TRUE(solver.isFree(1));
 }

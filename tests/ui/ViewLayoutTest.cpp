@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/StackView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -248,6 +249,39 @@ TEST_F(ViewLayout, AContradictingRequiredConstraintIsBrokenAndLogged) {
   EXPECT_EQ(view->frame().width(), 250);
 }
 
+// A frame is as firm as a required constraint: one that cannot fit beside it is broken and logged,
+// and a window's content needs at least what its required constraints ask.
+TEST_F(ViewLayout, RequiredConstraintsThatCannotFitAFrameAreBrokenAndLogged) {
+  auto b = add(autoLayoutView());
+  b->setIdentifier("b");
+  LayoutConstraint::activate({b->leadingAnchor().constraintEqualTo(root->leadingAnchor(), 130),
+                              b->trailingAnchor().constraintLessThanOrEqualTo(root->trailingAnchor()),
+                              b->topAnchor().constraintEqualTo(root->topAnchor()),
+                              b->heightAnchor().constraintEqualToConstant(10)});
+  auto wide = b->widthAnchor().constraintEqualToConstant(400);
+  testing::internal::CaptureStderr();
+  wide->setActive(true);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("breaking NSView[b].width == 400"), std::string::npos) << log;
+  EXPECT_TRUE(wide->isBroken());
+  root->layoutSubtreeIfNeeded();
+  EXPECT_LE(b->frame().maxX(), 400);
+
+  Window window(Size{300, 200});
+  auto field = std::make_shared<ContentView>(Size{noIntrinsicMetric, 22});
+  window.contentView()->addSubview(field);
+  View& content = *window.contentView();
+  LayoutConstraint::activate({field->leadingAnchor().constraintEqualTo(content.leadingAnchor(), 20),
+                              field->trailingAnchor().constraintEqualTo(content.trailingAnchor(), -20),
+                              field->widthAnchor().constraintGreaterThanOrEqualToConstant(100),
+                              field->heightAnchor().constraintEqualToConstant(22),
+                              field->topAnchor().constraintEqualTo(content.topAnchor(), 10),
+                              field->bottomAnchor().constraintLessThanOrEqualTo(content.bottomAnchor(), -10)});
+  EXPECT_EQ(window.contentMinSize(), (Size{140, 42}));
+  field->widthAnchor().constraintGreaterThanOrEqualToConstant(160)->setActive(true);
+  EXPECT_EQ(window.contentMinSize(), (Size{200, 42}));
+}
+
 TEST_F(ViewLayout, ReportsAmbiguityAndTheConstraintsPerAxis) {
   auto view = add(autoLayoutView());
   auto left = view->leftAnchor().constraintEqualTo(root->leftAnchor(), 4);
@@ -346,6 +380,56 @@ TEST_F(ViewLayout, FrameManagedContainersSetChildFramesUntilNothingChanges) {
   window.layoutIfNeeded();
   EXPECT_EQ(content->frame(), Rect(0, 3, 290, 107));
   EXPECT_EQ(container->layouts, 2);
+}
+
+// A row stack inside a leading-aligned column keeps the width its content asks for.
+TEST_F(ViewLayout, NestedStacksKeepTheirFittingSize) {
+  auto column = std::make_shared<StackView>();
+  column->setTranslatesAutoresizingMaskIntoConstraints(false);
+  column->setOrientation(Orientation::vertical);
+  column->setAlignment(LayoutAttribute::leading);
+  add(column);
+  LayoutConstraint::activate({column->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
+                              column->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
+                              column->topAnchor().constraintEqualTo(root->topAnchor())});
+  auto row = std::make_shared<StackView>();
+  row->addArrangedSubview(std::make_shared<ContentView>(Size{30, 10}));
+  row->addArrangedSubview(std::make_shared<ContentView>(Size{46, 12}));
+  column->addArrangedSubview(row);
+  column->addArrangedSubview(std::make_shared<ContentView>(Size{200, 20}));
+  root->layoutSubtreeIfNeeded();
+  EXPECT_EQ(row->frame().width(), 84);
+  EXPECT_EQ(row->frame().minX(), 0);
+  EXPECT_FALSE(row->hasAmbiguousLayout());
+  EXPECT_EQ(column->frame().width(), 400);
+}
+
+// Adding, hiding and removing arranged views changes only the constraints next to them.
+TEST_F(ViewLayout, StackChangesTouchOnlyTheirNeighbours) {
+  auto column = std::make_shared<StackView>();
+  column->setTranslatesAutoresizingMaskIntoConstraints(false);
+  column->setOrientation(Orientation::vertical);
+  add(column);
+  LayoutConstraint::activate({column->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
+                              column->topAnchor().constraintEqualTo(root->topAnchor())});
+  std::vector<std::shared_ptr<View>> views;
+  for (int i = 0; i < 20; ++i) {
+    views.push_back(std::make_shared<ContentView>(Size{50, 10}));
+    column->addArrangedSubview(views.back());
+  }
+  auto kept = [&](const std::vector<LayoutConstraintPtr>& before) {
+    return std::count_if(before.begin(), before.end(), [](const auto& c) { return c->isActive(); });
+  };
+  const std::vector<LayoutConstraintPtr> before = column->constraints();
+  views[10]->setHidden(true);
+  EXPECT_GE(kept(before), static_cast<long>(before.size()) - 8);
+  root->layoutSubtreeIfNeeded();
+  EXPECT_EQ(views[11]->frame().minY(), views[9]->frame().minY() - 18);  // y up: 10 high, 8 apart
+  const std::vector<LayoutConstraintPtr> again = column->constraints();
+  column->addArrangedSubview(std::make_shared<ContentView>(Size{50, 10}));
+  EXPECT_GE(kept(again), static_cast<long>(again.size()) - 4);
+  root->layoutSubtreeIfNeeded();
+  EXPECT_EQ(column->frame().height(), 20 * 10 + 19 * 8);
 }
 
 TEST_F(ViewLayout, LayoutGuidesTakePartLikeViews) {

@@ -1,5 +1,7 @@
 #include "platform/core/PathText.h"
 
+#include <algorithm>
+
 namespace pellora::platform {
 namespace {
 // Repeated slashes become one, and a trailing slash goes (except for the root itself).
@@ -72,6 +74,33 @@ std::string deletingPathExtension(std::string_view path) {
   const std::string tidied = tidy(path);
   const size_t dot = extensionDot(tidied);
   return dot == std::string::npos ? tidied : tidied.substr(0, dot);
+}
+
+std::string standardizingPath(std::string_view path) {
+  const bool absolute = !path.empty() && path.front() == '/';
+  std::vector<std::string_view> kept;
+  size_t start = 0;
+  while (start <= path.size()) {
+    const size_t slash = std::min(path.find('/', start), path.size());
+    const std::string_view component = path.substr(start, slash - start);
+    start = slash + 1;
+    if (component.empty() || component == ".") continue;
+    if (component == "..") {
+      if (!kept.empty() && kept.back() != "..") {
+        kept.pop_back();
+        continue;
+      }
+      if (absolute) continue;  // nothing lies above the root
+    }
+    kept.push_back(component);
+  }
+  std::string result = absolute ? "/" : "";
+  for (size_t i = 0; i < kept.size(); ++i) {
+    if (i > 0) result += '/';
+    result += kept[i];
+  }
+  if (result.empty() && !path.empty()) return ".";
+  return result;
 }
 
 }  // namespace pellora::platform

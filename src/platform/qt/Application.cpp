@@ -9,14 +9,17 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/core/Alert.h"
 #include "platform/core/MainQueue.h"
+#include "platform/core/Pasteboard.h"
 #include "platform/core/Process.h"
+#include "platform/qt/QtAlertPresenter.h"
 #include "platform/qt/ControlPeer.h"
-#include "platform/qt/QtAlertsAndClipboard.h"
 #include "platform/qt/QtAppearance.h"
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtImages.h"
 #include "platform/qt/QtMainExecutor.h"
+#include "platform/qt/QtPasteboardBackend.h"
 #include "platform/qt/QtMenus.h"
 #include "platform/qt/WindowHost.h"
 #include "platform/ui/WindowPeer.h"
@@ -64,8 +67,8 @@ void installQtPlatform() {
   ControlMeasurer::install(std::make_shared<QtControlMeasurer>());
   MenuPresenter::install(std::make_shared<QtMenuPresenter>());
   installQtGraphics();
-  AlertPresenter::install(std::make_shared<QtAlertPresenter>());
-  Pasteboard::install(std::make_shared<QtPasteboard>());
+  Alert::installPresenter(std::make_shared<QtAlertPresenter>());
+  Pasteboard::installBackend(std::make_shared<QtPasteboardBackend>());
   static bool hooked = false;
   if (!hooked) {
     hooked = true;
@@ -85,6 +88,8 @@ int runApplication(int argc, char** argv, const std::function<void()>& launched)
   const int code = app.exec();
   WindowHost::releaseAll();
   WindowBackend::install(nullptr);
+  Alert::installPresenter(nullptr);
+  Pasteboard::installBackend(nullptr);
   ControlMeasurer::install(nullptr);
   MenuPresenter::install(nullptr);
   return code;

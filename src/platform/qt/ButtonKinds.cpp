@@ -63,6 +63,8 @@ class PushButtonKind : public ControlKind {
     const bool help = button.bezelStyle() == BezelStyle::helpButton;
     const QString title = help ? QStringLiteral("?") : toQString(button.title());
     if (push.text() != title) push.setText(title);
+    push.setIcon(controlIcon(button.image(), push));
+    push.setIconSize(controlIconSize(button.image()));
     // The default button (Return) is drawn as such.
     push.setDefault(button.keyEquivalent() == "\r");
   }

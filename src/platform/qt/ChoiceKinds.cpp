@@ -126,6 +126,15 @@ class SegmentsWidget : public QWidget {
       QAbstractButton* button = group_->button(i);
       const QString label = toQString(control.labelForSegment(i));
       if (button->text() != label) button->setText(label);
+      const ImagePtr image = control.imageForSegment(i);
+      // On the selected segment's selection colour, as white as its text.
+      const bool selected = i == control.selectedSegment();
+      button->setIcon(controlIcon(image, *button, selected ? std::optional<Color>(Color::white()) : std::nullopt));
+      button->setIconSize(controlIconSize(image));
+      auto* tool = static_cast<QToolButton*>(button);
+      tool->setToolButtonStyle(image == nullptr ? Qt::ToolButtonTextOnly
+                               : label.isEmpty() ? Qt::ToolButtonIconOnly
+                                                 : Qt::ToolButtonTextBesideIcon);
       button->setFont(font());
     }
     const int selected = control.selectedSegment();

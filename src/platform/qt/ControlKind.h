@@ -2,11 +2,13 @@
 // One kind of control shown as a real Qt widget: the kind makes the widget, shows the view's
 // values on it (never through a signal the view listens to), turns the widget's user signals into
 // the view's user entry points, and measures the widget for the view's intrinsic size.
+#include <QIcon>
 #include <QWidget>
 #include <memory>
 #include <optional>
 
 #include "platform/ui/Control.h"
+#include "platform/ui/Image.h"
 
 class QColorDialog;
 
@@ -32,6 +34,10 @@ class ControlKind {
 
 // The view's font on the desktop's family: a point of ours is one device-independent pixel.
 QFont controlFont(const Control& control);
+// An image as a control's icon, a template in the control's text colour (dimmed when disabled).
+QIcon controlIcon(const ImagePtr& image, const QWidget& widget, const std::optional<Color>& tint = std::nullopt);
+QSize controlIconSize(const ImagePtr& image);
+
 // Shows font, enabled state and size on the widget, then the kind's own values.
 void showControl(const ControlKind& kind, QWidget& widget, const Control& control);
 

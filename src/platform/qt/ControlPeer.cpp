@@ -4,11 +4,13 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QWheelEvent>
 #include <cmath>
 #include <map>
 #include <memory>
 
 #include "platform/qt/QtFonts.h"
+#include "platform/qt/QtImages.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowPeer.h"
 
@@ -48,6 +50,20 @@ Size ControlKind::measure(QWidget& widget, const Control&) const {
 std::optional<double> ControlKind::baseline(QWidget& widget, double height) const {
   const QFontMetricsF metrics(widget.font());
   return std::round((height - metrics.height()) / 2 + metrics.ascent());
+}
+
+QIcon controlIcon(const ImagePtr& image, const QWidget& widget, const std::optional<Color>& tint) {
+  if (image == nullptr) return QIcon();
+  const double ratio = widget.devicePixelRatioF();
+  QIcon icon(pixmapOf(*image, ratio, tint ? *tint : Color::controlTextColor()));
+  icon.addPixmap(pixmapOf(*image, ratio, Color::disabledControlTextColor()), QIcon::Disabled);
+  return icon;
+}
+
+QSize controlIconSize(const ImagePtr& image) {
+  if (image == nullptr) return QSize();
+  const Size size = image->size();
+  return QSize(static_cast<int>(std::lround(size.width)), static_cast<int>(std::lround(size.height)));
 }
 
 QFont controlFont(const Control& control) { return toQFont(control.font()); }
@@ -102,11 +118,29 @@ void ControlPeer::propertiesChanged(View& view) {
   showControl(*kind_, *widget_, control);
 }
 
+void ControlPeer::changeEvent(QEvent* event) {
+  PeerWidget::changeEvent(event);
+  // Light or dark changed: icons tinted in the text colour are tinted again.
+  if ((event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange) && view() != nullptr &&
+      widget_ != nullptr) {
+    showControl(*kind_, *widget_, static_cast<Control&>(*view()));
+  }
+}
+
 void ControlPeer::viewGeometryChanged() {
   if (widget_ != nullptr) widget_->setGeometry(rect());
 }
 
-bool ControlPeer::eventFilter(QObject*, QEvent* event) {
+bool ControlPeer::eventFilter(QObject* watched, QEvent* event) {
+  // The wheel scrolls what holds the control unless the control has focus: passing over a pop-up
+  // or a slider while scrolling a form changes nothing.
+  if (event->type() == QEvent::Wheel && watched->isWidgetType() && !static_cast<QWidget*>(watched)->hasFocus()) {
+    const auto* wheel = static_cast<QWheelEvent*>(event);
+    QWheelEvent passed(mapFromGlobal(wheel->globalPosition()), wheel->globalPosition(), wheel->pixelDelta(),
+                       wheel->angleDelta(), wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted());
+    wheelEvent(&passed);
+    return true;
+  }
   // Qt gave the widget focus (a click, or Tab handled by us): the control becomes first responder.
   if (event->type() == QEvent::FocusIn && view() != nullptr) {
     if (Window* window = view()->window(); window != nullptr && window->firstResponder() != view()) {

@@ -18,6 +18,7 @@ class ControlPeer : public PeerWidget {
 
  protected:
   void viewGeometryChanged() override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

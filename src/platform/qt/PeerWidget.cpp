@@ -3,7 +3,9 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QGraphicsOpacityEffect>
 #include <QPainterPath>
+#include <QRegion>
 #include <QWheelEvent>
 #include <cmath>
 #include <vector>
@@ -160,8 +162,53 @@ void PeerWidget::viewDestroyed(View& view) {
 void PeerWidget::followGeometry() {
   if (view_ == nullptr) return;
   const QRect geometry = rounded(topLeftFrame(*view_));
-  if (geometry != this->geometry()) setGeometry(geometry);
+  if (geometry != this->geometry()) {
+    const bool resized = geometry.size() != this->geometry().size();
+    setGeometry(geometry);
+    if (resized) followLayerShape();
+  }
   viewGeometryChanged();
+}
+
+// A layer's rounded corners clip the subviews too (the widget's mask holds for its children), and
+// its border is drawn by a widget kept above them.
+void PeerWidget::followLayerShape() {
+  const ViewLayer* layer = view_ != nullptr ? view_->layer() : nullptr;
+  if (layer != nullptr && layer->masksToBounds && layer->cornerRadius > 0) {
+    setMask(QRegion(layerShape(Rect(0, 0, width(), height()), layer->cornerRadius).toFillPolygon().toPolygon()));
+  } else if (!mask().isEmpty()) {
+    clearMask();
+  }
+  const bool bordered = layer != nullptr && layer->borderColor && layer->borderWidth > 0;
+  if (!bordered) {
+    delete borderOverlay_;
+    borderOverlay_ = nullptr;
+    return;
+  }
+  if (borderOverlay_ == nullptr) {
+    borderOverlay_ = new LayerBorderOverlay(*this);
+    borderOverlay_->show();
+  }
+  borderOverlay_->setGeometry(rect());
+  borderOverlay_->raise();
+  borderOverlay_->update();
+}
+
+// Alpha fades the whole subtree, through an opacity effect unless the layer's shadow holds the
+// widget's one effect.
+void PeerWidget::followAlpha() {
+  const double alpha = view_->alphaValue();
+  auto* fade = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+  if (alpha >= 1) {
+    if (fade != nullptr) setGraphicsEffect(nullptr);
+    return;
+  }
+  if (fade == nullptr && graphicsEffect() != nullptr) return;
+  if (fade == nullptr) {
+    fade = new QGraphicsOpacityEffect(this);
+    setGraphicsEffect(fade);
+  }
+  fade->setOpacity(alpha);
 }
 
 void PeerWidget::followProperties() {
@@ -176,6 +223,8 @@ void PeerWidget::followProperties() {
     unsetCursor();
   }
   followLayerShadow(*this, view_->layer());
+  followAlpha();
+  followLayerShape();
 }
 
 void PeerWidget::followSubviews() {
@@ -188,6 +237,8 @@ void PeerWidget::followSubviews() {
       peer->setParent(nullptr);
     }
   }
+  if (borderOverlay_ != nullptr) borderOverlay_->raise();
+  subviewsRestacked();
 }
 
 // Painting ----------------------------------------------------------------------------------------
@@ -202,7 +253,6 @@ void PeerWidget::paintEvent(QPaintEvent* event) {
     painter.scale(1, -1);
   }
   painter.translate(-bounds.minX(), -bounds.minY());
-  painter.setOpacity(view_->alphaValue());
 
   const QRect exposed = event->rect();
   const Point a = viewPoint(exposed.topLeft());
@@ -217,7 +267,6 @@ void PeerWidget::paintEvent(QPaintEvent* event) {
     view_->draw(dirty);
   }
   painter.restore();
-  paintLayerBorder(painter);
   view_->setNeedsDisplay(false);
 }
 
@@ -229,20 +278,28 @@ void PeerWidget::paintLayerBackground(QPainter& painter) {
   if (layer->masksToBounds) painter.setClipPath(shape, Qt::IntersectClip);
 }
 
-// The border lies inside the bounds, as a layer draws it.
+// The border lies inside the bounds, as a layer draws it, above the subviews.
 void PeerWidget::paintLayerBorder(QPainter& painter) {
-  const ViewLayer* layer = view_->layer();
+  const ViewLayer* layer = view_ != nullptr ? view_->layer() : nullptr;
   if (layer == nullptr || !layer->borderColor || layer->borderWidth <= 0) return;
+  painter.setRenderHint(QPainter::Antialiasing);
   const double inset = layer->borderWidth / 2;
-  const Rect bounds = view_->bounds();
-  const Rect inner(bounds.minX() + inset, bounds.minY() + inset, bounds.width() - 2 * inset,
-                   bounds.height() - 2 * inset);
   QPen pen(toQColor(*layer->borderColor));
   pen.setWidthF(layer->borderWidth);
   painter.setPen(pen);
   painter.setBrush(Qt::NoBrush);
   const double radius = std::max(0.0, layer->cornerRadius - inset);
-  painter.drawRoundedRect(toQRectF(inner), radius, radius);
+  painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), radius, radius);
+}
+
+LayerBorderOverlay::LayerBorderOverlay(PeerWidget& owner) : QWidget(&owner), owner_(owner) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void LayerBorderOverlay::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  owner_.paintLayerBorder(painter);
 }
 
 // Mouse ---------------------------------------------------------------------------------------------

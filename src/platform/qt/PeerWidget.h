@@ -13,6 +13,20 @@
 
 namespace pellora::platform {
 
+class PeerWidget;
+
+// Draws a layer's border above the subviews' widgets; mouse events pass through it.
+class LayerBorderOverlay : public QWidget {
+ public:
+  explicit LayerBorderOverlay(PeerWidget& owner);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  PeerWidget& owner_;
+};
+
 class PeerWidget : public QWidget, public ViewPeer {
  public:
   // Makes the peer of a view of some kind, or null to leave it to the next maker (or the plain peer).
@@ -50,12 +64,17 @@ class PeerWidget : public QWidget, public ViewPeer {
 
   // Subclasses that show more than the view draws (scrollers) follow its changes here.
   virtual void viewGeometryChanged() {}
+  // The subviews' widgets were put in order (on top of what the subclass shows, until it raises that).
+  virtual void subviewsRestacked() {}
 
  private:
   void followGeometry();
   void followProperties();
   void followSubviews();
   void paintLayerBackground(QPainter& painter);
+  void followLayerShape();
+  void followAlpha();
+  friend class LayerBorderOverlay;
   void paintLayerBorder(QPainter& painter);
   // A point of this widget seen from the root view's widget and in the root view's coordinates.
   struct RootPoint {
@@ -69,6 +88,7 @@ class PeerWidget : public QWidget, public ViewPeer {
   Event mouseEvent(EventType type, QPointF position, Qt::KeyboardModifiers modifiers) const;
 
   View* view_;
+  LayerBorderOverlay* borderOverlay_ = nullptr;
   std::weak_ptr<View> mouseTarget_;  // the view that took the press gets the drags and the release
 };
 

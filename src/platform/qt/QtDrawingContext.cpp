@@ -3,8 +3,11 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <algorithm>
+#include <QImage>
+#include <QPaintDevice>
 #include <QPen>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/qt/QtConversions.h"
 #include "platform/qt/QtFonts.h"
@@ -137,6 +140,39 @@ void QtDrawingContext::drawImage(const Image& image, const Rect& in, const Rect&
   painter_.translate(in.minX(), yUp ? in.maxY() : in.minY());
   if (yUp) painter_.scale(1, -1);
   painter_.drawImage(QRectF(0, 0, in.width(), in.height()), pixels, source);
+  painter_.restore();
+}
+
+void QtDrawingContext::drawCached(const std::string& key, const Rect& rect,
+                                  const std::function<void(DrawingContext&)>& paint) {
+  static std::unordered_map<std::string, QImage> pictures;
+  constexpr std::size_t maximumPictures = 1024;
+  const double ratio = painter_.device() != nullptr ? painter_.device()->devicePixelRatioF() : 1.0;
+  const std::string fullKey = key + "@" + std::to_string(ratio) + "@" + std::to_string(rect.width()) + "x" +
+                              std::to_string(rect.height());
+  auto found = pictures.find(fullKey);
+  if (found == pictures.end()) {
+    if (pictures.size() >= maximumPictures) pictures.clear();
+    QImage image(static_cast<int>(std::ceil(rect.width() * ratio)), static_cast<int>(std::ceil(rect.height() * ratio)),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    {
+      QPainter painter(&image);
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.setRenderHint(QPainter::TextAntialiasing);
+      painter.translate(0, rect.height());
+      painter.scale(1, -1);
+      QtDrawingContext inner(painter);
+      paint(inner);
+    }
+    found = pictures.emplace(fullKey, std::move(image)).first;
+  }
+  const bool yUp = painter_.transform().m22() < 0;
+  painter_.save();
+  painter_.translate(rect.minX(), yUp ? rect.maxY() : rect.minY());
+  if (yUp) painter_.scale(1, -1);
+  painter_.drawImage(QRectF(0, 0, rect.width(), rect.height()), found->second);
   painter_.restore();
 }
 

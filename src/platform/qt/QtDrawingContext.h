@@ -30,6 +30,8 @@ class QtDrawingContext : public DrawingContext {
   void drawText(const std::string& text, const Rect& rect, const Font& font, const Color& color) override;
   void drawImage(const Image& image, const Rect& in, const Rect& from, CompositingOperation operation, double fraction,
                  const std::optional<Color>& tint) override;
+  // Pictures are kept per key and pixel ratio for the whole process (main thread), up to a bound.
+  void drawCached(const std::string& key, const Rect& rect, const std::function<void(DrawingContext&)>& paint) override;
 
  private:
   struct State {

@@ -22,6 +22,8 @@ class ScrollPeer : public PeerWidget {
 
  protected:
   void viewGeometryChanged() override { followScrollers(); }
+  // Shown after the tree was built, the clip view's widget comes on top: the scrollers go back above it.
+  void subviewsRestacked() override { followScrollers(); }
 
  private:
   ScrollView* scrollView() const { return static_cast<ScrollView*>(view()); }

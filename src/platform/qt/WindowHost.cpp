@@ -58,7 +58,9 @@ WindowHost* WindowHost::of(const Window& window) { return dynamic_cast<WindowHos
 void WindowHost::layoutShownWindows() {
   const std::vector<WindowHost*> shown = hosts();
   for (WindowHost* host : shown) {
-    if (host->window_ != nullptr && host->isVisible()) host->window_->layoutIfNeeded();
+    if (host->window_ == nullptr || !host->isVisible()) continue;
+    host->window_->layoutIfNeeded();
+    host->followMinimumSize();
   }
 }
 
@@ -73,6 +75,7 @@ void WindowHost::orderFront(Window& window) {
     if (saved && onSomeScreen(*saved)) setGeometry(*saved);
   }
   window.layoutIfNeeded();
+  followMinimumSize();
   show();
   raise();
   activateWindow();
@@ -111,6 +114,14 @@ void WindowHost::followContentView() {
   if (content_ != nullptr && content_->view() == content) return;
   if (content_ != nullptr && content_->view() != nullptr) delete content_;
   content_ = content != nullptr ? PeerWidget::attach(*content, this) : nullptr;
+}
+
+// The window cannot be made smaller than its content's required constraints allow.
+void WindowHost::followMinimumSize() {
+  if (window_ == nullptr) return;
+  const Size least = window_->contentMinSize();
+  const QSize minimum(static_cast<int>(std::ceil(least.width - 1e-6)), static_cast<int>(std::ceil(least.height - 1e-6)));
+  if (minimum != minimumSize()) setMinimumSize(minimum);
 }
 
 void WindowHost::saveFrame() {

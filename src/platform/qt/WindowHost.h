@@ -46,6 +46,7 @@ class WindowHost : public QWidget, public WindowPeer {
   void followContentView();
   void saveFrame();
   void followFirstResponder();
+  void followMinimumSize();
 
   Window* window_;
   PeerWidget* content_ = nullptr;

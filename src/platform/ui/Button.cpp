@@ -10,6 +10,11 @@ void Button::setTitle(std::string title) {
   controlDidChange();
 }
 
+void Button::setImage(ImagePtr image) {
+  image_ = std::move(image);
+  controlDidChange();
+}
+
 void Button::setButtonType(ButtonType type) {
   type_ = type;
   controlDidChange();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ui/Control.h"
+#include "platform/ui/Image.h"
 
 namespace pellora::platform {
 
@@ -23,6 +24,9 @@ class Button : public Control {
   void setButtonType(ButtonType type);
   BezelStyle bezelStyle() const { return bezelStyle_; }
   void setBezelStyle(BezelStyle style);
+  // Shown before the title; a template image in the control's text colour.
+  const ImagePtr& image() const { return image_; }
+  void setImage(ImagePtr image);
 
   // Check boxes and radio buttons: on, off or mixed. Mixed is shown when set; a click never
   // gives it (mixed and off go on, on goes off; a radio button always goes on).
@@ -51,6 +55,7 @@ class Button : public Control {
 
  private:
   std::string title_;
+  ImagePtr image_;
   ButtonType type_ = ButtonType::momentaryPushIn;
   BezelStyle bezelStyle_ = BezelStyle::push;
   ControlStateValue state_ = ControlStateValue::off;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace pellora::platform {
 
@@ -10,6 +11,10 @@ using solver::SymbolType;
 
 namespace {
 solver::RowChanges noChanges;
+
+// How far up a variable's dependents the check for a circular definition looks before it gives up
+// (and the constraint goes into the tableau instead).
+constexpr int definitionSearchLimit = 64;
 
 bool isRequired(double priority) { return priority >= CassowarySolver::requiredPriority; }
 
@@ -26,45 +31,131 @@ bool lexicographicallyLess(const std::vector<double>& a, const std::vector<doubl
   }
   return false;
 }
+
+template <class T>
+void eraseOne(std::vector<T>& values, const T& value) {
+  const auto it = std::find(values.begin(), values.end(), value);
+  if (it == values.end()) return;
+  *it = values.back();
+  values.pop_back();
+}
+
+// The coefficient a definition gives its own variable.
+double ownCoefficient(const CassowarySolver::Expression& expression, CassowarySolver::Variable variable) {
+  double coefficient = 0;
+  for (const auto& term : expression.terms) {
+    if (term.variable == variable) coefficient += term.coefficient;
+  }
+  return coefficient;
+}
 }  // namespace
 
 // Keeps the column index in step with one basic row's cells.
 class CassowarySolver::ColumnUpdater : public solver::RowChanges {
  public:
-  ColumnUpdater(CassowarySolver& owner, std::uint64_t basic) : owner_(owner), basic_(basic) {}
-  void added(Symbol symbol) override { owner_.columns_[symbol.id].push_back(basic_); }
+  ColumnUpdater(CassowarySolver& owner, std::uint32_t basic) : owner_(owner), basic_(basic) {}
+  void added(Symbol symbol) override { owner_.columns_[symbol.id].insert(basic_); }
+  void removed(Symbol symbol) override { owner_.columns_[symbol.id].erase(basic_); }
 
  private:
   CassowarySolver& owner_;
-  std::uint64_t basic_;
+  std::uint32_t basic_;
 };
 
 CassowarySolver::CassowarySolver() = default;
 CassowarySolver::~CassowarySolver() = default;
 
 CassowarySolver::Symbol CassowarySolver::newSymbol(SymbolType type) {
-  if (columns_.size() <= nextId_) columns_.resize(nextId_ + 1024);
-  return Symbol{nextId_++, type};
+  std::uint32_t id;
+  if (!freeIds_.empty()) {
+    id = freeIds_.back();
+    freeIds_.pop_back();
+  } else {
+    id = nextId_++;
+    if (columns_.size() <= id) columns_.resize(std::max<std::size_t>(id + 1, columns_.size() * 2));
+  }
+  return Symbol{id, type};
 }
 
-const std::vector<std::uint64_t>& CassowarySolver::column(Symbol symbol) const { return columns_[symbol.id]; }
-
-std::vector<std::uint64_t> CassowarySolver::holders(Symbol symbol) {
-  std::vector<std::uint64_t>& entries = columns_[symbol.id];
-  std::sort(entries.begin(), entries.end());
-  entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
-  entries.erase(std::remove_if(entries.begin(), entries.end(),
-                               [&](std::uint64_t id) {
-                                 const auto basic = rows_.find(id);
-                                 return basic == rows_.end() || basic->second.row.coefficientFor(symbol) == 0;
-                               }),
-                entries.end());
-  return entries;
+void CassowarySolver::freeSymbol(Symbol symbol) {
+  if (!symbol.valid()) return;
+  Column().swap(columns_[symbol.id]);
+  freeIds_.push_back(symbol.id);
 }
+
+CassowarySolver::Footprint CassowarySolver::footprint() const {
+  Footprint footprint;
+  footprint.symbols = nextId_ - 1 - freeIds_.size();
+  footprint.rows = rowCount_;
+  for (const auto& basic : rows_) {
+    if (basic) footprint.cells += basic->row.cells().size();
+  }
+  footprint.definitions = definitions_;
+  return footprint;
+}
+
+// Adding and removing ------------------------------------------------------------------------------
 
 bool CassowarySolver::addConstraint(Key key, const Expression& expression, Relation relation, double priority) {
   if (constraints_.count(key) != 0) removeConstraint(key);
-  ConstraintInfo info{Tag{}, expression, relation, priority};
+  ++generation_;
+  ConstraintInfo info{Tag{}, expression, relation, priority, 0, {}, {}};
+  if (relation == Relation::equal && isRequired(priority) && tryDefine(key, info)) return true;
+  return addToTableau(key, info);
+}
+
+bool CassowarySolver::tryDefine(Key key, ConstraintInfo& info) {
+  for (const Term& term : info.expression.terms) {
+    if (nearZero(term.coefficient) || !mayDefine(term.variable, info.expression)) continue;
+    const Variable defined = term.variable;
+    int rank = 0;
+    for (const Term& other : info.expression.terms) {
+      if (other.variable == defined || nearZero(other.coefficient)) continue;
+      VariableInfo& read = variables_[other.variable];
+      ++read.references;
+      read.dependents.push_back(defined);
+      if (read.definedBy != nullptr) rank = std::max(rank, read.rank + 1);
+    }
+    VariableInfo& variable = variables_[defined];
+    variable.definedBy = key;
+    variable.rank = std::max(rank, 1);
+    info.defines = defined;
+    ++definitions_;
+    constraints_.emplace(key, std::move(info));
+    return true;
+  }
+  return false;
+}
+
+// A variable may be defined when no tableau row and no other definition gives it a value, it
+// appears once, and the definition would not read (through other definitions) anything that
+// depends on it.
+bool CassowarySolver::mayDefine(Variable variable, const Expression& expression) const {
+  if (std::count_if(expression.terms.begin(), expression.terms.end(),
+                    [&](const Term& term) { return term.variable == variable; }) != 1) {
+    return false;
+  }
+  const auto found = variables_.find(variable);
+  if (found == variables_.end()) return true;
+  const VariableInfo& info = found->second;
+  if (info.symbol.valid() || info.definedBy != nullptr) return false;
+  auto read = [&](Variable candidate) {
+    return std::any_of(expression.terms.begin(), expression.terms.end(),
+                       [&](const Term& term) { return term.variable == candidate; });
+  };
+  std::vector<Variable> pending = info.dependents;
+  int visited = 0;
+  while (!pending.empty()) {
+    const Variable dependent = pending.back();
+    pending.pop_back();
+    if (read(dependent) || ++visited > definitionSearchLimit) return false;
+    const auto& next = variables_.at(dependent).dependents;
+    pending.insert(pending.end(), next.begin(), next.end());
+  }
+  return true;
+}
+
+bool CassowarySolver::addToTableau(Key key, ConstraintInfo& info) {
   Row row = createRow(info, info.tag);
   Symbol subject = chooseSubject(row, info.tag);
   if (!subject.valid() && allDummies(row)) {
@@ -77,7 +168,7 @@ bool CassowarySolver::addConstraint(Key key, const Expression& expression, Relat
   if (!subject.valid()) {
     if (!addWithArtificialVariable(row)) {
       releaseRow(info);
-      optimize();
+      optimized_ = false;
       return false;
     }
   } else {
@@ -85,23 +176,60 @@ bool CassowarySolver::addConstraint(Key key, const Expression& expression, Relat
     substitute(subject, row);
     insertRow(subject, std::move(row));
   }
+  for (const Variable variable : info.expanded) variables_.at(variable).readers.push_back(key);
   constraints_.emplace(key, std::move(info));
-  optimize();
+  // Optimized at once: left for later, many additions pile up degenerate pivots through shared
+  // symbols (equal widths across a form) that one at a time cost a step or two each.
+  optimized_ = false;
+  solve();
   return true;
 }
 
-CassowarySolver::Row CassowarySolver::createRow(const ConstraintInfo& info, Tag& tag) {
-  Row row(info.expression.constant);
-  for (const Term& term : info.expression.terms) {
-    if (nearZero(term.coefficient)) continue;
-    VariableInfo& variable = variables_[term.variable];
-    if (!variable.symbol.valid()) variable.symbol = newSymbol(SymbolType::external);
-    ++variable.uses;
-    const auto basic = rows_.find(variable.symbol.id);
-    if (basic != rows_.end()) {
-      row.insert(basic->second.row, term.coefficient, noChanges);
+std::map<CassowarySolver::Variable, double> CassowarySolver::expand(const Expression& expression, double& constant,
+                                                                    std::vector<Variable>* expanded) const {
+  std::map<Variable, double> leaves;
+  // Defined variables wait, highest rank first, so that each is expanded once with all its weight.
+  std::map<std::pair<int, Variable>, double, std::greater<>> waiting;
+  auto take = [&](Variable variable, double coefficient) {
+    const auto found = variables_.find(variable);
+    if (found == variables_.end() || found->second.definedBy == nullptr) {
+      leaves[variable] += coefficient;
     } else {
-      row.insert(variable.symbol, term.coefficient, noChanges);
+      waiting[{found->second.rank, variable}] += coefficient;
+    }
+  };
+  for (const Term& term : expression.terms) take(term.variable, term.coefficient);
+  while (!waiting.empty()) {
+    const auto [rankAndVariable, coefficient] = *waiting.begin();
+    waiting.erase(waiting.begin());
+    const Variable variable = rankAndVariable.second;
+    if (expanded != nullptr) expanded->push_back(variable);
+    const ConstraintInfo& definition = constraints_.at(variables_.at(variable).definedBy);
+    const double factor = -coefficient / ownCoefficient(definition.expression, variable);
+    constant += factor * definition.expression.constant;
+    for (const Term& term : definition.expression.terms) {
+      if (term.variable != variable) take(term.variable, factor * term.coefficient);
+    }
+  }
+  return leaves;
+}
+
+CassowarySolver::Row CassowarySolver::createRow(ConstraintInfo& info, Tag& tag) {
+  double constant = info.expression.constant;
+  const std::map<Variable, double> leaves = expand(info.expression, constant, &info.expanded);
+  std::sort(info.expanded.begin(), info.expanded.end());
+  info.expanded.erase(std::unique(info.expanded.begin(), info.expanded.end()), info.expanded.end());
+  Row row(constant);
+  for (const auto& [variable, coefficient] : leaves) {
+    if (nearZero(coefficient)) continue;
+    VariableInfo& leaf = variables_[variable];
+    if (!leaf.symbol.valid()) leaf.symbol = newSymbol(SymbolType::external);
+    ++leaf.uses;
+    info.leaves.push_back(variable);
+    if (const BasicRow* basic = basicRow(leaf.symbol.id)) {
+      row.insert(basic->row, coefficient, noChanges);
+    } else {
+      row.insert(leaf.symbol, coefficient, noChanges);
     }
   }
   const bool optional = !isRequired(info.priority);
@@ -159,77 +287,102 @@ bool CassowarySolver::addWithArtificialVariable(const Row& row) {
   const bool success = nearZero(artificial_->constant());
   artificial_.reset();
 
-  if (rows_.count(artificial.id) != 0) {
+  bool entered = true;
+  if (basicRow(artificial.id) != nullptr) {
     Row basic = takeRow(artificial.id);
-    if (basic.cells().empty()) return success;
-    Symbol entering;
-    for (const solver::Cell& cell : basic.cells()) {
-      if (cell.symbol.restricted()) {
-        entering = cell.symbol;
-        break;
+    if (!basic.cells().empty()) {
+      Symbol entering;
+      for (const solver::Cell& cell : basic.cells()) {
+        if (cell.symbol.restricted()) {
+          entering = cell.symbol;
+          break;
+        }
+      }
+      if (entering.valid()) {
+        basic.solveFor(artificial, entering, noChanges);
+        substitute(entering, basic);
+        insertRow(entering, std::move(basic));
+      } else {
+        entered = false;
       }
     }
-    if (!entering.valid()) return false;
-    basic.solveFor(artificial, entering, noChanges);
-    substitute(entering, basic);
-    insertRow(entering, std::move(basic));
   }
-  for (const std::uint64_t id : holders(artificial)) {
+  const std::vector<std::uint32_t> holders(column(artificial).begin(), column(artificial).end());
+  for (const std::uint32_t id : holders) {
     ColumnUpdater updater(*this, id);
-    rows_.at(id).row.remove(artificial, updater);
+    rows_[id]->row.remove(artificial, updater);
   }
-  columns_[artificial.id].clear();
-  for (auto& [priority, level] : levels_) level.row.remove(artificial, noChanges);
-  return success;
+  for (auto& [priority, level] : levels_) {
+    level.row.remove(artificial, noChanges);
+    level.lowering.erase(artificial.id);
+  }
+  freeSymbol(artificial);
+  return success && entered;
 }
 
 void CassowarySolver::releaseRow(const ConstraintInfo& info) {
   removeErrorEffects(info.tag.marker, info.priority);
   removeErrorEffects(info.tag.other, info.priority);
   eliminate(info.tag.marker);
-  if (info.tag.other.valid()) eliminate(info.tag.other);
+  freeSymbol(info.tag.marker);
+  if (info.tag.other.valid()) {
+    eliminate(info.tag.other);
+    freeSymbol(info.tag.other);
+  }
   if (!isRequired(info.priority)) {
     const auto level = levels_.find(info.priority);
     if (level != levels_.end() && --level->second.constraints == 0) levels_.erase(level);
   }
-  releaseVariables(info.expression);
+  for (const Variable variable : info.leaves) {
+    VariableInfo& leaf = variables_.at(variable);
+    if (--leaf.uses > 0) continue;
+    const Symbol symbol = leaf.symbol;
+    leaf.symbol = Symbol{};
+    eliminate(symbol);
+    freeSymbol(symbol);
+    forgetIfUnused(variable);
+  }
 }
 
-void CassowarySolver::releaseVariables(const Expression& expression) {
-  for (const Term& term : expression.terms) {
-    if (nearZero(term.coefficient)) continue;
-    const auto it = variables_.find(term.variable);
-    if (it == variables_.end() || --it->second.uses > 0) continue;
-    const Symbol symbol = it->second.symbol;
-    variables_.erase(it);
-    eliminate(symbol);
+void CassowarySolver::forgetIfUnused(Variable variable) {
+  const auto found = variables_.find(variable);
+  if (found == variables_.end()) return;
+  const VariableInfo& info = found->second;
+  if (info.uses == 0 && info.references == 0 && info.definedBy == nullptr && info.dependents.empty() &&
+      info.readers.empty()) {
+    variables_.erase(found);
   }
 }
 
 void CassowarySolver::removeErrorEffects(Symbol symbol, double priority) {
   if (symbol.type != SymbolType::error) return;
-  Row& objective = levels_[priority].row;
-  const auto basic = rows_.find(symbol.id);
-  if (basic != rows_.end()) {
-    objective.insert(basic->second.row, -1.0, noChanges);
+  Level& level = levels_[priority];
+  if (const BasicRow* basic = basicRow(symbol.id)) {
+    level.row.insert(basic->row, -1.0, noChanges);
+    for (const solver::Cell& cell : basic->row.cells()) noteLowering(level, cell.symbol);
   } else {
-    objective.insert(symbol, -1.0, noChanges);
+    level.row.insert(symbol, -1.0, noChanges);
+    noteLowering(level, symbol);
   }
 }
 
 // Takes a symbol out of the tableau: a basic one loses its row, a parametric one is pivoted into
 // the basis through the row that keeps the others feasible, and that row is dropped.
 void CassowarySolver::eliminate(Symbol symbol) {
-  if (rows_.count(symbol.id) != 0) {
+  if (!symbol.valid()) return;
+  if (basicRow(symbol.id) != nullptr) {
     takeRow(symbol.id);
     return;
   }
-  const std::uint64_t leaving = markerLeavingRow(symbol);
+  const std::uint32_t leaving = markerLeavingRow(symbol);
   if (leaving == 0) {
-    for (auto& [priority, level] : levels_) level.row.remove(symbol, noChanges);
+    for (auto& [priority, level] : levels_) {
+      level.row.remove(symbol, noChanges);
+      level.lowering.erase(symbol.id);
+    }
     return;
   }
-  const Symbol leavingSymbol = rows_.at(leaving).symbol;
+  const Symbol leavingSymbol = rows_[leaving]->symbol;
   Row row = takeRow(leaving);
   row.solveFor(leavingSymbol, symbol, noChanges);
   substitute(symbol, row);
@@ -238,11 +391,66 @@ void CassowarySolver::eliminate(Symbol symbol) {
 void CassowarySolver::removeConstraint(Key key) {
   const auto it = constraints_.find(key);
   if (it == constraints_.end()) return;
-  const ConstraintInfo info = std::move(it->second);
+  ++generation_;
+  ConstraintInfo info = std::move(it->second);
   constraints_.erase(it);
+  if (info.defines != 0) {
+    removeDefinition(info);
+  } else {
+    removeFromTableau(key, info);
+  }
+}
+
+void CassowarySolver::removeFromTableau(Key key, ConstraintInfo& info) {
+  for (const Variable variable : info.expanded) eraseOne(variables_.at(variable).readers, key);
   releaseRow(info);
+  for (const Variable variable : info.expanded) forgetIfUnused(variable);
   if (!infeasible_.empty()) dualOptimize();
-  optimize();
+  optimized_ = false;
+}
+
+// Tableau constraints that read a definition are taken out around a change of it, then put back.
+std::vector<CassowarySolver::Taken> CassowarySolver::takeReaders(Variable variable) {
+  std::vector<Taken> taken;
+  const std::vector<Key> readers = variables_.at(variable).readers;
+  for (const Key reader : readers) {
+    const auto it = constraints_.find(reader);
+    ConstraintInfo info = std::move(it->second);
+    constraints_.erase(it);
+    removeFromTableau(reader, info);
+    taken.push_back(Taken{reader, std::move(info.expression), info.relation, info.priority});
+  }
+  return taken;
+}
+
+bool CassowarySolver::putBack(const std::vector<Taken>& taken, std::vector<Key>* added) {
+  bool held = true;
+  for (const Taken& constraint : taken) {
+    if (addConstraint(constraint.key, constraint.expression, constraint.relation, constraint.priority)) {
+      if (added != nullptr) added->push_back(constraint.key);
+    } else {
+      held = false;
+    }
+  }
+  return held;
+}
+
+void CassowarySolver::removeDefinition(ConstraintInfo& info) {
+  const Variable defined = info.defines;
+  const std::vector<Taken> taken = takeReaders(defined);
+  for (const Term& term : info.expression.terms) {
+    if (term.variable == defined || nearZero(term.coefficient)) continue;
+    VariableInfo& read = variables_.at(term.variable);
+    --read.references;
+    eraseOne(read.dependents, defined);
+    forgetIfUnused(term.variable);
+  }
+  VariableInfo& variable = variables_.at(defined);
+  variable.definedBy = nullptr;
+  variable.rank = 0;
+  forgetIfUnused(defined);
+  --definitions_;
+  putBack(taken, nullptr);
 }
 
 bool CassowarySolver::hasConstraint(Key key) const { return constraints_.count(key) != 0; }
@@ -250,9 +458,13 @@ bool CassowarySolver::hasConstraint(Key key) const { return constraints_.count(k
 bool CassowarySolver::changeConstant(Key key, double constant) {
   const auto it = constraints_.find(key);
   if (it == constraints_.end()) return false;
-  ConstraintInfo& info = it->second;
-  const double delta = constant - info.expression.constant;
+  const double delta = constant - it->second.expression.constant;
   if (delta == 0) return true;
+  ++generation_;
+  if (it->second.defines != 0) return changeDefinition(key, constant);
+
+  solve();
+  ConstraintInfo& info = it->second;
   info.expression.constant = constant;
   bool contradiction = false;
   applyShift(info.tag, delta, contradiction);
@@ -263,11 +475,31 @@ bool CassowarySolver::changeConstant(Key key, double constant) {
   info.expression.constant -= delta;
   bool ignored = false;
   applyShift(info.tag, -delta, ignored);
-  for (const auto& [id, basic] : rows_) {
-    if (basic.symbol.restricted() && basic.row.constant() < 0) infeasible_.push_back(basic.symbol);
+  for (const auto& basic : rows_) {
+    if (basic && basic->symbol.restricted() && basic->row.constant() < 0) infeasible_.push_back(basic->symbol);
   }
   dualOptimize();
   ConstraintInfo copy = info;
+  copy.expression.constant = constant;
+  removeConstraint(key);
+  return addConstraint(key, copy.expression, copy.relation, copy.priority);
+}
+
+// A definition's new constant moves its variable; constraints that took the definition into their
+// rows are made again from it.
+bool CassowarySolver::changeDefinition(Key key, double constant) {
+  const Variable defined = constraints_.at(key).defines;
+  const double old = constraints_.at(key).expression.constant;
+  const std::vector<Taken> taken = takeReaders(defined);
+  constraints_.at(key).expression.constant = constant;
+  std::vector<Key> added;
+  if (putBack(taken, &added)) return true;
+  // Back to the old constant with every reader in place; then the definition, made afresh with the
+  // new constant, may be refused.
+  for (const Key reader : added) removeConstraint(reader);
+  constraints_.at(key).expression.constant = old;
+  putBack(taken, nullptr);
+  ConstraintInfo copy = constraints_.at(key);
   copy.expression.constant = constant;
   removeConstraint(key);
   return addConstraint(key, copy.expression, copy.relation, copy.priority);
@@ -277,15 +509,14 @@ bool CassowarySolver::changeConstant(Key key, double constant) {
 // that hold the marker move with it.
 void CassowarySolver::applyShift(const Tag& tag, double delta, bool& contradiction) {
   const Symbol marker = tag.marker;
-  const auto basic = rows_.find(marker.id);
-  if (basic != rows_.end()) {
-    const double constant = basic->second.row.add(-delta * tag.markerCoefficient);
+  if (BasicRow* basic = basicRow(marker.id)) {
+    const double constant = basic->row.add(-delta * tag.markerCoefficient);
     if (marker.type == SymbolType::dummy && !nearZero(constant)) contradiction = true;
     if (marker.restricted() && constant < 0) infeasible_.push_back(marker);
     return;
   }
-  for (const std::uint64_t id : holders(marker)) {
-    BasicRow& holder = rows_.at(id);
+  for (const std::uint32_t id : column(marker)) {
+    BasicRow& holder = (*rows_[id]);
     const double coefficient = holder.row.coefficientFor(marker);
     const double constant = holder.row.add(coefficient * delta * tag.markerCoefficient);
     if (holder.symbol.restricted() && constant < 0) infeasible_.push_back(holder.symbol);
@@ -293,37 +524,59 @@ void CassowarySolver::applyShift(const Tag& tag, double delta, bool& contradicti
   }
 }
 
+// The tableau -------------------------------------------------------------------------------------
+
 void CassowarySolver::insertRow(Symbol basic, Row row) {
-  for (const solver::Cell& cell : row.cells()) columns_[cell.symbol.id].push_back(basic.id);
-  rows_.insert_or_assign(basic.id, BasicRow{basic, std::move(row)});
+  for (const solver::Cell& cell : row.cells()) columns_[cell.symbol.id].insert(basic.id);
+  if (rows_.size() <= basic.id) rows_.resize(std::max<std::size_t>(basic.id + 1, rows_.size() * 2));
+  if (rows_[basic.id] == nullptr) ++rowCount_;
+  rows_[basic.id] = std::make_unique<BasicRow>(BasicRow{basic, std::move(row)});
 }
 
-CassowarySolver::Row CassowarySolver::takeRow(std::uint64_t basicId) {
-  auto node = rows_.extract(basicId);
-  return std::move(node.mapped().row);
+CassowarySolver::Row CassowarySolver::takeRow(std::uint32_t basicId) {
+  Row row = std::move(rows_[basicId]->row);
+  rows_[basicId].reset();
+  --rowCount_;
+  for (const solver::Cell& cell : row.cells()) columns_[cell.symbol.id].erase(basicId);
+  return row;
 }
 
 void CassowarySolver::substitute(Symbol symbol, const Row& row) {
-  const std::vector<std::uint64_t> entries = std::move(columns_[symbol.id]);
-  columns_[symbol.id].clear();
-  for (const std::uint64_t id : entries) {
-    const auto basic = rows_.find(id);
-    if (basic == rows_.end()) continue;
-    BasicRow& holder = basic->second;
+  const Column holders = std::move(columns_[symbol.id]);
+  columns_[symbol.id] = Column();
+  for (const std::uint32_t id : holders) {
+    BasicRow& holder = (*rows_[id]);
     ColumnUpdater updater(*this, id);
     if (!holder.row.substitute(symbol, row, updater)) continue;
     if (holder.symbol.restricted() && holder.row.constant() < 0) infeasible_.push_back(holder.symbol);
   }
-  for (auto& [priority, level] : levels_) level.row.substitute(symbol, row, noChanges);
+  for (auto& [priority, level] : levels_) {
+    if (!level.row.substitute(symbol, row, noChanges)) continue;
+    level.lowering.erase(symbol.id);
+    for (const solver::Cell& cell : row.cells()) noteLowering(level, cell.symbol);
+  }
   if (artificial_) artificial_->substitute(symbol, row, noChanges);
 }
 
-void CassowarySolver::pivot(std::uint64_t leavingId, Symbol entering) {
-  const Symbol leaving = rows_.at(leavingId).symbol;
+void CassowarySolver::pivot(std::uint32_t leavingId, Symbol entering) {
+  const Symbol leaving = (*rows_[leavingId]).symbol;
   Row row = takeRow(leavingId);
   row.solveFor(leaving, entering, noChanges);
   substitute(entering, row);
   insertRow(entering, std::move(row));
+}
+
+CassowarySolver::BasicRow* CassowarySolver::basicRow(std::uint32_t id) const {
+  return id < rows_.size() ? rows_[id].get() : nullptr;
+}
+
+// Optimizing ----------------------------------------------------------------------------------------
+
+void CassowarySolver::solve() {
+  if (optimized_) return;
+  optimizeLevels();
+  optimized_ = true;
+  ++generation_;
 }
 
 std::vector<const solver::Row*> CassowarySolver::objective() const {
@@ -333,11 +586,45 @@ std::vector<const solver::Row*> CassowarySolver::objective() const {
   return rows;
 }
 
+void CassowarySolver::noteLowering(Level& level, Symbol symbol) {
+  if (symbol.restricted() && level.row.coefficientFor(symbol) < 0 && !nearZero(level.row.coefficientFor(symbol))) {
+    level.lowering.emplace(symbol.id, symbol.type);
+  } else {
+    level.lowering.erase(symbol.id);
+  }
+}
+
+void CassowarySolver::optimizeLevels() {
+  for (;;) {
+    const Symbol entering = levelEnteringSymbol();
+    if (!entering.valid()) return;
+    const std::uint32_t leaving = leavingRow(entering);
+    if (leaving == 0) return;
+    pivot(leaving, entering);
+  }
+}
+
+// As enteringSymbol, from the symbols each level keeps as lowering it.
+solver::Symbol CassowarySolver::levelEnteringSymbol() const {
+  std::vector<const Level*> higher;
+  for (const auto& [priority, level] : levels_) {
+    for (const auto& [id, type] : level.lowering) {
+      const Symbol candidate{id, type};
+      const bool weighsHigher = std::any_of(higher.begin(), higher.end(), [&](const Level* above) {
+        return !nearZero(above->row.coefficientFor(candidate));
+      });
+      if (!weighsHigher) return candidate;
+    }
+    higher.push_back(&level);
+  }
+  return Symbol{};
+}
+
 void CassowarySolver::optimize(const std::vector<const Row*>& objective) {
   for (;;) {
     const Symbol entering = enteringSymbol(objective);
     if (!entering.valid()) return;
-    const std::uint64_t leaving = leavingRow(entering);
+    const std::uint32_t leaving = leavingRow(entering);
     if (leaving == 0) return;  // unbounded: cannot happen, every error is bounded below by zero
     pivot(leaving, entering);
   }
@@ -358,13 +645,11 @@ solver::Symbol CassowarySolver::enteringSymbol(const std::vector<const Row*>& ob
   return Symbol{};
 }
 
-std::uint64_t CassowarySolver::leavingRow(Symbol entering) const {
+std::uint32_t CassowarySolver::leavingRow(Symbol entering) const {
   double best = std::numeric_limits<double>::max();
-  std::uint64_t bestId = 0;
-  for (const std::uint64_t id : column(entering)) {
-    const auto basic = rows_.find(id);
-    if (basic == rows_.end()) continue;
-    const BasicRow& holder = basic->second;
+  std::uint32_t bestId = 0;
+  for (const std::uint32_t id : column(entering)) {
+    const BasicRow& holder = (*rows_[id]);
     if (holder.symbol.type == SymbolType::external) continue;
     const double coefficient = holder.row.coefficientFor(entering);
     if (coefficient >= 0) continue;
@@ -377,17 +662,15 @@ std::uint64_t CassowarySolver::leavingRow(Symbol entering) const {
   return bestId;
 }
 
-std::uint64_t CassowarySolver::markerLeavingRow(Symbol marker) const {
+std::uint32_t CassowarySolver::markerLeavingRow(Symbol marker) const {
   const double max = std::numeric_limits<double>::max();
   double r1 = max;
   double r2 = max;
-  std::uint64_t first = 0;
-  std::uint64_t second = 0;
-  std::uint64_t third = 0;
-  for (const std::uint64_t id : column(marker)) {
-    const auto basic = rows_.find(id);
-    if (basic == rows_.end()) continue;
-    const BasicRow& holder = basic->second;
+  std::uint32_t first = 0;
+  std::uint32_t second = 0;
+  std::uint32_t third = 0;
+  for (const std::uint32_t id : column(marker)) {
+    const BasicRow& holder = (*rows_[id]);
     const double coefficient = holder.row.coefficientFor(marker);
     if (coefficient == 0) continue;
     if (holder.symbol.type == SymbolType::external) {
@@ -415,9 +698,12 @@ bool CassowarySolver::dualOptimize() {
   while (!infeasible_.empty()) {
     const Symbol leaving = infeasible_.back();
     infeasible_.pop_back();
-    const auto it = rows_.find(leaving.id);
-    if (it == rows_.end() || nearZero(it->second.row.constant()) || it->second.row.constant() >= 0) continue;
-    const Symbol entering = dualEnteringSymbol(it->second.row);
+    const BasicRow* basic = basicRow(leaving.id);
+    if (basic == nullptr || basic->symbol.type != leaving.type || basic->row.constant() >= 0 ||
+        nearZero(basic->row.constant())) {
+      continue;
+    }
+    const Symbol entering = dualEnteringSymbol(basic->row);
     if (!entering.valid()) {
       infeasible_.clear();
       return false;
@@ -446,6 +732,8 @@ solver::Symbol CassowarySolver::dualEnteringSymbol(const Row& row) const {
   return best;
 }
 
+// Reading the solution ------------------------------------------------------------------------------
+
 bool CassowarySolver::objectiveIsZeroFor(Symbol symbol) const {
   for (const auto& [priority, level] : levels_) {
     if (!nearZero(level.row.coefficientFor(symbol))) return false;
@@ -455,29 +743,87 @@ bool CassowarySolver::objectiveIsZeroFor(Symbol symbol) const {
 
 bool CassowarySolver::contains(Variable variable) const { return variables_.count(variable) != 0; }
 
+double CassowarySolver::tableauValue(const VariableInfo& info) const {
+  if (!info.symbol.valid()) return 0;
+  const BasicRow* basic = basicRow(info.symbol.id);
+  return basic != nullptr ? basic->row.constant() : 0;
+}
+
+// Reading is logically const: the solution is what it is; the tableau only gets there lazily.
 double CassowarySolver::value(Variable variable) const {
-  const auto it = variables_.find(variable);
-  if (it == variables_.end()) return 0;
-  const auto basic = rows_.find(it->second.symbol.id);
-  return basic != rows_.end() ? basic->second.row.constant() : 0;
+  const_cast<CassowarySolver*>(this)->solve();
+  const auto found = variables_.find(variable);
+  if (found == variables_.end()) return 0;
+  if (found->second.definedBy == nullptr) return tableauValue(found->second);
+  // Definitions read definitions: evaluated depth first, each once per generation.
+  std::vector<Variable> pending{variable};
+  while (!pending.empty()) {
+    const Variable current = pending.back();
+    const VariableInfo& info = variables_.at(current);
+    if (info.cachedAt == generation_) {
+      pending.pop_back();
+      continue;
+    }
+    const ConstraintInfo& definition = constraints_.at(info.definedBy);
+    bool ready = true;
+    double sum = definition.expression.constant;
+    for (const Term& term : definition.expression.terms) {
+      if (term.variable == current) continue;
+      const VariableInfo& read = variables_.at(term.variable);
+      if (read.definedBy == nullptr) {
+        sum += term.coefficient * tableauValue(read);
+      } else if (read.cachedAt == generation_) {
+        sum += term.coefficient * read.cached;
+      } else {
+        ready = false;
+        pending.push_back(term.variable);
+      }
+    }
+    if (!ready) continue;
+    info.cached = -sum / ownCoefficient(definition.expression, current);
+    info.cachedAt = generation_;
+    pending.pop_back();
+  }
+  return found->second.cached;
 }
 
 bool CassowarySolver::isFree(Variable variable) const {
-  const auto it = variables_.find(variable);
-  if (it == variables_.end()) return true;
-  const auto basic = rows_.find(it->second.symbol.id);
-  if (basic == rows_.end()) return true;  // a parametric free variable: nothing holds it
-  for (const solver::Cell& cell : basic->second.row.cells()) {
+  const_cast<CassowarySolver*>(this)->solve();
+  const auto found = variables_.find(variable);
+  if (found == variables_.end()) return true;
+  const VariableInfo& info = found->second;
+  if (info.definedBy == nullptr) {
+    if (!info.symbol.valid()) return true;
+    const BasicRow* basic = basicRow(info.symbol.id);
+    return basic == nullptr || rowIsFree(basic->row);  // a parametric free variable: nothing holds it
+  }
+  // A defined variable is as free as what its definition reads.
+  double constant = 0;
+  const auto leaves = expand(Expression{{{variable, 1}}, 0}, constant, nullptr);
+  Row row(constant);
+  for (const auto& [leafVariable, coefficient] : leaves) {
+    if (nearZero(coefficient)) continue;
+    const VariableInfo& leaf = variables_.at(leafVariable);
+    if (!leaf.symbol.valid()) return true;
+    if (const BasicRow* basic = basicRow(leaf.symbol.id)) {
+      row.insert(basic->row, coefficient, noChanges);
+    } else {
+      row.insert(leaf.symbol, coefficient, noChanges);
+    }
+  }
+  return rowIsFree(row);
+}
+
+bool CassowarySolver::rowIsFree(const Row& row) const {
+  for (const solver::Cell& cell : row.cells()) {
     if (cell.symbol.type == SymbolType::dummy) continue;
     if (cell.symbol.type == SymbolType::external) return true;
     if (!objectiveIsZeroFor(cell.symbol)) continue;
     // A restricted parameter that no level weighs can grow unless a row already at zero stops it.
     bool blocked = false;
-    for (const std::uint64_t id : column(cell.symbol)) {
-      const auto holder = rows_.find(id);
-      if (holder == rows_.end()) continue;
-      const BasicRow& row = holder->second;
-      if (row.symbol.restricted() && nearZero(row.row.constant()) && row.row.coefficientFor(cell.symbol) < 0) {
+    for (const std::uint32_t id : column(cell.symbol)) {
+      const BasicRow& holder = (*rows_[id]);
+      if (holder.symbol.restricted() && nearZero(holder.row.constant()) && holder.row.coefficientFor(cell.symbol) < 0) {
         blocked = true;
         break;
       }

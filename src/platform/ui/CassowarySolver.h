@@ -4,11 +4,19 @@
 // rows, one per priority in use, compared lexicographically, so one constraint of a higher priority
 // outweighs any number of lower ones. Required constraints (priority 1000 and above) must hold;
 // one that cannot is refused and the solver stays as it was.
+//
+// Scale: a required equality that can give one of its variables a value (a variable no tableau row
+// names, and none of whose dependents it would read) becomes that variable's definition and stays
+// out of the tableau; chains of positions (each top below the previous bottom) then cost one short
+// definition each instead of ever longer rows. Constraints that read a defined variable take its
+// definition into their row. Removals and changes of definitions are optimized once, when a value
+// is next read. Symbols, rows and column entries go when their constraints go; symbol ids are reused.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/ui/SolverRow.h"
@@ -24,7 +32,8 @@ class CassowarySolver {
     Variable variable;
     double coefficient;
   };
-  // Σ coefficient × variable + constant, related to zero.
+  // Σ coefficient × variable + constant, related to zero. A required equality defines, when it
+  // can, the first of its terms that may be defined, so callers list preferred subjects first.
   struct Expression {
     std::vector<Term> terms;
     double constant = 0;
@@ -54,6 +63,15 @@ class CassowarySolver {
   bool isFree(Variable variable) const;
 
   std::size_t constraintCount() const { return constraints_.size(); }
+  // What the solver holds now, for tests and benchmarks: symbols in use, tableau rows and cells,
+  // definitions kept outside the tableau.
+  struct Footprint {
+    std::size_t symbols = 0;
+    std::size_t rows = 0;
+    std::size_t cells = 0;
+    std::size_t definitions = 0;
+  };
+  Footprint footprint() const;
 
  private:
   using Symbol = solver::Symbol;
@@ -68,59 +86,104 @@ class CassowarySolver {
     Expression expression;
     Relation relation;
     double priority;
+    // A definition: the variable it gives a value to (0 for a tableau constraint).
+    Variable defines = 0;
+    // A tableau constraint: the variables its row names, and the defined variables it read.
+    std::vector<Variable> leaves;
+    std::vector<Variable> expanded;
   };
   struct BasicRow {
     Symbol symbol;
     Row row;
   };
   struct VariableInfo {
-    Symbol symbol;
-    int uses = 0;
+    Symbol symbol;               // valid while some tableau row was made from it
+    int uses = 0;                // tableau constraints naming it
+    int references = 0;          // definitions whose right side names it
+    Key definedBy = nullptr;     // the definition that gives its value
+    std::vector<Variable> dependents;  // defined variables whose definitions name it
+    std::vector<Key> readers;    // tableau constraints that took its definition into their rows
+    int rank = 0;                // defined: above every defined variable its definition reads
+    mutable double cached = 0;
+    mutable std::uint64_t cachedAt = 0;
   };
   struct Level {
     Row row;
     int constraints = 0;
+    // The restricted symbols whose coefficient is negative: entering one lowers the level.
+    std::map<std::uint32_t, solver::SymbolType> lowering;
   };
   class ColumnUpdater;
 
   Symbol newSymbol(solver::SymbolType type);
-  Row createRow(const ConstraintInfo& info, Tag& tag);
+  void freeSymbol(Symbol symbol);
+  bool addToTableau(Key key, ConstraintInfo& info);
+  bool tryDefine(Key key, ConstraintInfo& info);
+  bool mayDefine(Variable variable, const Expression& expression) const;
+  void removeDefinition(ConstraintInfo& info);
+  bool changeDefinition(Key key, double constant);
+  void removeFromTableau(Key key, ConstraintInfo& info);
+  struct Taken {
+    Key key;
+    Expression expression;
+    Relation relation;
+    double priority;
+  };
+  std::vector<Taken> takeReaders(Variable variable);
+  // Adds the constraints again; false when a required one no longer fits (the others are added).
+  bool putBack(const std::vector<Taken>& taken, std::vector<Key>* added);
+  void forgetIfUnused(Variable variable);
+  // The expression with defined variables replaced by their definitions, as variable coefficients.
+  std::map<Variable, double> expand(const Expression& expression, double& constant,
+                                    std::vector<Variable>* expanded) const;
+
+  Row createRow(ConstraintInfo& info, Tag& tag);
   Symbol chooseSubject(const Row& row, const Tag& tag) const;
   bool addWithArtificialVariable(const Row& row);
   void releaseRow(const ConstraintInfo& info);
-  void releaseVariables(const Expression& expression);
   void removeErrorEffects(Symbol symbol, double priority);
   void eliminate(Symbol symbol);
 
   void insertRow(Symbol basic, Row row);
-  Row takeRow(std::uint64_t basicId);
+  Row takeRow(std::uint32_t basicId);
   void substitute(Symbol symbol, const Row& row);
-  void pivot(std::uint64_t leavingId, Symbol entering);
+  void pivot(std::uint32_t leavingId, Symbol entering);
   void applyShift(const Tag& tag, double delta, bool& contradiction);
 
+  // Optimizes the objective if a change since the last time may have left it above its minimum.
+  void solve();
   std::vector<const Row*> objective() const;
   void optimize(const std::vector<const Row*>& objective);
-  void optimize() { optimize(objective()); }
+  void optimizeLevels();
+  Symbol levelEnteringSymbol() const;
+  void noteLowering(Level& level, Symbol symbol);
   bool dualOptimize();
   Symbol enteringSymbol(const std::vector<const Row*>& objective) const;
   Symbol dualEnteringSymbol(const Row& row) const;
-  std::uint64_t leavingRow(Symbol entering) const;
-  std::uint64_t markerLeavingRow(Symbol marker) const;
-  // The basic symbols whose rows hold the symbol now, each once; the column is tidied on the way.
-  std::vector<std::uint64_t> holders(Symbol symbol);
-  const std::vector<std::uint64_t>& column(Symbol symbol) const;
+  std::uint32_t leavingRow(Symbol entering) const;
+  std::uint32_t markerLeavingRow(Symbol marker) const;
+  using Column = std::unordered_set<std::uint32_t>;
+  const Column& column(Symbol symbol) const { return columns_[symbol.id]; }
   bool objectiveIsZeroFor(Symbol symbol) const;
+  bool rowIsFree(const Row& row) const;
+  BasicRow* basicRow(std::uint32_t id) const;
+  double tableauValue(const VariableInfo& info) const;
 
   std::unordered_map<Key, ConstraintInfo> constraints_;
   std::unordered_map<Variable, VariableInfo> variables_;
-  std::unordered_map<std::uint64_t, BasicRow> rows_;
-  // For each symbol id, basic symbols whose rows may hold it. Entries are only ever appended:
-  // readers check them against the rows (a row may have dropped the symbol, or appear twice).
-  std::vector<std::vector<std::uint64_t>> columns_;
+  // By symbol id: the row of each basic symbol, and the basic symbols whose rows name each symbol.
+  std::vector<std::unique_ptr<BasicRow>> rows_;
+  std::size_t rowCount_ = 0;
+  std::vector<Column> columns_;
+  std::vector<std::uint32_t> freeIds_;
   std::map<double, Level, std::greater<double>> levels_;
   std::unique_ptr<Row> artificial_;
   std::vector<Symbol> infeasible_;
-  std::uint64_t nextId_ = 1;
+  std::uint32_t nextId_ = 1;
+  std::size_t definitions_ = 0;
+  bool optimized_ = true;
+  // Bumped by every change; cached values of defined variables are good for one generation.
+  std::uint64_t generation_ = 1;
 };
 
 }  // namespace pellora::platform

@@ -38,19 +38,22 @@ class Builder {
 
   void constant(double value) { result_.expression.constant += value; }
 
+  // Terms keep the order they were met in (the first item's own position and size first), so that
+  // a required equality gives a value to the item it places rather than to the one it is placed by.
   ConstraintExpression finish(CassowarySolver::Relation relation) {
-    std::sort(terms_.begin(), terms_.end(), [](const auto& a, const auto& b) { return a.variable < b.variable; });
-    for (std::size_t i = 0; i < terms_.size();) {
-      std::size_t j = i;
-      double sum = 0;
-      while (j < terms_.size() && terms_[j].variable == terms_[i].variable) sum += terms_[j++].coefficient;
-      if (sum != 0) {
-        result_.expression.terms.push_back({terms_[i].variable, sum});
-        if (std::find(result_.items.begin(), result_.items.end(), terms_[i].item) == result_.items.end()) {
-          result_.items.push_back(terms_[i].item);
-        }
+    for (std::size_t i = 0; i < terms_.size(); ++i) {
+      double sum = terms_[i].coefficient;
+      bool seen = false;
+      for (std::size_t j = 0; j < i && !seen; ++j) seen = terms_[j].variable == terms_[i].variable;
+      if (seen) continue;
+      for (std::size_t j = i + 1; j < terms_.size(); ++j) {
+        if (terms_[j].variable == terms_[i].variable) sum += terms_[j].coefficient;
       }
-      i = j;
+      if (sum == 0) continue;
+      result_.expression.terms.push_back({terms_[i].variable, sum});
+      if (std::find(result_.items.begin(), result_.items.end(), terms_[i].item) == result_.items.end()) {
+        result_.items.push_back(terms_[i].item);
+      }
     }
     result_.relation = relation;
     return std::move(result_);

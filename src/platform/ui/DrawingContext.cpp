@@ -6,6 +6,14 @@ namespace {
 thread_local DrawingContext* currentContext = nullptr;
 }  // namespace
 
+// Without a cache: paints every time.
+void DrawingContext::drawCached(const std::string&, const Rect& rect, const std::function<void(DrawingContext&)>& paint) {
+  saveState();
+  translate(rect.minX(), rect.minY());
+  paint(*this);
+  restoreState();
+}
+
 DrawingContext* DrawingContext::current() { return currentContext; }
 
 DrawingContext::Scope::Scope(DrawingContext& context) : previous_(currentContext) { currentContext = &context; }

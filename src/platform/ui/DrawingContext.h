@@ -2,6 +2,7 @@
 // Where views and artwork draw: a painter on screen or into an image, or a recorder in tests.
 // Coordinates are user-space points; the owner of the context sets it up in the drawing view's
 // coordinates (y up unless the view is flipped). One context is current while a view draws.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -48,6 +49,10 @@ class DrawingContext {
   // whichever way y runs, at `fraction` opacity; with a tint, the image's shape in that colour.
   virtual void drawImage(const Image& image, const Rect& in, const Rect& from, CompositingOperation operation,
                          double fraction, const std::optional<Color>& tint) = 0;
+  // Draws what `paint` draws into `rect` (in the picture's own coordinates: origin at the rect's
+  // lower-left corner, y up). A context may keep the picture under `key` and draw it again for
+  // the same key without calling `paint`: for many copies of one artwork, such as map markers.
+  virtual void drawCached(const std::string& key, const Rect& rect, const std::function<void(DrawingContext&)>& paint);
 
   // The context views draw into now, or null outside drawing.
   static DrawingContext* current();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "platform/core/Log.h"
 #include "platform/ui/Geometry.h"
@@ -63,8 +64,10 @@ LayoutConstraint::LayoutConstraint(LayoutItem* first, LayoutAttribute firstAttri
 LayoutConstraint::~LayoutConstraint() {
   for (LayoutItem* item : {first_, second_}) {
     if (item == nullptr) continue;
+    // From the back: the newest constraints are the likeliest to go first.
     auto& list = item->constraintsNaming_;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    const auto found = std::find(list.rbegin(), list.rend(), this);
+    if (found != list.rend()) list.erase(std::next(found).base());
   }
 }
 
@@ -118,8 +121,10 @@ void LayoutConstraint::setActive(bool active) {
     broken_ = false;
     if (View* view = installedView_) {
       installedView_ = nullptr;
+      // From the back: views tear their constraints down last first.
       auto& list = view->constraints_;
-      list.erase(std::remove(list.begin(), list.end(), self), list.end());
+      const auto found = std::find(list.rbegin(), list.rend(), self);
+      if (found != list.rend()) list.erase(std::next(found).base());
     }
   }
 }

@@ -55,6 +55,12 @@ bool namesBaselineOf(const LayoutConstraint& constraint, const View& view) {
          (constraint.secondItem() == &view && isBaseline(constraint.secondAttribute()));
 }
 
+// Translated frames rank 999.99 as constraints but hold as required ones in the solver: a required
+// constraint that cannot be met against a window's or a view's frame is broken and logged.
+double solverPriority(const LayoutConstraint& constraint) {
+  return constraint.kind() == Kind::autoresizingMask ? CassowarySolver::requiredPriority : constraint.priority();
+}
+
 double solved(const CassowarySolver& solver, CassowarySolver::Variable variable, double otherwise) {
   return solver.contains(variable) ? solver.value(variable) : otherwise;
 }
@@ -76,12 +82,13 @@ void LayoutEngine::constraintDeactivated(LayoutConstraint& constraint) { removeF
 
 void LayoutEngine::addToSolver(LayoutConstraint& constraint) {
   ConstraintExpression built = expressionFor(constraint, constraint.space_);
-  if (!solver_.addConstraint(&constraint, built.expression, built.relation, constraint.priority())) {
+  if (!solver_.addConstraint(&constraint, built.expression, built.relation, solverPriority(constraint))) {
     markBroken(constraint);
     return;
   }
   constraint.inSolver_ = true;
   constraint.broken_ = false;
+  if (constraint.kind() != Kind::autoresizingMask) ++generation_;
   constraint.solverItems_ = std::move(built.items);
   for (LayoutItem* item : constraint.solverItems_) retain(item, constraint);
 }
@@ -94,6 +101,7 @@ void LayoutEngine::removeFromSolver(LayoutConstraint& constraint) {
   if (!constraint.inSolver_) return;
   solver_.removeConstraint(&constraint);
   constraint.inSolver_ = false;
+  if (constraint.kind() != Kind::autoresizingMask) ++generation_;
   const std::vector<LayoutItem*> items = std::move(constraint.solverItems_);
   constraint.solverItems_.clear();
   for (LayoutItem* item : items) release(item, constraint);
@@ -113,7 +121,7 @@ void LayoutEngine::retryBrokenConstraints() {
   const std::vector<LayoutConstraint*> waiting = broken_;
   for (LayoutConstraint* constraint : waiting) {
     ConstraintExpression built = expressionFor(*constraint, constraint->space_);
-    if (!solver_.addConstraint(constraint, built.expression, built.relation, constraint->priority())) continue;
+    if (!solver_.addConstraint(constraint, built.expression, built.relation, solverPriority(*constraint))) continue;
     broken_.erase(std::remove(broken_.begin(), broken_.end(), constraint), broken_.end());
     constraint->broken_ = false;
     constraint->inSolver_ = true;
@@ -131,6 +139,7 @@ void LayoutEngine::constantChanged(LayoutConstraint& constraint) {
     return;
   }
   if (!constraint.inSolver_) return;
+  if (constraint.kind() != Kind::autoresizingMask) ++generation_;
   const double constant = expressionFor(constraint, constraint.space_).expression.constant;
   if (solver_.changeConstant(&constraint, constant)) return;
   // The solver dropped it: it contradicts the required constraints with its new constant.
@@ -145,7 +154,7 @@ void LayoutEngine::priorityChanged(LayoutConstraint& constraint) {
   if (!constraint.inSolver_) return;
   const ConstraintExpression built = expressionFor(constraint, constraint.space_);
   solver_.removeConstraint(&constraint);
-  if (!solver_.addConstraint(&constraint, built.expression, built.relation, constraint.priority())) {
+  if (!solver_.addConstraint(&constraint, built.expression, built.relation, solverPriority(constraint))) {
     constraint.inSolver_ = false;
     const std::vector<LayoutItem*> items = std::move(constraint.solverItems_);
     constraint.solverItems_.clear();
@@ -406,13 +415,15 @@ bool LayoutEngine::runLayout(View& view) {
 
 // Measuring and probing ------------------------------------------------------------------------
 
-Size LayoutEngine::fittingSize(View& view) {
+Size LayoutEngine::fittingSize(View& view, bool requiredOnly) {
   sync();
   CassowarySolver measure;
   std::vector<LayoutConstraintPtr> frames;  // held until the solve is read
   auto add = [&](const LayoutConstraint& constraint, View* space) {
+    const double priority = solverPriority(constraint);
+    if (requiredOnly && priority < CassowarySolver::requiredPriority) return;
     const ConstraintExpression built = expressionFor(constraint, space);
-    measure.addConstraint(&constraint, built.expression, built.relation, constraint.priority());
+    measure.addConstraint(&constraint, built.expression, built.relation, priority);
   };
   std::vector<View*> pending{&view};
   while (!pending.empty()) {

@@ -7,6 +7,7 @@
 // constraint is expressed in the coordinates of the view it is installed on by summing the
 // origins on the way up. A view whose frame is translated into constraints contributes them only
 // while some solver constraint reads its variables; they rank just below required.
+#include <cstdint>
 #include <vector>
 
 #include "platform/ui/CassowarySolver.h"
@@ -39,7 +40,11 @@ class LayoutEngine {
   void viewWillGoAway(View& view);
 
   void layoutTree(View& root);
-  Size fittingSize(View& view);
+  // The smallest size the subtree's constraints allow; with requiredOnly, its required ones alone
+  // (what a window's content needs at the least).
+  Size fittingSize(View& view, bool requiredOnly = false);
+  // Moves whenever a constraint other than a translated frame comes, goes or changes its constant.
+  std::uint64_t generation() const { return generation_; }
   bool isAmbiguous(View& view);
 
   // The constraints a translated frame stands for, made afresh (inactive) when the view's frame is
@@ -69,6 +74,7 @@ class LayoutEngine {
   std::vector<View*> dirty_;
   std::vector<LayoutConstraint*> broken_;
   bool retrying_ = false;
+  std::uint64_t generation_ = 0;
 };
 
 }  // namespace pellora::platform

@@ -20,6 +20,16 @@ void SegmentedControl::setLabel(std::string label, int segment) {
   controlDidChange();
 }
 
+ImagePtr SegmentedControl::imageForSegment(int segment) const {
+  return valid(segment) ? segments_[static_cast<std::size_t>(segment)].image : nullptr;
+}
+
+void SegmentedControl::setImage(ImagePtr image, int segment) {
+  if (!valid(segment)) return;
+  segments_[static_cast<std::size_t>(segment)].image = std::move(image);
+  controlDidChange();
+}
+
 int SegmentedControl::tagForSegment(int segment) const {
   return valid(segment) ? segments_[static_cast<std::size_t>(segment)].tag : 0;
 }

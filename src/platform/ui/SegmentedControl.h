@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ui/Control.h"
+#include "platform/ui/Image.h"
 
 namespace pellora::platform {
 
@@ -17,6 +18,9 @@ class SegmentedControl : public Control {
   void setSegmentCount(int count);
   std::string labelForSegment(int segment) const;
   void setLabel(std::string label, int segment);
+  // Shown before the label; a template image in the control's text colour.
+  ImagePtr imageForSegment(int segment) const;
+  void setImage(ImagePtr image, int segment);
   int tagForSegment(int segment) const;
   void setTag(int tag, int segment);
 
@@ -31,6 +35,7 @@ class SegmentedControl : public Control {
  private:
   struct Segment {
     std::string label;
+    ImagePtr image;
     int tag = 0;
   };
   bool valid(int segment) const { return segment >= 0 && segment < segmentCount(); }

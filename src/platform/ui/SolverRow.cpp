@@ -6,12 +6,12 @@ namespace pellora::platform::solver {
 
 std::vector<Cell>::iterator Row::find(Symbol symbol) {
   return std::lower_bound(cells_.begin(), cells_.end(), symbol.id,
-                          [](const Cell& cell, std::uint64_t id) { return cell.symbol.id < id; });
+                          [](const Cell& cell, std::uint32_t id) { return cell.symbol.id < id; });
 }
 
 double Row::coefficientFor(Symbol symbol) const {
   const auto it = std::lower_bound(cells_.begin(), cells_.end(), symbol.id,
-                                   [](const Cell& cell, std::uint64_t id) { return cell.symbol.id < id; });
+                                   [](const Cell& cell, std::uint32_t id) { return cell.symbol.id < id; });
   return it != cells_.end() && it->symbol.id == symbol.id ? it->coefficient : 0.0;
 }
 

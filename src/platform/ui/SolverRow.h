@@ -1,5 +1,6 @@
 #pragma once
-// One row of the simplex tableau: a constant plus coefficients of symbols, kept sorted by symbol id.
+// One row of the simplex tableau: a constant plus the coefficients of the symbols it names (only
+// those), kept sorted by symbol id.
 // Internal to the constraint solver.
 #include <cmath>
 #include <cstdint>
@@ -10,7 +11,7 @@ namespace pellora::platform::solver {
 enum class SymbolType : std::uint8_t { invalid, external, slack, error, dummy };
 
 struct Symbol {
-  std::uint64_t id = 0;
+  std::uint32_t id = 0;
   SymbolType type = SymbolType::invalid;
 
   bool valid() const { return type != SymbolType::invalid; }

@@ -1,6 +1,8 @@
 #include "platform/ui/StackView.h"
 
 #include <algorithm>
+#include <functional>
+#include <unordered_map>
 
 #include "platform/ui/ConstraintMaker.h"
 
@@ -21,6 +23,20 @@ Across acrossFor(LayoutAttribute alignment) {
     case A::firstBaseline: case A::lastBaseline: return Across::baseline;
     default: return Across::center;
   }
+}
+bool sameConstraint(const LayoutConstraint& a, const LayoutConstraint& b) {
+  return a.firstItem() == b.firstItem() && a.firstAttribute() == b.firstAttribute() && a.relation() == b.relation() &&
+         a.secondItem() == b.secondItem() && a.secondAttribute() == b.secondAttribute() &&
+         a.constant() == b.constant() && a.priority() == b.priority();
+}
+
+std::size_t signature(const LayoutConstraint& constraint) {
+  std::size_t hash = std::hash<const void*>()(constraint.firstItem());
+  auto mix = [&](std::size_t value) { hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2); };
+  mix(std::hash<const void*>()(constraint.secondItem()));
+  mix(static_cast<std::size_t>(constraint.firstAttribute()) * 31 + static_cast<std::size_t>(constraint.secondAttribute()));
+  mix(std::hash<double>()(constraint.constant()));
+  return hash;
 }
 }  // namespace
 
@@ -152,9 +168,8 @@ void StackView::showOrHide(View& view) {
 // Layout -----------------------------------------------------------------------------------------
 
 void StackView::rebuild() {
-  LayoutConstraint::deactivate(generated_);
-  generated_.clear();
-  ConstraintMaker make{generated_};
+  std::vector<LayoutConstraintPtr> made;
+  ConstraintMaker make{made};
 
   const bool column = orientation_ == Orientation::vertical;
   const A lead = column ? A::top : A::leading;
@@ -170,7 +185,10 @@ void StackView::rebuild() {
   // Just below the arranged views' own hugging, so that they keep their sizes and the stack fits them.
   auto hug = [](LayoutPriority priority) { return std::max<LayoutPriority>(1, priority - 1); };
   const LayoutPriority hugAlong = hug(huggingPriority(orientation_));
-  const LayoutPriority hugAcross = hug(huggingPriority(column ? Orientation::horizontal : Orientation::vertical));
+  // Across, one step lower still: a stack nested in this one keeps its own fitting size (its pull
+  // along its axis) instead of tying with this stack's pull on its edge.
+  const LayoutPriority hugAcross =
+      std::max<LayoutPriority>(1, hug(huggingPriority(column ? Orientation::horizontal : Orientation::vertical)) - 1);
 
   std::vector<View*> shown;
   for (const auto& view : arranged_) {
@@ -227,8 +245,28 @@ void StackView::rebuild() {
         break;
     }
   }
-  LayoutConstraint::activate(generated_);
+  keepUnchanged(std::move(made));
   setNeedsLayout(true);
+}
+
+// Only what changed goes out of and into the solver: a constraint made again as it was stays.
+void StackView::keepUnchanged(std::vector<LayoutConstraintPtr> made) {
+  std::unordered_multimap<std::size_t, LayoutConstraintPtr> existing;
+  for (auto& constraint : generated_) existing.emplace(signature(*constraint), std::move(constraint));
+  std::vector<LayoutConstraintPtr> fresh;
+  for (auto& constraint : made) {
+    auto [first, last] = existing.equal_range(signature(*constraint));
+    const auto same = std::find_if(first, last, [&](const auto& entry) { return sameConstraint(*entry.second, *constraint); });
+    if (same != last) {
+      constraint = std::move(same->second);
+      existing.erase(same);
+    } else {
+      fresh.push_back(constraint);
+    }
+  }
+  for (const auto& [hash, constraint] : existing) constraint->setActive(false);
+  generated_ = std::move(made);
+  LayoutConstraint::activate(fresh);
 }
 
 }  // namespace pellora::platform

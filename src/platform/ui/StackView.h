@@ -67,6 +67,7 @@ class StackView : public View {
   bool isDetached(const View& view) const;
   void showOrHide(View& view);
   void rebuild();
+  void keepUnchanged(std::vector<LayoutConstraintPtr> made);
 
   Orientation orientation_ = Orientation::horizontal;
   std::optional<LayoutAttribute> alignment_;

@@ -1,5 +1,6 @@
 #include "platform/ui/Window.h"
 
+#include "platform/ui/LayoutEngine.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WindowPeer.h"
 
@@ -47,6 +48,16 @@ void Window::setTitle(std::string title) {
 
 void Window::layoutIfNeeded() {
   if (contentView_ != nullptr) contentView_->layoutSubtreeIfNeeded();
+}
+
+Size Window::contentMinSize() {
+  if (contentView_ == nullptr) return Size();
+  LayoutEngine& engine = LayoutEngine::shared();
+  if (engine.generation() != contentMinSizeAt_) {
+    contentMinSize_ = engine.fittingSize(*contentView_, true);
+    contentMinSizeAt_ = engine.generation();
+  }
+  return contentMinSize_;
 }
 
 View* Window::firstResponder() const {

@@ -34,6 +34,9 @@ class Window {
   void setTitle(std::string title);
   // Lays the content view's tree out.
   void layoutIfNeeded();
+  // The smallest content size the content view's required constraints allow; the backend keeps the
+  // window from being made smaller.
+  Size contentMinSize();
 
   // Keys go to the first responder, which is a view of this window or none.
   View* firstResponder() const;
@@ -87,6 +90,8 @@ class Window {
   std::string frameAutosaveName_;
   bool visible_ = false;
   WindowPeer* peer_ = nullptr;
+  Size contentMinSize_;
+  std::uint64_t contentMinSizeAt_ = ~std::uint64_t{0};
 };
 
 }  // namespace pellora::platform

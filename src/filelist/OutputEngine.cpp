@@ -1,0 +1,225 @@
+#include "filelist/OutputEngine.h"
+
+#include "catalogue/MetadataStorage.h"
+#include "filelist/CopyToExcelFormat.h"
+#include "filelist/CopyToHTMLEditorOutputFormat.h"
+#include "filelist/HTMLOutputFormat.h"
+#include "filelist/JSONOutputFormat.h"
+#include "filelist/ReSortFlatFileListOperation.h"
+#include "filelist/TSVOutputFormat.h"
+#include "filelist/ScannerOperation.h"
+#include "filelist/ColumnListData.h"
+#include "filelist/SourceListData.h"
+#include "location/DataModel.h"
+#include "platform/core/Log.h"
+#include "platform/core/MainQueue.h"
+#include "platform/core/UserDefaults.h"
+
+namespace pellora {
+namespace {
+SortMode firstSortModeFor(StepperMode mode) {
+  switch (mode) {
+    case StepperMode::sublocation: return SortMode::subLocationAscending;
+    case StepperMode::province: return SortMode::provinceAscending;
+    case StepperMode::country: return SortMode::countryAscending;
+    case StepperMode::city: return SortMode::cityAscending;
+    case StepperMode::inactive: break;
+  }
+  return SortMode::nameAndSequenceAscending;
+}
+
+// A format for each output format there is; CSV, which places map pins, comes with the map.
+OutputEngine::OutputFormats standardOutputFormats() {
+  return {{OutputFormatIndexEnum::TSV, std::make_shared<TSVOutputFormat>()},
+          {OutputFormatIndexEnum::JSON, std::make_shared<JSONOutputFormat>()},
+          {OutputFormatIndexEnum::HTML, std::make_shared<HTMLOutputFormat>()},
+          {OutputFormatIndexEnum::CopyToHTML, std::make_shared<CopyToHTMLEditorOutputFormat>()},
+          {OutputFormatIndexEnum::CopyToExcel, std::make_shared<CopyToExcelFormat>()}};
+}
+}  // namespace
+
+std::shared_ptr<OutputEngine> OutputEngine::make() { return make(standardOutputFormats()); }
+
+std::shared_ptr<OutputEngine> OutputEngine::make(OutputFormats outputFormats) {
+  return std::shared_ptr<OutputEngine>(new OutputEngine(std::move(outputFormats)));
+}
+
+OutputEngine::OutputEngine(OutputFormats outputFormats) : outputFormats(std::move(outputFormats)) {}
+
+OutputEngine::~OutputEngine() {
+  stopping = true;
+  kvoResponders.clear();
+  operationQueue.cancelAllOperations();
+  operationQueue.waitUntilAllOperationsAreFinished();
+  serialQueue.sync([] {});  // hand-overs still queued finish before the members go
+}
+
+void OutputEngine::setPreviewTableUpdater(PreviewTableUpdater updater) { previewTableUpdater = std::move(updater); }
+
+void OutputEngine::startListening(std::shared_ptr<DataModel> newModel) {
+  if (!newModel) return;
+  dataModel = std::move(newModel);
+  const std::weak_ptr<OutputEngine> weakEngine = weak_from_this();
+  auto& defaults = platform::UserDefaults::standard();
+  const auto observe = [&](const char* key, std::function<void(OutputEngine&)> reaction) {
+    kvoResponders.push_back(std::make_unique<KVOResponder>(
+        key, defaults, false, [weakEngine, reaction](platform::UserDefaults&, const std::string&) {
+          if (const auto engine = weakEngine.lock()) reaction(*engine);
+        }));
+  };
+  // Listeners of the model are never removed: they hold the engine weakly.
+  const auto withEngine = [weakEngine](auto reaction) {
+    return [weakEngine, reaction](const auto&) {
+      if (const auto engine = weakEngine.lock()) reaction(*engine);
+    };
+  };
+
+  observe(SourceListData::storageKey, [](OutputEngine& engine) { engine.launchScanOperation(); });
+  observe(ColumnListData::storageKey, [](OutputEngine& engine) {
+    engine.renderCurrentList();
+    engine.updatePreviewTable();
+  });
+  DataModel& model = *dataModel;
+  model.stepperMode->addColdListener([weakEngine](const StepperMode& mode) {
+    if (const auto engine = weakEngine.lock()) engine->dataModel->firstSortMode->setValue(firstSortModeFor(mode));
+  });
+  const auto rescan = withEngine([](OutputEngine& engine) { engine.launchScanOperation(); });
+  model.processFiles->addColdListener(rescan);
+  model.processFolders->addColdListener(rescan);
+  model.processSubFolders->addColdListener(rescan);
+  observe("outputFormat", [](OutputEngine& engine) { engine.renderCurrentList(); });
+  const auto resort = withEngine([](OutputEngine& engine) { engine.launchReSortOperation(); });
+  model.firstSortMode->addColdListener(resort);
+  model.secondSortMode->addColdListener(resort);
+  const auto render = withEngine([](OutputEngine& engine) { engine.renderCurrentList(); });
+  model.boolValuesMode->addColdListener(render);
+  model.nullValuesMode->addColdListener(render);
+  model.dateFormatMode->addColdListener(render);
+  model.multiLineMode->addColdListener(render);
+  model.linebreaksMode->addColdListener(render);
+  model.quoteStrings->addColdListener(render);
+  model.includeColumnTitlesMode->addColdListener(render);
+  model.htmlIndentationMode->addColdListener(render);
+  model.htmlColumnIdHeaderMode->addColdListener(render);
+  model.htmlColumnClassMode->addColdListener(render);
+  model.jsonIndentationMode->addColdListener(render);
+  model.jsonDateFormatMode->addColdListener(render);
+
+  launchScanOperation();
+}
+
+void OutputEngine::launchScanOperation() {
+  if (!dataModel) return;
+  auto operation = std::make_shared<ScannerOperation>(*this, dataModel->createSnapshot());
+  operationQueue.cancelAllOperations();
+  operationQueue.addOperation(std::move(operation));
+}
+
+void OutputEngine::launchReSortOperation() {
+  if (!dataModel) return;
+  const auto list = flatFileList();
+  if (!list) return;
+  operationQueue.addOperation(std::make_shared<ReSortFlatFileListOperation>(*this, list, dataModel->createSnapshot()));
+}
+
+void OutputEngine::launchOutputOperation(const DataModelSnapshot& dataModelSnapshot,
+                                         std::shared_ptr<const FlatFileList> list) {
+  const auto format = outputFormats.find(dataModelSnapshot.outputFormat);
+  if (format == outputFormats.end() || !format->second) return;
+  operationQueue.addOperation(format->second->getOutputOperation(dataModelSnapshot, *this, std::move(list)));
+}
+
+void OutputEngine::renderCurrentList() {
+  if (!dataModel) return;
+  if (const auto list = flatFileList()) launchOutputOperation(dataModel->createSnapshot(), list);
+}
+
+void OutputEngine::scanOperationFinished(ScannerOperation& scanOperation) {
+  if (!scanOperation.flatFileList) return;
+  ++pendingHandOvers;
+  serialQueue.async([this, list = scanOperation.flatFileList, snapshot = scanOperation.dataModelSnapshot] {
+    handOver(list, snapshot, true);
+    --pendingHandOvers;
+  });
+}
+
+void OutputEngine::reSortOperationFinished(ReSortFlatFileListOperation& reSortOperation) {
+  if (!reSortOperation.resortedFlatFileList) return;
+  ++pendingHandOvers;
+  serialQueue.async([this, base = reSortOperation.flatFileList, list = reSortOperation.resortedFlatFileList,
+                     snapshot = reSortOperation.dataModelSnapshot] {
+    struct Done {
+      std::atomic<int>& count;
+      ~Done() { --count; }
+    } done{pendingHandOvers};
+    if (base != flatFileList_) {
+      // A newer list arrived since this re-sort began; handing the old one over would drop the
+      // newer list's files. Sort the current list instead, in this re-sort's orders.
+      if (!stopping && flatFileList_) {
+        operationQueue.addOperation(std::make_shared<ReSortFlatFileListOperation>(*this, flatFileList_, snapshot));
+      }
+      return;
+    }
+    handOver(list, snapshot, false);
+  });
+}
+
+void OutputEngine::handOver(std::shared_ptr<const FlatFileList> list, const DataModelSnapshot& snapshot, bool afterScan) {
+  flatFileList_ = std::move(list);
+  if (afterScan) currentFileCount_ = static_cast<std::int64_t>(flatFileList_->files.size());
+  if (stopping) return;
+  launchOutputOperation(snapshot, flatFileList_);
+  updatePreviewTable();
+}
+
+void OutputEngine::outputOperationFinished(const OutputFormatOperationType& outputOperation) {
+  serialQueue.sync([&] {
+    currentOutputString_ = outputOperation.outputString();
+    currentFileCount_ = outputOperation.totalFileCount();
+  });
+}
+
+void OutputEngine::updatePreviewTable() {
+  platform::MainQueue::async([weakEngine = weak_from_this()] {
+    const auto engine = weakEngine.lock();
+    if (!engine) return;
+    if (!engine->previewTableUpdater) platform::fatal("OutputEngine: no item table to show the file list");
+    engine->previewTableUpdater(engine->flatFileList());
+  });
+}
+
+OutputEngineViewModel OutputEngine::createOutputEngineViewModel() {
+  return serialQueue.sync([this] {
+    OutputEngineViewModel viewModel;
+    viewModel.currentNumberOfMetadataItems = MetadataStorage::shared().itemCounter();
+    viewModel.currentNumberOfItems = currentFileCount_.value_or(0);
+    const auto operations = operationQueue.operations();
+    if (operations.empty()) return viewModel;
+    const auto* running = dynamic_cast<const OutputEngineOperationType*>(operations.front().get());
+    if (!running) return viewModel;
+    viewModel.activeStage = running->type();
+    viewModel.currentItemProcessing = running->currentFileCount();
+    viewModel.totalItemProcessing = running->totalFileCount();
+    viewModel.indeterminateProgress = running->indeterminateProgress();
+    return viewModel;
+  });
+}
+
+bool OutputEngine::isIdle() {
+  // A finished scan or re-sort counts its hand-over before it leaves the queue.
+  return serialQueue.sync([this] { return operationQueue.operationCount() == 0 && pendingHandOvers == 0; });
+}
+
+std::shared_ptr<const FlatFileList> OutputEngine::flatFileList() {
+  return serialQueue.sync([this] { return flatFileList_; });
+}
+
+std::optional<std::string> OutputEngine::currentOutputString() {
+  return serialQueue.sync([this] { return currentOutputString_; });
+}
+
+std::optional<std::int64_t> OutputEngine::currentFileCount() {
+  return serialQueue.sync([this] { return currentFileCount_; });
+}
+
+}  // namespace pellora

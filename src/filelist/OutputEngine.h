@@ -1,0 +1,98 @@
+#pragma once
+// Keeps the flat file list of the stored sources, sorted by the model's two orders, and renders it
+// in the chosen output format. Each change it watches launches one kind of work: a change of the
+// sources a scan (cancelling all queued work), a change of a sort order a re-sort, a change of the
+// format, the columns or an output option a rendering. The work runs one operation at a time on
+// the engine's own queue, never on the main thread; results are handed over on the engine's serial
+// queue and the item tables are refreshed on the main queue.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalogue/FlatFileList.h"
+#include "filelist/OutputEngineViewModel.h"
+#include "filelist/OutputFormatType.h"
+#include "location/DataModelSnapshot.h"
+#include "location/OutputFormatIndexEnum.h"
+#include "platform/core/OperationQueue.h"
+#include "platform/core/SerialQueue.h"
+#include "toolkit/variables/KVOResponder.h"
+
+namespace pellora {
+
+class DataModel;
+class ScannerOperation;
+class ReSortFlatFileListOperation;
+
+class OutputEngine : public std::enable_shared_from_this<OutputEngine> {
+ public:
+  using OutputFormats = std::map<OutputFormatIndexEnum, std::shared_ptr<const OutputFormatType>>;
+  // Hands the list (absent before the first scan) to the item tables; called on the main queue.
+  using PreviewTableUpdater = std::function<void(const std::shared_ptr<const FlatFileList>& flatFileList)>;
+
+  // The engine with a format for each output format there is; it starts nothing.
+  static std::shared_ptr<OutputEngine> make();
+  // The engine with the given formats (a format left out renders nothing).
+  static std::shared_ptr<OutputEngine> make(OutputFormats outputFormats);
+  // Cancels what is queued and waits for the running operation.
+  ~OutputEngine();
+  OutputEngine(const OutputEngine&) = delete;
+  OutputEngine& operator=(const OutputEngine&) = delete;
+
+  // On the main thread, once: observes the model and the stored lists, then launches the first
+  // scan. Without a model nothing happens.
+  void startListening(std::shared_ptr<DataModel> dataModel);
+  // Set by the main window before the engine starts; a refresh without one is a programming error.
+  void setPreviewTableUpdater(PreviewTableUpdater updater);
+
+  void launchScanOperation();
+  void launchReSortOperation();
+  void launchOutputOperation(const DataModelSnapshot& dataModelSnapshot, std::shared_ptr<const FlatFileList> flatFileList);
+
+  // Called by the operations on their own thread when they are done.
+  void scanOperationFinished(ScannerOperation& scanOperation);
+  void reSortOperationFinished(ReSortFlatFileListOperation& reSortOperation);
+  void outputOperationFinished(const OutputFormatOperationType& outputOperation);
+
+  void updatePreviewTable();
+
+  // The progress of the running operation, or ready; waits for the serial queue, never for the main thread.
+  OutputEngineViewModel createOutputEngineViewModel();
+  // Whether nothing is queued, running or being handed over (for tests and benchmarks).
+  bool isIdle();
+  // The current sorted list, absent until the first scan has finished.
+  std::shared_ptr<const FlatFileList> flatFileList();
+  // The text of the last finished rendering.
+  std::optional<std::string> currentOutputString();
+  // The number of files of the current list.
+  std::optional<std::int64_t> currentFileCount();
+
+ private:
+  explicit OutputEngine(OutputFormats outputFormats);
+  // Renders the current list with a new snapshot, when there is a list.
+  void renderCurrentList();
+  // On serialQueue: makes the list current and follows it with a rendering and a table refresh.
+  void handOver(std::shared_ptr<const FlatFileList> list, const DataModelSnapshot& snapshot, bool afterScan);
+
+  // Written on serialQueue only.
+  std::shared_ptr<const FlatFileList> flatFileList_;
+  std::vector<std::unique_ptr<KVOResponder>> kvoResponders;
+  platform::SerialQueue serialQueue{"outputEngineSerialQueue"};
+  platform::OperationQueue operationQueue{"mainOperationQueue", 1};
+  std::optional<std::string> currentOutputString_;
+  std::optional<std::int64_t> currentFileCount_;
+  const OutputFormats outputFormats;
+
+  std::shared_ptr<DataModel> dataModel;
+  PreviewTableUpdater previewTableUpdater;
+  // Set while the engine goes: hand-overs then launch nothing more.
+  std::atomic<bool> stopping{false};
+  std::atomic<int> pendingHandOvers{0};
+};
+
+}  // namespace pellora

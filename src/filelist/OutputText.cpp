@@ -1,0 +1,96 @@
+#include "filelist/OutputText.h"
+
+#include <algorithm>
+
+#include "catalogue/DescriptiveTagSpace.h"
+#include "catalogue/TagManager.h"
+
+namespace pellora {
+
+std::string_view lineBreak(std::int64_t linebreaksMode) {
+  switch (linebreaksMode) {
+    case 1: return "\r";
+    case 2: return "\r\n";
+    default: return "\n";
+  }
+}
+
+std::string indentationUnit(std::int64_t indentationMode) {
+  if (indentationMode == 1) return "\t";
+  if (indentationMode >= 2 && indentationMode <= 7) return std::string(static_cast<size_t>(indentationMode - 1), ' ');
+  return "";
+}
+
+std::string indentation(const std::string& unit, std::int64_t level) {
+  std::string text;
+  for (std::int64_t i = 0; i < level; ++i) text += unit;
+  return text;
+}
+
+std::string doublingQuotes(std::string_view text) {
+  std::string doubled;
+  doubled.reserve(text.size());
+  for (const char c : text) {
+    doubled += c;
+    if (c == '"') doubled += '"';
+  }
+  return doubled;
+}
+
+std::string columnTitle(const std::string& columnId, bool withAbbreviation) {
+  const auto& tags = TagManager::shared();
+  const auto name = tags.columnNameTranslations.find(columnId);
+  std::string title = name == tags.columnNameTranslations.end() ? columnId : name->second;
+  if (!withAbbreviation) return title;
+  const auto space = tags.columnIDsToDescriptiveTagSpaceMapping.find(columnId);
+  if (space == tags.columnIDsToDescriptiveTagSpaceMapping.end()) return title;
+  if (const auto abbreviation = localizedAbbreviation(space->second)) title += " (" + *abbreviation + ")";
+  return title;
+}
+
+const std::string* nodeFieldValue(const Node& node, std::string_view columnId) {
+  if (columnId == "name") return &node.name;
+  if (columnId == "absolute_path") return &node.absolutePath;
+  if (columnId == "file_name") return &node.fileName;
+  if (columnId == "relative_path") return &node.relativePath;
+  if (columnId == "absolute_parent_path") return &node.absoluteParentPath;
+  return nullptr;
+}
+
+std::string textOf(WrappedMetaDataValue value, const std::string& columnId, const MetadataItemFormatterType& formatter) {
+  if (auto* text = value.get<WrappedMetaDataValue::StringValue>()) return std::move(text->value);
+  if (const auto* date = value.get<WrappedMetaDataValue::DateValue>()) return formatter.formatDate(date->value, columnId);
+  if (const auto* flag = value.get<WrappedMetaDataValue::BoolValue>()) return formatter.formatBoolValue(flag->value, columnId);
+  if (const auto* number = value.get<WrappedMetaDataValue::NSInteger>()) {
+    return formatter.formatNumber(number->value, columnId);
+  }
+  return formatter.formatNullValue(columnId);
+}
+
+std::string columnValue(Node& node, const std::string& columnId, const MetadataItemFormatterType& formatter) {
+  if (const auto* field = nodeFieldValue(node, columnId)) return *field;
+  return textOf(node.getWrappedValueSync(columnId), columnId, formatter);
+}
+
+void forEachRow(const FlatFileList& list, const std::vector<std::string>& columns,
+                const std::function<void(Node& node, std::vector<WrappedMetaDataValue>& values)>& row) {
+  constexpr size_t blockSize = 256;
+  std::vector<Node*> block;
+  std::vector<std::vector<WrappedMetaDataValue>> byColumn(columns.size());
+  std::vector<WrappedMetaDataValue> values(columns.size());
+  for (size_t start = 0; start < list.files.size(); start += blockSize) {
+    block.clear();
+    for (size_t i = start; i < std::min(start + blockSize, list.files.size()); ++i) block.push_back(list.files[i].get());
+    for (size_t column = 0; column < columns.size(); ++column) {
+      const bool nodeField = !block.empty() && nodeFieldValue(*block.front(), columns[column]);
+      byColumn[column] = nodeField ? std::vector<WrappedMetaDataValue>(block.size())
+                                   : Node::getWrappedValuesSync(block, columns[column]);
+    }
+    for (size_t i = 0; i < block.size(); ++i) {
+      for (size_t column = 0; column < columns.size(); ++column) values[column] = std::move(byColumn[column][i]);
+      row(*block[i], values);
+    }
+  }
+}
+
+}  // namespace pellora

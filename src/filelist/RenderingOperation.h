@@ -1,0 +1,49 @@
+#pragma once
+// What the renderings of the output formats share: the snapshot they were launched with (never
+// the live model, so later option changes do not reach them), the list, an item formatter and the
+// growing text. A rendering cancelled before it starts renders and reports nothing; once started
+// it runs to its end and reports to the engine.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "catalogue/FlatFileList.h"
+#include "catalogue/MetadataItemFormatterType.h"
+#include "filelist/OutputFormatOperationType.h"
+#include "location/DataModelSnapshot.h"
+
+namespace pellora {
+
+class OutputEngine;
+
+class RenderingOperation : public OutputFormatOperation {
+ public:
+  RenderingOperation(OutputEngine& outputEngine, DataModelSnapshot dataModelSnapshot,
+                     std::shared_ptr<const FlatFileList> flatFileList,
+                     std::unique_ptr<MetadataItemFormatterType> itemFormatter);
+
+  void main() final;
+
+  std::int64_t currentFileCount() const override { return currentFileCount_; }
+  std::int64_t totalFileCount() const override { return totalFileCount_; }
+  OutputOperationTypeEnum type() const override { return OutputOperationTypeEnum::computingOutput; }
+  bool indeterminateProgress() const override { return false; }
+  std::string outputString() const override { return outputString_; }
+
+ protected:
+  // Builds outputString_ from the list, on the engine's worker thread.
+  virtual void render() = 0;
+  // After the engine has the text (the copy formats put it on the pasteboard).
+  virtual void reported() {}
+
+  std::atomic<std::int64_t> currentFileCount_{0};
+  const std::int64_t totalFileCount_;
+  OutputEngine& outputEngine;
+  const DataModelSnapshot dataModelSnapshot;
+  const std::shared_ptr<const FlatFileList> flatFileList;
+  std::string outputString_;
+  const std::unique_ptr<MetadataItemFormatterType> itemFormatter;
+};
+
+}  // namespace pellora

@@ -1,0 +1,51 @@
+#include "filelist/ScannerOperation.h"
+
+#include "filelist/OutputEngine.h"
+#include "platform/core/FileAttributes.h"
+#include "platform/core/FilePackage.h"
+#include "platform/core/PathText.h"
+
+namespace pellora {
+namespace {
+// Whether the path exists and is a folder, following a final symbolic link.
+bool isFolder(const std::string& path) {
+  const auto attributes = platform::FileAttributes::read(path);
+  return attributes && attributes->type == platform::FileAttributes::Type::directory;
+}
+}  // namespace
+
+ScannerOperation::ScannerOperation(OutputEngine& outputEngine, DataModelSnapshot dataModelSnapshot)
+    : outputEngine(outputEngine), dataModelSnapshot(std::move(dataModelSnapshot)) {
+  scanner.setCancellationCheck([this] { return isCancelled(); });
+}
+
+void ScannerOperation::main() {
+  if (isCancelled()) return;
+  if (dataModelSnapshot.sourceList.empty()) {
+    flatFileList = std::make_shared<FlatFileList>();
+    if (!isCancelled()) outputEngine.scanOperationFinished(*this);
+    return;
+  }
+  scanner.firstSortMode = dataModelSnapshot.firstSortMode;
+  scanner.secondSortMode = dataModelSnapshot.secondSortMode;
+  for (const auto& sourcePath : dataModelSnapshot.sourceList) {
+    if (isCancelled()) return;  // reports nothing; no need to walk the rest
+    if (isFolder(sourcePath) && !platform::isFilePackageAtPath(sourcePath)) {
+      scanner.deepScan(sourcePath, true, false);
+    } else {
+      // Also a path that does not exist: it is left to the readers to find nothing.
+      scanner.createOneFile(sourcePath, "");
+    }
+    scanner.isSorting = true;
+    scanner.flatFileList.sort(scanner.firstSortMode, scanner.secondSortMode);
+  }
+  flatFileList = std::make_shared<FlatFileList>(std::move(scanner.flatFileList));
+  if (!isCancelled()) outputEngine.scanOperationFinished(*this);
+}
+
+void ScannerOperation::ListedOnceFileScanner::createOneFile(const std::string& path, const std::string& relativePath) {
+  if (!listedPaths.insert(platform::standardizingPath(path)).second) return;
+  FileScanner::createOneFile(path, relativePath);
+}
+
+}  // namespace pellora

@@ -1,0 +1,116 @@
+#include "platform/map/AnnotationClusterer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include <absl/container/flat_hash_map.h>
+
+namespace pellora::platform {
+
+namespace {
+struct Seed {
+  double x;
+  double y;
+  std::size_t nextInCell;  // the next seed of the same cell and group, or none
+  std::size_t memberCount;
+};
+constexpr std::size_t none = static_cast<std::size_t>(-1);
+
+std::int64_t cellKey(std::int64_t column, std::int64_t row) { return (column << 32) ^ (row & 0xffffffff); }
+}  // namespace
+
+void AnnotationClusterer::update(const std::vector<Candidate>& candidates, double scale) {
+  // Seeds in order of creation, each in its group's grid cell (by seed point); `seedOf` gives
+  // each candidate's seed.
+  std::vector<std::string> identifiers;
+  std::vector<absl::flat_hash_map<std::int64_t, std::size_t>> cells;  // per group: first seed of a cell
+  std::vector<Seed> seeds;
+  std::vector<std::size_t> seedOf(candidates.size());
+  std::size_t group = none;
+  constexpr double reach = distance * distance;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    const Candidate& candidate = candidates[i];
+    if (group == none || identifiers[group] != *candidate.identifier) {
+      const auto found = std::find(identifiers.begin(), identifiers.end(), *candidate.identifier);
+      group = static_cast<std::size_t>(found - identifiers.begin());
+      if (found == identifiers.end()) {
+        identifiers.push_back(*candidate.identifier);
+        cells.emplace_back();
+      }
+    }
+    auto& grid = cells[group];
+    const double x = candidate.world.x * scale;
+    const double y = candidate.world.y * scale;
+    // Cells twice the distance wide: the seeds in reach lie in the 2 x 2 cells nearest the point.
+    const double cx = x / (2 * distance), cy = y / (2 * distance);
+    const auto column = static_cast<std::int64_t>(std::floor(cx));
+    const auto row = static_cast<std::int64_t>(std::floor(cy));
+    const std::int64_t firstColumn = cx - static_cast<double>(column) < 0.5 ? column - 1 : column;
+    const std::int64_t firstRow = cy - static_cast<double>(row) < 0.5 ? row - 1 : row;
+    std::size_t best = none;
+    for (std::int64_t c = firstColumn; c <= firstColumn + 1; ++c) {
+      for (std::int64_t r = firstRow; r <= firstRow + 1; ++r) {
+        const auto found = grid.find(cellKey(c, r));
+        if (found == grid.end()) continue;
+        for (std::size_t index = found->second; index != none; index = seeds[index].nextInCell) {
+          const double dx = seeds[index].x - x, dy = seeds[index].y - y;
+          if (index < best && dx * dx + dy * dy <= reach) best = index;
+        }
+      }
+    }
+    if (best == none) {
+      best = seeds.size();
+      auto [slot, added] = grid.try_emplace(cellKey(column, row), best);
+      std::size_t next = none;
+      if (!added) {
+        next = slot->second;
+        slot->second = best;
+      }
+      seeds.push_back(Seed{x, y, next, 0});
+    }
+    ++seeds[best].memberCount;
+    seedOf[i] = best;
+  }
+
+  // Members of the seeds that became clusters, in insertion order.
+  std::vector<std::vector<std::shared_ptr<Annotation>>> members(seeds.size());
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    if (seeds[seedOf[i]].memberCount >= 2) members[seedOf[i]].push_back(*candidates[i].annotation);
+  }
+
+  std::map<MemberKey, std::shared_ptr<ClusterAnnotation>> previous = std::move(byMembers_);
+  byMembers_.clear();
+  clusters_.clear();
+  clusterOf_.clear();
+  for (std::size_t index = 0; index < seeds.size(); ++index) {
+    if (seeds[index].memberCount < 2) continue;
+    auto& seedMembers = members[index];
+    MemberKey key;
+    key.reserve(seedMembers.size());
+    for (const auto& member : seedMembers) key.push_back(member.get());
+    std::shared_ptr<ClusterAnnotation> cluster;
+    if (const auto found = previous.find(key); found != previous.end()) {
+      cluster = found->second;
+      cluster->setMembers(std::move(seedMembers));  // members may have moved
+    } else {
+      cluster = std::make_shared<ClusterAnnotation>(std::move(seedMembers));
+    }
+    for (const Annotation* member : key) clusterOf_[member] = cluster.get();
+    byMembers_.emplace(std::move(key), cluster);
+    clusters_.push_back(std::move(cluster));
+  }
+}
+
+ClusterAnnotation* AnnotationClusterer::clusterOf(const Annotation* annotation) const {
+  const auto found = clusterOf_.find(annotation);
+  return found == clusterOf_.end() ? nullptr : found->second;
+}
+
+void AnnotationClusterer::clear() {
+  clusters_.clear();
+  byMembers_.clear();
+  clusterOf_.clear();
+}
+
+}  // namespace pellora::platform

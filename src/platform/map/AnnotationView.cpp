@@ -1,0 +1,174 @@
+#include "platform/map/AnnotationView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/map/MapPalette.h"
+#include "platform/map/MapView.h"
+#include "platform/map/MarkerGlyphs.h"
+#include "platform/ui/DrawingContext.h"
+#include "platform/ui/TextLayout.h"
+#include "platform/ui/View.h"
+
+namespace pellora::platform {
+
+AnnotationView::AnnotationView(std::shared_ptr<Annotation> annotation, std::string reuseIdentifier)
+    : annotation_(annotation), reuseIdentifier_(std::move(reuseIdentifier)) {}
+
+AnnotationView::~AnnotationView() = default;
+
+void AnnotationView::setHidden(bool hidden) {
+  hidden_ = hidden;
+  changed();
+}
+
+void AnnotationView::setClusteringIdentifier(std::optional<std::string> identifier) {
+  clusteringIdentifier_ = std::move(identifier);
+}
+
+void AnnotationView::changed() const {
+  if (map_ != nullptr) map_->annotationViewDidChange();
+}
+
+Rect AnnotationView::frame() const { return map_ != nullptr ? map_->frameOfView(*this) : Rect(); }
+
+bool AnnotationView::contains(Point point, const View* view) const {
+  if (map_ == nullptr) return false;
+  return frame().contains(map_->convertPointFromView(point, view));
+}
+
+Window* AnnotationView::window() const { return map_ != nullptr ? map_->window() : nullptr; }
+
+bool AnnotationDrawing::claimTitle(const Rect& rect) {
+  const Rect placed(rect.minX() + origin.x, rect.minY() + origin.y, rect.width(), rect.height());
+  if (!selected && std::any_of(titles.begin(), titles.end(),
+                               [&](const Rect& taken) { return !taken.intersection(placed).isEmpty(); })) {
+    return false;
+  }
+  titles.push_back(placed);
+  return true;
+}
+
+// A plain view shows nothing of its own.
+void AnnotationView::draw(DrawingContext&, AnnotationDrawing&) const {}
+
+void MarkerAnnotationView::setMarkerTintColor(const Color& color) {
+  markerTint_ = color;
+  changed();
+}
+
+void MarkerAnnotationView::setGlyphTintColor(const Color& color) {
+  glyphTint_ = color;
+  changed();
+}
+
+void MarkerAnnotationView::setGlyphSymbolName(std::string name) {
+  glyph_ = std::move(name);
+  changed();
+}
+
+void MarkerAnnotationView::setTitleVisibility(FeatureVisibility visibility) {
+  titleVisibility_ = visibility;
+  changed();
+}
+
+void MarkerAnnotationView::setSubtitleVisibility(FeatureVisibility visibility) {
+  subtitleVisibility_ = visibility;
+  changed();
+}
+
+Size MarkerAnnotationView::size() const { return isSelected() ? Size{40, 52} : Size{28, 36}; }
+
+namespace {
+constexpr double titleWidth = 120;
+
+bool shows(FeatureVisibility visibility, bool selected) {
+  return visibility == FeatureVisibility::visible || (visibility == FeatureVisibility::adaptive && selected);
+}
+
+// One line of text centred on x, its top at `top`, over a soft backing; nothing where it would
+// cover another title. Returns the height taken.
+double drawCentredLine(DrawingContext& context, const std::string& text, const Font& font, const Color& color,
+                       AnnotationDrawing& drawing, double x, double top) {
+  const MapPalette& palette = drawing.palette;
+  const std::string shown = TextLayout::truncated(text, font, titleWidth, LineBreakMode::byTruncatingTail);
+  const Size size = TextLayout::boundingSize(shown, font);
+  const Rect box(x - size.width / 2, top - size.height, size.width, size.height);
+  if (!drawing.claimTitle(Rect(box.minX() - 3, box.minY(), box.width() + 6, box.height()))) return 0;
+  context.setFillColor(palette.labelBackground);
+  context.fillPath(BezierPath::roundedRect(Rect(box.minX() - 3, box.minY(), box.width() + 6, box.height()), 3, 3),
+                   WindingRule::nonZero);
+  context.drawText(shown, box, font, color);
+  return size.height;
+}
+
+// The number of members, in a small badge at the marker's upper right.
+void drawCountBadge(DrawingContext& context, std::size_t count, Size marker) {
+  const Font font = Font::boldSystemFont(10);
+  const std::string text = std::to_string(count);
+  const Size size = TextLayout::boundingSize(text, font);
+  const double height = size.height + 2;
+  const double width = std::max(height, size.width + 8);
+  const Rect badge(marker.width - width / 2 - 2, marker.height - height + 2, width, height);
+  context.setFillColor(Color::white());
+  context.fillPath(BezierPath::roundedRect(badge, height / 2, height / 2), WindingRule::nonZero);
+  context.setStrokeColor(Color{0, 0, 0, 0.35});
+  context.setLineWidth(0.5);
+  context.strokePath(BezierPath::roundedRect(badge, height / 2, height / 2));
+  context.drawText(text, Rect(badge.midX() - size.width / 2, badge.maxY() - 1 - size.height, size.width, size.height),
+                   font, Color{0.1, 0.1, 0.1, 1});
+}
+}  // namespace
+
+std::string MarkerAnnotationView::pictureKey(const MapPalette& palette, std::size_t count) const {
+  std::string key = "marker " + glyph_;
+  for (const Color& color : {markerTint_, glyphTint_, isSelected() ? palette.selectionRing : palette.markerOutline}) {
+    const Color shown = color.resolved();  // a system colour's light or dark value
+    for (const double component : {shown.red, shown.green, shown.blue, shown.alpha}) {
+      key += ' ' + std::to_string(std::lround(component * 255));
+    }
+  }
+  return key + (isSelected() ? " selected " : " ") + std::to_string(count);
+}
+
+void MarkerAnnotationView::draw(DrawingContext& context, AnnotationDrawing& drawing) const {
+  const MapPalette& palette = drawing.palette;
+  const Size box = size();
+  const double radius = box.width / 2;
+  const std::shared_ptr<Annotation> shown = annotation();
+  const auto* cluster = dynamic_cast<const ClusterAnnotation*>(shown.get());
+  const std::size_t count = cluster != nullptr ? cluster->memberAnnotations().size() : 0;
+
+  // The balloon, its glyph and the badge are one picture, the same for every marker that looks alike.
+  constexpr double pad = 3;
+  const Rect picture(-pad, -pad, box.width + 2 * pad + 16, box.height + 2 * pad);
+  context.drawCached(pictureKey(palette, count), picture, [&](DrawingContext& canvas) {
+    canvas.translate(pad, pad);
+    const Point centre{radius, box.height - radius};
+    const BezierPath balloon = markerBalloonPath(centre, radius, Point{radius, 0});
+    canvas.setFillColor(markerTint_);
+    canvas.fillPath(balloon, WindingRule::nonZero);
+    canvas.setStrokeColor(isSelected() ? palette.selectionRing : palette.markerOutline);
+    canvas.setLineWidth(isSelected() ? 1.5 : 1);
+    canvas.strokePath(balloon);
+    drawMarkerGlyph(canvas, glyph_, Rect(centre.x - radius * 0.55, centre.y - radius * 0.55, radius * 1.1, radius * 1.1),
+                    glyphTint_);
+    if (cluster != nullptr) drawCountBadge(canvas, count, box);
+  });
+
+  if (!shown) return;
+  double top = -2;
+  const std::string title = shown->title();
+  if (!title.empty() && shows(titleVisibility_, isSelected())) {
+    const double height = drawCentredLine(context, title, Font::boldSystemFont(11), palette.placeLabel, drawing, radius, top);
+    if (height == 0) return;  // no subtitle under a title that is not shown
+    top -= height;
+  }
+  const std::string subtitle = shown->subtitle();
+  if (!subtitle.empty() && shows(subtitleVisibility_, isSelected())) {
+    drawCentredLine(context, subtitle, Font::systemFont(10), palette.placeLabel, drawing, radius, top - 1);
+  }
+}
+
+}  // namespace pellora::platform

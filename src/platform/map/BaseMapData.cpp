@@ -1,0 +1,136 @@
+#include "platform/map/BaseMapData.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+#include "platform/core/ConcurrentQueue.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+
+namespace pellora::platform {
+
+namespace {
+class Reader {
+ public:
+  explicit Reader(std::vector<char> bytes) : bytes_(std::move(bytes)) {}
+  bool ok() const { return ok_; }
+  std::uint32_t uint32() {
+    std::uint32_t value = 0;
+    take(&value, sizeof value);
+    return value;
+  }
+  float float32() {
+    float value = 0;
+    take(&value, sizeof value);
+    return value;
+  }
+  bool magic(const char* expected, std::size_t size) {
+    if (!ok_ || bytes_.size() < size || std::memcmp(bytes_.data(), expected, size) != 0) return ok_ = false;
+    offset_ = size;
+    return true;
+  }
+  std::size_t remaining() const { return bytes_.size() - offset_; }
+
+ private:
+  void take(void* out, std::size_t size) {
+    if (!ok_ || remaining() < size) {
+      ok_ = false;
+      return;
+    }
+    std::memcpy(out, bytes_.data() + offset_, size);  // the files are little-endian, as this machine
+    offset_ += size;
+  }
+  std::vector<char> bytes_;
+  std::size_t offset_ = 0;
+  bool ok_ = true;
+};
+
+bool readLayer(Reader& reader, std::vector<MapShape>& shapes) {
+  const std::uint32_t count = reader.uint32();
+  if (!reader.ok() || count > reader.remaining() / 20) return false;
+  shapes.resize(count);
+  for (MapShape& shape : shapes) {
+    const float minLon = reader.float32(), minLat = reader.float32();
+    const float maxLon = reader.float32(), maxLat = reader.float32();
+    shape.minX = mercator::xForLongitude(minLon);
+    shape.maxX = mercator::xForLongitude(maxLon);
+    shape.minY = mercator::yForLatitude(maxLat);
+    shape.maxY = mercator::yForLatitude(minLat);
+    const std::uint32_t ringCount = reader.uint32();
+    if (!reader.ok() || ringCount > reader.remaining() / 4) return false;
+    shape.rings.resize(ringCount);
+    for (auto& ring : shape.rings) {
+      const std::uint32_t points = reader.uint32();
+      if (!reader.ok() || points > reader.remaining() / 8) return false;
+      ring.resize(points);
+      for (auto& point : ring) {
+        const double lon = reader.float32();
+        const double lat = reader.float32();
+        point = {mercator::xForLongitude(lon), mercator::yForLatitude(lat)};
+      }
+    }
+  }
+  return reader.ok();
+}
+}  // namespace
+
+std::optional<BaseMapData> BaseMapData::read(const std::filesystem::path& path, std::string& error) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    error = "cannot open " + path.string();
+    return std::nullopt;
+  }
+  Reader reader(std::vector<char>(std::istreambuf_iterator<char>(file), {}));
+  BaseMapData data;
+  if (!reader.magic("PLMAP1\0\0", 8) || reader.uint32() != 3 || !readLayer(reader, data.land) ||
+      !readLayer(reader, data.borders) || !readLayer(reader, data.coasts)) {
+    error = "damaged map data in " + path.string();
+    return std::nullopt;
+  }
+  return data;
+}
+
+namespace {
+// The loaded levels, and a loader that reads the finer ones ahead of need; the loader is
+// destroyed first, so it finishes before the levels go.
+struct Store {
+  std::mutex mutex;
+  std::array<std::optional<std::optional<BaseMapData>>, 3> levels;
+  ConcurrentQueue loader{"pellora.map-data", 1};
+};
+
+Store& store() {
+  static Store shared;
+  return shared;
+}
+}  // namespace
+
+const BaseMapData* baseMapData(MapDetail detail) {
+  static constexpr std::array<const char*, 3> names{"world-110m.bin", "world-50m.bin", "world-10m.bin"};
+  const auto index = static_cast<std::size_t>(detail);
+  Store& shared = store();
+  std::lock_guard lock(shared.mutex);
+  auto& level = shared.levels[index];
+  if (!level) {
+    std::string error;
+    level = BaseMapData::read(resourcesDirectory() / "map" / names[index], error);
+    if (!*level) platformLog("map: " + error);
+  }
+  return *level ? &**level : nullptr;
+}
+
+void preloadBaseMapData() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (const MapDetail detail : {MapDetail::coarse, MapDetail::medium, MapDetail::fine}) {
+      store().loader.async([detail] { baseMapData(detail); });
+    }
+  });
+}
+
+}  // namespace pellora::platform

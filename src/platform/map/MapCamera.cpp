@@ -1,0 +1,121 @@
+#include "platform/map/MapCamera.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pellora::platform {
+
+namespace {
+constexpr double minimumSpan = 1e-5;
+}  // namespace
+
+MapCamera::MapCamera() = default;
+
+void MapCamera::setViewSize(Size size) {
+  viewSize_ = size;
+  if (size.width <= 0 || size.height <= 0) return;
+  if (pending_) {
+    const CoordinateRegion region = *pending_;
+    pending_.reset();
+    fit(region);
+  }
+  scale_ = std::max(scale_, minimumScale());
+}
+
+std::optional<CoordinateRegion> MapCamera::sanitized(const CoordinateRegion& region) {
+  const CoordinateSpan& span = region.span;
+  if (!isValidCoordinate(region.center) || !std::isfinite(span.latitudeDelta) || !std::isfinite(span.longitudeDelta) ||
+      span.latitudeDelta <= 0 || span.longitudeDelta <= 0) {
+    return std::nullopt;
+  }
+  CoordinateRegion result;
+  result.center.latitude = std::clamp(region.center.latitude, -mercator::maximumLatitude, mercator::maximumLatitude);
+  result.center.longitude = mercator::wrapLongitude(region.center.longitude);
+  result.span.latitudeDelta = std::clamp(span.latitudeDelta, minimumSpan, 180.0);
+  result.span.longitudeDelta = std::clamp(span.longitudeDelta, minimumSpan, 360.0);
+  return result;
+}
+
+bool MapCamera::setRegion(const CoordinateRegion& region) {
+  const std::optional<CoordinateRegion> clean = sanitized(region);
+  if (!clean) return false;
+  if (viewSize_.width <= 0 || viewSize_.height <= 0) {
+    pending_ = clean;
+    center_ = mercator::project(clean->center);
+    return true;
+  }
+  fit(*clean);
+  return true;
+}
+
+void MapCamera::fit(const CoordinateRegion& region) {
+  center_ = mercator::project(region.center);
+  const double worldWidth = region.span.longitudeDelta / 360;
+  // The view is symmetric around the centre in world units, the span is not: fit the larger half.
+  const double north = mercator::yForLatitude(region.center.latitude + region.span.latitudeDelta / 2);
+  const double south = mercator::yForLatitude(region.center.latitude - region.span.latitudeDelta / 2);
+  const double worldHeight = 2 * std::max(center_.y - north, south - center_.y);
+  double scale = viewSize_.width / worldWidth;
+  if (worldHeight > 0) scale = std::min(scale, viewSize_.height / worldHeight);
+  scale_ = std::max(scale, minimumScale());
+}
+
+CoordinateRegion MapCamera::region() const {
+  if (pending_) return *pending_;
+  CoordinateRegion region;
+  region.center = centerCoordinate();
+  const double halfHeight = viewSize_.height / (2 * scale_);
+  region.span.latitudeDelta =
+      mercator::latitudeForY(center_.y - halfHeight) - mercator::latitudeForY(center_.y + halfHeight);
+  region.span.longitudeDelta = std::min(360.0, viewSize_.width / scale_ * 360);
+  return region;
+}
+
+bool MapCamera::setCenterCoordinate(const LocationCoordinate2D& center) {
+  if (!isValidCoordinate(center)) return false;
+  LocationCoordinate2D clean{std::clamp(center.latitude, -mercator::maximumLatitude, mercator::maximumLatitude),
+                             mercator::wrapLongitude(center.longitude)};
+  center_ = mercator::project(clean);
+  if (pending_) pending_->center = clean;
+  return true;
+}
+
+LocationCoordinate2D MapCamera::centerCoordinate() const {
+  LocationCoordinate2D center = mercator::unproject(center_);
+  center.longitude = mercator::wrapLongitude(center.longitude);
+  return center;
+}
+
+void MapCamera::setCenterAndScale(mercator::WorldPoint center, double scale) {
+  center.x -= std::floor(center.x);
+  center.y = std::clamp(center.y, 0.0, 1.0);
+  center_ = center;
+  scale_ = std::max(scale, minimumScale());
+}
+
+double MapCamera::minimumScale() const { return std::max(1.0, viewSize_.width); }
+
+double MapCamera::nearestCopy(double x) const { return x - std::round(x - center_.x); }
+
+Point MapCamera::pointForWorld(mercator::WorldPoint world) const {
+  return Point{(world.x - center_.x) * scale_ + viewSize_.width / 2,
+               (center_.y - world.y) * scale_ + viewSize_.height / 2};
+}
+
+mercator::WorldPoint MapCamera::worldForPoint(Point point) const {
+  return {center_.x + (point.x - viewSize_.width / 2) / scale_, center_.y - (point.y - viewSize_.height / 2) / scale_};
+}
+
+Point MapCamera::pointForCoordinate(const LocationCoordinate2D& coordinate) const {
+  mercator::WorldPoint world = mercator::project(coordinate);
+  world.x = nearestCopy(world.x);
+  return pointForWorld(world);
+}
+
+LocationCoordinate2D MapCamera::coordinateForPoint(Point point) const {
+  LocationCoordinate2D coordinate = mercator::unproject(worldForPoint(point));
+  coordinate.longitude = mercator::wrapLongitude(coordinate.longitude);
+  return coordinate;
+}
+
+}  // namespace pellora::platform

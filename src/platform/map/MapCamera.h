@@ -1,0 +1,56 @@
+#pragma once
+// What a map shows: a centre in world units and a scale in points per world unit, for a view of
+// a given size (y up). The world repeats sideways; conversions take the copy of a coordinate
+// nearest the centre. The scale never shows less than the world's full width.
+#include <optional>
+
+#include "platform/map/CoordinateRegion.h"
+#include "platform/map/Mercator.h"
+#include "platform/ui/Geometry.h"
+
+namespace pellora::platform {
+
+class MapCamera {
+ public:
+  MapCamera();
+
+  Size viewSize() const { return viewSize_; }
+  // A region set while the size is zero is fitted once the view has a size.
+  void setViewSize(Size size);
+
+  // Fits the region into the view: the largest scale at which both spans fit. A centre that is
+  // not a valid coordinate, or a span that is not a finite positive number, is rejected (false).
+  // The centre latitude is clamped to the square world, spans to [1e-5, 180] and [1e-5, 360].
+  bool setRegion(const CoordinateRegion& region);
+  // The region shown: the centre's coordinate and the spans of the view's edges.
+  CoordinateRegion region() const;
+  // Keeps the scale; false for a coordinate that is not valid.
+  bool setCenterCoordinate(const LocationCoordinate2D& center);
+  LocationCoordinate2D centerCoordinate() const;
+
+  mercator::WorldPoint center() const { return center_; }
+  double scale() const { return scale_; }
+  void setCenterAndScale(mercator::WorldPoint center, double scale);
+
+  // View points (y up, origin at the view's lower-left corner).
+  Point pointForWorld(mercator::WorldPoint world) const;
+  mercator::WorldPoint worldForPoint(Point point) const;
+  Point pointForCoordinate(const LocationCoordinate2D& coordinate) const;
+  LocationCoordinate2D coordinateForPoint(Point point) const;
+  // The world x of the copy of `x` nearest the centre.
+  double nearestCopy(double x) const;
+
+  // Clamps a region as setRegion does; nullopt when it is rejected.
+  static std::optional<CoordinateRegion> sanitized(const CoordinateRegion& region);
+
+ private:
+  void fit(const CoordinateRegion& region);
+  double minimumScale() const;
+
+  Size viewSize_;
+  mercator::WorldPoint center_{0.5, 0.5};
+  double scale_ = 256;
+  std::optional<CoordinateRegion> pending_;
+};
+
+}  // namespace pellora::platform

@@ -1,0 +1,163 @@
+#include "platform/map/MapDecorations.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "platform/ui/DrawingContext.h"
+#include "platform/ui/TextLayout.h"
+
+namespace pellora::platform {
+
+namespace {
+constexpr double earthCircumference = 40075016.686;  // metres at the equator
+const Font labelFont = Font::systemFont(10);
+
+std::string degreesText(double value, char positive, char negative) {
+  const double magnitude = std::abs(value);
+  char text[32];
+  const int decimals = magnitude == std::round(magnitude) ? 0 : (magnitude * 10 == std::round(magnitude * 10) ? 1 : 2);
+  std::snprintf(text, sizeof text, "%.*f°", decimals, magnitude);
+  std::string result = text;
+  if (std::round(value * 100) != 0 && std::abs(std::abs(value) - 180) > 1e-9) result += value > 0 ? positive : negative;
+  return result;
+}
+
+void drawBackedText(DrawingContext& context, const std::string& text, Point topLeft, const Font& font,
+                    const Color& color, const Color& backing) {
+  const Size size = TextLayout::boundingSize(text, font);
+  const Rect box(topLeft.x, topLeft.y - size.height, size.width, size.height);
+  context.setFillColor(backing);
+  context.fillPath(BezierPath::roundedRect(Rect(box.minX() - 3, box.minY(), box.width() + 6, box.height()), 3, 3),
+                   WindingRule::nonZero);
+  context.drawText(text, box, font, color);
+}
+}  // namespace
+
+void paintGraticule(DrawingContext& context, const MapCamera& camera, const MapPalette& palette) {
+  const Size size = camera.viewSize();
+  const CoordinateRegion region = camera.region();
+  static constexpr std::array<double, 10> steps{30, 10, 5, 1, 0.5, 0.1, 0.05, 0.01, 0.005, 0.001};
+  double step = steps.back();
+  for (const double candidate : steps) {
+    if (region.span.longitudeDelta / candidate >= 3) {
+      step = candidate;
+      break;
+    }
+  }
+  const mercator::WorldPoint topLeft = camera.worldForPoint(Point{0, size.height});
+  const mercator::WorldPoint bottomRight = camera.worldForPoint(Point{size.width, 0});
+  const double westLon = mercator::longitudeForX(topLeft.x);
+  const double eastLon = mercator::longitudeForX(bottomRight.x);
+  const double northLat = std::min(mercator::latitudeForY(topLeft.y), mercator::maximumLatitude);
+  const double southLat = std::max(mercator::latitudeForY(bottomRight.y), -mercator::maximumLatitude);
+
+  BezierPath lines;
+  std::vector<std::pair<double, std::string>> meridians, parallels;
+  for (double lon = std::ceil(westLon / step) * step; lon <= eastLon; lon += step) {
+    const double x = camera.pointForWorld({mercator::xForLongitude(lon), 0}).x;
+    lines.moveTo(Point{x, 0});
+    lines.lineTo(Point{x, size.height});
+    double shown = mercator::wrapLongitude(lon);
+    if (std::abs(shown + 180) < 1e-9) shown = 180;
+    meridians.emplace_back(x, degreesText(shown, 'E', 'W'));
+  }
+  for (double lat = std::ceil(southLat / step) * step; lat <= northLat; lat += step) {
+    const double y = camera.pointForWorld({0, mercator::yForLatitude(lat)}).y;
+    lines.moveTo(Point{0, y});
+    lines.lineTo(Point{size.width, y});
+    parallels.emplace_back(y, degreesText(lat, 'N', 'S'));
+  }
+  context.setStrokeColor(palette.graticule);
+  context.setLineWidth(1);
+  context.strokePath(lines);
+  // Labels along the top edge for meridians and the left edge for parallels.
+  const Color clear = Color::clear();
+  for (const auto& [x, text] : meridians) {
+    if (x < 4 || x > size.width - 40) continue;
+    drawBackedText(context, text, Point{x + 3, size.height - 44}, labelFont, palette.graticuleLabel, clear);
+  }
+  for (const auto& [y, text] : parallels) {
+    if (y < 40 || y > size.height - 50) continue;
+    drawBackedText(context, text, Point{4, y - 2}, labelFont, palette.graticuleLabel, clear);
+  }
+}
+
+void paintPlaces(DrawingContext& context, const MapCamera& camera, const MapPalette& palette,
+                 const std::vector<MapPlace>& places) {
+  if (places.empty()) return;
+  const Size size = camera.viewSize();
+  // Fewer, larger places when zoomed out: the smallest population shown for the scale.
+  const double scale = camera.scale();
+  const std::int64_t minimum = scale < 2000 ? 3'000'000 : scale < 8000 ? 500'000 : scale < 40000 ? 100'000 : 0;
+  const std::size_t maximumLabels = static_cast<std::size_t>(size.width * size.height / 9000) + 4;
+  std::vector<Rect> taken;
+  for (const MapPlace& place : places) {
+    if (place.population < minimum || taken.size() >= maximumLabels) break;
+    if (!isValidCoordinate(place.coordinate)) continue;
+    const Point point = camera.pointForCoordinate(place.coordinate);
+    if (point.x < 0 || point.x > size.width || point.y < 0 || point.y > size.height) continue;
+    const Size text = TextLayout::boundingSize(place.name, labelFont);
+    const Rect label(point.x + 5, point.y - text.height / 2, text.width, text.height);
+    const Rect occupied(point.x - 4, label.minY() - 2, label.maxX() - point.x + 8, label.height() + 4);
+    if (label.maxX() > size.width ||
+        std::any_of(taken.begin(), taken.end(), [&](const Rect& r) { return !r.intersection(occupied).isEmpty(); })) {
+      continue;
+    }
+    taken.push_back(occupied);
+    context.setFillColor(palette.placeDot);
+    context.fillPath(BezierPath::oval(Rect(point.x - 2.5, point.y - 2.5, 5, 5)), WindingRule::nonZero);
+    drawBackedText(context, place.name, Point{label.minX(), label.maxY()}, labelFont, palette.placeLabel,
+                   Color::clear());
+  }
+}
+
+double roundScaleLength(double maximumMetres) {
+  const double power = std::pow(10.0, std::floor(std::log10(maximumMetres)));
+  for (const double factor : {5.0, 2.0, 1.0}) {
+    if (factor * power <= maximumMetres) return factor * power;
+  }
+  return power;
+}
+
+std::string scaleLengthText(double metres) {
+  char text[32];
+  if (metres >= 1000) {
+    std::snprintf(text, sizeof text, "%g km", metres / 1000);
+  } else {
+    std::snprintf(text, sizeof text, "%g m", metres);
+  }
+  return text;
+}
+
+void paintScaleBar(DrawingContext& context, const MapCamera& camera, const MapPalette& palette) {
+  const double latitude = camera.centerCoordinate().latitude * std::numbers::pi / 180;
+  const double metresPerPoint = earthCircumference * std::cos(latitude) / camera.scale();
+  const double metres = roundScaleLength(metresPerPoint * 100);
+  const double length = metres / metresPerPoint;
+  const Point origin{12, 14};
+  BezierPath bar;
+  bar.moveTo(Point{origin.x, origin.y + 5});
+  bar.lineTo(origin);
+  bar.lineTo(Point{origin.x + length, origin.y});
+  bar.lineTo(Point{origin.x + length, origin.y + 5});
+  context.setStrokeColor(palette.labelBackground);
+  context.setLineWidth(4);
+  context.strokePath(bar);
+  context.setStrokeColor(palette.scaleBar);
+  context.setLineWidth(1.5);
+  context.strokePath(bar);
+  drawBackedText(context, scaleLengthText(metres), Point{origin.x + 2, origin.y + 20}, labelFont, palette.scaleBar,
+                 palette.labelBackground);
+}
+
+void paintCredit(DrawingContext& context, const MapCamera& camera, const MapPalette& palette) {
+  const Size size = camera.viewSize();
+  const Size text = TextLayout::boundingSize(mapCredit, labelFont);
+  drawBackedText(context, mapCredit, Point{size.width - text.width - 8, size.height - 6}, labelFont, palette.credit,
+                 palette.labelBackground);
+}
+
+}  // namespace pellora::platform

@@ -1,0 +1,29 @@
+#pragma once
+// The map's furniture over the base map: graticule with labels, places with dots and names,
+// the scale bar (lower left) and the data credit (upper right).
+#include <string>
+#include <vector>
+
+#include "platform/map/MapCamera.h"
+#include "platform/map/MapPalette.h"
+#include "platform/map/MapPlace.h"
+
+namespace pellora::platform {
+
+class DrawingContext;
+
+inline constexpr const char* mapCredit = "Natural Earth · GeoNames (CC BY 4.0)";
+
+void paintGraticule(DrawingContext& context, const MapCamera& camera, const MapPalette& palette);
+// `places` largest first.
+void paintPlaces(DrawingContext& context, const MapCamera& camera, const MapPalette& palette,
+                 const std::vector<MapPlace>& places);
+void paintScaleBar(DrawingContext& context, const MapCamera& camera, const MapPalette& palette);
+void paintCredit(DrawingContext& context, const MapCamera& camera, const MapPalette& palette);
+
+// A length for the scale bar: 1, 2 or 5 times a power of ten metres, at most `maximumMetres`.
+double roundScaleLength(double maximumMetres);
+// "500 km", "200 m".
+std::string scaleLengthText(double metres);
+
+}  // namespace pellora::platform

@@ -1,0 +1,461 @@
+#include "platform/map/MapView.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <unordered_set>
+
+#include "platform/core/MainQueue.h"
+#include "platform/core/RepeatingTimer.h"
+#include "platform/map/BaseMapData.h"
+#include "platform/map/BaseMapPainter.h"
+#include "platform/map/MapDecorations.h"
+#include "platform/ui/Appearance.h"
+#include "platform/ui/DrawingContext.h"
+
+namespace pellora::platform {
+
+namespace {
+bool animationsOn = true;
+constexpr double animationSeconds = 0.25;
+}  // namespace
+
+MapView::MapView(const Rect& frame) : View(frame) { preloadBaseMapData(); }
+
+MapView::~MapView() {
+  if (animationTimer_) animationTimer_->invalidate();
+  for (Entry& entry : entries_) {
+    if (auto* point = dynamic_cast<PointAnnotation*>(entry.annotation.get())) point->map_ = nullptr;
+    if (entry.view) entry.view->map_ = nullptr;
+  }
+  for (auto& [annotation, view] : clusterViews_) view->map_ = nullptr;
+}
+
+void MapView::setDelegate(MapViewDelegate* delegate) {
+  delegate_ = delegate;
+  dropAllViews();
+}
+
+void MapView::setAnimationsEnabled(bool enabled) { animationsOn = enabled; }
+bool MapView::animationsEnabled() { return animationsOn; }
+
+// ---- Region
+
+void MapView::syncSize() const {
+  const Size size = bounds().size;
+  if (camera_.viewSize() != size) {
+    camera_.setViewSize(size);
+  }
+}
+
+CoordinateRegion MapView::region() const {
+  syncSize();
+  return camera_.region();
+}
+
+void MapView::setRegion(const CoordinateRegion& region, bool animated) {
+  syncSize();
+  const std::optional<CoordinateRegion> clean = MapCamera::sanitized(region);
+  if (!clean) return;
+  cameraWillChange(animated);
+  camera_.setRegion(*clean);
+  lastRequested_ = clean;
+  setNeedsDisplay(true);
+}
+
+LocationCoordinate2D MapView::centerCoordinate() const {
+  syncSize();
+  return camera_.centerCoordinate();
+}
+
+void MapView::setCenterCoordinate(const LocationCoordinate2D& center, bool animated) {
+  syncSize();
+  if (!isValidCoordinate(center)) return;
+  cameraWillChange(animated);
+  camera_.setCenterCoordinate(center);
+  setNeedsDisplay(true);
+}
+
+Point MapView::convertCoordinateToPoint(const LocationCoordinate2D& coordinate, const View* toView) const {
+  syncSize();
+  Point point = camera_.pointForCoordinate(coordinate);
+  point.x += bounds().origin.x;
+  point.y += bounds().origin.y;
+  return convertPointToView(point, toView);
+}
+
+LocationCoordinate2D MapView::convertPointToCoordinate(Point point, const View* fromView) const {
+  syncSize();
+  Point own = convertPointFromView(point, fromView);
+  own.x -= bounds().origin.x;
+  own.y -= bounds().origin.y;
+  return camera_.coordinateForPoint(own);
+}
+
+// The drawn camera eases from where it was towards the model's for a quarter of a second.
+void MapView::cameraWillChange(bool animated) {
+  if (!animated || !animationsOn || window() == nullptr) {
+    animation_.reset();
+    return;
+  }
+  const MapCamera shown = displayedCamera();
+  animation_ = Animation{shown.center(), shown.scale(), std::chrono::steady_clock::now()};
+  if (animationTimer_ && animationTimer_->isValid()) return;
+  std::weak_ptr<View> weak = weak_from_this();
+  animationTimer_ = RepeatingTimer::schedule(1.0 / 60, true, [weak](RepeatingTimer& timer) {
+    auto view = std::static_pointer_cast<MapView>(weak.lock());
+    if (!view || !view->animation_) {
+      timer.invalidate();
+      return;
+    }
+    view->setNeedsDisplay(true);
+  });
+}
+
+MapCamera MapView::displayedCamera() const {
+  if (!animation_) return camera_;
+  const double elapsed =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - animation_->start).count();
+  if (elapsed >= animationSeconds) {
+    animation_.reset();
+    return camera_;
+  }
+  const double t = elapsed / animationSeconds;
+  const double eased = t * t * (3 - 2 * t);
+  mercator::WorldPoint from = animation_->fromCenter;
+  const mercator::WorldPoint to = camera_.center();
+  from.x = to.x - std::remainder(to.x - from.x, 1.0);  // the shorter way round
+  MapCamera shown = camera_;
+  shown.setCenterAndScale({from.x + (to.x - from.x) * eased, from.y + (to.y - from.y) * eased},
+                          std::exp(std::log(animation_->fromScale) +
+                                   (std::log(camera_.scale()) - std::log(animation_->fromScale)) * eased));
+  return shown;
+}
+
+// ---- Annotations
+
+void MapView::addAnnotation(const std::shared_ptr<Annotation>& annotation) { addAnnotations({annotation}); }
+
+void MapView::addAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations) {
+  assert(MainQueue::isMainThread() && "annotations are added on the main thread");
+  for (const auto& annotation : annotations) {
+    if (!annotation || index_.contains(annotation.get())) continue;
+    if (auto* point = dynamic_cast<PointAnnotation*>(annotation.get())) point->map_ = this;
+    index_.emplace(annotation.get(), entries_.size());
+    Entry entry;
+    entry.annotation = annotation;
+    entries_.push_back(std::move(entry));
+  }
+  clustersDirty_ = true;
+  setNeedsDisplay(true);
+}
+
+void MapView::removeAnnotation(const std::shared_ptr<Annotation>& annotation) { removeAnnotations({annotation}); }
+
+void MapView::removeAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations) {
+  assert(MainQueue::isMainThread() && "annotations are removed on the main thread");
+  std::unordered_set<const Annotation*> leaving;
+  for (const auto& annotation : annotations) {
+    if (annotation && index_.contains(annotation.get())) leaving.insert(annotation.get());
+  }
+  if (leaving.empty()) return;
+  if (selected_ && leaving.contains(selected_.get())) {
+    if (AnnotationView* view = viewOf(selected_.get())) view->selected_ = false;
+    selected_.reset();
+  }
+  std::erase_if(entries_, [&](Entry& entry) {
+    if (!leaving.contains(entry.annotation.get())) return false;
+    if (auto* point = dynamic_cast<PointAnnotation*>(entry.annotation.get())) point->map_ = nullptr;
+    putAside(std::move(entry.view));
+    return true;
+  });
+  rebuildIndex();
+  clustersDirty_ = true;
+  setNeedsDisplay(true);
+}
+
+void MapView::rebuildIndex() {
+  index_.clear();
+  for (std::size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].annotation.get(), i);
+}
+
+std::vector<std::shared_ptr<Annotation>> MapView::annotations() const {
+  ensureClusters();
+  std::vector<std::shared_ptr<Annotation>> all;
+  all.reserve(entries_.size() + clusterer_.clusters().size());
+  for (const Entry& entry : entries_) all.push_back(entry.annotation);
+  for (const auto& cluster : clusterer_.clusters()) all.push_back(cluster);
+  return all;
+}
+
+AnnotationView* MapView::viewForAnnotation(const Annotation& annotation) const {
+  ensureClusters();
+  return viewOf(&annotation);
+}
+
+AnnotationView* MapView::viewOf(const Annotation* annotation) const {
+  if (const auto found = index_.find(annotation); found != index_.end()) return entries_[found->second].view.get();
+  if (const auto found = clusterViews_.find(annotation); found != clusterViews_.end()) return found->second.get();
+  return nullptr;
+}
+
+bool MapView::isOnMap(const Annotation* annotation) const {
+  if (index_.contains(annotation)) return true;
+  return std::any_of(clusterer_.clusters().begin(), clusterer_.clusters().end(),
+                     [&](const auto& cluster) { return cluster.get() == annotation; });
+}
+
+std::shared_ptr<ClusterAnnotation> MapView::clusterContaining(const Annotation& annotation) const {
+  ensureClusters();
+  ClusterAnnotation* cluster = clusterer_.clusterOf(&annotation);
+  if (cluster == nullptr) return nullptr;
+  for (const auto& candidate : clusterer_.clusters()) {
+    if (candidate.get() == cluster) return candidate;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<AnnotationView> MapView::dequeueReusableAnnotationView(const std::string& identifier) {
+  const auto found = reusePool_.find(identifier);
+  if (found == reusePool_.end() || found->second.empty()) return nullptr;
+  std::shared_ptr<AnnotationView> view = std::move(found->second.back());
+  found->second.pop_back();
+  return view;
+}
+
+void MapView::putAside(std::shared_ptr<AnnotationView> view) const {
+  if (!view) return;
+  view->map_ = nullptr;
+  view->selected_ = false;
+  view->annotation_.reset();
+  if (!view->reuseIdentifier().empty()) reusePool_[view->reuseIdentifier()].push_back(std::move(view));
+}
+
+void MapView::dropAllViews() {
+  for (Entry& entry : entries_) {
+    if (entry.view) entry.view->map_ = nullptr;
+    entry.view.reset();
+    entry.asked = false;
+  }
+  for (auto& [annotation, view] : clusterViews_) view->map_ = nullptr;
+  clusterViews_.clear();
+  reusePool_.clear();
+  clustersDirty_ = true;
+}
+
+std::shared_ptr<AnnotationView> MapView::makeView(const std::shared_ptr<Annotation>& annotation) const {
+  auto* self = const_cast<MapView*>(this);  // the delegate gets the map to dequeue views from
+  std::shared_ptr<AnnotationView> view;
+  if (delegate_ != nullptr) view = delegate_->viewForAnnotation(*self, annotation);
+  if (!view) {
+    // The default marker: a red balloon, the title shown while selected.
+    view = self->dequeueReusableAnnotationView("MKMarkerAnnotationView");
+    if (!view) view = std::make_shared<MarkerAnnotationView>(annotation, "MKMarkerAnnotationView");
+  }
+  view->annotation_ = annotation;
+  view->map_ = self;
+  view->selected_ = selected_ == annotation;
+  return view;
+}
+
+void MapView::obtainView(Entry& entry) const {
+  entry.view = makeView(entry.annotation);
+  entry.clusteringIdentifier = entry.view->clusteringIdentifier();
+  entry.asked = true;
+}
+
+void MapView::annotationDidChange(const Annotation& annotation, bool moved) {
+  if (moved) {
+    clustersDirty_ = true;
+    if (const auto found = index_.find(&annotation); found != index_.end()) entries_[found->second].projected = false;
+  }
+  setNeedsDisplay(true);
+}
+
+// Views first (they name the clustering identifier), then clusters at the current scale, then
+// views for what became standalone and for new clusters.
+void MapView::ensureClusters() const {
+  syncSize();
+  if (updating_ || (!clustersDirty_ && clusteredScale_ == camera_.scale())) return;
+  updating_ = true;
+  for (Entry& entry : entries_) {
+    if (!entry.asked) obtainView(entry);
+    if (!entry.projected) {
+      const LocationCoordinate2D coordinate = entry.annotation->coordinate();
+      entry.world = isValidCoordinate(coordinate) ? std::optional(mercator::project(coordinate)) : std::nullopt;
+      entry.projected = true;
+    }
+  }
+  std::vector<AnnotationClusterer::Candidate> candidates;
+  candidates.reserve(entries_.size());
+  for (const Entry& entry : entries_) {
+    if (!entry.clusteringIdentifier || entry.clusteringIdentifier->empty() || !entry.world) continue;
+    candidates.push_back({&entry.annotation, &*entry.clusteringIdentifier, *entry.world});
+  }
+  clusterer_.update(candidates, camera_.scale());
+
+  for (Entry& entry : entries_) {
+    if (clusterer_.clusterOf(entry.annotation.get()) != nullptr) {
+      putAside(std::move(entry.view));
+      entry.view.reset();
+    } else if (!entry.view) {
+      obtainView(entry);
+    }
+  }
+  std::unordered_map<const Annotation*, std::shared_ptr<AnnotationView>> kept;
+  for (const auto& cluster : clusterer_.clusters()) {
+    if (auto found = clusterViews_.find(cluster.get()); found != clusterViews_.end()) {
+      kept.emplace(cluster.get(), std::move(found->second));
+      clusterViews_.erase(found);
+    }
+  }
+  for (auto& [annotation, view] : clusterViews_) putAside(std::move(view));
+  clusterViews_ = std::move(kept);
+  for (const auto& cluster : clusterer_.clusters()) {
+    if (!clusterViews_.contains(cluster.get())) clusterViews_.emplace(cluster.get(), makeView(cluster));
+  }
+  // A selected cluster that broke up is no longer selected.
+  if (selected_ && dynamic_cast<ClusterAnnotation*>(selected_.get()) != nullptr && !isOnMap(selected_.get())) {
+    selected_.reset();
+  }
+  clustersDirty_ = false;
+  clusteredScale_ = camera_.scale();
+  updating_ = false;
+}
+
+// ---- Selection
+
+std::vector<std::shared_ptr<Annotation>> MapView::selectedAnnotations() const {
+  ensureClusters();
+  if (!selected_) return {};
+  return {selected_};
+}
+
+void MapView::setSelectedAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations) {
+  if (annotations.empty()) {
+    if (selected_) deselectAnnotation(selected_, false);
+    return;
+  }
+  selectAnnotation(annotations.front(), false);
+}
+
+void MapView::selectAnnotation(const std::shared_ptr<Annotation>& annotation, bool) {
+  ensureClusters();
+  if (!annotation || !isOnMap(annotation.get()) || selected_ == annotation) return;
+  if (selected_) deselectAnnotation(selected_, false);
+  selected_ = annotation;
+  setNeedsDisplay(true);
+  if (AnnotationView* view = viewOf(annotation.get())) {
+    view->selected_ = true;
+    if (delegate_ != nullptr) delegate_->didSelectAnnotationView(*this, *view);
+  }
+}
+
+void MapView::deselectAnnotation(const std::shared_ptr<Annotation>& given, bool) {
+  ensureClusters();
+  const std::shared_ptr<Annotation> annotation = given;  // `given` may be selected_ itself
+  if (!annotation || selected_ != annotation) return;
+  selected_.reset();
+  setNeedsDisplay(true);
+  if (AnnotationView* view = viewOf(annotation.get())) {
+    view->selected_ = false;
+    if (delegate_ != nullptr) delegate_->didDeselectAnnotationView(*this, *view);
+  }
+}
+
+// ---- Base map and drawing
+
+void MapView::setPlaces(std::vector<MapPlace> places) {
+  std::stable_sort(places.begin(), places.end(),
+                   [](const MapPlace& a, const MapPlace& b) { return a.population > b.population; });
+  places_ = std::move(places);
+  setNeedsDisplay(true);
+}
+
+Rect MapView::frameOfView(const AnnotationView& view) const {
+  const std::shared_ptr<Annotation> annotation = view.annotation();
+  if (!annotation) return Rect();
+  syncSize();
+  const Point tip = camera_.pointForCoordinate(annotation->coordinate());
+  const Size size = view.size();
+  return Rect(bounds().origin.x + tip.x - size.width / 2, bounds().origin.y + tip.y, size.width, size.height);
+}
+
+void MapView::draw(const Rect&) {
+  DrawingContext* context = DrawingContext::current();
+  if (context == nullptr) return;
+  ensureClusters();
+  const MapCamera camera = displayedCamera();
+  const MapPalette& palette = MapPalette::forAppearance(Appearance::isDark() ? MapAppearance::dark : MapAppearance::light);
+  const Rect area = bounds();
+  context->saveState();
+  context->clipToRect(area);
+  context->translate(area.origin.x, area.origin.y);
+  paintBaseMap(*context, camera, palette);
+  paintGraticule(*context, camera, palette);
+  paintPlaces(*context, camera, palette, places_);
+  drawAnnotationViews(camera, palette);
+  paintScaleBar(*context, camera, palette);
+  paintCredit(*context, camera, palette);
+  context->restoreState();
+}
+
+// Standalone markers, then clusters, then the selected view on top; off-screen ones skipped.
+void MapView::drawAnnotationViews(const MapCamera& camera, const MapPalette& palette) const {
+  DrawingContext& context = *DrawingContext::current();
+  const Size viewSize = camera.viewSize();
+  const AnnotationView* selectedView = selected_ ? viewOf(selected_.get()) : nullptr;
+  AnnotationDrawing drawing{palette, Point{}, {}, false};
+  auto paint = [&](const AnnotationView& view, std::optional<mercator::WorldPoint> world) {
+    if (view.isHidden() || !world) return;
+    world->x = camera.nearestCopy(world->x);
+    const Point tip = camera.pointForWorld(*world);
+    const Size size = view.size();
+    constexpr double margin = 80;  // titles reach beyond the marker
+    if (tip.x < -margin || tip.x > viewSize.width + margin || tip.y < -size.height ||
+        tip.y > viewSize.height + margin) {
+      return;
+    }
+    context.saveState();
+    context.translate(tip.x - size.width / 2, tip.y);
+    drawing.origin = Point{tip.x - size.width / 2, tip.y};
+    drawing.selected = &view == selectedView;
+    view.draw(context, drawing);
+    context.restoreState();
+  };
+  auto worldOf = [](const Annotation& annotation) -> std::optional<mercator::WorldPoint> {
+    const LocationCoordinate2D coordinate = annotation.coordinate();
+    if (!isValidCoordinate(coordinate)) return std::nullopt;
+    return mercator::project(coordinate);
+  };
+  for (const Entry& entry : entries_) {
+    if (entry.view && entry.view.get() != selectedView) paint(*entry.view, entry.world);
+  }
+  for (const auto& cluster : clusterer_.clusters()) {
+    const auto found = clusterViews_.find(cluster.get());
+    if (found != clusterViews_.end() && found->second.get() != selectedView) paint(*found->second, worldOf(*cluster));
+  }
+  if (selectedView != nullptr) paint(*selectedView, worldOf(*selected_));
+}
+
+// ---- Events: handed to the delegate, else up the tree.
+
+bool MapView::deliver(const Event& event) { return delegate_ != nullptr && delegate_->mapViewEvent(*this, event); }
+
+void MapView::mouseDown(const Event& event) {
+  if (!deliver(event)) View::mouseDown(event);
+}
+void MapView::mouseDragged(const Event& event) {
+  if (!deliver(event)) View::mouseDragged(event);
+}
+void MapView::mouseUp(const Event& event) {
+  if (!deliver(event)) View::mouseUp(event);
+}
+void MapView::rightMouseDown(const Event& event) {
+  if (!deliver(event)) View::rightMouseDown(event);
+}
+void MapView::scrollWheel(const Event& event) {
+  if (!deliver(event)) View::scrollWheel(event);
+}
+
+}  // namespace pellora::platform

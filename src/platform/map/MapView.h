@@ -1,0 +1,141 @@
+#pragma once
+// An offline world map in Web Mercator, a view of the tree drawn through the drawing context:
+// land, borders and coasts at the detail the scale needs, a graticule, places, a scale bar and
+// the data credit, and markers for annotations, gathered into clusters where they crowd.
+//
+// The region is the model: setting it changes what every query answers at once; an animated
+// change only eases what is drawn. Clusters and views are brought up to date lazily, before any
+// query and before drawing, so the map answers synchronously and deterministically.
+// Main thread only.
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/map/Annotation.h"
+#include "platform/map/AnnotationClusterer.h"
+#include "platform/map/AnnotationView.h"
+#include "platform/map/MapCamera.h"
+#include "platform/map/MapPalette.h"
+#include "platform/map/MapPlace.h"
+#include "platform/map/MapViewDelegate.h"
+#include "platform/ui/View.h"
+
+namespace pellora::platform {
+
+class RepeatingTimer;
+
+class MapView : public View {
+ public:
+  explicit MapView(const Rect& frame = Rect());
+  ~MapView() override;
+  std::string_view className() const override { return "MKMapView"; }
+
+  MapViewDelegate* delegate() const { return delegate_; }
+  // Views made before are dropped; the new delegate is asked again.
+  void setDelegate(MapViewDelegate* delegate);
+
+  // The region shown; at least the requested region along one axis.
+  CoordinateRegion region() const;
+  // Ignored, with nothing changed, for an invalid region (see MapCamera::setRegion).
+  void setRegion(const CoordinateRegion& region, bool animated);
+  // The last region asked for through setRegion, as clamped; none before the first.
+  std::optional<CoordinateRegion> lastRequestedRegion() const { return lastRequested_; }
+  LocationCoordinate2D centerCoordinate() const;
+  void setCenterCoordinate(const LocationCoordinate2D& center, bool animated);
+  // Between coordinates and points of another view of the tree (null: the window's content).
+  Point convertCoordinateToPoint(const LocationCoordinate2D& coordinate, const View* toView) const;
+  LocationCoordinate2D convertPointToCoordinate(Point point, const View* fromView) const;
+  // Off: animated changes are drawn at once (tests, benchmarks).
+  static void setAnimationsEnabled(bool enabled);
+  static bool animationsEnabled();
+
+  // Annotations. Adding one that is already on the map does nothing.
+  void addAnnotation(const std::shared_ptr<Annotation>& annotation);
+  void addAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations);
+  void removeAnnotation(const std::shared_ptr<Annotation>& annotation);
+  void removeAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations);
+  // The added annotations in the order they were added, then the current clusters.
+  std::vector<std::shared_ptr<Annotation>> annotations() const;
+  // The view of a standalone annotation or a cluster; null for a cluster's member.
+  AnnotationView* viewForAnnotation(const Annotation& annotation) const;
+  // A view put aside under this reuse identifier, or null.
+  std::shared_ptr<AnnotationView> dequeueReusableAnnotationView(const std::string& identifier);
+  // The cluster an annotation is a member of now, or null.
+  std::shared_ptr<ClusterAnnotation> clusterContaining(const Annotation& annotation) const;
+
+  // Single selection: at most one annotation.
+  std::vector<std::shared_ptr<Annotation>> selectedAnnotations() const;
+  // Selects the first of the list (none: deselects).
+  void setSelectedAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations);
+  void selectAnnotation(const std::shared_ptr<Annotation>& annotation, bool animated);
+  void deselectAnnotation(const std::shared_ptr<Annotation>& annotation, bool animated);
+
+  // The base map, in the light or dark palette as the current appearance is.
+  // Places for orientation, any order.
+  void setPlaces(std::vector<MapPlace> places);
+
+  void draw(const Rect& dirtyRect) override;
+  void mouseDown(const Event& event) override;
+  void mouseDragged(const Event& event) override;
+  void mouseUp(const Event& event) override;
+  void rightMouseDown(const Event& event) override;
+  void scrollWheel(const Event& event) override;
+
+  // Kept up to date by point annotations on this map.
+  void annotationDidChange(const Annotation& annotation, bool moved);
+  // The frame of an annotation view on this map, in the map's coordinates.
+  Rect frameOfView(const AnnotationView& view) const;
+  void annotationViewDidChange() { setNeedsDisplay(true); }
+
+ private:
+  struct Entry {
+    std::shared_ptr<Annotation> annotation;
+    std::shared_ptr<AnnotationView> view;
+    std::optional<std::string> clusteringIdentifier;
+    bool asked = false;  // the delegate has been asked for a view
+    std::optional<mercator::WorldPoint> world;  // projected once; none for an invalid coordinate
+    bool projected = false;
+  };
+  struct Animation {
+    mercator::WorldPoint fromCenter;
+    double fromScale = 1;
+    std::chrono::steady_clock::time_point start;
+  };
+
+  void syncSize() const;
+  void ensureClusters() const;
+  void obtainView(Entry& entry) const;
+  std::shared_ptr<AnnotationView> makeView(const std::shared_ptr<Annotation>& annotation) const;
+  void putAside(std::shared_ptr<AnnotationView> view) const;
+  void dropAllViews();
+  AnnotationView* viewOf(const Annotation* annotation) const;
+  bool isOnMap(const Annotation* annotation) const;
+  void cameraWillChange(bool animated);
+  MapCamera displayedCamera() const;
+  void rebuildIndex();
+  bool deliver(const Event& event);
+  void drawAnnotationViews(const MapCamera& camera, const MapPalette& palette) const;
+
+  MapViewDelegate* delegate_ = nullptr;
+  mutable MapCamera camera_;
+  std::optional<CoordinateRegion> lastRequested_;
+  mutable std::optional<Animation> animation_;  // ends when drawn past its time
+  std::shared_ptr<RepeatingTimer> animationTimer_;
+  std::vector<MapPlace> places_;  // largest first
+
+  mutable std::vector<Entry> entries_;  // insertion order
+  std::unordered_map<const Annotation*, std::size_t> index_;
+  mutable AnnotationClusterer clusterer_;
+  mutable std::unordered_map<const Annotation*, std::shared_ptr<AnnotationView>> clusterViews_;
+  mutable std::map<std::string, std::vector<std::shared_ptr<AnnotationView>>> reusePool_;
+  mutable bool clustersDirty_ = true;
+  mutable double clusteredScale_ = 0;
+  mutable bool updating_ = false;
+  mutable std::shared_ptr<Annotation> selected_;  // a cluster that breaks up leaves it lazily
+};
+
+}  // namespace pellora::platform

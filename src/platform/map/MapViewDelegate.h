@@ -1,0 +1,28 @@
+#pragma once
+// What the owner of a map view is told and asked: views for annotations, selection changes,
+// and the pointer and wheel events over the map (the map has no gestures of its own).
+#include <memory>
+
+namespace pellora::platform {
+
+class Annotation;
+class AnnotationView;
+class MapView;
+struct Event;
+
+class MapViewDelegate {
+ public:
+  virtual ~MapViewDelegate() = default;
+  // The view for an annotation or a cluster; null gives the map's default marker.
+  virtual std::shared_ptr<AnnotationView> viewForAnnotation(MapView&, const std::shared_ptr<Annotation>&) {
+    return nullptr;
+  }
+  // Also for selections made by the program; only for annotations that have a view.
+  virtual void didSelectAnnotationView(MapView&, AnnotationView&) {}
+  virtual void didDeselectAnnotationView(MapView&, AnnotationView&) {}
+  // A mouse press, drag, release or wheel event over the map; true when the owner took it,
+  // false passes it on to the map's superview.
+  virtual bool mapViewEvent(MapView&, const Event&) { return false; }
+};
+
+}  // namespace pellora::platform

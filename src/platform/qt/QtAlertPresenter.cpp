@@ -1,0 +1,48 @@
+#include "platform/qt/QtAlertPresenter.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+
+namespace pellora::platform {
+
+std::unique_ptr<QMessageBox> makeAlertBox(const AlertContent& content, QWidget* parent) {
+  auto box = std::make_unique<QMessageBox>(parent);
+  switch (content.style) {
+    case AlertStyle::warning: box->setIcon(QMessageBox::Warning); break;
+    case AlertStyle::informational: box->setIcon(QMessageBox::Information); break;
+    case AlertStyle::critical: box->setIcon(QMessageBox::Critical); break;
+  }
+  box->setTextFormat(Qt::PlainText);
+  box->setText(QString::fromStdString(content.messageText));
+  if (auto* message = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    QFont bold = message->font();
+    bold.setBold(true);
+    message->setFont(bold);
+  }
+  box->setInformativeText(QString::fromStdString(content.informativeText));
+  box->setWindowTitle(QApplication::applicationName());
+  int response = Alert::firstButtonReturn;
+  for (const auto& title : content.buttonTitles) {
+    // "&" would mark a shortcut in a Qt button title.
+    QString text = QString::fromStdString(title);
+    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    QPushButton* button = box->addButton(text, QMessageBox::AcceptRole);
+    button->setProperty("alertResponse", response);
+    if (response == Alert::firstButtonReturn) box->setDefaultButton(button);
+    ++response;
+  }
+  return box;
+}
+
+int QtAlertPresenter::runModal(const AlertContent& content) {
+  const auto box = makeAlertBox(content, QApplication::activeWindow());
+  box->exec();
+  const QAbstractButton* clicked = box->clickedButton();
+  if (!clicked) return Alert::firstButtonReturn;  // closed without a button: the default answers
+  return clicked->property("alertResponse").toInt();
+}
+
+}  // namespace pellora::platform

@@ -1,0 +1,400 @@
+#include "filelist/OutputEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "../catalogue/NodeTesting.h"
+#include "../core/TempDir.h"
+#include "catalogue/FileNode.h"
+#include "filelist/ReSortFlatFileListOperation.h"
+#include "filelist/ScannerOperation.h"
+#include "filelist/SourceListData.h"
+#include "location/DataModel.h"
+#include "platform/core/UserDefaults.h"
+
+using namespace pellora;
+using platform::DefaultsValue;
+using platform::UserDefaults;
+
+namespace {
+// This program's standard defaults live in a temporary folder, removed at exit after their last save.
+std::filesystem::path defaultsFolder;
+const bool defaultsInTemporaryFolder = [] {
+  std::string pattern = (std::filesystem::temp_directory_path() / "pellora-engine-XXXXXX").string();
+  defaultsFolder = ::mkdtemp(pattern.data());
+  std::atexit([] { std::filesystem::remove_all(defaultsFolder); });
+  ::setenv("PELLORA_DEFAULTS", (defaultsFolder / "defaults.json").c_str(), 1);
+  return true;
+}();
+
+UserDefaults& store() { return UserDefaults::standard(); }
+
+// What the renderings saw, with a gate that holds them while they run.
+struct RenderLog {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<DataModelSnapshot> snapshots;
+  std::vector<std::shared_ptr<const FlatFileList>> lists;
+  int running = 0;
+  // How many files a rendering may pass; they wait at the next one.
+  std::int64_t allowedFiles = std::numeric_limits<std::int64_t>::max();
+
+  void allow(std::int64_t files) {
+    std::lock_guard lock(mutex);
+    allowedFiles = files;
+    changed.notify_all();
+  }
+  size_t renderings() {
+    std::lock_guard lock(mutex);
+    return snapshots.size();
+  }
+};
+
+class RecordingRendering : public OutputFormatOperation {
+ public:
+  RecordingRendering(std::shared_ptr<RenderLog> log, DataModelSnapshot snapshot, OutputEngine& engine,
+                     std::shared_ptr<const FlatFileList> list)
+      : log(std::move(log)), snapshot(std::move(snapshot)), engine(engine), list(std::move(list)) {}
+
+  void main() override {
+    if (isCancelled()) return;
+    {
+      std::unique_lock lock(log->mutex);
+      log->snapshots.push_back(snapshot);
+      log->lists.push_back(list);
+      ++log->running;
+      for (std::int64_t file = 0; file < totalFileCount(); ++file) {
+        log->changed.wait(lock, [&] { return log->allowedFiles > file; });
+        written = file + 1;
+      }
+      --log->running;
+    }
+    engine.outputOperationFinished(*this);
+  }
+  std::int64_t currentFileCount() const override { return written; }
+  std::int64_t totalFileCount() const override { return static_cast<std::int64_t>(list->files.size()); }
+  OutputOperationTypeEnum type() const override { return OutputOperationTypeEnum::computingOutput; }
+  bool indeterminateProgress() const override { return false; }
+  std::string outputString() const override { return "files: " + std::to_string(written); }
+
+ private:
+  std::shared_ptr<RenderLog> log;
+  DataModelSnapshot snapshot;
+  OutputEngine& engine;
+  std::shared_ptr<const FlatFileList> list;
+  std::atomic<std::int64_t> written{0};
+};
+
+class RecordingFormat : public OutputFormatType {
+ public:
+  explicit RecordingFormat(std::shared_ptr<RenderLog> log) : log(std::move(log)) {}
+  std::shared_ptr<OutputFormatOperation> getOutputOperation(const DataModelSnapshot& snapshot, OutputEngine& engine,
+                                                            std::shared_ptr<const FlatFileList> list) const override {
+    return std::make_shared<RecordingRendering>(log, snapshot, engine, std::move(list));
+  }
+
+ private:
+  std::shared_ptr<RenderLog> log;
+};
+
+std::vector<std::string> namesOf(const std::shared_ptr<const FlatFileList>& list) {
+  std::vector<std::string> names;
+  if (list) {
+    for (const auto& node : list->files) names.push_back(node->name);
+  }
+  return names;
+}
+
+const char* const settingKeys[] = {"Sources", "Columns", "outputFormat", "boolValuesMode", "quoteStrings", "encodingMode",
+                                   "processFiles"};
+
+class OutputEngineTest : public pellora::testing::NodeTestBase {
+ protected:
+  void SetUp() override {
+    NodeTestBase::SetUp();
+    for (const char* key : settingKeys) store().remove(key);
+    model = std::make_shared<DataModel>();
+    engine = OutputEngine::make({{OutputFormatIndexEnum::CSV, std::make_shared<RecordingFormat>(log)},
+                                 {OutputFormatIndexEnum::TSV, std::make_shared<RecordingFormat>(log)}});
+    engine->setPreviewTableUpdater([this](const std::shared_ptr<const FlatFileList>& list) { shown.push_back(list); });
+  }
+  void TearDown() override {
+    log->allow(std::numeric_limits<std::int64_t>::max());
+    engine.reset();
+    NodeTestBase::TearDown();
+  }
+
+  // Waits until no operation is queued or running and the main queue has nothing left to do.
+  void settle() {
+    ASSERT_TRUE(main->runUntil([&] { return engine->isIdle(); }, 20));
+    main->drain();
+  }
+  void waitForRunningRendering() {
+    ASSERT_TRUE(main->runUntil(
+        [&] {
+          std::lock_guard lock(log->mutex);
+          return log->running == 1;
+        },
+        20));
+  }
+  std::filesystem::path makeFiles(const std::vector<std::string>& names, const std::string& folder = "") {
+    const auto where = folder.empty() ? files.path() : files / folder;
+    std::filesystem::create_directories(where);
+    for (const auto& name : names) std::ofstream(where / name) << name;
+    return where;
+  }
+  void setSources(const std::vector<std::string>& paths) { store().set("Sources", DefaultsValue(paths)); }
+
+  pellora::testing::TempDir files;
+  std::shared_ptr<RenderLog> log = std::make_shared<RenderLog>();
+  std::shared_ptr<DataModel> model;
+  std::shared_ptr<OutputEngine> engine;
+  std::vector<std::shared_ptr<const FlatFileList>> shown;
+};
+}  // namespace
+
+TEST_F(OutputEngineTest, WithNoSourcesTheFirstScanGivesAnEmptyListRenderedAndShownOnce) {
+  engine->startListening(model);
+  settle();
+  ASSERT_EQ(shown.size(), 1u);
+  ASSERT_TRUE(shown[0]);
+  EXPECT_TRUE(shown[0]->files.empty());
+  EXPECT_EQ(log->renderings(), 1u);
+  EXPECT_EQ(engine->currentOutputString(), "files: 0");
+  EXPECT_EQ(engine->currentFileCount(), 0);
+}
+
+TEST_F(OutputEngineTest, WithoutAModelNothingStarts) {
+  engine->startListening(nullptr);
+  setSources({files.path().string()});
+  main->drain();
+  EXPECT_EQ(engine->createOutputEngineViewModel().activeStage, OutputOperationTypeEnum::ready);
+  EXPECT_FALSE(engine->flatFileList());
+}
+
+TEST_F(OutputEngineTest, ASortChangeBeforeTheFirstListDoesNothingAndAfterItReSortsWithoutRescanning) {
+  makeFiles({"a10.jpg", "a9.jpg", "b.jpg"});
+  setSources({files.path().string()});
+  model->firstSortMode->setValue(SortMode::nameAndSequenceDescending);  // not listening yet
+  engine->startListening(model);
+  settle();
+  const auto scanned = engine->flatFileList();
+  EXPECT_EQ(namesOf(scanned), (std::vector<std::string>{"b.jpg", "a10.jpg", "a9.jpg"}));
+
+  model->firstSortMode->setValue(SortMode::nameAndSequenceAscending);
+  settle();
+  const auto resorted = engine->flatFileList();
+  EXPECT_EQ(namesOf(resorted), (std::vector<std::string>{"a9.jpg", "a10.jpg", "b.jpg"}));
+  EXPECT_EQ(namesOf(scanned), (std::vector<std::string>{"b.jpg", "a10.jpg", "a9.jpg"})) << "the old list is unchanged";
+  for (const auto& node : resorted->files) {
+    EXPECT_NE(std::find(scanned->files.begin(), scanned->files.end(), node), scanned->files.end()) << "same nodes: no rescan";
+  }
+  EXPECT_EQ(shown.size(), 2u);
+  EXPECT_EQ(log->renderings(), 2u);
+  EXPECT_EQ(log->snapshots.back().firstSortMode, SortMode::nameAndSequenceAscending);
+}
+
+TEST_F(OutputEngineTest, TheStepperModeChoosesTheFirstSortOrder) {
+  engine->startListening(model);
+  settle();
+  const std::pair<StepperMode, SortMode> cases[] = {{StepperMode::city, SortMode::cityAscending},
+                                                    {StepperMode::country, SortMode::countryAscending},
+                                                    {StepperMode::province, SortMode::provinceAscending},
+                                                    {StepperMode::sublocation, SortMode::subLocationAscending},
+                                                    {StepperMode::inactive, SortMode::nameAndSequenceAscending}};
+  for (const auto& [stepper, sort] : cases) {
+    const size_t before = shown.size();
+    model->stepperMode->setValue(stepper);
+    EXPECT_EQ(model->firstSortMode->value(), sort);
+    settle();
+    EXPECT_EQ(shown.size(), before + 1) << "one re-sort, one refresh";
+  }
+}
+
+TEST_F(OutputEngineTest, AnOptionChangeRendersFromItsOwnSnapshotAndEncodingModeLaunchesNothing) {
+  makeFiles({"a.jpg"});
+  setSources({files.path().string()});
+  engine->startListening(model);
+  settle();
+  log->allow(0);  // renderings now wait, so the later changes happen while they are queued
+  model->boolValuesMode->setValue(2);
+  waitForRunningRendering();
+  model->quoteStrings->setValue(false);
+  model->encodingMode->setValue(3);
+  store().set("outputFormat", DefaultsValue(1));
+  log->allow(std::numeric_limits<std::int64_t>::max());
+  settle();
+  ASSERT_EQ(log->renderings(), 4u);  // the scan's, and one for each of three changes
+  EXPECT_EQ(log->snapshots[1].boolValuesMode, 2);
+  EXPECT_TRUE(log->snapshots[1].quoteStrings) << "taken before the later change";
+  EXPECT_FALSE(log->snapshots[2].quoteStrings);
+  EXPECT_EQ(log->snapshots[3].outputFormat, OutputFormatIndexEnum::TSV);
+  EXPECT_EQ(shown.size(), 1u) << "renderings do not refresh the tables";
+}
+
+TEST_F(OutputEngineTest, AFormatWithoutADescriptorRendersNothingAndAnUnknownStoredFormatIsCSV) {
+  makeFiles({"a.jpg"});
+  setSources({files.path().string()});
+  engine->startListening(model);
+  settle();
+  store().set("outputFormat", DefaultsValue(5));  // JSON: no descriptor here
+  settle();
+  EXPECT_EQ(log->renderings(), 1u);
+  store().set("outputFormat", DefaultsValue(9));
+  settle();
+  ASSERT_EQ(log->renderings(), 2u);
+  EXPECT_EQ(log->snapshots.back().outputFormat, OutputFormatIndexEnum::CSV);
+}
+
+TEST_F(OutputEngineTest, AColumnChangeRefreshesTheTablesAndRendersOnlyWhenThereIsAList) {
+  // A rendering holds the worker, so the first scan waits behind it and there is no list yet.
+  log->allow(0);
+  auto oneFile = std::make_shared<FlatFileList>();
+  oneFile->files.push_back(FileNode::make("a.jpg", (files / "a.jpg").string(), ""));
+  engine->launchOutputOperation(model->createSnapshot(), oneFile);
+  waitForRunningRendering();
+  engine->startListening(model);
+  store().set("Columns", DefaultsValue(std::vector<std::string>{"name", "tags"}));
+  main->drain();
+  EXPECT_EQ(log->renderings(), 1u) << "no list: nothing rendered";
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_FALSE(shown[0]);
+  log->allow(std::numeric_limits<std::int64_t>::max());
+  settle();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(log->renderings(), 2u) << "the scan's own rendering";
+
+  store().set("Columns", DefaultsValue(std::vector<std::string>{"name"}));
+  settle();
+  EXPECT_EQ(shown.size(), 3u);
+  ASSERT_EQ(log->renderings(), 3u);
+  EXPECT_EQ(log->snapshots.back().columnList, (std::vector<std::string>{"name"}));
+}
+
+TEST_F(OutputEngineTest, ANewSourceCancelsQueuedWorkAndOnlyTheNewListIsShown) {
+  makeFiles({"a.jpg"}, "first");
+  const auto second = makeFiles({"b.jpg", "c.jpg"}, "second");
+  setSources({(files / "first").string()});
+  engine->startListening(model);
+  settle();
+  const size_t shownBefore = shown.size();
+
+  log->allow(0);
+  model->boolValuesMode->setValue(1);  // a rendering that starts and holds the worker
+  waitForRunningRendering();
+  model->firstSortMode->setValue(SortMode::nameDescending);  // a re-sort, queued
+  model->nullValuesMode->setValue(1);                         // a rendering, queued
+  SourceListData().add({second.string()}, false);             // a scan: cancels both
+  log->allow(std::numeric_limits<std::int64_t>::max());
+  settle();
+
+  EXPECT_EQ(namesOf(engine->flatFileList()), (std::vector<std::string>{"c.jpg", "b.jpg", "a.jpg"}));
+  ASSERT_EQ(shown.size(), shownBefore + 1) << "the cancelled re-sort showed nothing";
+  EXPECT_EQ(shown.back(), engine->flatFileList());
+  ASSERT_EQ(log->renderings(), 3u) << "the first scan's, the one that had started, the new scan's";
+  EXPECT_EQ(log->snapshots[2].sourceList.size(), 2u);
+}
+
+TEST_F(OutputEngineTest, AReSortOfAnOlderListDoesNotHideTheFilesOfANewerScan) {
+  makeFiles({"a.jpg"}, "first");
+  const auto second = makeFiles({"b.jpg"}, "second");
+  setSources({(files / "first").string()});
+  engine->startListening(model);
+  settle();
+
+  log->allow(0);
+  model->boolValuesMode->setValue(1);
+  waitForRunningRendering();
+  SourceListData().add({second.string()}, false);            // a scan, queued
+  model->firstSortMode->setValue(SortMode::nameDescending);  // a re-sort of the list before that scan
+  log->allow(std::numeric_limits<std::int64_t>::max());
+  settle();
+
+  EXPECT_EQ(namesOf(engine->flatFileList()), (std::vector<std::string>{"b.jpg", "a.jpg"}))
+      << "the new file stays, in the re-sort's order";
+  EXPECT_EQ(shown.back(), engine->flatFileList());
+}
+
+TEST_F(OutputEngineTest, AScanningSwitchRescansToAnEqualListAndOverlappingSourcesListAFileOnce) {
+  const auto folder = makeFiles({"a.jpg", "b.jpg"}, "f");
+  makeFiles({".hidden.jpg"}, "f");
+  std::filesystem::create_directory(folder / "sub");
+  setSources({(folder / "a.jpg").string(), folder.string() + "/", (files / "f/./sub/..").string(),
+              (folder / "a.jpg").string(), (files / "missing.jpg").string()});
+  engine->startListening(model);
+  settle();
+  const auto first = engine->flatFileList();
+  EXPECT_EQ(namesOf(first), (std::vector<std::string>{"a.jpg", "b.jpg", "missing.jpg"}));
+  EXPECT_EQ(engine->currentFileCount(), 3);
+
+  model->processFiles->setValue(false);
+  settle();
+  const auto second = engine->flatFileList();
+  EXPECT_NE(first, second) << "scanned again";
+  EXPECT_EQ(namesOf(second), namesOf(first));
+}
+
+TEST_F(OutputEngineTest, ProgressMovesWhileARenderingRunsAndEndsReady) {
+  makeFiles({"a.jpg", "b.jpg", "c.jpg"});
+  setSources({files.path().string()});
+  engine->startListening(model);
+  settle();
+  log->allow(1);
+  model->boolValuesMode->setValue(3);
+  auto progressIs = [&](std::int64_t done) {
+    return main->runUntil([&] { return engine->createOutputEngineViewModel().currentItemProcessing == done; }, 20);
+  };
+  ASSERT_TRUE(progressIs(1));
+  auto progress = engine->createOutputEngineViewModel();
+  EXPECT_EQ(progress.activeStage, OutputOperationTypeEnum::computingOutput);
+  EXPECT_EQ(progress.totalItemProcessing, 3);
+  EXPECT_EQ(progress.currentNumberOfItems, 3);
+  EXPECT_FALSE(progress.indeterminateProgress);
+  log->allow(2);
+  ASSERT_TRUE(progressIs(2));
+  log->allow(std::numeric_limits<std::int64_t>::max());
+  settle();
+  progress = engine->createOutputEngineViewModel();
+  EXPECT_EQ(progress.activeStage, OutputOperationTypeEnum::ready);
+  EXPECT_EQ(progress.currentItemProcessing, 0);
+  EXPECT_EQ(progress.totalItemProcessing, 0);
+  EXPECT_EQ(progress.currentNumberOfItems, 3);
+  EXPECT_EQ(engine->currentOutputString(), "files: 3");
+}
+
+TEST_F(OutputEngineTest, TheScanAndReSortReportTheirOwnProgress) {
+  makeFiles({"a.jpg", "b.jpg"}, "one");
+  makeFiles({"c.jpg"}, "two");
+  DataModelSnapshot snapshot;
+  snapshot.sourceList = {(files / "one").string(), (files / "two").string()};
+  ScannerOperation scan(*engine, snapshot);
+  EXPECT_EQ(scan.type(), OutputOperationTypeEnum::scanning);
+  EXPECT_EQ(scan.currentFileCount(), 0);
+  EXPECT_FALSE(scan.indeterminateProgress());
+  scan.start();
+  EXPECT_EQ(scan.currentFileCount(), 3);
+  EXPECT_EQ(scan.totalFileCount(), 3);
+  EXPECT_TRUE(scan.indeterminateProgress()) << "sorting, from the first source's end on";
+  ASSERT_TRUE(scan.flatFileList);
+
+  ReSortFlatFileListOperation resort(*engine, scan.flatFileList, snapshot);
+  EXPECT_EQ(resort.type(), OutputOperationTypeEnum::resorting);
+  EXPECT_EQ(resort.currentFileCount(), 0);
+  EXPECT_EQ(resort.totalFileCount(), 3);
+  EXPECT_TRUE(resort.indeterminateProgress());
+
+  ScannerOperation cancelled(*engine, snapshot);
+  cancelled.cancel();
+  cancelled.start();
+  EXPECT_FALSE(cancelled.flatFileList);
+  EXPECT_EQ(cancelled.currentFileCount(), 0);
+}

@@ -1,0 +1,457 @@
+// The output formats over a small fixed list whose values are stored directly in the metadata
+// store (no file is read): golden texts for tables of options, and the texts parsed back.
+// PELLORA_UPDATE_GOLDENS=1 rewrites the golden files from the current output.
+#include <gtest/gtest.h>
+#include <libxml/HTMLparser.h>
+#include <libxml/tree.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../catalogue/NodeTesting.h"
+#include "catalogue/FileNode.h"
+#include "catalogue/MetadataStorage.h"
+#include "catalogue/TagManager.h"
+#include "filelist/CopyToExcelFormat.h"
+#include "filelist/CopyToHTMLEditorOutputFormat.h"
+#include "filelist/HTMLOutputFormat.h"
+#include "filelist/ItemOutputFormatter.h"
+#include "filelist/JSONOutputFormat.h"
+#include "filelist/OutputEngine.h"
+#include "filelist/OutputText.h"
+#include "filelist/TSVOutputFormat.h"
+#include "platform/core/Pasteboard.h"
+
+using namespace pellora;
+using Columns = std::vector<std::string>;
+
+namespace {
+// Dates are written in the system time zone: UTC here, set before any date is formatted.
+const bool inUTC = [] { return ::setenv("TZ", "UTC", 1) == 0; }();
+
+const platform::Date fifthOfMarch = platform::Date::fromUnixSeconds(1709643723);  // 2024-03-05 13:02:03 UTC
+
+MetadataSource sourceOf(const std::string& key) { return TagManager::shared().metaDataKeysToSourceMapping.at(key); }
+
+// Stores the values of a file and marks the sources of every key used here as read for it.
+void storeFile(const std::string& path, const std::function<void(MetadataStorage&)>& values) {
+  auto& store = MetadataStorage::shared();
+  for (const char* key : {"City", "creation_date", "Country", "Sub-location", "Province-State"}) {
+    store.storeBoolValue(path, sourceOf(key), "retrieved", true);
+  }
+  values(store);
+}
+
+// Two files: a.jpg with a city, a date, a boolean, an integer and a value of several lines; and
+// b "q".jpg with an integer only.
+std::shared_ptr<const FlatFileList> fixtureList() {
+  storeFile("/p/a.jpg", [](MetadataStorage& store) {
+    store.storeString("/p/a.jpg", sourceOf("City"), "City", "Paris & <Lyon>");
+    store.storeDate("/p/a.jpg", sourceOf("creation_date"), "creation_date", fifthOfMarch);
+    store.storeBoolValue("/p/a.jpg", sourceOf("Country"), "Country", true);
+    store.storeValue("/p/a.jpg", sourceOf("Sub-location"), "Sub-location", -42);
+    store.storeString("/p/a.jpg", sourceOf("Province-State"), "Province-State", "x\ty\nz");
+    store.storeString("/p/a.jpg", sourceOf("City"), "name", "not the name");
+  });
+  storeFile("/p/b \"q\".jpg", [](MetadataStorage& store) {
+    store.storeValue("/p/b \"q\".jpg", sourceOf("Sub-location"), "Sub-location", 1234567);
+  });
+  auto list = std::make_shared<FlatFileList>();
+  list->files.push_back(FileNode::make("a.jpg", "/p/a.jpg", ""));
+  list->files.push_back(FileNode::make("b \"q\".jpg", "/p/b \"q\".jpg", ""));
+  return list;
+}
+
+const Columns basicColumns{"name", "City", "creation_date", "full_path_name_length"};
+const Columns typedColumns{"name", "Country", "Sub-location", "Province-State", "City", "unknown_column"};
+
+struct Case {
+  std::string golden;  // file name under tests/fixtures/output
+  std::shared_ptr<OutputFormatType> format;
+  Columns columns;
+  std::function<void(DataModelSnapshot&)> options;
+};
+
+std::vector<Case> goldenCases() {
+  const auto tsv = std::make_shared<TSVOutputFormat>();
+  const auto excel = std::make_shared<CopyToExcelFormat>();
+  const auto html = std::make_shared<HTMLOutputFormat>();
+  const auto editor = std::make_shared<CopyToHTMLEditorOutputFormat>();
+  const auto json = std::make_shared<JSONOutputFormat>();
+  return {
+      {"tsv_defaults.txt", tsv, basicColumns, [](auto&) {}},
+      {"tsv_titles2_unquoted_null1_date1_crlf.txt", tsv, basicColumns,
+       [](auto& s) {
+         s.includeColumnTitlesMode = 2;
+         s.quoteStrings = false;
+         s.nullValuesMode = 1;
+         s.dateFormatMode = 1;
+         s.linebreaksMode = 2;
+       }},
+      {"tsv_typed_multiline_bool2_null4_titles2_cr.txt", tsv, typedColumns,
+       [](auto& s) {
+         s.multiLineMode = 1;
+         s.boolValuesMode = 2;
+         s.nullValuesMode = 4;
+         s.includeColumnTitlesMode = 2;
+         s.linebreaksMode = 1;
+       }},
+      {"tsv_typed_raw_lines_bool4_null7.txt", tsv, typedColumns,
+       [](auto& s) {
+         s.boolValuesMode = 4;
+         s.nullValuesMode = 7;
+         s.quoteStrings = false;
+       }},
+      {"excel_titles1_date2_null2.txt", excel, basicColumns,
+       [](auto& s) {
+         s.includeColumnTitlesMode = 1;
+         s.dateFormatMode = 2;
+         s.nullValuesMode = 2;
+       }},
+      {"excel_typed_ignores_linebreaks_multiline_quote_bool1_null3.txt", excel, typedColumns,
+       [](auto& s) {
+         s.linebreaksMode = 2;
+         s.multiLineMode = 1;
+         s.quoteStrings = false;
+         s.boolValuesMode = 1;
+         s.nullValuesMode = 3;
+         s.includeColumnTitlesMode = 2;
+       }},
+      {"html_defaults.html", html, basicColumns, [](auto&) {}},
+      {"html_header2_class1_indent3.html", html, basicColumns,
+       [](auto& s) {
+         s.htmlColumnIdHeaderMode = 2;
+         s.htmlColumnClassMode = 1;
+         s.htmlIndentationMode = 3;
+       }},
+      {"html_header3_class2_indent0_cr.html", html, basicColumns,
+       [](auto& s) {
+         s.htmlColumnIdHeaderMode = 3;
+         s.htmlColumnClassMode = 2;
+         s.htmlIndentationMode = 0;
+         s.linebreaksMode = 1;
+       }},
+      {"html_typed_header4_indent7_bool3_null3.html", html, typedColumns,
+       [](auto& s) {
+         s.htmlColumnIdHeaderMode = 4;
+         s.htmlIndentationMode = 7;
+         s.boolValuesMode = 3;
+         s.nullValuesMode = 3;
+       }},
+      {"editor_header1_class2.html", editor, basicColumns,
+       [](auto& s) {
+         s.htmlColumnIdHeaderMode = 1;
+         s.htmlColumnClassMode = 2;
+       }},
+      {"editor_indent2_crlf.html", editor, basicColumns,
+       [](auto& s) {
+         s.htmlIndentationMode = 2;
+         s.linebreaksMode = 2;
+       }},
+      {"json_defaults.json", json, basicColumns, [](auto&) {}},
+      {"json_unquoted_indent0_date0.json", json, basicColumns,
+       [](auto& s) {
+         s.quoteStrings = false;
+         s.jsonIndentationMode = 0;
+         s.jsonDateFormatMode = 0;
+       }},
+      {"json_typed_indent4_date2_crlf_ignores_bool_null.json", json, typedColumns,
+       [](auto& s) {
+         s.jsonIndentationMode = 4;
+         s.jsonDateFormatMode = 2;
+         s.dateFormatMode = 1;
+         s.linebreaksMode = 2;
+         s.boolValuesMode = 4;
+         s.nullValuesMode = 1;
+         s.multiLineMode = 1;
+       }},
+  };
+}
+
+std::filesystem::path goldenPath(const std::string& name) {
+  return std::filesystem::path(PELLORA_TEST_FIXTURES) / "output" / name;
+}
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class OutputFormatsTest : public pellora::testing::NodeTestBase {
+ protected:
+  void SetUp() override {
+    NodeTestBase::SetUp();
+    hold = std::make_unique<pellora::testing::QueueHold>();  // the reads new nodes queue wait
+    list = fixtureList();
+  }
+  void TearDown() override {
+    DataCoordinator::shared().queue().cancelAllOperations();  // the held reads are dropped
+    hold.reset();
+    NodeTestBase::TearDown();
+  }
+
+  std::string render(const OutputFormatType& format, const DataModelSnapshot& snapshot,
+                     std::shared_ptr<const FlatFileList> files = nullptr) {
+    const auto operation = format.getOutputOperation(snapshot, *engine, files ? files : list);
+    operation->start();
+    EXPECT_EQ(engine->currentOutputString(), operation->outputString()) << "reported to the engine";
+    return operation->outputString();
+  }
+  static DataModelSnapshot snapshotOf(const Case& c) {
+    DataModelSnapshot snapshot;
+    snapshot.columnList = c.columns;
+    c.options(snapshot);
+    return snapshot;
+  }
+
+  std::unique_ptr<pellora::testing::QueueHold> hold;
+  std::shared_ptr<const FlatFileList> list;
+  std::shared_ptr<OutputEngine> engine = OutputEngine::make({});
+};
+}  // namespace
+
+TEST_F(OutputFormatsTest, EveryFormatMatchesItsGoldenTextForEachTableOfOptions) {
+  const bool update = std::getenv("PELLORA_UPDATE_GOLDENS") != nullptr;
+  for (const auto& c : goldenCases()) {
+    const std::string output = render(*c.format, snapshotOf(c));
+    if (update) {
+      std::ofstream(goldenPath(c.golden), std::ios::binary) << output;
+      continue;
+    }
+    ASSERT_TRUE(std::filesystem::exists(goldenPath(c.golden))) << c.golden;
+    EXPECT_EQ(output, readFile(goldenPath(c.golden))) << c.golden;
+  }
+}
+
+TEST_F(OutputFormatsTest, JSONParsesBackWithTheValuesAndTheirTypes) {
+  for (const auto& c : goldenCases()) {
+    if (!dynamic_cast<const JSONOutputFormat*>(c.format.get())) continue;
+    const auto parsed = nlohmann::json::parse(render(*c.format, snapshotOf(c)));
+    ASSERT_EQ(parsed.size(), 2u) << c.golden;
+    EXPECT_EQ(parsed[0]["name"], "a.jpg");
+    EXPECT_EQ(parsed[1]["name"], "b \"q\".jpg");
+    EXPECT_EQ(parsed[0]["City"], "Paris & <Lyon>");
+    EXPECT_TRUE(parsed[1]["City"].is_null());
+    if (c.columns == typedColumns) {
+      EXPECT_EQ(parsed[0]["Country"], true) << "booleans keep their JSON form";
+      EXPECT_EQ(parsed[0]["Sub-location"], -42);
+      EXPECT_EQ(parsed[1]["Sub-location"], 1234567);
+      EXPECT_EQ(parsed[0]["Province-State"], "x\ty\nz");
+      EXPECT_TRUE(parsed[1]["Country"].is_null());
+      EXPECT_TRUE(parsed[0]["unknown_column"].is_null());
+    } else {
+      EXPECT_EQ(parsed[0]["full_path_name_length"], 8);
+      EXPECT_EQ(parsed[1]["full_path_name_length"], 12);
+      EXPECT_TRUE(parsed[1]["creation_date"].is_null());
+    }
+  }
+}
+
+TEST_F(OutputFormatsTest, JSONStaysValidForHostileNamesAndValues) {
+  std::mt19937 random(20261214);
+  const std::vector<std::string> pieces{"\"", "\\", "\n", "\r", "\t", "\x01", "\x1f", "\b", "\f", "é", "€", "日",
+                                        "a", " ", "{", "}", ",", ":", "\\u0041", "/"};
+  auto files = std::make_shared<FlatFileList>();
+  std::vector<std::string> names;
+  for (int file = 0; file < 40; ++file) {
+    std::string name = std::to_string(file);
+    for (int piece = 0; piece < 8; ++piece) name += pieces[random() % pieces.size()];
+    const std::string path = "/hostile/" + name;
+    storeFile(path, [&](MetadataStorage& store) { store.storeString(path, sourceOf("City"), "City", name); });
+    files->files.push_back(FileNode::make(name, path, ""));
+    names.push_back(name);
+  }
+  for (const bool quote : {true, false}) {
+    for (const std::int64_t multiLine : {0, 1}) {
+      DataModelSnapshot snapshot;
+      snapshot.columnList = {"name", "absolute_path", "City", "line\nbreak \"key\""};
+      snapshot.quoteStrings = quote;
+      snapshot.multiLineMode = multiLine;
+      const auto parsed = nlohmann::json::parse(render(JSONOutputFormat(), snapshot, files));
+      ASSERT_EQ(parsed.size(), names.size());
+      for (size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(parsed[i]["name"], names[i]);
+        EXPECT_EQ(parsed[i]["absolute_path"], "/hostile/" + names[i]);
+        EXPECT_EQ(parsed[i]["City"], names[i]);
+        EXPECT_TRUE(parsed[i]["line\nbreak \"key\""].is_null());
+      }
+    }
+  }
+}
+
+TEST_F(OutputFormatsTest, TSVSplitsBackIntoItsCells) {
+  DataModelSnapshot snapshot;
+  snapshot.columnList = typedColumns;
+  snapshot.quoteStrings = false;
+  snapshot.multiLineMode = 1;
+  snapshot.includeColumnTitlesMode = 1;
+  snapshot.boolValuesMode = 1;
+  snapshot.nullValuesMode = 2;
+  const std::string output = render(TSVOutputFormat(), snapshot);
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> cells;
+    std::istringstream split(line);
+    for (std::string cell; std::getline(split, cell, '\t');) cells.push_back(cell);
+    rows.push_back(cells);
+  }
+  const std::vector<std::vector<std::string>> expected{
+      {"Name (with file extension)", "Country", "Sub-Location", "Province/State", "City", "unknown_column"},
+      {"a.jpg", "yes", "-42", "x\\ty\\nz", "Paris & <Lyon>", "n/a"},
+      {"b \"\"q\"\".jpg", "n/a", "1234567", "n/a", "n/a", "n/a"},
+  };
+  EXPECT_EQ(rows, expected);
+}
+
+namespace {
+// The text of every table cell, row by row, as an HTML parser reads the document.
+std::vector<std::vector<std::string>> htmlCells(const std::string& html) {
+  std::vector<std::vector<std::string>> rows;
+  const htmlDocPtr document = htmlReadMemory(html.data(), static_cast<int>(html.size()), nullptr, "UTF-8",
+                                             HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
+  std::function<void(xmlNodePtr)> walk = [&](xmlNodePtr node) {
+    for (; node; node = node->next) {
+      if (node->type != XML_ELEMENT_NODE) continue;
+      const std::string tag = reinterpret_cast<const char*>(node->name);
+      if (tag == "tr") rows.emplace_back();
+      if (tag == "td" || tag == "th") {
+        xmlChar* text = xmlNodeGetContent(node);
+        rows.back().emplace_back(reinterpret_cast<const char*>(text));
+        xmlFree(text);
+        continue;
+      }
+      walk(node->children);
+    }
+  };
+  walk(xmlDocGetRootElement(document));
+  xmlFreeDoc(document);
+  return rows;
+}
+}  // namespace
+
+TEST_F(OutputFormatsTest, HTMLShowsHostileValuesAndTitlesAsText) {
+  const std::vector<std::string> hostile{"<script>alert(\"x\")</script>.jpg", "a & b 'c' ¢£¥©€®", "<b>bold</b>"};
+  auto files = std::make_shared<FlatFileList>();
+  for (const auto& name : hostile) {
+    const std::string path = "/html/" + name;
+    storeFile(path, [&](MetadataStorage& store) { store.storeString(path, sourceOf("City"), "City", name); });
+    files->files.push_back(FileNode::make(name, path, ""));
+  }
+  for (const std::int64_t classMode : {0, 1, 2}) {
+    DataModelSnapshot snapshot;
+    snapshot.columnList = {"name", "City", "<i>\"column\"</i>"};
+    snapshot.htmlColumnIdHeaderMode = 3;
+    snapshot.htmlColumnClassMode = classMode;
+    for (const auto& format : std::vector<std::shared_ptr<OutputFormatType>>{
+             std::make_shared<HTMLOutputFormat>(), std::make_shared<CopyToHTMLEditorOutputFormat>()}) {
+      const std::string output = render(*format, snapshot, files);
+      EXPECT_EQ(output.find("<script>"), std::string::npos);
+      const auto rows = htmlCells(output);
+      ASSERT_EQ(rows.size(), hostile.size() + 1);
+      EXPECT_EQ(rows[0], (std::vector<std::string>{"Name (with file extension)", "City", "<i>\"column\"</i>"}));
+      for (size_t i = 0; i < hostile.size(); ++i) {
+        EXPECT_EQ(rows[i + 1], (std::vector<std::string>{hostile[i], hostile[i], ""}));
+      }
+    }
+  }
+}
+
+TEST_F(OutputFormatsTest, EmptyListsAndEmptyColumnLists) {
+  DataModelSnapshot titles;
+  titles.includeColumnTitlesMode = 1;
+  const auto none = std::make_shared<FlatFileList>();
+  EXPECT_EQ(render(TSVOutputFormat(), DataModelSnapshot{}, none), "");
+  EXPECT_EQ(render(TSVOutputFormat(), titles, list), "\n\n\n") << "a title line and two rows, all empty";
+  titles.linebreaksMode = 2;
+  EXPECT_EQ(render(CopyToExcelFormat(), titles, list), "\n\n\n");
+  EXPECT_EQ(render(JSONOutputFormat(), DataModelSnapshot{}, none), "[\n]");
+  EXPECT_EQ(render(JSONOutputFormat(), DataModelSnapshot{}, list), "[\n\t{\n\t},\n\t{\n\t}\n]");
+  EXPECT_EQ(render(CopyToHTMLEditorOutputFormat(), DataModelSnapshot{}, none), "<table>\n</table>\n");
+  const std::string page = render(HTMLOutputFormat(), DataModelSnapshot{}, none);
+  EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\n<html>\n\t<head>\n"));
+  EXPECT_TRUE(page.ends_with("\t\t<table>\n\t\t</table>\n\t</body>\n</html>"));
+}
+
+TEST_F(OutputFormatsTest, ItemFormattersFollowTheirOptions) {
+  DataModelSnapshot snapshot;
+  const std::pair<std::int64_t, std::string> dates[] = {
+      {0, "2024-03-05"}, {1, "2024-03-05 13:02:03"}, {2, "2024-03-05 01:02:03 PM"}};
+  for (const auto& [mode, text] : dates) {
+    snapshot.dateFormatMode = mode;
+    snapshot.jsonDateFormatMode = mode == 0 ? 1 : 0;
+    EXPECT_EQ(CSVItemOutputFormatter(snapshot).formatDate(fifthOfMarch, "x"), text);
+    EXPECT_NE(JSONItemOutputFormatter(snapshot).formatDate(fifthOfMarch, "x"), text) << "JSON has its own option";
+  }
+  snapshot.dateFormatMode = 3;
+  EXPECT_NE(CSVItemOutputFormatter(snapshot).formatDate(fifthOfMarch, "x").find("2024"), std::string::npos);
+  const std::string nulls[] = {"", "Null", "n/a", "nil", "none", "", "", ""};
+  for (std::int64_t mode = 0; mode < 8; ++mode) {
+    snapshot.nullValuesMode = mode;
+    EXPECT_EQ(HTMLItemOutputFormatter(snapshot).formatNullValue("x"), nulls[mode]);
+  }
+  const std::pair<std::string, std::string> bools[] = {{"true", "false"}, {"yes", "no"}, {"TRUE", "FALSE"},
+                                                       {"YES", "NO"},     {"1", "0"},    {"true", "false"}};
+  for (std::int64_t mode = 0; mode < 6; ++mode) {
+    snapshot.boolValuesMode = mode;
+    EXPECT_EQ(CopyToExcelItemOutputFormatter(snapshot).formatBoolValue(true, "x"), bools[mode].first);
+    EXPECT_EQ(CopyToExcelItemOutputFormatter(snapshot).formatBoolValue(false, "x"), bools[mode].second);
+  }
+  EXPECT_EQ(CSVItemOutputFormatter(snapshot).formatNumber(-42, "x"), "-42");
+  EXPECT_EQ(CSVItemOutputFormatter(snapshot).formatNumber(1234567, "x"), "1234567");
+  EXPECT_EQ(columnValue(*list->files[0], "name", CSVItemOutputFormatter(snapshot)), "a.jpg")
+      << "the node's own name, not the stored value";
+  EXPECT_EQ(columnTitle("Sub-location", true), "Sub-Location (IPTC)");
+  EXPECT_EQ(columnTitle("name", true), "Name (with file extension)") << "the Basic space has no abbreviation";
+}
+
+TEST_F(OutputFormatsTest, ARenderingCancelledBeforeItStartsReportsNothing) {
+  const auto operation = JSONOutputFormat().getOutputOperation(DataModelSnapshot{}, *engine, list);
+  operation->cancel();
+  operation->start();
+  EXPECT_EQ(operation->outputString(), "");
+  EXPECT_FALSE(engine->currentOutputString());
+  EXPECT_FALSE(engine->currentFileCount());
+}
+
+TEST_F(OutputFormatsTest, JSONCountsItsFilesAndTheOthersReportOnlyTheirTotal) {
+  DataModelSnapshot snapshot;
+  const auto json = JSONOutputFormat().getOutputOperation(snapshot, *engine, list);
+  const auto tsv = TSVOutputFormat().getOutputOperation(snapshot, *engine, list);
+  EXPECT_EQ(json->type(), OutputOperationTypeEnum::computingOutput);
+  EXPECT_EQ(json->totalFileCount(), 2);
+  json->start();
+  tsv->start();
+  EXPECT_EQ(json->currentFileCount(), 2);
+  EXPECT_EQ(tsv->currentFileCount(), 0);
+  EXPECT_FALSE(tsv->indeterminateProgress());
+  EXPECT_EQ(engine->currentFileCount(), 2);
+}
+
+TEST_F(OutputFormatsTest, TheCopyFormatsPutTheirTextOnThePasteboard) {
+  using platform::Pasteboard;
+  DataModelSnapshot snapshot;
+  snapshot.columnList = basicColumns;
+  const std::string excel = render(CopyToExcelFormat(), snapshot);
+  main->drain();
+  EXPECT_EQ(Pasteboard::general().string(Pasteboard::Type::string), excel);
+  EXPECT_FALSE(Pasteboard::general().string(Pasteboard::Type::html));
+  const std::string table = render(CopyToHTMLEditorOutputFormat(), snapshot);
+  main->drain();
+  EXPECT_EQ(Pasteboard::general().string(Pasteboard::Type::html), table);
+  EXPECT_EQ(Pasteboard::general().string(Pasteboard::Type::string), table);
+  render(TSVOutputFormat(), snapshot);
+  render(JSONOutputFormat(), snapshot);
+  main->drain();
+  EXPECT_EQ(Pasteboard::general().string(Pasteboard::Type::html), table) << "the other formats copy nothing";
+}

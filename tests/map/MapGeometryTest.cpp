@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "platform/map/MapCamera.h"
+#include "platform/map/MapView.h"
+#include "platform/map/Mercator.h"
+#include "platform/ui/View.h"
+
+using namespace pellora::platform;
+
+namespace {
+MapCamera cameraOfSize(double width, double height) {
+  MapCamera camera;
+  camera.setViewSize(Size{width, height});
+  return camera;
+}
+
+}  // namespace
+
+TEST(Mercator, RoundTripsAndKnownPoints) {
+  struct Case {
+    double latitude, longitude, x, y;
+  };
+  const Case cases[] = {
+      {0, 0, 0.5, 0.5},
+      {0, -180, 0, 0.5},
+      {mercator::maximumLatitude, 0, 0.5, 0},
+      {-mercator::maximumLatitude, 90, 0.75, 1},
+      {48.8566, 2.3522, 0.506534, 0.344028},
+  };
+  for (const Case& c : cases) {
+    const mercator::WorldPoint point = mercator::project({c.latitude, c.longitude});
+    EXPECT_NEAR(point.x, c.x, 1e-6) << c.latitude << " " << c.longitude;
+    EXPECT_NEAR(point.y, c.y, 1e-6) << c.latitude << " " << c.longitude;
+    const LocationCoordinate2D back = mercator::unproject(point);
+    EXPECT_NEAR(back.latitude, c.latitude, 1e-9);
+    EXPECT_NEAR(back.longitude, c.longitude, 1e-9);
+  }
+  // Beyond the square world: clamped to its edge.
+  EXPECT_NEAR(mercator::yForLatitude(89), 0, 1e-12);
+  EXPECT_DOUBLE_EQ(mercator::wrapLongitude(190), -170);
+  EXPECT_DOUBLE_EQ(mercator::wrapLongitude(-190), 170);
+  EXPECT_DOUBLE_EQ(mercator::wrapLongitude(180), -180);
+}
+
+// A fitted region holds the request on both axes and matches it on at least one.
+TEST(MapCamera, FitContainsTheRequest) {
+  struct Case {
+    double width, height, latitude, longitude, latitudeDelta, longitudeDelta;
+  };
+  const Case cases[] = {
+      {800, 600, 48.85, 2.35, 0.01, 0.01},  {800, 600, 0, 0, 20, 80},     {300, 900, -33.9, 151.2, 1, 1},
+      {1000, 400, 60, -100, 30, 10},        {640, 480, 10, 179.99, 2, 5}, {800, 600, 45, 7, 0.0005, 0.0005},
+  };
+  for (const Case& c : cases) {
+    MapCamera camera = cameraOfSize(c.width, c.height);
+    ASSERT_TRUE(camera.setRegion({{c.latitude, c.longitude}, {c.latitudeDelta, c.longitudeDelta}}));
+    const CoordinateRegion shown = camera.region();
+    EXPECT_NEAR(shown.center.latitude, c.latitude, 1e-9);
+    EXPECT_NEAR(shown.center.longitude, c.longitude, 1e-9);
+    EXPECT_GE(shown.span.longitudeDelta, c.longitudeDelta - 1e-9);
+    // The request's north and south edges lie inside the view.
+    const double north = camera.pointForCoordinate({c.latitude + c.latitudeDelta / 2, c.longitude}).y;
+    const double south = camera.pointForCoordinate({c.latitude - c.latitudeDelta / 2, c.longitude}).y;
+    EXPECT_LE(north, c.height + 1e-6);
+    EXPECT_GE(south, -1e-6);
+    const bool widthMatches = std::abs(shown.span.longitudeDelta - c.longitudeDelta) < 1e-6;
+    const bool heightMatches = std::abs(north - c.height) < 1e-6 || std::abs(south) < 1e-6;
+    EXPECT_TRUE(widthMatches || heightMatches) << c.latitude << " " << c.longitude;
+  }
+}
+
+TEST(MapCamera, RejectsInvalidRegionsAndClampsSpans) {
+  MapCamera camera = cameraOfSize(800, 600);
+  ASSERT_TRUE(camera.setRegion({{10, 20}, {5, 5}}));
+  const CoordinateRegion before = camera.region();
+  const CoordinateRegion invalid[] = {
+      {{NAN, 0}, {1, 1}}, {{0, INFINITY}, {1, 1}}, {{95, 0}, {1, 1}}, {{0, 200}, {1, 1}},
+      {{0, 0}, {NAN, 1}}, {{0, 0}, {1, -1}},       {{0, 0}, {0, 1}},
+  };
+  for (const CoordinateRegion& region : invalid) {
+    EXPECT_FALSE(camera.setRegion(region));
+    EXPECT_EQ(camera.region(), before);
+  }
+  const auto clamped = MapCamera::sanitized({{89, 180}, {1e-9, 500}});
+  ASSERT_TRUE(clamped);
+  EXPECT_DOUBLE_EQ(clamped->center.latitude, mercator::maximumLatitude);
+  EXPECT_DOUBLE_EQ(clamped->center.longitude, -180);
+  EXPECT_DOUBLE_EQ(clamped->span.latitudeDelta, 1e-5);
+  EXPECT_DOUBLE_EQ(clamped->span.longitudeDelta, 360);
+}
+
+// Points and coordinates convert both ways, and the copy nearest the centre is the one shown.
+TEST(MapCamera, ConversionsInvertAndWrapAcrossTheAntimeridian) {
+  MapCamera camera = cameraOfSize(800, 600);
+  ASSERT_TRUE(camera.setRegion({{0, 179}, {20, 20}}));
+  struct Case {
+    double latitude, longitude;
+  };
+  for (const Case c : {Case{0, 179}, Case{5, -179}, Case{-8, 171}, Case{3.3, -170.5}}) {
+    const Point point = camera.pointForCoordinate({c.latitude, c.longitude});
+    EXPECT_GT(point.x, 0);
+    EXPECT_LT(point.x, 800);  // -179 shows east of 179, not a world away
+    const LocationCoordinate2D back = camera.coordinateForPoint(point);
+    EXPECT_NEAR(back.latitude, c.latitude, 1e-9);
+    EXPECT_NEAR(back.longitude, c.longitude, 1e-9);
+    const Point again = camera.pointForCoordinate(back);
+    EXPECT_NEAR(again.x, point.x, 1e-9);
+    EXPECT_NEAR(again.y, point.y, 1e-9);
+  }
+  EXPECT_LT(camera.pointForCoordinate({0, 179}).x, camera.pointForCoordinate({0, -179}).x);
+}
+
+TEST(MapView, KeepsTheLastRequestAndAppliesARegionSetBeforeItHasASize) {
+  auto map = std::make_shared<MapView>();
+  EXPECT_FALSE(map->lastRequestedRegion());
+  map->setRegion({{48.8584, 2.2945}, {0.01, 0.01}}, true);
+  ASSERT_TRUE(map->lastRequestedRegion());
+  EXPECT_EQ(*map->lastRequestedRegion(), (CoordinateRegion{{48.8584, 2.2945}, {0.01, 0.01}}));
+  map->setRegion({{200, 300}, {1, 1}}, false);  // rejected: nothing changes
+  EXPECT_EQ(map->lastRequestedRegion()->center.latitude, 48.8584);
+
+  map->setFrame(Rect(0, 0, 800, 600));
+  const CoordinateRegion shown = map->region();
+  EXPECT_NEAR(shown.center.latitude, 48.8584, 1e-9);
+  // The view is wider than tall: the height fits (the larger half of the request, in Mercator).
+  EXPECT_GE(shown.span.latitudeDelta, 0.01);
+  EXPECT_NEAR(shown.span.latitudeDelta, 0.01, 1e-6);
+  EXPECT_GT(shown.span.longitudeDelta, 0.01);
+}
+
+// Conversions go through the tree: a point in another view maps to the same coordinate.
+TEST(MapView, ConvertsRelativeToAnotherView) {
+  auto root = std::make_shared<View>(Rect(0, 0, 1000, 800));
+  auto map = std::make_shared<MapView>(Rect(100, 50, 800, 600));
+  root->addSubview(map);
+  map->setRegion({{45, 7}, {10, 10}}, false);
+  const LocationCoordinate2D coordinate{46.2, 6.1};
+  const Point inRoot = map->convertCoordinateToPoint(coordinate, root.get());
+  const Point inMap = map->convertCoordinateToPoint(coordinate, map.get());
+  EXPECT_NEAR(inRoot.x, inMap.x + 100, 1e-9);
+  EXPECT_NEAR(inRoot.y, inMap.y + 50, 1e-9);
+  const LocationCoordinate2D back = map->convertPointToCoordinate(inRoot, root.get());
+  EXPECT_NEAR(back.latitude, coordinate.latitude, 1e-9);
+  EXPECT_NEAR(back.longitude, coordinate.longitude, 1e-9);
+  // The centre of the map is the region's centre.
+  const LocationCoordinate2D centre = map->convertPointToCoordinate(Point{500, 350}, root.get());
+  EXPECT_NEAR(centre.latitude, 45, 1e-9);
+  EXPECT_NEAR(centre.longitude, 7, 1e-9);
+}

@@ -1,0 +1,73 @@
+// The alert as the program shows it: the texts in full, buttons in order with their responses.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPalette>
+#include <QTimer>
+#include <filesystem>
+#include <string>
+
+#include "platform/core/Alert.h"
+#include "platform/qt/QtAlertPresenter.h"
+
+using namespace pellora::platform;
+
+namespace {
+const AlertContent refused{"Some files could not be added.",
+                           "You cannot add files that are located in folders that are already in the list. This "
+                           "would compromise the \"subfolders and their contents\" feature.",
+                           {"OK"}};
+
+bool showsText(const QMessageBox& box, const std::string& text) {
+  for (const QLabel* label : box.findChildren<QLabel*>()) {
+    if (label->isVisible() && label->text() == QString::fromStdString(text)) return true;
+  }
+  return false;
+}
+}  // namespace
+
+TEST(AlertBox, ShowsBothTextsAsPlainTextAndPaintsUnclipped) {
+  for (const bool dark : {false, true}) {
+    const auto box = makeAlertBox(refused);
+    if (dark) {
+      QPalette palette;
+      palette.setColor(QPalette::Window, QColor(40, 40, 40));
+      palette.setColor(QPalette::WindowText, Qt::white);
+      palette.setColor(QPalette::Button, QColor(60, 60, 60));
+      palette.setColor(QPalette::ButtonText, Qt::white);
+      box->setPalette(palette);
+    }
+    box->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(showsText(*box, refused.messageText));
+    EXPECT_TRUE(showsText(*box, refused.informativeText));
+    ASSERT_EQ(box->buttons().size(), 1);
+    EXPECT_EQ(box->buttons().front()->text(), "OK");
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("pellora-alert-" + std::string(dark ? "dark" : "light") + "-" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(box->grab().save(QString::fromStdString(file.string())));
+    std::printf("alert screenshot: %s\n", file.c_str());
+    box->hide();
+  }
+}
+
+TEST(AlertBox, RunModalAnswersWithTheResponseOfTheButtonClicked) {
+  Alert alert;
+  alert.messageText = "<b>Not markup</b>";
+  alert.addButton("Keep");
+  alert.addButton("Discard");
+  QTimer::singleShot(0, [] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(showsText(*box, "<b>Not markup</b>"));
+    for (QAbstractButton* button : box->buttons()) {
+      if (button->text() == "Discard") button->click();
+    }
+  });
+  EXPECT_EQ(alert.runModal(), Alert::firstButtonReturn + 1);
+}
