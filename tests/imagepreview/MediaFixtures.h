@@ -1,10 +1,13 @@
 #pragma once
-// Media files for thumbnail tests, made once per test run by ImageMagick, exiv2, heif-enc and
-// ffmpeg in a temporary folder: one picture of each still format (640 × 480, or 480 × 640 seen
+// Media files for thumbnail tests, made by ImageMagick, exiv2, heif-enc and ffmpeg once per build
+// tree (the first test process makes them under a lock, the others wait and share them): one picture of each still format (640 × 480, or 480 × 640 seen
 // upright for the EXIF-rotated JPEG), a HEIC, short videos in eight containers (64 × 48, one
 // with a display rotation of a quarter turn), and damaged files.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <filesystem>
@@ -26,11 +29,6 @@ class MediaFixtures {
   std::string path(const std::string& name) const { return (folder_ / name).string(); }
   const std::filesystem::path& folder() const { return folder_; }
 
-  ~MediaFixtures() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-
   static bool run(const std::string& executable, const std::vector<std::string>& arguments) {
     platform::Process::Options options;
     options.executable = executable;
@@ -47,9 +45,22 @@ class MediaFixtures {
   }
 
  private:
-  MediaFixtures() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pellora-thumbnails-XXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data());
+  MediaFixtures() : folder_(PELLORA_THUMBNAIL_FIXTURES) {
+    std::filesystem::create_directories(folder_.parent_path());
+    const int lock = ::open((folder_.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ::flock(lock, LOCK_EX);
+    const auto complete = folder_ / "complete";
+    if (!std::filesystem::exists(complete)) {
+      std::filesystem::remove_all(folder_);
+      std::filesystem::create_directories(folder_);
+      // Marked complete only when every tool did its part, so that a failed run is made again.
+      if (makeAll()) std::ofstream(complete) << "made\n";
+    }
+    ::flock(lock, LOCK_UN);
+    ::close(lock);
+  }
+
+  bool makeAll() {
     // Left red, right blue, so that a turn shows where the colours went.
     const std::string source = path("source.png");
     make("convert", {"-size", "320x480", "xc:red", "-size", "320x480", "xc:blue", "+append", "PNG24:" + source});
@@ -79,10 +90,13 @@ class MediaFixtures {
     truncate(video, path("truncated.mp4"), 0.3);
     writeDecompressionBomb(path("bomb.png"), 30000, 30000);
     std::ofstream(path("notes.txt")) << "not a picture\n";
+    return made_;
   }
 
   void make(const std::string& tool, const std::vector<std::string>& arguments) {
-    if (!run(tool, arguments)) ADD_FAILURE() << tool << " could not make a fixture";
+    if (run(tool, arguments)) return;
+    made_ = false;
+    ADD_FAILURE() << tool << " could not make a fixture";
   }
 
   // A valid one-bit grey PNG of width × height blank pixels: a few kilobytes that claim gigabytes.
@@ -129,6 +143,7 @@ class MediaFixtures {
   }
 
   std::filesystem::path folder_;
+  bool made_ = true;
 };
 
 }  // namespace pellora::testing

@@ -99,14 +99,16 @@ TEST(ThumbnailService, StopsWhenAskedTo) {
 }
 
 TEST(PictureFile, LoadsWholePicturesWithinTheLimits) {
-  const ImagePtr picture = pictureOfFile(MediaFixtures::shared().path("picture.heic"));
+  const std::string heic = MediaFixtures::shared().path("picture.heic");
+  const ImagePtr picture = pictureOfFile(heic);
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->size(), (Size{640, 480}));
   EXPECT_EQ(pictureOfFile(MediaFixtures::shared().path("bomb.png")), nullptr);
   EXPECT_EQ(pictureOfFile(MediaFixtures::shared().path("video.mp4")), nullptr);
+  const std::string png = MediaFixtures::shared().path("picture.png");
   DecodingLimits tight;
   tight.maximumPixels = 640 * 480 - 1;
-  EXPECT_EQ(pictureOfFile(MediaFixtures::shared().path("picture.png"), tight), nullptr);
+  EXPECT_EQ(pictureOfFile(png, tight), nullptr);
 }
 
 TEST(FileIcon, NamesTheThemeIconsOfTheMediaTypeAndDrawsAtEveryScale) {
