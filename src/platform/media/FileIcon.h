@@ -1,6 +1,7 @@
 #pragma once
 // A file's icon as the desktop shows it: the icon theme's picture for the file's media type (or a
-// folder), else a plain page drawn by code. 32 × 32 points, sharp at every pixel ratio.
+// folder), else a plain page drawn by code. 32 × 32 points, sharp at every pixel ratio. The theme
+// is read on the main thread: a representation made elsewhere waits for the main queue.
 #include <string>
 #include <vector>
 
