@@ -170,6 +170,8 @@ TEST_F(ThumbnailGeneratorTest, ACachedPathAnswersAtOnceWhateverTheSizeAndQueuesN
   auto generator = makeGenerator(2, 6, service);
   store(*generator, {"a"});
   delegate_->results.clear();
+  // The operation that made it ends just after its delivery.
+  ASSERT_TRUE(mainQueue().runUntil([&] { return generator->operationQueue().operationCount() == 0; }, 30));
   generator->requestThumbnail(ImagePreviewItem(file("a")), 3, Size{500, 400});
   ASSERT_EQ(delegate_->results.size(), 1u);  // before the main queue ran
   EXPECT_TRUE(delegate_->results[0].success);
