@@ -85,7 +85,7 @@ std::string typeIdentifierOfMimeType(const std::string& mimeType) {
   return mimeType;
 }
 
-std::optional<std::string> contentTypeOf(const std::string& path) {
+std::optional<std::string> mimeTypeOf(const std::string& path) {
   // Non-blocking, so that a path that turned into a FIFO meanwhile cannot hold us; checked again.
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) return std::nullopt;
@@ -94,11 +94,17 @@ std::optional<std::string> contentTypeOf(const std::string& path) {
   if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
     std::lock_guard lock(magicMutex);
     if (const magic_t cookie = sharedMagic()) {
-      if (const char* mime = magic_descriptor(cookie, descriptor)) type = typeIdentifierOfMimeType(mime);
+      if (const char* mime = magic_descriptor(cookie, descriptor)) type = mime;
     }
   }
   ::close(descriptor);
   return type;
+}
+
+std::optional<std::string> contentTypeOf(const std::string& path) {
+  const auto mime = mimeTypeOf(path);
+  if (!mime) return std::nullopt;
+  return typeIdentifierOfMimeType(*mime);
 }
 
 }  // namespace pellora::platform

@@ -8,6 +8,9 @@ namespace pellora::platform {
 
 std::optional<std::string> contentTypeOf(const std::string& path);
 
+// The MIME type of a regular file's content ("image/jpeg"), as libmagic judges it.
+std::optional<std::string> mimeTypeOf(const std::string& path);
+
 // The type identifier of a MIME type, or the MIME type itself when it has none here.
 std::string typeIdentifierOfMimeType(const std::string& mimeType);
 

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QApplication>
 #include <QStyle>
+#include <QScreen>
 #include <QTimer>
 #include <cstdlib>
 #include <memory>
@@ -21,7 +22,9 @@
 #include "platform/qt/QtMainExecutor.h"
 #include "platform/qt/QtPasteboardBackend.h"
 #include "platform/qt/QtMenus.h"
+#include "platform/qt/QtPictureDecoder.h"
 #include "platform/qt/WindowHost.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/WindowPeer.h"
 
 namespace pellora::platform {
@@ -38,6 +41,12 @@ bool hasDisplay() {
 // the desktop names none.
 void installQtGraphics() {
   ImageRenderer::install(std::make_shared<QtImageRenderer>());
+  PictureDecoder::install(std::make_shared<QtPictureDecoder>());
+  Screen::installMainScaleProvider([]() -> std::optional<double> {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return std::nullopt;
+    return screen->devicePixelRatio();
+  });
   TextMeasurer::install(std::make_shared<QtTextMeasurer>());
   installQtAppearance();
   // Without a desktop platform theme Qt looks for icon themes nowhere: add the XDG data folders.

@@ -36,6 +36,12 @@ void QtDrawingContext::scale(double sx, double sy) { painter_.scale(sx, sy); }
 
 void QtDrawingContext::clipToRect(const Rect& rect) { painter_.setClipRect(toQRectF(rect), Qt::IntersectClip); }
 
+void QtDrawingContext::clipToPath(const BezierPath& path, WindingRule rule) {
+  QPainterPath converted = toQPainterPath(path);
+  converted.setFillRule(rule == WindingRule::evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
+  painter_.setClipPath(converted, Qt::IntersectClip);
+}
+
 void QtDrawingContext::setFillColor(const Color& color) { state_.fill = color; }
 
 void QtDrawingContext::setStrokeColor(const Color& color) { state_.stroke = color; }

@@ -17,6 +17,7 @@ class QtDrawingContext : public DrawingContext {
   void translate(double dx, double dy) override;
   void scale(double sx, double sy) override;
   void clipToRect(const Rect& rect) override;
+  void clipToPath(const BezierPath& path, WindingRule rule) override;
   void setFillColor(const Color& color) override;
   void setStrokeColor(const Color& color) override;
   void setLineWidth(double width) override;

@@ -29,6 +29,8 @@ class DrawingContext {
   virtual void translate(double dx, double dy) = 0;
   virtual void scale(double sx, double sy) = 0;
   virtual void clipToRect(const Rect& rect) = 0;
+  // Narrows the clip to the inside of the path; restoreState() widens it again.
+  virtual void clipToPath(const BezierPath& path, WindingRule rule) = 0;
   virtual void setFillColor(const Color& color) = 0;
   virtual void setStrokeColor(const Color& color) = 0;
   virtual void setLineWidth(double width) = 0;

@@ -62,6 +62,11 @@ void RecordingDrawingContext::scale(double sx, double sy) {
 
 void RecordingDrawingContext::clipToRect(const Rect& rect) { operations_.push_back("clipToRect " + toString(rect)); }
 
+void RecordingDrawingContext::clipToPath(const BezierPath& path, WindingRule rule) {
+  operations_.push_back(std::string("clipToPath ") + (rule == WindingRule::evenOdd ? "evenOdd " : "nonZero ") +
+                        std::to_string(path.elements().size()) + " elements");
+}
+
 void RecordingDrawingContext::setFillColor(const Color& color) {
   state_.fill = color;
   operations_.push_back("setFillColor " + describe(color));

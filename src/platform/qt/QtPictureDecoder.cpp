@@ -1,0 +1,61 @@
+#include "platform/qt/QtPictureDecoder.h"
+
+#include <QFile>
+#include <QImageReader>
+
+#include "platform/qt/QtImages.h"
+
+namespace pellora::platform {
+namespace {
+
+// The file as the readers see it: reading fails once the limits have expired, so a slow or
+// endless decode ends with the next block of input.
+class LimitedFile : public QFile {
+ public:
+  LimitedFile(const QString& name, const DecodingLimits& limits) : QFile(name), limits_(limits) {}
+
+ protected:
+  qint64 readData(char* data, qint64 length) override {
+    if (limits_.expired()) return -1;
+    return QFile::readData(data, length);
+  }
+
+ private:
+  const DecodingLimits& limits_;
+};
+
+bool swapsSides(QImageIOHandler::Transformations transformation) {
+  return transformation.testFlag(QImageIOHandler::TransformationRotate90);
+}
+
+}  // namespace
+
+std::optional<PixelBuffer> QtPictureDecoder::decode(const std::string& path, std::optional<PixelSize> fitWithin,
+                                                    const DecodingLimits& limits) {
+  LimitedFile file(QString::fromStdString(path), limits);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  QImageReader reader(&file);
+  reader.setAutoTransform(true);
+  reader.setAllocationLimit(static_cast<int>(limits.maximumPixels * 4 / (1024 * 1024)));
+  const QSize source = reader.size();
+  if (!source.isValid() || source.isEmpty()) return std::nullopt;
+  // JPEG decodes straight to a fraction of its size; every other format decodes in full first.
+  const bool scaledDecoding = reader.format() == "jpeg" && fitWithin.has_value();
+  const std::int64_t sourcePixels = static_cast<std::int64_t>(source.width()) * source.height();
+  if (sourcePixels > (scaledDecoding ? limits.maximumScaledSourcePixels : limits.maximumPixels)) return std::nullopt;
+
+  if (fitWithin) {
+    // The scaled size is that of the stored picture, before its orientation is applied.
+    PixelSize bounds = *fitWithin;
+    if (swapsSides(reader.transformation())) std::swap(bounds.width, bounds.height);
+    const PixelSize fitted = fittedPixelSize({source.width(), source.height()}, bounds);
+    if (fitted.width != source.width() || fitted.height != source.height()) {
+      reader.setScaledSize(QSize(fitted.width, fitted.height));
+    }
+  }
+  const QImage image = reader.read();
+  if (image.isNull() || limits.expired()) return std::nullopt;
+  return toPixelBuffer(image);
+}
+
+}  // namespace pellora::platform

@@ -1,0 +1,132 @@
+// The thumbnailing service and file icons over real files of every format we show: pictures fit
+// the size asked times the scale, are never enlarged, stand upright, and damaged or hostile files
+// give no picture.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "MediaFixtures.h"
+#include "platform/media/FileIcon.h"
+#include "platform/media/PictureFile.h"
+#include "platform/media/ThumbnailService.h"
+
+using namespace pellora::platform;
+using pellora::testing::MediaFixtures;
+
+namespace {
+
+ThumbnailRepresentation thumbnailOf(const std::string& name, Size size = {100, 100}, double scale = 2) {
+  return MediaFixtures::shared().path(name).empty()
+             ? ThumbnailRepresentation{}
+             : MediaThumbnailService().generateRepresentation({MediaFixtures::shared().path(name), size, scale, {}});
+}
+
+bool reddish(std::uint32_t argb) { return (argb >> 16 & 0xff) > 150 && (argb & 0xff) < 100; }
+bool bluish(std::uint32_t argb) { return (argb & 0xff) > 150 && (argb >> 16 & 0xff) < 100; }
+
+struct Expected {
+  const char* file;
+  int width;   // pixels
+  int height;
+  enum { leftRed, topRed, topBlue, none } colours;
+};
+
+}  // namespace
+
+TEST(ThumbnailService, MakesAnUprightPictureOfEveryFormatWithinTheSizeTimesTheScale) {
+  const Expected cases[] = {
+      {"picture.jpg", 200, 150, Expected::leftRed},  {"picture.png", 200, 150, Expected::leftRed},
+      {"picture.gif", 200, 150, Expected::leftRed},  {"picture.bmp", 200, 150, Expected::leftRed},
+      {"picture.tiff", 200, 150, Expected::leftRed}, {"picture.webp", 200, 150, Expected::leftRed},
+      {"picture.heic", 200, 150, Expected::leftRed}, {"rotated.jpg", 150, 200, Expected::topRed},
+      // Videos are smaller than the size asked: never enlarged.
+      {"video.mp4", 64, 48, Expected::none},         {"video.mov", 64, 48, Expected::none},
+      {"video.m4v", 64, 48, Expected::none},         {"video.mkv", 64, 48, Expected::none},
+      {"video.webm", 64, 48, Expected::none},        {"video.avi", 64, 48, Expected::none},
+      {"video.wmv", 64, 48, Expected::none},         {"video.flv", 64, 48, Expected::none},
+      // A quarter turn counterclockwise, as FFmpeg's own players show this stream.
+      {"rotated.mp4", 48, 64, Expected::topBlue},
+  };
+  for (const Expected& expected : cases) {
+    SCOPED_TRACE(expected.file);
+    const ThumbnailRepresentation made = thumbnailOf(expected.file);
+    ASSERT_NE(made.image, nullptr) << made.error;
+    const auto pixels = made.image->representation(2);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pixels->width, expected.width);
+    EXPECT_EQ(pixels->height, expected.height);
+    // Points are pixels over the scale.
+    EXPECT_DOUBLE_EQ(made.image->size().width, expected.width / 2.0);
+    EXPECT_DOUBLE_EQ(made.image->size().height, expected.height / 2.0);
+    const int w = pixels->width;
+    const int h = pixels->height;
+    if (expected.colours == Expected::leftRed) {
+      EXPECT_TRUE(reddish(pixels->pixel(w / 8, h / 2)));
+      EXPECT_TRUE(bluish(pixels->pixel(w - 1 - w / 8, h / 2)));
+    } else if (expected.colours != Expected::none) {
+      const bool redOnTop = expected.colours == Expected::topRed;
+      EXPECT_EQ(reddish(pixels->pixel(w / 2, h / 8)), redOnTop);
+      EXPECT_EQ(bluish(pixels->pixel(w / 2, h - 1 - h / 8)), redOnTop);
+      EXPECT_EQ(bluish(pixels->pixel(w / 2, h / 8)), !redOnTop);
+    }
+  }
+}
+
+TEST(ThumbnailService, AtScaleOneTheSizeInPointsIsTheSizeInPixels) {
+  const ThumbnailRepresentation made = thumbnailOf("picture.jpg", {64, 64}, 1);
+  ASSERT_NE(made.image, nullptr);
+  EXPECT_EQ(made.image->size(), (Size{64, 48}));
+}
+
+TEST(ThumbnailService, DamagedHostileAndForeignFilesGiveNoPicture) {
+  for (const char* file : {"truncated.png", "truncated.heic", "truncated.mp4", "bomb.png", "notes.txt", "missing.jpg"}) {
+    SCOPED_TRACE(file);
+    const ThumbnailRepresentation made = thumbnailOf(file);
+    EXPECT_EQ(made.image, nullptr);
+    EXPECT_FALSE(made.error.empty());
+  }
+  EXPECT_EQ(MediaThumbnailService().generateRepresentation({MediaFixtures::shared().folder(), {100, 100}, 2, {}}).image,
+            nullptr);
+}
+
+TEST(ThumbnailService, StopsWhenAskedTo) {
+  for (const char* file : {"picture.jpg", "picture.heic", "video.mp4"}) {
+    SCOPED_TRACE(file);
+    const ThumbnailRepresentation made = MediaThumbnailService().generateRepresentation(
+        {MediaFixtures::shared().path(file), {100, 100}, 2, [] { return true; }});
+    EXPECT_EQ(made.image, nullptr);
+  }
+}
+
+TEST(PictureFile, LoadsWholePicturesWithinTheLimits) {
+  const std::string heic = MediaFixtures::shared().path("picture.heic");
+  const ImagePtr picture = pictureOfFile(heic);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->size(), (Size{640, 480}));
+  EXPECT_EQ(pictureOfFile(MediaFixtures::shared().path("bomb.png")), nullptr);
+  EXPECT_EQ(pictureOfFile(MediaFixtures::shared().path("video.mp4")), nullptr);
+  const std::string png = MediaFixtures::shared().path("picture.png");
+  DecodingLimits tight;
+  tight.maximumPixels = 640 * 480 - 1;
+  EXPECT_EQ(pictureOfFile(png, tight), nullptr);
+}
+
+TEST(FileIcon, NamesTheThemeIconsOfTheMediaTypeAndDrawsAtEveryScale) {
+  EXPECT_EQ(iconNamesForFile(MediaFixtures::shared().path("picture.jpg")),
+            (std::vector<std::string>{"image-jpeg", "image-x-generic", "application-x-generic"}));
+  EXPECT_EQ(iconNamesForFile(MediaFixtures::shared().path("notes.txt")),
+            (std::vector<std::string>{"text-plain", "text-x-generic", "application-x-generic"}));
+  EXPECT_EQ(iconNamesForFile(MediaFixtures::shared().folder()).front(), "folder");
+  for (const char* file : {"notes.txt", "video.mp4", "missing.xyz"}) {
+    SCOPED_TRACE(file);
+    const ImagePtr icon = iconForFile(MediaFixtures::shared().path(file));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->size(), (Size{32, 32}));
+    for (const double scale : {1.0, 2.0}) {
+      const auto pixels = icon->representation(scale);
+      ASSERT_NE(pixels, nullptr);
+      EXPECT_EQ(pixels->width, static_cast<int>(32 * scale));
+      EXPECT_GT(PixelBuffer::alpha(pixels->pixel(16 * static_cast<int>(scale), 16 * static_cast<int>(scale))), 0);
+    }
+  }
+}

@@ -1,0 +1,18 @@
+// Test main for thumbnails: an offscreen Qt application for decoding, rendering and the icon theme,
+// with the main queue pumped by the tests themselves.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdlib>
+
+#include "platform/core/PumpedMainExecutor.h"
+#include "platform/qt/Application.h"
+
+int main(int argc, char** argv) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  pellora::platform::installQtGraphics();
+  pellora::platform::PumpedMainExecutor::install();
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
