@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -110,15 +112,18 @@ TEST(OperationQueue, CancelAllSkipsQueuedAndFlagsRunning) {
 
 TEST(OperationQueue, NeverRunsMoreThanTheMaximumAtOnce) {
   OperationQueue queue("test.width", 3);
-  std::atomic<int> active{0};
-  std::atomic<int> peak{0};
+  std::mutex mutex;
+  std::condition_variable changed;
+  int active = 0;
+  int peak = 0;
   for (int i = 0; i < 30; ++i) {
     queue.addOperation([&] {
-      const int now = ++active;
-      int seen = peak;
-      while (now > seen && !peak.compare_exchange_weak(seen, now)) {
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      std::unique_lock lock(mutex);
+      peak = std::max(peak, ++active);
+      changed.notify_all();
+      // The first operations wait until the queue runs as many as it may, so the peak is reached
+      // whatever the machine's load; a queue that runs fewer leaves them waiting until the cap.
+      changed.wait_for(lock, std::chrono::seconds(30), [&] { return peak >= 3; });
       --active;
     });
   }
