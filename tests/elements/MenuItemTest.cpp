@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QStandardItemModel>
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
@@ -10,6 +12,7 @@
 #include "platform/qt/ControlPeer.h"
 #include "platform/qt/QtFonts.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/PopUpButton.h"
 #include "platform/ui/Window.h"
 #include "toolkit/bricks/SectionHeaderMenuItem.h"
 #include "toolkit/bricks/SmartMenuItem.h"
@@ -166,4 +169,25 @@ TEST(Menu, PoppedUpAtAPointOfAViewAndHeardClosing) {
   EXPECT_EQ(qmenu->pos(), PeerWidget::of(content)->mapToGlobal(QPoint(40, 50)));
   qmenu->close();
   EXPECT_EQ(closed, 1);
+}
+
+TEST(Menu, APopUpButtonsListRunsTheWillOpenHookAndShowsWhatItEnabled) {
+  Shown shown;
+  auto popUp = std::make_shared<PopUpButton>(Rect(10, 10, 150, 30));
+  popUp->addItem("City");
+  popUp->addItem("Country");
+  popUp->menu()->setAutoenablesItems(false);
+  int opened = 0;
+  popUp->menu()->setWillOpen([&opened](Menu& menu) {
+    ++opened;
+    menu.items()[1]->setEnabled(false);
+  });
+  shown.window.contentView()->addSubview(popUp);
+  auto* box = static_cast<QComboBox*>(ControlPeer::of(*popUp)->controlWidget());
+  auto* model = static_cast<QStandardItemModel*>(box->model());
+  EXPECT_TRUE(model->item(1)->isEnabled());
+  box->showPopup();
+  EXPECT_EQ(opened, 1);
+  EXPECT_FALSE(model->item(1)->isEnabled());
+  box->hidePopup();
 }
