@@ -35,7 +35,9 @@ class TrackingView : public View {
 class RecordingPresenter : public MenuPresenter {
  public:
   std::vector<std::pair<Menu*, Point>> shown;
-  void popUp(const std::shared_ptr<Menu>& menu, View&, Point point) override { shown.emplace_back(menu.get(), point); }
+  void popUp(const std::shared_ptr<Menu>& menu, View&, Point point, const std::shared_ptr<MenuItem>&) override {
+    shown.emplace_back(menu.get(), point);
+  }
 };
 }  // namespace
 

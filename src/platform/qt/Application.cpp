@@ -16,6 +16,7 @@
 #include "platform/core/Process.h"
 #include "platform/qt/QtAlertPresenter.h"
 #include "platform/qt/ControlPeer.h"
+#include "platform/qt/EventMonitorFilter.h"
 #include "platform/qt/QtAppearance.h"
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtImages.h"
@@ -85,6 +86,7 @@ void installQtPlatform() {
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, app,
                      &WindowHost::layoutShownWindows);
     app->installEventFilter(new PointerTracker(app));
+    app->installEventFilter(new EventMonitorFilter(app));
   }
 }
 

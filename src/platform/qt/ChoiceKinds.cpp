@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QToolButton>
+#include <functional>
 
 #include "platform/qt/ControlKind.h"
 #include "platform/qt/QtConversions.h"
@@ -18,6 +19,17 @@
 namespace pellora::platform {
 
 namespace {
+// A pop-up's list: the menu's will-open hook and its enabling run just before the list shows.
+class PopUpBox : public QComboBox {
+ public:
+  std::function<void()> willShow;
+
+  void showPopup() override {
+    if (willShow) willShow();
+    QComboBox::showPopup();
+  }
+};
+
 class PopUpKind : public ControlKind {
  public:
   bool handles(const Control& control) const override {
@@ -25,7 +37,7 @@ class PopUpKind : public ControlKind {
     return popUp != nullptr && !popUp->pullsDown();
   }
   QWidget* make(const Control&) const override {
-    auto* box = new QComboBox;
+    auto* box = new PopUpBox;
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return box;
   }
@@ -55,6 +67,13 @@ class PopUpKind : public ControlKind {
   }
   void connect(QWidget& widget, const std::weak_ptr<Control>& control) const override {
     auto& box = static_cast<QComboBox&>(widget);
+    static_cast<PopUpBox&>(box).willShow = [control] {
+      auto popUp = std::static_pointer_cast<PopUpButton>(control.lock());
+      if (popUp == nullptr) return;
+      popUp->menu()->menuWillOpen();
+      // The items' titles and enabled flags may have changed: the list shows them.
+      popUp->itemsDidChange();
+    };
     QObject::connect(&box, &QComboBox::activated, &box, [control, &box](int index) {
       auto popUp = std::static_pointer_cast<PopUpButton>(control.lock());
       if (popUp == nullptr) return;

@@ -41,6 +41,19 @@ Event keyEvent(const QKeyEvent& event, EventType type) {
   converted.modifierFlags = modifierFlags(event.modifiers());
   converted.characters = event.text().toStdString();
   converted.keyCode = keyCodeOf(event);
+  const int key = event.key();
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) {
+    const char letter = static_cast<char>((event.modifiers() & Qt::ShiftModifier) ? key : key - Qt::Key_A + 'a');
+    converted.charactersIgnoringModifiers = std::string(1, letter);
+  } else if (key >= Qt::Key_Space && key < 0x7f) {
+    converted.charactersIgnoringModifiers = std::string(1, static_cast<char>(key));
+  } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    converted.charactersIgnoringModifiers = "\r";
+  } else if (key == Qt::Key_Escape) {
+    converted.charactersIgnoringModifiers = "\x1b";
+  } else {
+    converted.charactersIgnoringModifiers = converted.characters;
+  }
   return converted;
 }
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStandardItemModel>
+#include <QValidator>
 
 #include "platform/qt/ControlKind.h"
 #include "platform/qt/QtConversions.h"
@@ -53,6 +54,94 @@ class LabelKind : public ControlKind {
   void connect(QWidget&, const std::weak_ptr<Control>&) const override {}
 };
 
+// Asks the field's formatter about each edit: a refused one is not made.
+class FormatterValidator : public QValidator {
+ public:
+  FormatterValidator(QObject* parent, std::weak_ptr<Control> control) : QValidator(parent), control_(std::move(control)) {}
+  State validate(QString& input, int&) const override {
+    auto field = std::static_pointer_cast<TextField>(control_.lock());
+    return field == nullptr || field->acceptsEdit(input.toStdString()) ? Acceptable : Invalid;
+  }
+
+ private:
+  std::weak_ptr<Control> control_;
+};
+
+// The field editor: command keys go to the view first, the editing session follows the keyboard
+// focus, and losing it to another window or to a menu that pops up does not end the session.
+class EditField : public QLineEdit {
+ public:
+  void setControl(std::weak_ptr<Control> control) {
+    control_ = control;
+    setValidator(new FormatterValidator(this, std::move(control)));
+  }
+
+ protected:
+  bool event(QEvent* event) override {
+    // Tab and Backtab arrive here before Qt moves the focus itself.
+    if (event->type() == QEvent::KeyPress) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+      if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+        const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+        if (auto view = field()) view->userCommand(back ? TextCommand::insertBacktab : TextCommand::insertTab);
+        return true;
+      }
+    }
+    return QLineEdit::event(event);
+  }
+
+  void keyPressEvent(QKeyEvent* event) override {
+    const auto view = field();
+    const std::optional<TextCommand> command = commandOf(*event);
+    if (view == nullptr || !command) return QLineEdit::keyPressEvent(event);
+    const CommandOutcome outcome = view->userCommand(*command);
+    switch (*command) {
+      case TextCommand::moveUp:
+      case TextCommand::moveDown:
+        if (outcome == CommandOutcome::left) *command == TextCommand::moveUp ? home(false) : end(false);
+        event->accept();
+        break;
+      case TextCommand::insertNewline:
+        // Ended here, the key goes on to the window's default button; taken by the field, it stops.
+        outcome == CommandOutcome::taken ? event->accept() : event->ignore();
+        if (outcome == CommandOutcome::handled && view->isEnabled()) selectAll();
+        break;
+      default:
+        outcome == CommandOutcome::left ? event->ignore() : event->accept();
+        break;
+    }
+  }
+
+  void focusInEvent(QFocusEvent* event) override {
+    QLineEdit::focusInEvent(event);
+    if (auto view = field(); view != nullptr && !view->isEditing()) view->editingSessionBegan();
+  }
+
+  void focusOutEvent(QFocusEvent* event) override {
+    QLineEdit::focusOutEvent(event);
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
+    if (auto view = field()) view->editingSessionEnded();
+  }
+
+ private:
+  std::shared_ptr<TextField> field() const { return std::static_pointer_cast<TextField>(control_.lock()); }
+
+  static std::optional<TextCommand> commandOf(const QKeyEvent& event) {
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return std::nullopt;
+    switch (event.key()) {
+      case Qt::Key_Up: return TextCommand::moveUp;
+      case Qt::Key_Down: return TextCommand::moveDown;
+      case Qt::Key_Return:
+      case Qt::Key_Enter: return TextCommand::insertNewline;
+      case Qt::Key_Escape: return TextCommand::cancelOperation;
+      default: return std::nullopt;
+    }
+  }
+
+  std::weak_ptr<Control> control_;
+};
+
 class FieldKind : public ControlKind {
  public:
   bool handles(const Control& control) const override {
@@ -60,7 +149,7 @@ class FieldKind : public ControlKind {
     return field != nullptr && !field->isLabel() && dynamic_cast<const ComboBox*>(&control) == nullptr;
   }
   QWidget* make(const Control& control) const override {
-    auto* edit = new QLineEdit;
+    auto* edit = new EditField;
     if (dynamic_cast<const SecureTextField*>(&control) != nullptr) edit->setEchoMode(QLineEdit::Password);
     if (dynamic_cast<const SearchField*>(&control) != nullptr) {
       edit->setClearButtonEnabled(true);
@@ -76,11 +165,9 @@ class FieldKind : public ControlKind {
     edit.setFrame(field.isBezeled() || field.isBordered());
   }
   void connect(QWidget& widget, const std::weak_ptr<Control>& control) const override {
-    auto& edit = static_cast<QLineEdit&>(widget);
+    auto& edit = static_cast<EditField&>(widget);
+    edit.setControl(control);
     editsToView(edit, control);
-    QObject::connect(&edit, &QLineEdit::returnPressed, &edit, [control] {
-      if (auto field = std::static_pointer_cast<TextField>(control.lock())) field->userPressedReturn();
-    });
   }
   Size measure(QWidget& widget, const Control&) const override { return fieldSize(widget); }
 };

@@ -1,9 +1,37 @@
 #include "platform/qt/QtMenus.h"
 
+#include <QKeySequence>
+#include <cctype>
+
 #include "platform/qt/PeerWidget.h"
 #include "platform/qt/QtConversions.h"
+#include "platform/qt/QtFonts.h"
 
 namespace pellora::platform {
+
+namespace {
+// The item's key equivalent as Qt writes it, shown beside the title and live while the menu shows.
+QKeySequence shortcutOf(const MenuItem& item) {
+  const std::string& key = item.keyEquivalent();
+  if (key.size() != 1) return {};
+  const unsigned char c = static_cast<unsigned char>(key[0]);
+  Qt::KeyboardModifiers modifiers;
+  const std::uint32_t mask = item.keyEquivalentModifierMask();
+  if (mask & modifierFlag::command) modifiers |= Qt::ControlModifier;
+  if (mask & modifierFlag::option) modifiers |= Qt::AltModifier;
+  if (mask & modifierFlag::control) modifiers |= Qt::MetaModifier;
+  if ((mask & modifierFlag::shift) || std::isupper(c)) modifiers |= Qt::ShiftModifier;
+  const Qt::Key qtKey = c == '\r' ? Qt::Key_Return : c == 0x1b ? Qt::Key_Escape : static_cast<Qt::Key>(std::toupper(c));
+  return QKeySequence(QKeyCombination(modifiers, qtKey));
+}
+
+// Title and font of the item: the attributed title's text and first font where it has one.
+void showTitle(QAction& action, const MenuItem& item) {
+  const auto& attributed = item.attributedTitle();
+  action.setText(toQString(attributed && !attributed->isEmpty() ? attributed->string() : item.title()));
+  if (attributed && !attributed->isEmpty()) action.setFont(toQFont(attributed->runs().front().font));
+}
+}  // namespace
 
 void fillQMenu(QMenu& shown, const std::shared_ptr<Menu>& menu, std::size_t first, std::function<void(int)> chose) {
   shown.clear();
@@ -16,6 +44,7 @@ void fillQMenu(QMenu& shown, const std::shared_ptr<Menu>& menu, std::size_t firs
     }
     if (const auto& submenu = item->submenu()) {
       QMenu* sub = shown.addMenu(toQString(item->title()));
+      showTitle(*sub->menuAction(), *item);
       sub->setEnabled(item->isEnabled());
       QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, submenu] {
         submenu->menuWillOpen();
@@ -23,8 +52,13 @@ void fillQMenu(QMenu& shown, const std::shared_ptr<Menu>& menu, std::size_t firs
       });
       continue;
     }
-    QAction* action = shown.addAction(toQString(item->title()));
+    QAction* action = shown.addAction(QString());
+    showTitle(*action, *item);
     action->setEnabled(item->isEnabled());
+    if (const QKeySequence shortcut = shortcutOf(*item); !shortcut.isEmpty()) {
+      action->setShortcut(shortcut);
+      action->setShortcutContext(Qt::WidgetShortcut);
+    }
     if (item->state() != ControlStateValue::off) {
       action->setCheckable(true);
       action->setChecked(true);
@@ -38,14 +72,21 @@ void fillQMenu(QMenu& shown, const std::shared_ptr<Menu>& menu, std::size_t firs
   }
 }
 
-void QtMenuPresenter::popUp(const std::shared_ptr<Menu>& menu, View& view, Point point) {
+void QtMenuPresenter::popUp(const std::shared_ptr<Menu>& menu, View& view, Point point,
+                            const std::shared_ptr<MenuItem>& positioningItem) {
   PeerWidget* widget = PeerWidget::of(view);
   if (widget == nullptr) return;
   auto* shown = new QMenu(widget);
   shown->setAttribute(Qt::WA_DeleteOnClose);
+  const std::weak_ptr<Menu> weakMenu = menu;
+  QObject::connect(shown, &QMenu::aboutToHide, shown, [weakMenu] {
+    if (auto closed = weakMenu.lock()) closed->menuDidClose();
+  });
   menu->menuWillOpen();
   fillQMenu(*shown, menu);
-  shown->popup(widget->mapToGlobal(widget->widgetPoint(point).toPoint()));
+  const int index = positioningItem != nullptr ? menu->indexOfItem(positioningItem.get()) : -1;
+  QAction* at = index >= 0 && index < shown->actions().size() ? shown->actions()[index] : nullptr;
+  shown->popup(widget->mapToGlobal(widget->widgetPoint(point).toPoint()), at);
 }
 
 }  // namespace pellora::platform

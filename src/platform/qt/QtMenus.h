@@ -14,10 +14,12 @@ namespace pellora::platform {
 void fillQMenu(QMenu& shown, const std::shared_ptr<Menu>& menu, std::size_t first = 0,
                std::function<void(int index)> chose = {});
 
-// Context menus, shown at the point without waiting for the choice.
+// Context menus and menus popped up at a point, shown without waiting for the choice; the menu
+// hears when it closes.
 class QtMenuPresenter : public MenuPresenter {
  public:
-  void popUp(const std::shared_ptr<Menu>& menu, View& view, Point point) override;
+  void popUp(const std::shared_ptr<Menu>& menu, View& view, Point point,
+             const std::shared_ptr<MenuItem>& positioningItem = nullptr) override;
 };
 
 }  // namespace pellora::platform

@@ -57,6 +57,8 @@ struct Event {
   double scrollingDeltaY = 0;
   // Keys: the typed text (UTF-8) and the key's code.
   std::string characters;
+  // The key's text without Command, Control or Option ("a" for Ctrl-A; "A" with Shift).
+  std::string charactersIgnoringModifiers;
   int keyCode = keyCode::unknown;
 };
 

@@ -2,7 +2,9 @@
 
 namespace pellora::platform {
 
-PopUpButton::PopUpButton(const Rect& frame, bool pullsDown) : Button(frame), pullsDown_(pullsDown) {}
+PopUpButton::PopUpButton(const Rect& frame, bool pullsDown) : Button(frame), pullsDown_(pullsDown) {
+  menu_->setOwnerTakesChoices(true);
+}
 
 void PopUpButton::setPullsDown(bool pullsDown) {
   pullsDown_ = pullsDown;

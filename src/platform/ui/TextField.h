@@ -2,12 +2,30 @@
 // A text field: its text, a placeholder, and whether it is edited, framed and filled. A label is
 // a field that is neither editable nor bezeled nor bordered. What the user types reaches
 // onTextEdited (each edit) and the action (Return); text set from code reaches neither.
+//
+// Editing: a session runs while the field has the keyboard. Its first change calls
+// textDidBeginEditing; each change textDidChange; command keys (arrows, Return, Tab, Backtab,
+// Escape) go to doCommand first, and what it leaves is done as usual; the session ends once, with
+// textDidEndEditing and the movement that ended it (Return, Tab, Backtab, or focus going elsewhere).
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/ui/Color.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/Formatter.h"
 
 namespace pellora::platform {
+
+// How an editing session ended; the values are the published ones of the text movement.
+enum class TextMovement { other = 0, returnKey = 0x10, tab = 0x11, backtab = 0x12, cancel = 0x17 };
+
+// Command keys of a field being edited.
+enum class TextCommand { moveUp, moveDown, insertNewline, insertTab, insertBacktab, cancelOperation };
+// Who dealt with a command key: the field's doCommand, the field's usual handling, or nobody here
+// (the backend's usual handling: caret moves for the arrows, Escape going on to the window).
+enum class CommandOutcome { taken, handled, left };
 
 class TextField : public Control {
  public:
@@ -31,6 +49,20 @@ class TextField : public Control {
   void setBordered(bool bordered);
   bool drawsBackground() const { return drawsBackground_; }
   void setDrawsBackground(bool draws);
+  // Filled behind the text while the field draws its background; none: the desktop's field colour.
+  const std::optional<Color>& backgroundColor() const { return backgroundColor_; }
+  void setBackgroundColor(std::optional<Color> color);
+  bool usesSingleLineMode() const { return usesSingleLineMode_; }
+  void setUsesSingleLineMode(bool single);
+
+  // The text as a whole number: leading spaces, a sign and digits, 0 without digits, saturated.
+  long long integerValue() const;
+  void setIntegerValue(long long value) { setStringValue(std::to_string(value)); }
+
+  // Asked before each edit of the user; null: every edit stands.
+  const std::shared_ptr<Formatter>& formatter() const { return formatter_; }
+  void setFormatter(std::shared_ptr<Formatter> formatter) { formatter_ = std::move(formatter); }
+  bool acceptsEdit(const std::string& text) const;
   // A label: not editable, no bezel, border or background.
   bool isLabel() const { return !editable_ && !bezeled_ && !bordered_; }
 
@@ -38,11 +70,30 @@ class TextField : public Control {
 
   // The user changed the text: the view keeps it, then onTextEdited runs.
   void setOnTextEdited(std::function<void(TextField&)> edited) { onTextEdited_ = std::move(edited); }
+
+  // Hooks of the editing session; subclasses that override them call the base for the usual handling.
+  // The first change of a session.
+  virtual void textDidBeginEditing() {}
+  // Each change the user made; runs onTextEdited.
+  virtual void textDidChange();
+  // The session ended: Return sends the action, Tab and Backtab move to the next or previous key view.
+  virtual void textDidEndEditing(TextMovement movement);
+  // A command key; true when taken, false to let the usual handling run.
+  virtual bool doCommand(TextCommand) { return false; }
+
+  // The backend's side, for what the user does while the field has the keyboard.
+  bool isEditing() const { return editing_; }
+  void editingSessionBegan();
   void userEditedText(std::string text);
-  // The user pressed Return in the field: the action is sent.
-  void userPressedReturn();
+  CommandOutcome userCommand(TextCommand command);
+  // The keyboard went elsewhere: the session ends with no movement.
+  void editingSessionEnded();
+  // Return as the user presses it.
+  void userPressedReturn() { userCommand(TextCommand::insertNewline); }
 
  private:
+  void endSession(TextMovement movement);
+
   std::string stringValue_;
   std::string placeholder_;
   bool editable_ = true;
@@ -50,7 +101,12 @@ class TextField : public Control {
   bool bezeled_ = true;
   bool bordered_ = false;
   bool drawsBackground_ = true;
+  bool usesSingleLineMode_ = false;
+  std::optional<Color> backgroundColor_;
+  std::shared_ptr<Formatter> formatter_;
   std::function<void(TextField&)> onTextEdited_;
+  bool editing_ = false;
+  bool changedInSession_ = false;
 };
 
 // A field that shows dots in place of what is typed.

@@ -2,6 +2,7 @@
 
 #include "platform/ui/LayoutEngine.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/WindowPeer.h"
 
 namespace pellora::platform {
@@ -34,6 +35,13 @@ void Window::setContentView(std::shared_ptr<View> view) {
     contentView_->setFrame(Rect(Point(), contentSize_));
   }
   changed();
+}
+
+void Window::setContentViewController(std::shared_ptr<ViewController> controller) {
+  contentViewController_ = std::move(controller);
+  if (contentViewController_ == nullptr) return;
+  std::shared_ptr<View> view = contentViewController_->viewPointer();
+  setContentView(view != nullptr ? view : std::make_shared<View>());
 }
 
 void Window::setContentSize(Size size) {
@@ -83,13 +91,22 @@ void Window::makeKeyAndOrderFront() {
   if (peer_ == nullptr) {
     if (WindowBackend* backend = WindowBackend::installed()) backend->attach(*this);
   }
+  const bool appearing = !visible_;
+  // The controller stays alive through its own hooks even if they replace it.
+  const auto controller = contentViewController_;
+  if (appearing && controller != nullptr) controller->viewWillAppear();
   visible_ = true;
   if (peer_ != nullptr) peer_->orderFront(*this);
+  if (appearing && controller != nullptr) controller->viewDidAppear();
 }
 
 void Window::orderOut() {
+  const bool disappearing = visible_;
+  const auto controller = contentViewController_;
+  if (disappearing && controller != nullptr) controller->viewWillDisappear();
   visible_ = false;
   if (peer_ != nullptr) peer_->orderOut(*this);
+  if (disappearing && controller != nullptr) controller->viewDidDisappear();
 }
 
 void Window::changed() {

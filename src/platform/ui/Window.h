@@ -16,6 +16,7 @@
 namespace pellora::platform {
 
 class View;
+class ViewController;
 class WindowPeer;
 
 class Window {
@@ -28,6 +29,10 @@ class Window {
   View* contentView() const { return contentView_.get(); }
   // The view fills the content area; its frame follows the window's size.
   void setContentView(std::shared_ptr<View> view);
+  // The controller's view becomes the content view; the controller hears the window appear and
+  // disappear.
+  ViewController* contentViewController() const { return contentViewController_.get(); }
+  void setContentViewController(std::shared_ptr<ViewController> controller);
   Size contentSize() const { return contentSize_; }
   void setContentSize(Size size);
   const std::string& title() const { return title_; }
@@ -78,6 +83,7 @@ class Window {
   void changed();
 
   std::shared_ptr<View> contentView_;
+  std::shared_ptr<ViewController> contentViewController_;
   std::weak_ptr<View> firstResponder_;
   // The tracking areas the pointer is in: the view and the area's index.
   struct InsideArea {
