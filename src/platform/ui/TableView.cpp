@@ -175,6 +175,12 @@ void TableView::tile() {
   const double height = automaticRowHeights_ ? rowTops_[rowCount_] : rowCount_ * rowHeight_;
   if (frame().size != Size{width, height}) setFrameSize(Size{width, height});
 
+  // Nothing shows before the table is placed: rows wait for its first layout.
+  if (!superview()) {
+    for (const auto& view : rowViews_) view->removeFromSuperview();
+    rowViews_.clear();
+    return;
+  }
   const Rect visible = visibleRect();
   int first = rowAtPoint({0, std::max(0.0, visible.minY())});
   int last = rowAtPoint({0, std::max(0.0, visible.maxY() - 0.01)});
