@@ -40,14 +40,19 @@ class NodeTestBase : public ::testing::Test {
 };
 
 // Holds the data coordinator's one worker until released, so that tests can see what is queued.
+// Returns once the hold runs: a read queued later at a higher priority cannot go ahead of it.
 class QueueHold {
  public:
   QueueHold() {
     // The block may start only after the hold is gone: it keeps the state alive itself.
     DataCoordinator::shared().queue().addOperation([state = state_] {
       std::unique_lock lock(state->mutex);
+      state->started = true;
+      state->changed.notify_all();
       state->changed.wait(lock, [&] { return state->released; });
     });
+    std::unique_lock lock(state_->mutex);
+    state_->changed.wait(lock, [&] { return state_->started; });
   }
   ~QueueHold() { release(); }
   void release() {
@@ -60,6 +65,7 @@ class QueueHold {
   struct State {
     std::mutex mutex;
     std::condition_variable changed;
+    bool started = false;
     bool released = false;
   };
   std::shared_ptr<State> state_ = std::make_shared<State>();

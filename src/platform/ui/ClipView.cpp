@@ -64,6 +64,8 @@ void ClipView::willRemoveSubview(View& subview) {
 void ClipView::layout() { scrollToPoint(bounds().origin); }
 
 void ClipView::scrollDidChange() {
+  // The document's visible part moved: a table makes the views of the rows that came in.
+  if (document_) document_->updateTrackingAreas();
   if (auto* scrollView = dynamic_cast<ScrollView*>(superview())) scrollView->reflectScrolledClipView(*this);
 }
 

@@ -1,0 +1,398 @@
+#include "platform/ui/TableView.h"
+
+#include <algorithm>
+
+#include "platform/ui/ClipView.h"
+#include "platform/ui/DrawingContext.h"
+#include "platform/ui/Window.h"
+
+namespace pellora::platform {
+
+void TableCellView::setBackgroundStyle(BackgroundStyle style) {
+  backgroundStyle_ = style;
+  setNeedsDisplay(true);
+}
+
+double TableRowView::fittingHeight() {
+  double height = 0;
+  for (const auto& cell : subviews()) {
+    if (cell->translatesAutoresizingMaskIntoConstraints()) height = std::max(height, cell->frame().height());
+    else height = std::max(height, cell->fittingSize().height);
+  }
+  return height;
+}
+
+// Frame-managed: each cell fills its column's slice of the row.
+void TableRowView::layout() {
+  double x = 0;
+  const auto& columns = table_.tableColumns();
+  const auto& cells = subviews();
+  for (std::size_t index = 0; index < columns.size() && index < cells.size(); ++index) {
+    cells[index]->setFrame(Rect(x, 0, columns[index]->width(), frame().height()));
+    x += columns[index]->width();
+  }
+}
+
+TableView::TableView(const Rect& frame) : View(frame) {}
+
+void TableView::addTableColumn(std::shared_ptr<TableColumn> column) {
+  columns_.push_back(std::move(column));
+  reloadData();
+}
+
+void TableView::removeTableColumn(const TableColumn& column) {
+  std::erase_if(columns_, [&column](const auto& each) { return each.get() == &column; });
+  reloadData();
+}
+
+std::optional<int> TableView::columnWithIdentifier(const std::string& identifier) const {
+  for (std::size_t index = 0; index < columns_.size(); ++index)
+    if (columns_[index]->identifier() == identifier) return static_cast<int>(index);
+  return std::nullopt;
+}
+
+void TableView::moveColumn(int from, int to) {
+  const int count = static_cast<int>(columns_.size());
+  if (from < 0 || from >= count || to < 0 || to >= count || from == to) return;
+  auto column = columns_[from];
+  columns_.erase(columns_.begin() + from);
+  columns_.insert(columns_.begin() + to, column);
+  for (const auto& row : rowViews_) {
+    auto cell = row->subviews()[from];
+    cell->removeFromSuperview();
+    row->insertSubview(cell, static_cast<std::size_t>(to));
+    row->setNeedsLayout(true);
+  }
+  placeRowViews();
+  if (delegate_) delegate_->didDragTableColumn(*this, *column);
+}
+
+void TableView::sizeToFit() {
+  const double available = superview() ? superview()->bounds().width() : frame().width();
+  double total = 0;
+  for (const auto& column : columns_) total += column->width();
+  // Spread the difference over the columns that can still give or take, until none can.
+  for (int pass = 0; pass < 4 && std::abs(available - total) > 0.5; ++pass) {
+    std::vector<TableColumn*> free;
+    for (const auto& column : columns_) {
+      if (available > total ? column->width() < column->maxWidth() : column->width() > column->minWidth())
+        free.push_back(column.get());
+    }
+    if (free.empty()) break;
+    const double share = (available - total) / static_cast<double>(free.size());
+    for (TableColumn* column : free) column->setWidth(column->width() + share);
+    total = 0;
+    for (const auto& column : columns_) total += column->width();
+  }
+  placeRowViews();
+}
+
+void TableView::reloadData() {
+  rowCount_ = dataSource_ ? std::max(0, dataSource_->numberOfRows(*this)) : 0;
+  for (const auto& row : rowViews_) row->removeFromSuperview();
+  rowViews_.clear();
+  rowTops_.clear();
+  std::set<int> kept;
+  for (int row : selection_)
+    if (row < rowCount_) kept.insert(row);
+  const bool changed = kept != selection_;
+  selection_ = std::move(kept);
+  tile();
+  setNeedsDisplay(true);
+  if (changed && delegate_) delegate_->selectionDidChange(*this);
+}
+
+void TableView::setRowHeight(double height) {
+  rowHeight_ = height;
+  reloadData();
+}
+
+void TableView::setUsesAutomaticRowHeights(bool uses) {
+  automaticRowHeights_ = uses;
+  reloadData();
+}
+
+void TableView::setUsesAlternatingRowBackgroundColors(bool uses) {
+  alternatingRows_ = uses;
+  setNeedsDisplay(true);
+}
+
+void TableView::setBackgroundColor(Color color) {
+  backgroundColor_ = color;
+  setNeedsDisplay(true);
+}
+
+double TableView::heightOfRow(int row) {
+  if (!automaticRowHeights_ || rowTops_.empty()) return rowHeight_;
+  return rowTops_[row + 1] - rowTops_[row];
+}
+
+Rect TableView::rectOfRow(int row) {
+  double width = 0;
+  for (const auto& column : columns_) width += column->width();
+  width = std::max(width, frame().width());
+  if (automaticRowHeights_ && !rowTops_.empty()) return Rect(0, rowTops_[row], width, heightOfRow(row));
+  return Rect(0, row * rowHeight_, width, rowHeight_);
+}
+
+int TableView::rowAtPoint(Point point) {
+  if (point.y < 0 || rowCount_ == 0) return -1;
+  if (automaticRowHeights_ && !rowTops_.empty()) {
+    const auto it = std::upper_bound(rowTops_.begin(), rowTops_.end(), point.y);
+    const int row = static_cast<int>(it - rowTops_.begin()) - 1;
+    return row < rowCount_ ? row : -1;
+  }
+  const int row = static_cast<int>(point.y / rowHeight_);
+  return row < rowCount_ ? row : -1;
+}
+
+TableRowView* TableView::rowView(int row) const {
+  for (const auto& view : rowViews_)
+    if (view->row() == row) return view.get();
+  return nullptr;
+}
+
+View* TableView::viewAtColumn(int column, int row) const {
+  TableRowView* view = rowView(row);
+  if (!view || column < 0 || column >= static_cast<int>(view->subviews().size())) return nullptr;
+  return view->subviews()[column].get();
+}
+
+Rect TableView::visibleRect() const {
+  if (auto* clip = dynamic_cast<ClipView*>(superview())) return clip->documentVisibleRect();
+  return bounds();
+}
+
+void TableView::tile() {
+  // The table is as tall as its rows and at least as wide as its columns and its clip view.
+  if (automaticRowHeights_ && static_cast<int>(rowTops_.size()) != rowCount_ + 1) {
+    rowTops_.resize(rowCount_ + 1);
+    for (int row = 0; row <= rowCount_; ++row) rowTops_[row] = row * rowHeight_;
+  }
+  double width = 0;
+  for (const auto& column : columns_) width += column->width();
+  if (auto* clip = dynamic_cast<ClipView*>(superview())) width = std::max(width, clip->bounds().width());
+  const double height = automaticRowHeights_ ? rowTops_[rowCount_] : rowCount_ * rowHeight_;
+  if (frame().size != Size{width, height}) setFrameSize(Size{width, height});
+
+  // Nothing shows before the table is placed: rows wait for its first layout.
+  if (!superview()) {
+    for (const auto& view : rowViews_) view->removeFromSuperview();
+    rowViews_.clear();
+    return;
+  }
+  const Rect visible = visibleRect();
+  int first = rowAtPoint({0, std::max(0.0, visible.minY())});
+  int last = rowAtPoint({0, std::max(0.0, visible.maxY() - 0.01)});
+  if (first < 0) first = 0;
+  if (last < 0) last = rowCount_ - 1;
+  // Rows that scrolled out go; rows that came in are made.
+  std::vector<std::shared_ptr<TableRowView>> kept;
+  for (const auto& view : rowViews_) {
+    if (view->row() >= first && view->row() <= last) kept.push_back(view);
+    else view->removeFromSuperview();
+  }
+  rowViews_.clear();
+  bool heightsChanged = false;
+  for (int row = first; row <= last && row < rowCount_; ++row) {
+    auto found = std::find_if(kept.begin(), kept.end(), [row](const auto& view) { return view->row() == row; });
+    if (found != kept.end()) {
+      rowViews_.push_back(*found);
+      continue;
+    }
+    auto view = std::make_shared<TableRowView>(*this, row);
+    for (const auto& column : columns_) {
+      std::shared_ptr<View> cell = delegate_ ? delegate_->viewFor(*this, *column, row) : nullptr;
+      view->addSubview(cell ? cell : std::make_shared<View>());
+    }
+    addSubview(view);
+    rowViews_.push_back(view);
+    if (automaticRowHeights_) {
+      const double fitting = view->fittingHeight();
+      const double wanted = fitting > 0 ? fitting : rowHeight_;
+      if (std::abs(wanted - heightOfRow(row)) > 0.001) {
+        const double delta = wanted - heightOfRow(row);
+        for (int later = row + 1; later <= rowCount_; ++later) rowTops_[later] += delta;
+        heightsChanged = true;
+      }
+    }
+  }
+  if (heightsChanged) {
+    setFrameSize(Size{width, rowTops_[rowCount_]});
+  }
+  placeRowViews();
+  updateBackgroundStyles();
+}
+
+void TableView::placeRowViews() {
+  for (const auto& view : rowViews_) {
+    view->setFrame(rectOfRow(view->row()));
+    view->layout();
+  }
+  setNeedsDisplay(true);
+}
+
+void TableView::layout() { tile(); }
+
+void TableView::moveRow(int from, int to) {
+  if (from < 0 || from >= rowCount_ || to < 0 || to >= rowCount_ || from == to) return;
+  // The rows between shift by one, their views and their selection with them.
+  auto shifted = [from, to](int row) {
+    if (row == from) return to;
+    if (from < to && row > from && row <= to) return row - 1;
+    if (to < from && row >= to && row < from) return row + 1;
+    return row;
+  };
+  for (const auto& view : rowViews_) view->setRow(shifted(view->row()));
+  std::sort(rowViews_.begin(), rowViews_.end(), [](const auto& a, const auto& b) { return a->row() < b->row(); });
+  std::set<int> moved;
+  for (int row : selection_) moved.insert(shifted(row));
+  rowTops_.clear();
+  tile();
+  setSelection(std::move(moved));
+}
+
+void TableView::scrollRowToVisible(int row) {
+  auto* clip = dynamic_cast<ClipView*>(superview());
+  if (!clip || row < 0 || row >= rowCount_) return;
+  const Rect target = rectOfRow(row);
+  const Rect visible = clip->documentVisibleRect();
+  if (target.minY() < visible.minY()) clip->scrollToPoint({visible.minX(), target.minY()});
+  else if (target.maxY() > visible.maxY()) clip->scrollToPoint({visible.minX(), target.maxY() - visible.height()});
+  tile();
+}
+
+void TableView::selectRowIndexes(const std::set<int>& rows, bool byExtendingSelection) {
+  std::set<int> wanted = byExtendingSelection ? selection_ : std::set<int>();
+  for (int row : rows)
+    if (row >= 0 && row < rowCount_) wanted.insert(row);
+  if (!allowsMultipleSelection_ && wanted.size() > 1) wanted = {*rows.rbegin()};
+  setSelection(std::move(wanted));
+}
+
+void TableView::deselectAll() { setSelection({}); }
+
+void TableView::setSelection(std::set<int> rows) {
+  if (rows == selection_) return;
+  selection_ = std::move(rows);
+  updateBackgroundStyles();
+  setNeedsDisplay(true);
+  if (delegate_) delegate_->selectionDidChange(*this);
+}
+
+bool TableView::isEmphasized() const {
+  const Window* owner = window();
+  if (!owner) {
+    const View* root = this;
+    while (root->superview()) root = root->superview();
+    owner = root->window();
+  }
+  return focused_ && owner && owner->firstResponder() == this;
+}
+
+void TableView::updateBackgroundStyles() {
+  const bool emphasized = isEmphasized();
+  for (const auto& view : rowViews_) {
+    const BackgroundStyle style =
+        emphasized && selection_.count(view->row()) ? BackgroundStyle::emphasized : BackgroundStyle::normal;
+    for (const auto& cell : view->subviews())
+      if (auto* tableCell = dynamic_cast<TableCellView*>(cell.get()); tableCell && tableCell->backgroundStyle() != style)
+        tableCell->setBackgroundStyle(style);
+  }
+}
+
+bool TableView::becomeFirstResponder() {
+  focused_ = true;
+  updateBackgroundStyles();
+  setNeedsDisplay(true);
+  return true;
+}
+
+bool TableView::resignFirstResponder() {
+  focused_ = false;
+  updateBackgroundStyles();
+  setNeedsDisplay(true);
+  return true;
+}
+
+void TableView::mouseDown(const Event& event) {
+  const Point point = convertPointFromView(event.locationInWindow, nullptr);
+  const int row = rowAtPoint(point);
+  if (row < 0) {
+    deselectAll();
+    return;
+  }
+  const bool extend = allowsMultipleSelection_ && (event.modifierFlags & modifierFlag::command);
+  const bool range = allowsMultipleSelection_ && (event.modifierFlags & modifierFlag::shift) && anchorRow_ >= 0;
+  if (range) {
+    std::set<int> rows;
+    for (int each = std::min(anchorRow_, row); each <= std::max(anchorRow_, row); ++each) rows.insert(each);
+    setSelection(std::move(rows));
+    return;
+  }
+  anchorRow_ = row;
+  if (extend) {
+    std::set<int> rows = selection_;
+    if (!rows.erase(row)) rows.insert(row);
+    setSelection(std::move(rows));
+  } else {
+    setSelection({row});
+  }
+}
+
+void TableView::keyDown(const Event& event) {
+  const bool up = event.keyCode == keyCode::upArrow, down = event.keyCode == keyCode::downArrow;
+  if (!up && !down) {
+    View::keyDown(event);
+    return;
+  }
+  if (rowCount_ == 0) return;
+  int row = selection_.empty() ? (down ? 0 : rowCount_ - 1) : (down ? *selection_.rbegin() + 1 : *selection_.begin() - 1);
+  row = std::clamp(row, 0, rowCount_ - 1);
+  anchorRow_ = row;
+  setSelection({row});
+  scrollRowToVisible(row);
+}
+
+bool TableView::beginDraggingRows(const std::set<int>& rows) {
+  return dataSource_ && !rows.empty() && dataSource_->writeRows(*this, rows);
+}
+
+void TableView::endDragging() {
+  if (dataSource_) dataSource_->draggingSessionEnded(*this);
+}
+
+DragOperation TableView::draggingUpdated(const DraggingInfo& info, int row, DropOperation operation) {
+  return dataSource_ ? dataSource_->validateDrop(*this, info, row, operation) : DragOperation::none;
+}
+
+bool TableView::performDrop(const DraggingInfo& info, int row, DropOperation operation) {
+  if (!dataSource_ || draggingUpdated(info, row, operation) == DragOperation::none) return false;
+  return dataSource_->acceptDrop(*this, info, row, operation);
+}
+
+void TableView::draw(const Rect& dirtyRect) {
+  DrawingContext* context = DrawingContext::current();
+  if (!context) return;
+  context->setFillColor(backgroundColor_);
+  context->fillRect(dirtyRect, CompositingOperation::sourceOver);
+  const int first = std::max(0, rowAtPoint({0, std::max(0.0, dirtyRect.minY())}));
+  int last = rowAtPoint({0, std::max(0.0, dirtyRect.maxY() - 0.01)});
+  if (last < 0) last = rowCount_ - 1;
+  const bool emphasized = isEmphasized();
+  for (int row = first; row <= last; ++row) {
+    const Rect rect = rectOfRow(row);
+    if (selection_.count(row)) {
+      context->setFillColor(emphasized ? Color::selectedContentBackgroundColor()
+                                       : Color::unemphasizedSelectedContentBackgroundColor());
+      context->fillRect(rect, CompositingOperation::sourceOver);
+    } else if (alternatingRows_ && row % 2 == 1) {
+      static const Color alternate =
+          Color::dynamic("alternatingContentBackgroundColor", Color::gray(0.957), Color::gray(1, 0.05));
+      context->setFillColor(alternate);
+      context->fillRect(rect, CompositingOperation::sourceOver);
+    }
+  }
+}
+
+}  // namespace pellora::platform
