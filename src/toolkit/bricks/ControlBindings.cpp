@@ -1,5 +1,6 @@
 #include "toolkit/bricks/ControlBindings.h"
 
+#include "platform/core/DateFormatter.h"
 #include "platform/core/Log.h"
 
 namespace pellora {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/DateFormatter.h"
+#include <optional>
 #include "toolkit/bricks/Binding.h"
 #include "toolkit/bricks/ControlBricks.h"
 #include "toolkit/variables/AnyReadWriteVariable.h"
