@@ -15,15 +15,17 @@ std::string dateDebugDescription(platform::Date date) {
 }  // namespace
 
 std::shared_ptr<Binding> DatePickerBrickBinding::activate() {
-  auto self = std::static_pointer_cast<DatePickerBrickBinding>(shared_from_this());
-  if (!brick || !variable) return self;
+  if (!brick || !variable) return shared_from_this();
   brick->setDateValue(variable->value());
-  variable->addHotListener([self](const platform::Date& date) {
-    self->brick->setDateValue(self->variable->value());
+  // The listener is the variable's: it reads the date it is given rather than holding the variable.
+  variable->addHotListener([weakBrick = std::weak_ptr<DatePickerBrick>(brick)](const platform::Date& date) {
+    if (auto shown = weakBrick.lock()) shown->setDateValue(date);
     platform::printLine(dateDebugDescription(date));
   });
-  brick->dateValueChangedFunc = [self](platform::Date) { self->variable->setValue(self->brick->dateValue()); };
-  return self;
+  brick->dateValueChangedFunc = [written = *variable, weakBrick = std::weak_ptr<DatePickerBrick>(brick)](platform::Date) mutable {
+    if (auto picker = weakBrick.lock()) written.setValue(picker->dateValue());
+  };
+  return shared_from_this();
 }
 
 }  // namespace pellora

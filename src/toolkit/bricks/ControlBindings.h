@@ -1,7 +1,8 @@
 #pragma once
 // Bindings of the choice controls: activation sets the control from its variable at once and on
-// every change (a hot listener), and lets the user's action write the variable. A binding holds its
-// brick and variable; the closures it installs hold the binding, so all live as long as the variable.
+// every change (a hot listener), and lets the user's action write the variable. The variable's
+// listener holds the brick weakly and the brick's closure holds the variable, so neither keeps the
+// other in a cycle: the brick lives with its view tree, the variable with its owners and the brick.
 #include <memory>
 #include <string>
 
@@ -35,19 +36,18 @@ class StateBinding : public Binding, public Unbindable {
   std::optional<AnyReadWriteVariable<Value>> variable;
 
   std::shared_ptr<Binding> activate() override {
-    auto self = std::static_pointer_cast<StateBinding>(shared_from_this());
     if (variable) {
-      variable->addHotListener([self](const Value& value) {
-        if (self->brick) self->brick->setState(stateOf(value));
+      variable->addHotListener([weakBrick = std::weak_ptr<Brick>(brick)](const Value& value) {
+        if (auto shown = weakBrick.lock()) shown->setState(stateOf(value));
       });
     }
     if (brick) {
-      closureOf(*brick) = [self](bool on) {
-        if (self->variable) self->variable->setValue(valueOf(on));
+      closureOf(*brick) = [written = variable](bool on) mutable {
+        if (written) written->setValue(valueOf(on));
       };
       detail::targetItself(*brick);
     }
-    return self;
+    return shared_from_this();
   }
   void unbind() override {}
 
@@ -86,19 +86,18 @@ class RadioButtonEnumBinding : public Binding, public Unbindable {
   T value;
 
   std::shared_ptr<Binding> activate() override {
-    auto self = std::static_pointer_cast<RadioButtonEnumBinding>(shared_from_this());
     if (brick) {
-      brick->actualRadioButtonFunc = [self](bool) {
-        if (self->variable) self->variable->setValue(self->value);
+      brick->actualRadioButtonFunc = [written = variable, value = value](bool) mutable {
+        if (written) written->setValue(value);
       };
       detail::targetItself(*brick);
     }
     if (variable) {
-      variable->addHotListener([self](const T& newValue) {
-        if (self->brick) self->brick->setState(detail::onOff(newValue == self->value));
+      variable->addHotListener([weakBrick = std::weak_ptr<RadioButtonBrick>(brick), value = value](const T& newValue) {
+        if (auto shown = weakBrick.lock()) shown->setState(detail::onOff(newValue == value));
       });
     }
-    return self;
+    return shared_from_this();
   }
   void unbind() override {}
 };

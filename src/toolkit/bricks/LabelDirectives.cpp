@@ -8,16 +8,18 @@ namespace pellora {
 
 std::shared_ptr<Binding> SingleLineLabelBinding::activate() {
   if (!brick || !variable) platform::fatal("SingleLineLabelBinding: label or variable missing");
-  auto self = std::static_pointer_cast<SingleLineLabelBinding>(shared_from_this());
-  variable->addHotListener([self](const std::string& text) { self->brick->setStringValue(text); });
-  return self;
+  variable->addHotListener([weakLabel = std::weak_ptr<SingleLineLabel>(brick)](const std::string& text) {
+    if (auto label = weakLabel.lock()) label->setStringValue(text);
+  });
+  return shared_from_this();
 }
 
 std::shared_ptr<Binding> NSTextFieldReadOnlyBinding::activate() {
   if (!field || !variable) platform::fatal("NSTextFieldReadOnlyBinding: field or variable missing");
-  auto self = std::static_pointer_cast<NSTextFieldReadOnlyBinding>(shared_from_this());
-  variable->addHotListener([self](const std::string& text) { self->field->setStringValue(text); });
-  return self;
+  variable->addHotListener([weakField = std::weak_ptr<platform::TextField>(field)](const std::string& text) {
+    if (auto shown = weakField.lock()) shown->setStringValue(text);
+  });
+  return shared_from_this();
 }
 
 namespace BuildDirectivesNamespace {

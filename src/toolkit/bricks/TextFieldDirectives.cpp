@@ -3,32 +3,35 @@
 namespace pellora {
 
 std::shared_ptr<Binding> TextFieldBinding::activate() {
-  auto self = std::static_pointer_cast<TextFieldBinding>(shared_from_this());
-  if (!brick || !variable) return self;
-  brick->returnKeyActionFunction = [self, owners = brick->returnKeyActionFunction] {
-    self->variable->setValue(self->brick->stringValue());
+  if (!brick || !variable) return shared_from_this();
+  const std::weak_ptr<SmartTextField> weakField = brick;
+  brick->returnKeyActionFunction = [written = *variable, weakField, owners = brick->returnKeyActionFunction]() mutable {
+    if (auto field = weakField.lock()) written.setValue(field->stringValue());
     if (owners) owners();
   };
   brick->callsReturnKeyFunctionOnResigningFirstResponder = true;
   brick->callsReturnKeyFunctionOnTextHasChanged = true;
-  variable->addHotListener([self](const std::string&) { self->brick->setStringValue(self->variable->value()); });
-  return self;
+  // Held by the variable: it takes the value it is given rather than holding the variable.
+  variable->addHotListener([weakField](const std::string& text) {
+    if (auto field = weakField.lock()) field->setStringValue(text);
+  });
+  return shared_from_this();
 }
 
 std::shared_ptr<Binding> IntegerTextFieldBinding::activate() {
-  auto self = std::static_pointer_cast<IntegerTextFieldBinding>(shared_from_this());
-  if (!brick || !variable) return self;
-  brick->returnKeyActionFunction = [self] { self->variable->setValue(self->brick->integerValue()); };
+  if (!brick || !variable) return shared_from_this();
+  const std::weak_ptr<IntegerTextField> weakField = brick;
+  brick->returnKeyActionFunction = [written = *variable, weakField]() mutable {
+    if (auto field = weakField.lock()) written.setValue(field->integerValue());
+  };
   brick->callsReturnKeyFunctionOnResigningFirstResponder = true;
   brick->callsReturnKeyFunctionOnTextHasChanged = true;
-  variable->addHotListener([self](const long long& value) {
+  variable->addHotListener([weakField](const long long& value) {
     // While the user types "-" or empties the field, its value already equals the variable's:
     // rewriting the text would turn it into "0" under the user's fingers.
-    if (self->brick->integerValue() != value) {
-      self->brick->setIntegerValue(value);
-    }
+    if (auto field = weakField.lock(); field && field->integerValue() != value) field->setIntegerValue(value);
   });
-  return self;
+  return shared_from_this();
 }
 
 namespace BuildDirectivesNamespace {
