@@ -33,6 +33,14 @@ void editsToView(QLineEdit& edit, const std::weak_ptr<Control>& control) {
 // A field's height comes from the widget; its width from the layout, as input fields have none.
 Size fieldSize(QWidget& widget) { return Size{noIntrinsicMetric, static_cast<double>(widget.sizeHint().height())}; }
 
+Qt::Alignment qtAlignment(TextAlignment alignment) {
+  switch (alignment) {
+    case TextAlignment::right: return Qt::AlignRight;
+    case TextAlignment::center: return Qt::AlignHCenter;
+    default: return Qt::AlignLeft;
+  }
+}
+
 class LabelKind : public ControlKind {
  public:
   bool handles(const Control& control) const override {
@@ -50,6 +58,8 @@ class LabelKind : public ControlKind {
     const QString text = toQString(field.stringValue());
     if (label.text() != text) label.setText(text);
     label.setTextInteractionFlags(field.isSelectable() ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
+    label.setWordWrap(!field.usesSingleLineMode());
+    label.setAlignment(qtAlignment(field.alignment()) | Qt::AlignTop);
   }
   void connect(QWidget&, const std::weak_ptr<Control>&) const override {}
 };
@@ -162,6 +172,7 @@ class FieldKind : public ControlKind {
     auto& edit = static_cast<QLineEdit&>(widget);
     const auto& field = static_cast<const TextField&>(control);
     showText(edit, field);
+    edit.setAlignment(qtAlignment(field.alignment()) | Qt::AlignVCenter);
     edit.setFrame(field.isBezeled() || field.isBordered());
   }
   void connect(QWidget& widget, const std::weak_ptr<Control>& control) const override {

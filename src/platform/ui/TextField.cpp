@@ -141,4 +141,10 @@ void TextField::textDidEndEditing(TextMovement movement) {
   }
 }
 
+void TextField::setAlignment(TextAlignment alignment) {
+  if (alignment == alignment_) return;
+  alignment_ = alignment;
+  controlDidChange(false);
+}
+
 }  // namespace pellora::platform

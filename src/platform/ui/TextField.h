@@ -15,6 +15,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Formatter.h"
+#include "platform/ui/TextLayout.h"
 
 namespace pellora::platform {
 
@@ -52,6 +53,8 @@ class TextField : public Control {
   // Filled behind the text while the field draws its background; none: the desktop's field colour.
   const std::optional<Color>& backgroundColor() const { return backgroundColor_; }
   void setBackgroundColor(std::optional<Color> color);
+  TextAlignment alignment() const { return alignment_; }
+  void setAlignment(TextAlignment alignment);
   bool usesSingleLineMode() const { return usesSingleLineMode_; }
   void setUsesSingleLineMode(bool single);
 
@@ -102,6 +105,7 @@ class TextField : public Control {
   bool bordered_ = false;
   bool drawsBackground_ = true;
   bool usesSingleLineMode_ = false;
+  TextAlignment alignment_ = TextAlignment::natural;
   std::optional<Color> backgroundColor_;
   std::shared_ptr<Formatter> formatter_;
   std::function<void(TextField&)> onTextEdited_;
