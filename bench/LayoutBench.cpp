@@ -3,7 +3,8 @@
 //   a field), flat in one view and with each row in a container view;
 // - a re-solve after changing one constant;
 // - table-cell churn: a row view with a label and a field (9 constraints) added, laid out and
-//   removed, in windows of 1,000 and 5,000 views, and the heap in use before and after 100,000 cycles;
+//   removed, in windows of 1,000 and 5,000 views, solved in the window's engine and in the row's
+//   own, and the heap in use before and after 100,000 cycles;
 // - the same 400-view form solved by kiwisolver (bench/layout_kiwi.py under Debian's python3).
 // The last line is ratio=<5,000-view full solve / 1,000-view full solve>.
 #include <malloc.h>
@@ -135,9 +136,11 @@ double resolve() {
   return median(times);
 }
 
-// One table cell: a row view whose frame its table sets, holding a label and a field.
-void cellCycle(View& document) {
+// One table cell: a row view whose frame its table sets, holding a label and a field; a row on its
+// own lays out in an engine of its own.
+void cellCycle(View& document, bool ownRow = false) {
   auto row = std::make_shared<Flipped>(Rect(0, 0, 600, 30));
+  row->setLaysOutIndependently(ownRow);
   auto label = std::make_shared<Leaf>(Size{80, 17}, 13);
   auto field = std::make_shared<Leaf>(Size{noIntrinsicMetric, 22}, 16);
   row->addSubview(label);
@@ -158,13 +161,13 @@ void cellCycle(View& document) {
   row->removeFromSuperview();
 }
 
-double churn(int views, int cycles) {
+double churn(int views, int cycles, bool ownRows) {
   Form form = buildForm(views, false);
   LayoutConstraint::activate(form.constraints);
   form.root->layoutSubtreeIfNeeded();
-  for (int i = 0; i < 100; ++i) cellCycle(*form.root);
+  for (int i = 0; i < 100; ++i) cellCycle(*form.root, ownRows);
   const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < cycles; ++i) cellCycle(*form.root);
+  for (int i = 0; i < cycles; ++i) cellCycle(*form.root, ownRows);
   return millisecondsSince(start) / cycles;
 }
 
@@ -228,8 +231,10 @@ int main() {
   std::printf("full solve, 5,000 views in row containers: %.1f ms\n", fullSolve(5000, true, 3));
   stackChanges();
   std::printf("re-solve after one constant (1,000 views): %.3f ms\n", resolve());
-  std::printf("cell add, layout and remove in a 1,000-view window: %.3f ms\n", churn(1000, 2000));
-  std::printf("cell add, layout and remove in a 5,000-view window: %.3f ms\n", churn(5000, 2000));
+  std::printf("cell add, layout and remove in a 1,000-view window: %.3f ms\n", churn(1000, 2000, false));
+  std::printf("cell add, layout and remove in a 5,000-view window: %.3f ms\n", churn(5000, 2000, false));
+  std::printf("row on its own: add, layout and remove in a 1,000-view window: %.3f ms\n", churn(1000, 2000, true));
+  std::printf("row on its own: add, layout and remove in a 5,000-view window: %.3f ms\n", churn(5000, 2000, true));
 
   {
     Form form = buildForm(1000, false);

@@ -243,3 +243,54 @@ TEST(CassowarySolver, ChainsOfPositionsStayOutOfTheTableau) {
   EXPECT_LE(solver.value(2 * 999 + 1), 29000 + 1e-6);
   EXPECT_TRUE(solver.isFree(1));
 }
+
+// A required equality that another one duplicates holds on when the first goes or changes: taking
+// the first's marker out must not pivot through a row that the duplicate keeps at zero.
+TEST(CassowarySolver, DuplicatedRequiredEqualitiesKeepHolding) {
+  {
+    CassowarySolver solver;
+    Keys keys;
+    ASSERT_TRUE(solver.addConstraint(keys[0], difference(2, 0, 1), Relation::equal, 1000));
+    ASSERT_TRUE(solver.addConstraint(keys[1], difference(2, 1, 1), Relation::greaterOrEqual, 1000));
+    ASSERT_TRUE(solver.addConstraint(keys[2], difference(2, 1, 2), Relation::equal, 1000));
+    ASSERT_TRUE(solver.addConstraint(keys[3], difference(2, 1, 2), Relation::equal, 1000));
+    EXPECT_FALSE(solver.changeConstant(keys[2], -3));
+    EXPECT_TRUE(solver.hasConstraint(keys[3]));
+    EXPECT_NEAR(solver.value(1), -1, 1e-9);
+    solver.removeConstraint(keys[2]);
+    EXPECT_NEAR(solver.value(1), -1, 1e-9);
+  }
+  // Random required systems over few variables, so that duplicates and near-duplicates abound.
+  std::mt19937 random(11);
+  for (int round = 0; round < 3000; ++round) {
+    CassowarySolver solver;
+    Keys keys;
+    std::map<int, Spec> live;
+    for (int step = 0; step < 30; ++step) {
+      const int key = static_cast<int>(random() % 12);
+      const int action = static_cast<int>(random() % 3);
+      if (action == 0 && live.count(key)) {
+        solver.removeConstraint(keys[key]);
+        live.erase(key);
+      } else if (action == 1 && live.count(key)) {
+        const double constant = -static_cast<double>(random() % 4);
+        if (solver.changeConstant(keys[key], constant)) {
+          live[key].expression.constant = constant;
+        } else {
+          EXPECT_FALSE(solver.hasConstraint(keys[key]));
+          live.erase(key);
+        }
+      } else if (!live.count(key)) {
+        const auto a = static_cast<CassowarySolver::Variable>(1 + random() % 3);
+        auto b = static_cast<CassowarySolver::Variable>(random() % 4);
+        if (b == a) b = 0;
+        const Spec spec{difference(a, b, static_cast<double>(random() % 4)),
+                        random() % 4 == 0 ? Relation::greaterOrEqual : Relation::equal, 1000};
+        if (solver.addConstraint(keys[key], spec.expression, spec.relation, spec.priority)) live[key] = spec;
+      }
+      const std::string where = "round " + std::to_string(round) + " step " + std::to_string(step);
+      for (const auto& [held, spec] : live) ASSERT_TRUE(solver.hasConstraint(keys[held])) << where;
+      for (const auto& [priority, error] : errorsPerLevel(solver, live)) ASSERT_NEAR(error, 0, 1e-6) << where;
+    }
+  }
+}

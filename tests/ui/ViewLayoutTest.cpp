@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/LayoutEngine.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -479,6 +480,166 @@ TEST_F(ViewLayout, DescribesConstraints) {
   EXPECT_EQ(a->widthAnchor().constraintEqualTo(b->widthAnchor(), 2, 1)->description(),
             "NSView[A].width == 2 * NSView[B].width + 1");
   EXPECT_EQ(a->heightAnchor().constraintGreaterThanOrEqualToConstant(20)->description(), "NSView[A].height >= 20");
+}
+
+namespace {
+std::size_t constraintsIn(const View& view) {
+  const LayoutEngine* engine = LayoutEngine::existing(view);
+  return engine != nullptr ? engine->solver().constraintCount() : 0;
+}
+
+// A group 20 high holding a box pinned 10 from its leading edge and 10 from its trailing one.
+std::shared_ptr<View> makeGroup(std::shared_ptr<View>& box) {
+  auto group = autoLayoutView();
+  box = autoLayoutView();
+  group->addSubview(box);
+  LayoutConstraint::activate({box->leadingAnchor().constraintEqualTo(group->leadingAnchor(), 10),
+                              box->trailingAnchor().constraintEqualTo(group->trailingAnchor(), -10),
+                              box->topAnchor().constraintEqualTo(group->topAnchor()),
+                              box->bottomAnchor().constraintEqualTo(group->bottomAnchor()),
+                              group->heightAnchor().constraintEqualToConstant(20)});
+  return group;
+}
+
+void pinAcrossTop(View& group, View& content) {
+  LayoutConstraint::activate({group.leadingAnchor().constraintEqualTo(content.leadingAnchor()),
+                              group.trailingAnchor().constraintEqualTo(content.trailingAnchor()),
+                              group.topAnchor().constraintEqualTo(content.topAnchor())});
+}
+}  // namespace
+
+// Each window, and each tree that is in none, solves in an engine of its own; a subtree that
+// moves takes its constraints along, and the tree it left keeps none of them.
+TEST(ViewLayoutEngines, WindowsAndLooseTreesSolveApart) {
+  Window narrow(Size{200, 100});
+  Window wide(Size{500, 100});
+  std::shared_ptr<View> box;
+  auto group = makeGroup(box);
+  group->setFrame(Rect(0, 0, 120, 20));
+  group->setTranslatesAutoresizingMaskIntoConstraints(true);
+  group->layoutSubtreeIfNeeded();  // a loose tree lays out in its own engine
+  EXPECT_EQ(box->frame(), Rect(10, 0, 100, 20));
+  EXPECT_NE(LayoutEngine::existing(*group), nullptr);
+
+  narrow.layoutIfNeeded();
+  wide.layoutIfNeeded();
+  EXPECT_NE(LayoutEngine::existing(*narrow.contentView()), LayoutEngine::existing(*wide.contentView()));
+  const std::size_t narrowAlone = constraintsIn(*narrow.contentView());
+  const std::size_t wideAlone = constraintsIn(*wide.contentView());
+  group->setTranslatesAutoresizingMaskIntoConstraints(false);
+  narrow.contentView()->addSubview(group);
+  pinAcrossTop(*group, *narrow.contentView());
+  narrow.layoutIfNeeded();
+  EXPECT_EQ(box->frame(), Rect(10, 0, 180, 20));
+  EXPECT_GT(constraintsIn(*narrow.contentView()), narrowAlone);
+  EXPECT_EQ(constraintsIn(*wide.contentView()), wideAlone);
+
+  // A contradiction in one window is broken there and leaves the other as it was.
+  auto tooWide = box->widthAnchor().constraintEqualToConstant(300);
+  testing::internal::CaptureStderr();
+  tooWide->setActive(true);
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(tooWide->isBroken());
+  tooWide->setActive(false);
+
+  wide.contentView()->addSubview(group);
+  EXPECT_EQ(constraintsIn(*narrow.contentView()), narrowAlone);
+  pinAcrossTop(*group, *wide.contentView());
+  wide.layoutIfNeeded();
+  EXPECT_EQ(box->frame(), Rect(10, 0, 480, 20));
+  group->removeFromSuperview();
+  EXPECT_EQ(constraintsIn(*wide.contentView()), wideAlone);
+  group->setTranslatesAutoresizingMaskIntoConstraints(true);
+  group->setFrame(Rect(0, 0, 400, 20));
+  group->layoutSubtreeIfNeeded();
+  EXPECT_EQ(box->frame().width(), 380);
+  EXPECT_FALSE(box->hasAmbiguousLayout());
+}
+
+// A row that lays out independently is solved by an engine of its own within the frame its owner
+// gives it: adding and removing rows leaves the window's engine as it was.
+TEST(ViewLayoutEngines, RowsLayOutOnTheirOwn) {
+  Window window(Size{300, 200});
+  View& content = *window.contentView();
+  auto header = std::make_shared<ContentView>(Size{80, 17});
+  content.addSubview(header);
+  LayoutConstraint::activate({header->leadingAnchor().constraintEqualTo(content.leadingAnchor(), 8),
+                              header->topAnchor().constraintEqualTo(content.topAnchor(), 8)});
+  window.layoutIfNeeded();
+  const std::size_t windowAlone = constraintsIn(content);
+
+  std::vector<std::shared_ptr<View>> rows;
+  std::vector<std::shared_ptr<View>> fields;
+  for (int i = 0; i < 3; ++i) {
+    auto row = std::make_shared<FlippedView>(Rect(0, 30 + 24 * i, 300, 24));
+    row->setLaysOutIndependently(true);
+    content.addSubview(row);
+    auto label = std::make_shared<ContentView>(Size{50, 17}, 13.0);
+    auto field = std::make_shared<ContentView>(Size{noIntrinsicMetric, 22}, 15.0);
+    row->addSubview(label);
+    row->addSubview(field);
+    LayoutConstraint::activate({label->leadingAnchor().constraintEqualTo(row->leadingAnchor(), 4),
+                                field->leadingAnchor().constraintEqualTo(label->trailingAnchor(), 8),
+                                field->trailingAnchor().constraintEqualTo(row->trailingAnchor(), -4),
+                                field->centerYAnchor().constraintEqualTo(row->centerYAnchor()),
+                                label->firstBaselineAnchor().constraintEqualTo(field->firstBaselineAnchor())});
+    rows.push_back(row);
+    fields.push_back(field);
+  }
+  EXPECT_EQ(constraintsIn(content), windowAlone);
+  window.layoutIfNeeded();
+  EXPECT_EQ(fields[2]->frame(), Rect(62, 1, 234, 22));
+  EXPECT_EQ(rows[2]->frame(), Rect(0, 78, 300, 24));
+  EXPECT_FALSE(fields[1]->hasAmbiguousLayout());
+
+  // The owner resizes a row: it lays out again within its new frame.
+  rows[1]->setFrame(Rect(0, 54, 200, 30));
+  window.layoutIfNeeded();
+  EXPECT_EQ(fields[1]->frame(), Rect(62, 4, 134, 22));
+  rows[0]->removeFromSuperview();
+  EXPECT_EQ(constraintsIn(content), windowAlone);
+  EXPECT_EQ(fields[0]->frame().width(), 234);
+
+  // A row that does not translate its frame takes its size from its content.
+  auto sized = std::make_shared<View>();
+  sized->setLaysOutIndependently(true);
+  sized->setTranslatesAutoresizingMaskIntoConstraints(false);
+  content.addSubview(sized);
+  auto text = std::make_shared<ContentView>(Size{120, 17});
+  sized->addSubview(text);
+  LayoutConstraint::activate({text->leadingAnchor().constraintEqualTo(sized->leadingAnchor(), 6),
+                              text->trailingAnchor().constraintEqualTo(sized->trailingAnchor(), -6),
+                              text->topAnchor().constraintEqualTo(sized->topAnchor(), 2),
+                              text->bottomAnchor().constraintEqualTo(sized->bottomAnchor(), -2)});
+  window.layoutIfNeeded();
+  EXPECT_EQ(sized->frame().size, (Size{132, 21}));
+  EXPECT_EQ(constraintsIn(content), windowAlone);
+
+  // Made independent after the fact, a group leaves the window's engine with all it holds.
+  std::shared_ptr<View> box;
+  auto group = makeGroup(box);
+  content.addSubview(group);
+  pinAcrossTop(*group, content);
+  window.layoutIfNeeded();
+  group->setLaysOutIndependently(true);
+  EXPECT_EQ(constraintsIn(content), windowAlone);
+  group->setTranslatesAutoresizingMaskIntoConstraints(true);
+  group->setFrame(Rect(0, 0, 100, 20));
+  window.layoutIfNeeded();
+  EXPECT_EQ(box->frame(), Rect(10, 0, 80, 20));
+  group->setLaysOutIndependently(false);
+  EXPECT_GT(constraintsIn(content), windowAlone);
+}
+
+TEST(ViewLayoutDeathTest, NoConstraintReachesIntoARowThatLaysOutOnItsOwn) {
+  auto root = std::make_shared<View>(Rect(0, 0, 100, 100));
+  auto row = std::make_shared<View>(Rect(0, 0, 100, 20));
+  row->setLaysOutIndependently(true);
+  root->addSubview(row);
+  auto inner = autoLayoutView();
+  row->addSubview(inner);
+  auto reaching = inner->leftAnchor().constraintEqualTo(root->leftAnchor());
+  EXPECT_DEATH(reaching->setActive(true), "lays out independently");
 }
 
 TEST(ViewLayoutDeathTest, ProgrammingErrorsStop) {

@@ -673,6 +673,9 @@ std::uint32_t CassowarySolver::markerLeavingRow(Symbol marker) const {
     const BasicRow& holder = (*rows_[id]);
     const double coefficient = holder.row.coefficientFor(marker);
     if (coefficient == 0) continue;
+    // A required equality that duplicates another is a row of dummies alone; pivoting through it
+    // leaves every other row as it was, where any other row would put a nonzero into it.
+    if (holder.symbol.type == SymbolType::dummy) return id;
     if (holder.symbol.type == SymbolType::external) {
       if (third == 0 || id < third) third = id;
     } else if (coefficient < 0) {

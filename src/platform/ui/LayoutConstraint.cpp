@@ -79,7 +79,7 @@ void LayoutConstraint::itemWillGoAway(LayoutItem* item) {
 void LayoutConstraint::setConstant(double constant) {
   if (constant_ == constant) return;
   constant_ = constant;
-  if (inSolver_ || broken_) LayoutEngine::shared().constantChanged(*this);
+  if (inSolver_ || broken_) LayoutEngine::holding(*this)->constantChanged(*this);
 }
 
 void LayoutConstraint::setPriority(LayoutPriority priority) {
@@ -91,7 +91,7 @@ void LayoutConstraint::setPriority(LayoutPriority priority) {
           "LayoutConstraint");
   }
   priority_ = priority;
-  if (inSolver_) LayoutEngine::shared().priorityChanged(*this);
+  if (inSolver_) LayoutEngine::holding(*this)->priorityChanged(*this);
 }
 
 void LayoutConstraint::setActive(bool active) {
@@ -111,12 +111,18 @@ void LayoutConstraint::setActive(bool active) {
       fatal("Unable to activate constraint " + description() + ": its items have no common ancestor",
             "LayoutConstraint");
     }
+    const View* root = LayoutEngine::layoutRoot(*ancestor);
+    if (LayoutEngine::layoutRoot(*firstView) != root || LayoutEngine::layoutRoot(*secondView) != root) {
+      fatal("Unable to activate constraint " + description() + ": it reaches into a view that lays out independently",
+            "LayoutConstraint");
+    }
     active_ = true;
     installedView_ = ancestor;
+    space_ = ancestor;
     ancestor->constraints_.push_back(self);
-    LayoutEngine::shared().constraintActivated(*this, ancestor);
+    LayoutEngine::of(*ancestor).constraintActivated(*this, ancestor);
   } else {
-    LayoutEngine::shared().constraintDeactivated(*this);
+    if (LayoutEngine* engine = LayoutEngine::holding(*this)) engine->constraintDeactivated(*this);
     active_ = false;
     broken_ = false;
     if (View* view = installedView_) {

@@ -15,11 +15,11 @@ constexpr int maximumLayoutPasses = 16;
 
 using Kind = LayoutConstraint::Kind;
 
-// The frame of a view that translates it, as constraints to its superview (size alone at the root).
-std::vector<LayoutConstraintPtr> makeAutoresizingConstraints(View& view) {
+// The frame of a view that translates it, as constraints to its parent (size alone at a root).
+std::vector<LayoutConstraintPtr> makeAutoresizingConstraints(View& view, View* parent) {
   const Rect frame = view.frame();
   std::vector<LayoutConstraintPtr> made;
-  if (View* parent = view.superview()) {
+  if (parent != nullptr) {
     made.push_back(LayoutConstraint::make(&view, LayoutAttribute::left, LayoutRelation::equal, parent,
                                           LayoutAttribute::left, 1, frame.minX()));
     if (parent->isFlipped()) {
@@ -64,11 +64,71 @@ double solverPriority(const LayoutConstraint& constraint) {
 double solved(const CassowarySolver& solver, CassowarySolver::Variable variable, double otherwise) {
   return solver.contains(variable) ? solver.value(variable) : otherwise;
 }
+// The superview within the same engine: none at a layout root.
+View* layoutParent(const View& view) { return view.laysOutIndependently() ? nullptr : view.superview(); }
+
+// The views of a subtree that share its top's engine (a view that lays out independently is
+// reached, its subtree is not).
+std::vector<View*> viewsInEngine(View& top) {
+  std::vector<View*> views{&top};
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    for (const auto& subview : views[i]->subviews()) {
+      if (!subview->laysOutIndependently()) views.push_back(subview.get());
+    }
+  }
+  return views;
+}
 }  // namespace
 
-LayoutEngine& LayoutEngine::shared() {
-  static LayoutEngine engine;
-  return engine;
+View* LayoutEngine::layoutRoot(const View& view) {
+  const View* current = &view;
+  while (current->superview_ != nullptr && !current->independentLayout_) current = current->superview_;
+  return const_cast<View*>(current);
+}
+
+LayoutEngine* LayoutEngine::existing(const View& view) { return layoutRoot(view)->engine_.get(); }
+
+LayoutEngine& LayoutEngine::of(View& view) {
+  View* root = layoutRoot(view);
+  if (root->engine_ == nullptr) {
+    root->engine_ = std::make_unique<LayoutEngine>();
+    root->engine_->takeIn(*root);
+  }
+  return *root->engine_;
+}
+
+LayoutEngine* LayoutEngine::holding(const LayoutConstraint& constraint) {
+  return constraint.space_ != nullptr ? existing(*constraint.space_) : nullptr;
+}
+
+// Moving subtrees between engines --------------------------------------------------------------
+
+void LayoutEngine::takeOut(View& top) {
+  const std::vector<View*> views = viewsInEngine(top);
+  for (View* view : views) {
+    const std::vector<LayoutConstraintPtr> installed = view->constraints_;
+    for (const auto& constraint : installed) removeFromSolver(*constraint);
+  }
+  for (View* view : views) {
+    for (const auto& constraint : view->contentSizeConstraints_) {
+      if (constraint != nullptr) removeFromSolver(*constraint);
+    }
+    removeAutoresizingConstraints(*view);
+    if (view->needsConstraintUpdate_) std::replace(dirty_.begin(), dirty_.end(), view, static_cast<View*>(nullptr));
+  }
+}
+
+void LayoutEngine::takeIn(View& top) {
+  for (View* view : viewsInEngine(top)) {
+    for (const auto& constraint : view->contentSizeConstraints_) {
+      if (constraint != nullptr) addToSolver(*constraint);
+    }
+    const std::vector<LayoutConstraintPtr> installed = view->constraints_;
+    for (const auto& constraint : installed) {
+      if (constraint->isActive()) addToSolver(*constraint);
+    }
+    if (view->needsConstraintUpdate_) dirty_.push_back(view);
+  }
 }
 
 // Constraints ----------------------------------------------------------------------------------
@@ -81,6 +141,7 @@ void LayoutEngine::constraintActivated(LayoutConstraint& constraint, View* space
 void LayoutEngine::constraintDeactivated(LayoutConstraint& constraint) { removeFromSolver(constraint); }
 
 void LayoutEngine::addToSolver(LayoutConstraint& constraint) {
+  if (constraint.inSolver_ || constraint.broken_) return;  // gathered with its tree already
   ConstraintExpression built = expressionFor(constraint, constraint.space_);
   if (!solver_.addConstraint(&constraint, built.expression, built.relation, solverPriority(constraint))) {
     markBroken(constraint);
@@ -181,8 +242,8 @@ void LayoutEngine::release(LayoutItem* item, const LayoutConstraint& constraint)
 
 void LayoutEngine::addAutoresizingConstraints(View& view) {
   if (!view.autoresizingConstraints_.empty()) return;
-  view.autoresizingConstraints_ = makeAutoresizingConstraints(view);
-  View* parent = view.superview();
+  View* parent = layoutParent(view);
+  view.autoresizingConstraints_ = makeAutoresizingConstraints(view, parent);
   view.autoresizingFlipped_ = parent != nullptr && parent->isFlipped();
   for (const auto& constraint : view.autoresizingConstraints_) {
     constraint->kind_ = Kind::autoresizingMask;
@@ -195,7 +256,7 @@ void LayoutEngine::addAutoresizingConstraints(View& view) {
 
 std::vector<LayoutConstraintPtr> LayoutEngine::frameConstraints(View& view) {
   if (!view.autoresizingConstraints_.empty()) return view.autoresizingConstraints_;
-  std::vector<LayoutConstraintPtr> made = makeAutoresizingConstraints(view);
+  std::vector<LayoutConstraintPtr> made = makeAutoresizingConstraints(view, layoutParent(view));
   for (const auto& constraint : made) {
     constraint->kind_ = Kind::autoresizingMask;
     constraint->priority_ = framePriority;
@@ -232,7 +293,7 @@ void LayoutEngine::viewTranslatesChanged(View& view) {
   }
 }
 
-void LayoutEngine::subtreeWillLeaveSuperview(View& view) {
+void LayoutEngine::deactivateCrossingConstraints(View& view) {
   std::vector<LayoutConstraintPtr> crossing;
   auto collect = [&](LayoutItem& item) {
     for (LayoutConstraint* constraint : item.constraintsNaming_) {
@@ -252,13 +313,6 @@ void LayoutEngine::subtreeWillLeaveSuperview(View& view) {
     for (const auto& subview : current->subviews()) pending.push_back(subview.get());
   }
   for (const auto& constraint : crossing) constraint->setActive(false);
-  removeAutoresizingConstraints(view);
-}
-
-void LayoutEngine::viewSuperviewWillChange(View& view) { removeAutoresizingConstraints(view); }
-
-void LayoutEngine::viewSuperviewDidChange(View& view) {
-  if (view.translatesAutoresizingMaskIntoConstraints() && view.solverUses_ > 0) addAutoresizingConstraints(view);
 }
 
 void LayoutEngine::viewWillGoAway(View& view) {
@@ -272,7 +326,7 @@ void LayoutEngine::viewWillGoAway(View& view) {
 void LayoutEngine::viewNeedsConstraintUpdate(View& view) {
   if (view.needsConstraintUpdate_) return;
   view.needsConstraintUpdate_ = true;
-  dirty_.push_back(&view);
+  if (LayoutEngine* engine = existing(view)) engine->dirty_.push_back(&view);
 }
 
 void LayoutEngine::sync() {
@@ -352,21 +406,23 @@ void LayoutEngine::refreshBaselineConstraints(View& view) {
 
 // The layout pass ------------------------------------------------------------------------------
 
-void LayoutEngine::layoutTree(View& root) {
+bool LayoutEngine::layoutTree(View& root) {
   assert(MainQueue::isMainThread() && "layout runs on the main thread only");
   for (int pass = 0; pass < maximumLayoutPasses; ++pass) {
     sync();
-    const bool moved = applyFrames(root);
+    const bool moved = applyFrames(root, true);
     const bool laidOut = runLayout(root);
-    if (!moved && !laidOut) return;
+    if (!moved && !laidOut) return pass > 0;
   }
   platformLog("Layout did not settle after " + std::to_string(maximumLayoutPasses) + " passes");
+  return true;
 }
 
-// Top-down, so that a view's new height is known before its children are placed in it.
-bool LayoutEngine::applyFrames(View& view) {
+// Top-down, so that a view's new height is known before its children are placed in it. A subview
+// that lays out independently is laid out by its own engine, within its frame as it stands.
+bool LayoutEngine::applyFrames(View& view, bool isRoot) {
   bool moved = false;
-  View* parent = view.superview();
+  View* parent = isRoot ? nullptr : view.superview();
   const auto& v = view.layoutVariables();
   if (!view.translatesAutoresizingMaskIntoConstraints()) {
     const Rect old = view.frame();
@@ -397,7 +453,13 @@ bool LayoutEngine::applyFrames(View& view) {
     if (!view.isFlipped()) frame.origin.y = view.frame().height() - frame.minY() - frame.height();
     guide->layoutFrame_ = frame;
   }
-  for (const auto& subview : view.subviews()) moved = applyFrames(*subview) || moved;
+  for (const auto& subview : view.subviews()) {
+    if (subview->laysOutIndependently()) {
+      moved = of(*subview).layoutTree(*subview) || moved;
+    } else {
+      moved = applyFrames(*subview, false) || moved;
+    }
+  }
   return moved;
 }
 
@@ -429,19 +491,24 @@ Size LayoutEngine::fittingSize(View& view, bool requiredOnly) {
   while (!pending.empty()) {
     View* current = pending.back();
     pending.pop_back();
-    for (const auto& constraint : current->constraints()) {
-      if (!constraint->isBroken()) add(*constraint, current);
-    }
-    for (const auto& constraint : current->contentSizeConstraints_) {
-      if (constraint != nullptr) add(*constraint, current);
+    // A subview that lays out independently counts by its frame alone.
+    const bool inside = current == &view || !current->laysOutIndependently();
+    if (inside) {
+      for (const auto& constraint : current->constraints()) {
+        if (!constraint->isBroken()) add(*constraint, current);
+      }
+      for (const auto& constraint : current->contentSizeConstraints_) {
+        if (constraint != nullptr) add(*constraint, current);
+      }
     }
     if (current != &view && current->translatesAutoresizingMaskIntoConstraints()) {
-      for (auto& constraint : makeAutoresizingConstraints(*current)) {
+      for (auto& constraint : makeAutoresizingConstraints(*current, current->superview())) {
         constraint->priority_ = framePriority;
         add(*constraint, current->superview());
         frames.push_back(std::move(constraint));
       }
     }
+    if (!inside) continue;
     for (const auto& subview : current->subviews()) pending.push_back(subview.get());
   }
   const auto& v = view.layoutVariables();
@@ -458,7 +525,7 @@ bool LayoutEngine::isAmbiguous(View& view) {
   if (view.translatesAutoresizingMaskIntoConstraints()) return false;
   const auto& v = view.layoutVariables();
   std::vector<CassowarySolver::Variable> variables{v.width, v.height};
-  if (view.superview() != nullptr) {
+  if (layoutParent(view) != nullptr) {
     variables.push_back(v.x);
     variables.push_back(v.y);
   }

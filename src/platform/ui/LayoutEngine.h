@@ -1,7 +1,10 @@
 #pragma once
-// The one layout engine of the process (main thread): turns active constraints into solver
-// expressions, keeps frame and content-size constraints in step with their views, and runs the
-// layout pass. Views and constraints call it; other code uses View's operations.
+// A layout engine (main thread): turns active constraints into solver expressions, keeps frame and
+// content-size constraints in step with their views, and runs the layout pass. Each layout root
+// owns one: a view without a superview (a window's content view, a tree not in a window) or a view
+// that lays out independently (a table row). A subtree that moves between roots takes its
+// constraints out of one engine and into the other; a root's engine is made when first needed and
+// then gathers what its tree holds. Views and constraints call it; other code uses View's operations.
 //
 // Each item's variables are its frame relative to its owning view's top-left corner (y down), so a
 // constraint is expressed in the coordinates of the view it is installed on by summing the
@@ -23,23 +26,38 @@ class LayoutEngine {
   // The rank of frames that translatesAutoresizingMaskIntoConstraints turns into constraints.
   static constexpr LayoutPriority framePriority = 999.99f;
 
-  static LayoutEngine& shared();
+  LayoutEngine() = default;
+  LayoutEngine(const LayoutEngine&) = delete;
+  LayoutEngine& operator=(const LayoutEngine&) = delete;
+
+  // The engine of the view's layout root, made (and filled from the tree) when it has none yet.
+  static LayoutEngine& of(View& view);
+  // The same, or null while the root has no engine: nothing of the tree is in a solver then.
+  static LayoutEngine* existing(const View& view);
+  // The view whose engine lays the view out.
+  static View* layoutRoot(const View& view);
+
+  // Moving a subtree between layout roots: everything it holds leaves this engine, or joins it.
+  void takeOut(View& top);
+  void takeIn(View& top);
 
   void constraintActivated(LayoutConstraint& constraint, View* space);
   void constraintDeactivated(LayoutConstraint& constraint);
   void constantChanged(LayoutConstraint& constraint);
   void priorityChanged(LayoutConstraint& constraint);
 
-  void viewNeedsConstraintUpdate(View& view);
+  // The engine that holds the constraint, if any does.
+  static LayoutEngine* holding(const LayoutConstraint& constraint);
+
+  static void viewNeedsConstraintUpdate(View& view);
   void viewFrameChanged(View& view);
   void viewTranslatesChanged(View& view);
-  // Around a change of superview: the view's frame constraints follow its superview.
-  void subtreeWillLeaveSuperview(View& view);
-  void viewSuperviewWillChange(View& view);
-  void viewSuperviewDidChange(View& view);
+  // Before a subtree leaves its superview: the constraints that reach into it from outside go.
+  static void deactivateCrossingConstraints(View& top);
   void viewWillGoAway(View& view);
 
-  void layoutTree(View& root);
+  // Lays out the root's tree; false when nothing moved and no view needed layout.
+  bool layoutTree(View& root);
   // The smallest size the subtree's constraints allow; with requiredOnly, its required ones alone
   // (what a window's content needs at the least).
   Size fittingSize(View& view, bool requiredOnly = false);
@@ -54,7 +72,6 @@ class LayoutEngine {
   const CassowarySolver& solver() const { return solver_; }
 
  private:
-  LayoutEngine() = default;
   void addToSolver(LayoutConstraint& constraint);
   void removeFromSolver(LayoutConstraint& constraint);
   void retain(LayoutItem* item, const LayoutConstraint& constraint);
@@ -67,7 +84,7 @@ class LayoutEngine {
   void retryBrokenConstraints();
   void markBroken(LayoutConstraint& constraint);
   void sync();
-  bool applyFrames(View& view);
+  bool applyFrames(View& view, bool isRoot);
   bool runLayout(View& view);
 
   CassowarySolver solver_;

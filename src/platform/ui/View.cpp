@@ -53,7 +53,7 @@ Point convertBetween(Point point, const View* from, const View* to) {
 
 View::View(const Rect& frame) : frame_(frame) {
   assert(MainQueue::isMainThread() && "views are made and touched on the main thread only");
-  LayoutEngine::shared().viewNeedsConstraintUpdate(*this);
+  LayoutEngine::viewNeedsConstraintUpdate(*this);
 }
 
 View::~View() {
@@ -66,7 +66,7 @@ View::~View() {
     guide->deactivateConstraintsNamingItem();
     guide->owningView_ = nullptr;
   }
-  LayoutEngine::shared().viewWillGoAway(*this);
+  if (LayoutEngine* engine = LayoutEngine::existing(*this)) engine->viewWillGoAway(*this);
 }
 
 std::string View::itemDescription() const {
@@ -94,13 +94,20 @@ void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
     return;
   }
   if (view->superview_ != nullptr) view->detachFromSuperview();
-  LayoutEngine& engine = LayoutEngine::shared();
-  engine.viewSuperviewWillChange(*view);
+  // The subtree's constraints leave its own engine for this tree's (or wait for it to be made); a
+  // view that lays out independently keeps its own.
+  const bool joins = !view->independentLayout_;
+  if (joins && view->engine_ != nullptr) {
+    view->engine_->takeOut(*view);
+    view->engine_.reset();
+  }
   view->superview_ = this;
   View* added = view.get();
   subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())),
                    std::move(view));
-  engine.viewSuperviewDidChange(*added);
+  if (joins) {
+    if (LayoutEngine* engine = LayoutEngine::existing(*this)) engine->takeIn(*added);
+  }
   added->needsLayout_ = true;
   needsLayout_ = true;
   didAddSubview(*added);
@@ -116,8 +123,11 @@ void View::removeFromSuperview() {
 void View::detachFromSuperview() {
   View* parent = superview_;
   parent->willRemoveSubview(*this);
-  LayoutEngine& engine = LayoutEngine::shared();
-  engine.subtreeWillLeaveSuperview(*this);
+  // The subtree leaves its tree's engine; its own is made when it is next needed.
+  if (!independentLayout_) {
+    LayoutEngine::deactivateCrossingConstraints(*this);
+    if (LayoutEngine* engine = LayoutEngine::existing(*parent)) engine->takeOut(*this);
+  }
   superview_ = nullptr;
   auto& siblings = parent->subviews_;
   const auto position = std::find_if(siblings.begin(), siblings.end(), [this](const auto& v) { return v.get() == this; });
@@ -125,7 +135,6 @@ void View::detachFromSuperview() {
   siblings.erase(position);
   parent->needsLayout_ = true;
   if (parent->peer_ != nullptr) parent->peer_->subviewsChanged(*parent);
-  engine.viewSuperviewDidChange(*this);
   // `self` may hold the last reference: nothing may touch this view after it goes.
 }
 
@@ -161,7 +170,9 @@ void View::setFrame(const Rect& frame) {
   if (frame == frame_) return;
   const Rect old = frame_;
   frame_ = frame;
-  if (translatesAutoresizingMask_) LayoutEngine::shared().viewFrameChanged(*this);
+  if (translatesAutoresizingMask_) {
+    if (LayoutEngine* engine = LayoutEngine::existing(*this)) engine->viewFrameChanged(*this);
+  }
   frameDidChange(old);
 }
 
@@ -325,8 +336,30 @@ void View::keyUp(const Event& event) {
 void View::setTranslatesAutoresizingMaskIntoConstraints(bool translates) {
   if (translatesAutoresizingMask_ == translates) return;
   translatesAutoresizingMask_ = translates;
-  LayoutEngine::shared().viewTranslatesChanged(*this);
+  if (LayoutEngine* engine = LayoutEngine::existing(*this)) engine->viewTranslatesChanged(*this);
   needsLayout_ = true;
+}
+
+void View::setLaysOutIndependently(bool independent) {
+  if (independentLayout_ == independent) return;
+  if (superview_ == nullptr) {  // a layout root either way
+    independentLayout_ = independent;
+    return;
+  }
+  if (independent) {
+    LayoutEngine::deactivateCrossingConstraints(*this);
+    if (LayoutEngine* engine = LayoutEngine::existing(*superview_)) engine->takeOut(*this);
+    independentLayout_ = true;
+  } else {
+    if (engine_ != nullptr) {
+      engine_->takeOut(*this);
+      engine_.reset();
+    }
+    independentLayout_ = false;
+    if (LayoutEngine* engine = LayoutEngine::existing(*this)) engine->takeIn(*this);
+  }
+  needsLayout_ = true;
+  superview_->needsLayout_ = true;
 }
 
 void View::addConstraint(const LayoutConstraintPtr& constraint) { constraint->setActive(true); }
@@ -344,7 +377,7 @@ void View::removeConstraints(const std::vector<LayoutConstraintPtr>& constraints
 }
 
 void View::invalidateIntrinsicContentSize() {
-  LayoutEngine::shared().viewNeedsConstraintUpdate(*this);
+  LayoutEngine::viewNeedsConstraintUpdate(*this);
   needsLayout_ = true;
 }
 
@@ -354,7 +387,7 @@ LayoutPriority View::contentHuggingPriority(Orientation orientation) const {
 
 void View::setContentHuggingPriority(LayoutPriority priority, Orientation orientation) {
   hugging_[static_cast<std::size_t>(orientation)] = priority;
-  LayoutEngine::shared().viewNeedsConstraintUpdate(*this);
+  LayoutEngine::viewNeedsConstraintUpdate(*this);
 }
 
 LayoutPriority View::contentCompressionResistancePriority(Orientation orientation) const {
@@ -363,7 +396,7 @@ LayoutPriority View::contentCompressionResistancePriority(Orientation orientatio
 
 void View::setContentCompressionResistancePriority(LayoutPriority priority, Orientation orientation) {
   compression_[static_cast<std::size_t>(orientation)] = priority;
-  LayoutEngine::shared().viewNeedsConstraintUpdate(*this);
+  LayoutEngine::viewNeedsConstraintUpdate(*this);
 }
 
 void View::addLayoutGuide(std::shared_ptr<LayoutGuide> guide) {
@@ -383,16 +416,20 @@ void View::removeLayoutGuide(LayoutGuide* guide) {
   layoutGuides_.erase(position);
 }
 
-void View::layoutSubtreeIfNeeded() { LayoutEngine::shared().layoutTree(*rootView()); }
+// A view in a subtree that lays out independently needs no more than that subtree laid out.
+void View::layoutSubtreeIfNeeded() {
+  View* root = LayoutEngine::layoutRoot(*this);
+  LayoutEngine::of(*root).layoutTree(*root);
+}
 
-Size View::fittingSize() { return LayoutEngine::shared().fittingSize(*this); }
+Size View::fittingSize() { return LayoutEngine::of(*this).fittingSize(*this); }
 
-bool View::hasAmbiguousLayout() { return LayoutEngine::shared().isAmbiguous(*this); }
+bool View::hasAmbiguousLayout() { return LayoutEngine::of(*this).isAmbiguous(*this); }
 
 std::vector<LayoutConstraintPtr> View::constraintsAffectingLayout(Orientation orientation) {
   std::vector<LayoutConstraintPtr> affecting;
   if (translatesAutoresizingMask_ && autoresizingConstraints_.empty()) {
-    for (const auto& constraint : LayoutEngine::shared().frameConstraints(*this)) {
+    for (const auto& constraint : LayoutEngine::of(*this).frameConstraints(*this)) {
       if (orientationOf(constraint->firstAttribute()) == orientation) affecting.push_back(constraint);
     }
   }

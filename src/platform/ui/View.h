@@ -21,6 +21,7 @@
 
 namespace pellora::platform {
 
+class LayoutEngine;
 class Menu;
 class ViewPeer;
 class Window;
@@ -162,6 +163,14 @@ class View : public LayoutItem, public std::enable_shared_from_this<View> {
   void removeLayoutGuide(LayoutGuide* guide);
   const std::vector<std::shared_ptr<LayoutGuide>>& layoutGuides() const { return layoutGuides_; }
 
+  // A view that lays out independently has a layout engine of its own: its subtree's constraints
+  // are solved there, apart from its window's, so that what changes inside it costs the same
+  // however large the window is; a table's rows lay out this way. No constraint may reach from
+  // inside it to outside. Its owner sets its frame; a view that does not translate its frame takes
+  // its size from its content instead, and its owner places it.
+  void setLaysOutIndependently(bool independent);
+  bool laysOutIndependently() const { return independentLayout_; }
+
   bool needsLayout() const { return needsLayout_; }
   void setNeedsLayout(bool needsLayout) { needsLayout_ = needsLayout; }
   // Solves the tree's constraints and applies the frames; views that need layout get layout()
@@ -227,6 +236,8 @@ class View : public LayoutItem, public std::enable_shared_from_this<View> {
   std::vector<LayoutConstraintPtr> autoresizingConstraints_;
   bool autoresizingFlipped_ = false;
   bool needsConstraintUpdate_ = false;
+  bool independentLayout_ = false;
+  std::unique_ptr<LayoutEngine> engine_;  // while a layout root that needed one
 };
 
 }  // namespace pellora::platform

@@ -60,10 +60,11 @@ void Window::layoutIfNeeded() {
 
 Size Window::contentMinSize() {
   if (contentView_ == nullptr) return Size();
-  LayoutEngine& engine = LayoutEngine::shared();
-  if (engine.generation() != contentMinSizeAt_) {
+  LayoutEngine& engine = LayoutEngine::of(*contentView_);
+  if (engine.generation() != contentMinSizeAt_ || &engine != contentMinSizeOf_) {
     contentMinSize_ = engine.fittingSize(*contentView_, true);
     contentMinSizeAt_ = engine.generation();
+    contentMinSizeOf_ = &engine;
   }
   return contentMinSize_;
 }

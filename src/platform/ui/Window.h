@@ -98,6 +98,7 @@ class Window {
   WindowPeer* peer_ = nullptr;
   Size contentMinSize_;
   std::uint64_t contentMinSizeAt_ = ~std::uint64_t{0};
+  const void* contentMinSizeOf_ = nullptr;  // the engine it was measured in
 };
 
 }  // namespace pellora::platform
