@@ -19,6 +19,7 @@
 #include "platform/qt/EventMonitorFilter.h"
 #include "platform/qt/QtAppearance.h"
 #include "platform/qt/QtFonts.h"
+#include "platform/qt/QtMarkdownParser.h"
 #include "platform/qt/QtImages.h"
 #include "platform/qt/QtMainExecutor.h"
 #include "platform/qt/QtPasteboardBackend.h"
@@ -49,6 +50,7 @@ void installQtGraphics() {
     return screen->devicePixelRatio();
   });
   TextMeasurer::install(std::make_shared<QtTextMeasurer>());
+  MarkdownParser::install(std::make_shared<QtMarkdownParser>());
   installQtAppearance();
   // Without a desktop platform theme Qt looks for icon themes nowhere: add the XDG data folders.
   QStringList searchPaths = QIcon::themeSearchPaths();
