@@ -1,5 +1,7 @@
 #include "toolkit/bricks/SmartTextField.h"
 
+#include "toolkit/bricks/LayerBorder.h"
+
 #include "platform/ui/BezierPath.h"
 #include "platform/ui/DrawingContext.h"
 #include "platform/ui/LayoutTypes.h"
@@ -27,21 +29,7 @@ void SmartTextField::setLayerCornerRadius(double radius) {
 }
 
 void SmartTextField::updateLayerBorder() {
-  if (!layerBorderColor_) {
-    // The layer and its corner radius stay; only the border goes.
-    if (platform::ViewLayer* layer = this->layer()) {
-      layer->borderColor.reset();
-      layer->borderWidth = 0;
-      layerDidChange();
-    }
-    return;
-  }
-  setWantsLayer(true);
-  platform::ViewLayer* layer = this->layer();
-  layer->borderColor = layerBorderColor_;
-  layer->borderWidth = layerBorderWidth;
-  layer->cornerRadius = layerCornerRadius_;
-  layerDidChange();
+  applyLayerBorder(*this, layerBorderColor_, layerBorderWidth, layerCornerRadius_, false);
 }
 
 void SmartTextField::draw(const platform::Rect& dirtyRect) {

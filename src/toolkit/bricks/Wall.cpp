@@ -1,5 +1,7 @@
 #include "toolkit/bricks/Wall.h"
 
+#include "toolkit/bricks/LayerBorder.h"
+
 #include "platform/ui/DrawingContext.h"
 
 namespace pellora {
@@ -40,21 +42,7 @@ void Wall::setLayerCornerRadius(double radius) {
 }
 
 void Wall::updateLayerBorder() {
-  if (!layerBorderColor_) {
-    if (platform::ViewLayer* layer = this->layer()) {
-      layer->borderColor.reset();
-      layer->borderWidth = 0;
-      layerDidChange();
-    }
-    return;
-  }
-  setWantsLayer(true);
-  platform::ViewLayer* layer = this->layer();
-  layer->borderColor = layerBorderColor_;
-  layer->borderWidth = layerBorderWidth;
-  layer->cornerRadius = layerCornerRadius_;
-  layer->masksToBounds = true;
-  layerDidChange();
+  applyLayerBorder(*this, layerBorderColor_, layerBorderWidth, layerCornerRadius_, true);
 }
 
 void Wall::draw(const Rect& dirtyRect) {
