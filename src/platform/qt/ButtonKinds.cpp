@@ -2,8 +2,11 @@
 // state itself: a click asks the view (which knows mixed, grouping and "stays on"), and the view's
 // new state is shown.
 #include <QCheckBox>
+#include <algorithm>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include "platform/qt/ControlKind.h"
 #include "platform/qt/QtConversions.h"
@@ -24,6 +27,43 @@ class ViewStateRadioButton : public QRadioButton {
 
  protected:
   void nextCheckState() override {}
+};
+
+// A push button that can carry a disclosure arrow: alone in the middle without a title, else at
+// the right after the title.
+class DisclosingPushButton : public QPushButton {
+ public:
+  DisclosingPushButton() { setAutoDefault(false); }
+  void setDisclosure(bool disclosure) {
+    if (disclosure_ == disclosure) return;
+    disclosure_ = disclosure;
+    updateGeometry();
+    update();
+  }
+  QSize sizeHint() const override {
+    QSize size = QPushButton::sizeHint();
+    if (!disclosure_) return size;
+    if (text().isEmpty() && icon().isNull()) return QSize(size.height(), size.height());
+    return QSize(size.width() + arrowSize(), size.height());
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPushButton::paintEvent(event);
+    if (!disclosure_) return;
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const int side = arrowSize();
+    const bool alone = text().isEmpty() && icon().isNull();
+    const int x = alone ? (width() - side) / 2 : width() - side - side / 2;
+    option.rect = QRect(x, (height() - side) / 2, side, side);
+    painter.drawPrimitive(QStyle::PE_IndicatorArrowDown, option);
+  }
+
+ private:
+  int arrowSize() const { return std::max(7, fontMetrics().height() / 2 + 1); }
+  bool disclosure_ = false;
 };
 
 Qt::CheckState toCheckState(ControlStateValue state) {
@@ -52,14 +92,11 @@ class PushButtonKind : public ControlKind {
     const Button* button = asButton(control);
     return button != nullptr && button->buttonType() == ButtonType::momentaryPushIn;
   }
-  QWidget* make(const Control&) const override {
-    auto* button = new QPushButton;
-    button->setAutoDefault(false);
-    return button;
-  }
+  QWidget* make(const Control&) const override { return new DisclosingPushButton; }
   void show(QWidget& widget, const Control& control) const override {
     const auto& button = static_cast<const Button&>(control);
-    auto& push = static_cast<QPushButton&>(widget);
+    auto& push = static_cast<DisclosingPushButton&>(widget);
+    push.setDisclosure(button.bezelStyle() == BezelStyle::pushDisclosure);
     const bool help = button.bezelStyle() == BezelStyle::helpButton;
     const QString title = help ? QStringLiteral("?") : toQString(button.title());
     if (push.text() != title) push.setText(title);

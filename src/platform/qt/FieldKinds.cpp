@@ -7,9 +7,11 @@
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QValidator>
+#include <functional>
 
 #include "platform/qt/ControlKind.h"
 #include "platform/qt/QtConversions.h"
+#include "platform/qt/QtFonts.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/TextField.h"
 
@@ -208,11 +210,50 @@ class ComboReturnFilter : public QObject {
   std::weak_ptr<Control> control_;
 };
 
+// A combo box's list tells its view when it is about to show and when it has gone.
+class ProposalBox : public QComboBox {
+ public:
+  std::function<void()> willShow;
+  std::function<void()> dismissed;
+
+  void showPopup() override {
+    if (willShow) willShow();
+    QComboBox::showPopup();
+  }
+  void hidePopup() override {
+    QComboBox::hidePopup();
+    if (dismissed) dismissed();
+  }
+};
+
+// The proposals with the view's per-row answers: a refused row can be neither chosen nor
+// highlighted and is drawn disabled; colours and fonts as the view's list delegate gives them.
+void showRows(QComboBox& box, const ComboBox& combo) {
+  const int count = combo.numberOfItems();
+  QStringList items;
+  for (int i = 0; i < count; ++i) items << toQString(combo.itemObjectValue(i));
+  QStringList shown;
+  for (int i = 0; i < box.count(); ++i) shown << box.itemText(i);
+  if (shown != items) {
+    box.clear();
+    box.addItems(items);
+  }
+  auto* model = qobject_cast<QStandardItemModel*>(box.model());
+  if (model == nullptr) return;
+  for (int i = 0; i < count; ++i) {
+    QStandardItem* row = model->item(i);
+    const ComboBoxRowLook look = combo.lookOfRow(i);
+    row->setFlags(combo.isRowSelectable(i) ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags);
+    row->setData(look.textColor ? QVariant(QBrush(toQColor(*look.textColor))) : QVariant(), Qt::ForegroundRole);
+    row->setData(look.font ? QVariant(toQFont(*look.font)) : QVariant(), Qt::FontRole);
+  }
+}
+
 class ComboBoxKind : public ControlKind {
  public:
   bool handles(const Control& control) const override { return dynamic_cast<const ComboBox*>(&control) != nullptr; }
   QWidget* make(const Control&) const override {
-    auto* box = new QComboBox;
+    auto* box = new ProposalBox;
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);
@@ -222,24 +263,28 @@ class ComboBoxKind : public ControlKind {
   void show(QWidget& widget, const Control& control) const override {
     auto& box = static_cast<QComboBox&>(widget);
     const auto& combo = static_cast<const ComboBox&>(control);
-    QStringList items;
-    for (const auto& item : combo.items()) items << toQString(item);
-    QStringList shown;
-    for (int i = 0; i < box.count(); ++i) shown << box.itemText(i);
-    if (shown != items) {
-      box.clear();
-      box.addItems(items);
-    }
+    showRows(box, combo);
     if (box.currentIndex() != combo.indexOfSelectedItem()) box.setCurrentIndex(combo.indexOfSelectedItem());
     showText(*box.lineEdit(), combo);
   }
   void connect(QWidget& widget, const std::weak_ptr<Control>& control) const override {
-    auto& box = static_cast<QComboBox&>(widget);
+    auto& box = static_cast<ProposalBox&>(widget);
     editsToView(*box.lineEdit(), control);
     box.lineEdit()->installEventFilter(new ComboReturnFilter(box.lineEdit(), control));
     QObject::connect(&box, &QComboBox::activated, &box, [control](int index) {
       if (auto combo = std::static_pointer_cast<ComboBox>(control.lock())) combo->userChoseItemAtIndex(index);
     });
+    box.willShow = [control, &box] {
+      auto combo = std::static_pointer_cast<ComboBox>(control.lock());
+      if (combo == nullptr) return;
+      combo->listWillPopUp();
+      // The view may have changed its rows or their looks on hearing it.
+      showRows(box, *combo);
+      showText(*box.lineEdit(), *combo);
+    };
+    box.dismissed = [control] {
+      if (auto combo = std::static_pointer_cast<ComboBox>(control.lock())) combo->listWasDismissed();
+    };
   }
   Size measure(QWidget& widget, const Control&) const override { return fieldSize(widget); }
 };

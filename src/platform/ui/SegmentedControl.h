@@ -9,10 +9,16 @@
 
 namespace pellora::platform {
 
+// Numbered as the toolkit's callers give them; the backend draws every style as joined segments.
+enum class SegmentStyle { automatic = 0, rounded = 1, capsule = 5 };
+
 class SegmentedControl : public Control {
  public:
   using Control::Control;
   std::string_view className() const override { return "NSSegmentedControl"; }
+
+  SegmentStyle segmentStyle() const { return style_; }
+  void setSegmentStyle(SegmentStyle style) { style_ = style; }
 
   int segmentCount() const { return static_cast<int>(segments_.size()); }
   void setSegmentCount(int count);
@@ -42,6 +48,7 @@ class SegmentedControl : public Control {
 
   std::vector<Segment> segments_;
   int selected_ = -1;
+  SegmentStyle style_ = SegmentStyle::automatic;
 };
 
 }  // namespace pellora::platform

@@ -5,6 +5,7 @@
 #include "platform/ui/PopUpButton.h"
 #include "platform/ui/TextField.h"
 #include "toolkit/bricks/BrickType.h"
+#include "toolkit/bricks/PopUpBricks.h"
 #include "toolkit/bricks/Wall.h"
 
 namespace pellora {
@@ -120,6 +121,17 @@ void BricksFactory::internalAddBrick(const std::shared_ptr<View>& brick,
   }
   nameAfterTitle(*brick);
   applySize(*brick, inheritedBrickSize());
+}
+
+std::shared_ptr<SegmentedControlBrick> BricksFactory::segmentedControl(
+    const std::vector<std::string>& titles, std::function<void(int)> action,
+    const std::function<void(LayoutConstraintMaker&)>& constraints) {
+  auto control = std::make_shared<SegmentedControlBrick>();
+  control->setSegmentCount(static_cast<int>(titles.size()));
+  for (std::size_t i = 0; i < titles.size(); ++i) control->setLabel(titles[i], static_cast<int>(i));
+  control->selectionChangedFunction = std::move(action);
+  internalAddBrick(control, constraints);
+  return control;
 }
 
 }  // namespace pellora

@@ -7,12 +7,16 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/ui/View.h"
 #include "toolkit/bricks/BrickSize.h"
 #include "toolkit/bricks/LayoutConstraintMaker.h"
 
 namespace pellora {
+
+class SegmentedControlBrick;
 
 class BricksFactory : public std::enable_shared_from_this<BricksFactory> {
  public:
@@ -40,6 +44,12 @@ class BricksFactory : public std::enable_shared_from_this<BricksFactory> {
   // for it there; then names it after its title and gives it the inherited size.
   void internalAddBrick(const std::shared_ptr<platform::View>& brick,
                         const std::function<void(LayoutConstraintMaker&)>& constraints = nullptr);
+
+  // A segmented control with a segment per title, in order, added like any brick; the action
+  // receives the index of the segment the user selected.
+  std::shared_ptr<SegmentedControlBrick> segmentedControl(const std::vector<std::string>& titles,
+                                                          std::function<void(int)> action,
+                                                          const std::function<void(LayoutConstraintMaker&)>& constraints);
 
   double inheritedHorizontalInset() const;
   double inheritedVerticalInset() const;

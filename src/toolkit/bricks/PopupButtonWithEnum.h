@@ -1,0 +1,57 @@
+#pragma once
+// The directive of a pop-up button bound to a variable of an enumeration: it builds the brick and
+// its binding and lets the configurator add the cases. The assembly activates the binding later,
+// after the items are there, so the variable's case is selected at once.
+#include <memory>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "toolkit/bricks/BuildDirective.h"
+#include "toolkit/bricks/BuildDirectiveModifiers.h"
+#include "toolkit/bricks/PopUpBindings.h"
+
+namespace pellora::BuildDirectivesNamespace {
+
+template <RawRepresentable T>
+class PopupButtonWithEnum : public LeafCreatingBuildDirective,
+                            public BuildDirectiveModifiers<PopupButtonWithEnum<T>, PopUpButtonBrick,
+                                                           PopUpButtonBrickBinding<T>> {
+ public:
+  template <ReadWriteVariableOf<T> V>
+  PopupButtonWithEnum(std::shared_ptr<V> variable, std::shared_ptr<EnumPopupButtonConfigurator<T>> configurator)
+      : variable((platform::platformLog("PopupButtonWithEnum init [start] " + describe(*variable) + " " +
+                                        (configurator ? configurator->description() : std::string("nil"))),
+                  AnyReadWriteVariable<T>(variable))),
+        configurator(std::move(configurator)) {
+    platform::platformLog("PopupButtonWithEnum init [end]");
+  }
+  PopupButtonWithEnum(const PopupButtonWithEnum&) = default;
+
+  template <ReadWriteVariableOf<T> V>
+  static std::shared_ptr<PopupButtonWithEnum> make(std::shared_ptr<V> variable,
+                                                   std::shared_ptr<EnumPopupButtonConfigurator<T>> configurator) {
+    return std::make_shared<PopupButtonWithEnum>(std::move(variable), std::move(configurator));
+  }
+
+  const AnyReadWriteVariable<T> variable;
+  const std::shared_ptr<EnumPopupButtonConfigurator<T>> configurator;
+
+  BuiltView buildLeaf() override {
+    platform::platformLog("PopupButtonWithEnum buildLeaf " + this->description());
+    auto brick = std::make_shared<PopUpButtonBrick>();
+    auto binding = brick->bind(variable);
+    if (configurator) configurator->configure(*binding);
+    return {binding, brick};
+  }
+
+ protected:
+  std::string_view directiveName() const override { return "PopupButtonWithEnum"; }
+
+ private:
+  template <class V>
+  static std::string describe(const V& variable) {
+    return "variable(raw value " + std::to_string(RawRepresentation<T>::rawValue(variable.value())) + ")";
+  }
+};
+
+}  // namespace pellora::BuildDirectivesNamespace
