@@ -4,16 +4,26 @@
 // Set PELLORA_KEEP_SNAPSHOTS to keep the pictures.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QImage>
+#include <QMenu>
+#include <QPushButton>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
+#include "platform/qt/ControlPeer.h"
 #include "platform/qt/Snapshot.h"
+#include "platform/ui/SymbolImages.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Window.h"
+#include "toolkit/bricks/ComboBoxBrick.h"
 #include "toolkit/bricks/ControlBricks.h"
+#include "toolkit/bricks/FakeComboBoxButton.h"
 #include "toolkit/bricks/LabelDirectives.h"
+#include "toolkit/bricks/PopUpBricks.h"
 #include "toolkit/bricks/SmartTextField.h"
 #include "toolkit/bricks/StandardLabel.h"
 
@@ -62,6 +72,52 @@ int inked(const QImage& image, const Rect& rect, double windowHeight) {
     }
   }
   return count;
+}
+
+// A pop-up window (a list or a menu) as the user sees it, written beside the window's picture.
+bool writeWidgetPng(QWidget& widget, const std::filesystem::path& path) {
+  const QImage image = widget.grab().toImage();
+  return !image.isNull() && image.save(QString::fromStdString(path.string()));
+}
+
+// Pixels of the image that differ clearly from its corner.
+int inkedPixels(const QImage& image) {
+  const QColor background = image.pixelColor(image.width() - 2, image.height() - 2);
+  int count = 0;
+  for (int x = 0; x < image.width(); ++x) {
+    for (int y = 0; y < image.height(); ++y) {
+      const QColor pixel = image.pixelColor(x, y);
+      if (std::abs(pixel.red() - background.red()) + std::abs(pixel.green() - background.green()) +
+              std::abs(pixel.blue() - background.blue()) > 60) {
+        ++count;
+      }
+    }
+  }
+  return count;
+}
+
+std::shared_ptr<PopUpButtonBrick> stepperPopUp() {
+  auto popUp = std::make_shared<PopUpButtonBrick>();
+  for (const char* title : {"Item", "Sub-Location", "City", "Province", "Country"}) popUp->addItem(title);
+  popUp->selectItemAtIndex(2);
+  return popUp;
+}
+
+std::shared_ptr<SegmentedControlBrick> segmentsWithSymbols(ControlSize size) {
+  auto segmented = std::make_shared<SegmentedControlBrick>();
+  segmented->setControlSize(size);
+  segmented->setFont(Font::systemFont(size));
+  segmented->setSegmentCount(3);
+  SymbolConfiguration symbols;
+  symbols.pointSize = Font::systemFontSize(size);
+  const char* names[] = {"square.grid.2x2", "mappin", "trash"};
+  const char* labels[] = {"Items", "Map", ""};
+  for (int i = 0; i < 3; ++i) {
+    segmented->setImage(systemSymbolImage(names[i], names[i], symbols), i);
+    segmented->setLabel(labels[i], i);
+  }
+  segmented->setSelectedSegment(1);
+  return segmented;
 }
 }  // namespace
 
@@ -154,6 +210,83 @@ TEST(ControlsScreen, EveryControlInLightAndDark) {
     EXPECT_EQ(inked(image, leftHalf, height), 0);
     EXPECT_GT(inked(image, rightHalf, height), 4) << "right-aligned text sits at the right";
     keepOrRemove(path);
+  }
+  Appearance::setDark(false);
+}
+
+TEST(ControlsScreen, ChoicesAndProposalListsInLightAndDark) {
+  const double height = 260;
+  for (const bool dark : {false, true}) {
+    Appearance::setDark(dark);
+    Window window(Size{520, height});
+    window.makeKeyAndOrderFront();
+    std::vector<std::shared_ptr<View>> probed;
+    probed.push_back(place(window, stepperPopUp(), 12, 220, 0));
+    auto smallPopUp = stepperPopUp();
+    smallPopUp->small();
+    probed.push_back(place(window, smallPopUp, 170, 222, 0));
+    auto miniPopUp = stepperPopUp();
+    miniPopUp->mini();
+    probed.push_back(place(window, miniPopUp, 310, 224, 0));
+    auto pullDown = std::make_shared<PullDownButtonBrick>();
+    for (const char* title : {"Copy", "Coordinates", "Location"}) pullDown->addItem(title);
+    probed.push_back(place(window, pullDown, 12, 180, 0));
+    probed.push_back(place(window, segmentsWithSymbols(ControlSize::regular), 170, 178, 0));
+    probed.push_back(place(window, segmentsWithSymbols(ControlSize::mini), 370, 182, 0));
+
+    auto field = std::make_shared<SmartTextField>();
+    field->regular();
+    field->setBezeled(true);
+    field->setStringValue("Montmartre");
+    probed.push_back(place(window, field, 12, 130, 160));
+    auto proposals = std::make_shared<FakeComboBoxButtonBrick>();
+    probed.push_back(place(window, proposals, 176, 130, 0));
+    auto smallProposals = std::make_shared<FakeComboBoxButtonBrick>();
+    smallProposals->small();
+    probed.push_back(place(window, smallProposals, 210, 132, 0));
+    for (const char* title : {"Montmartre", "Le Marais", "Belleville"}) proposals->addItem(title);
+
+    auto combo = std::make_shared<ComboBoxBrick>();
+    combo->addItem({"Paris", "paris", true, false});
+    combo->addItem({"Recently used", "header", false, false});
+    combo->addItem({"Lyon", "lyon", true, true});
+    combo->addItem({"Marseille", "marseille", true, false});
+    combo->setStringValue("Paris");
+    probed.push_back(place(window, combo, 260, 130, 200));
+
+    const std::string theme = dark ? "dark" : "light";
+    const auto path = picture("choices-" + theme);
+    ASSERT_TRUE(writePng(window, path));
+    const QImage image(QString::fromStdString(path.string()));
+    ASSERT_FALSE(image.isNull());
+    for (const auto& view : probed) {
+      EXPECT_GT(inked(image, view->frame(), height), 4) << view->className() << " paints nothing";
+      EXPECT_GT(view->frame().width(), 0);
+    }
+    keepOrRemove(path);
+
+    // The combo box's list, open.
+    auto* box = qobject_cast<QComboBox*>(ControlPeer::of(*combo)->controlWidget());
+    box->showPopup();
+    QWidget* list = box->view()->window();
+    const auto listPath = picture("combo-list-" + theme);
+    ASSERT_TRUE(writeWidgetPng(*list, listPath));
+    EXPECT_GT(inkedPixels(QImage(QString::fromStdString(listPath.string()))), 200);
+    box->hidePopup();
+    keepOrRemove(listPath);
+
+    // The proposal menu, popped up.
+    proposals->showMenu();
+    QMenu* menu = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* shown = qobject_cast<QMenu*>(widget); shown != nullptr && shown->isVisible()) menu = shown;
+    }
+    ASSERT_NE(menu, nullptr);
+    const auto menuPath = picture("proposals-" + theme);
+    ASSERT_TRUE(writeWidgetPng(*menu, menuPath));
+    EXPECT_GT(inkedPixels(QImage(QString::fromStdString(menuPath.string()))), 200);
+    menu->close();
+    keepOrRemove(menuPath);
   }
   Appearance::setDark(false);
 }
