@@ -94,6 +94,11 @@ std::vector<Row> rows() {
          help->setBezelStyle(BezelStyle::helpButton);
          return help;
        }},
+      {"Disclosure", [](ControlSize) {
+         auto disclosure = button(ButtonType::momentaryPushIn, "");
+         disclosure->setBezelStyle(BezelStyle::pushDisclosure);
+         return disclosure;
+       }},
       {"Check box", [](ControlSize) { return button(ButtonType::switchButton, "Process subfolders", ControlStateValue::on); }},
       {"Mixed state", [](ControlSize) { return button(ButtonType::switchButton, "Some selected", ControlStateValue::mixed); }},
       {"Switch", [](ControlSize) {
