@@ -19,10 +19,7 @@ class PopupButtonWithEnum : public LeafCreatingBuildDirective,
  public:
   template <ReadWriteVariableOf<T> V>
   PopupButtonWithEnum(std::shared_ptr<V> variable, std::shared_ptr<EnumPopupButtonConfigurator<T>> configurator)
-      : variable((platform::platformLog("PopupButtonWithEnum init [start] " + describe(*variable) + " " +
-                                        (configurator ? configurator->description() : std::string("nil"))),
-                  AnyReadWriteVariable<T>(variable))),
-        configurator(std::move(configurator)) {
+      : variable(loggingStart(variable, configurator.get())), configurator(std::move(configurator)) {
     platform::platformLog("PopupButtonWithEnum init [end]");
   }
   PopupButtonWithEnum(const PopupButtonWithEnum&) = default;
@@ -48,9 +45,14 @@ class PopupButtonWithEnum : public LeafCreatingBuildDirective,
   std::string_view directiveName() const override { return "PopupButtonWithEnum"; }
 
  private:
+  // Logs the start of the directive's making, naming the variable by its value; answers the variable.
   template <class V>
-  static std::string describe(const V& variable) {
-    return "variable(raw value " + std::to_string(RawRepresentation<T>::rawValue(variable.value())) + ")";
+  static AnyReadWriteVariable<T> loggingStart(const std::shared_ptr<V>& variable,
+                                              const EnumPopupButtonConfigurator<T>* configurator) {
+    const std::string described = "variable(raw value " + std::to_string(RawRepresentation<T>::rawValue(variable->value())) + ")";
+    platform::platformLog("PopupButtonWithEnum init [start] " + described + " " +
+                          (configurator != nullptr ? configurator->description() : std::string("nil")));
+    return AnyReadWriteVariable<T>(variable);
   }
 };
 
