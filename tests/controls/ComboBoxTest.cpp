@@ -89,6 +89,9 @@ TEST(ComboBox, TheOpenListDrawsDisabledAndSpecialItemsInTheirOwnColoursAndFonts)
   EXPECT_EQ(rows->item(1)->font().pixelSize(), 9);
   EXPECT_EQ(rows->item(0)->font().pixelSize(), 11);
   widget->hidePopup();
+
+  // The list asks only for rows it was told of: any other row is a programming error.
+  EXPECT_DEATH(box->strongDataSourceLink->objectValueForItem(*box, 3), "row 3 is not in the list");
 }
 
 TEST(ComboBox, TwoBoxesOpenedOneAfterTheOtherEachKeepTheirOwnList) {
