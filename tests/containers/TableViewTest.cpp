@@ -2,6 +2,7 @@
 // moved by the header; row moves and drops handed to the data source.
 #include <gtest/gtest.h>
 
+#include "platform/ui/DraggingSession.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableHeaderView.h"
 #include "platform/ui/TableView.h"
@@ -147,11 +148,167 @@ TEST(TableView, HeaderDragMovesAColumnAndTellsTheDelegate) {
 
 TEST(TableView, DropsGoThroughTheDataSource) {
   Fixture f;
-  EXPECT_FALSE(f.table->performDrop(DraggingInfo{true, {"file:///tmp/a"}}, 0, DropOperation::above));
+  EXPECT_FALSE(f.table->performDrop(DraggingInfo::withFileURLs({"file:///tmp/a"}, true), 0, DropOperation::above));
   EXPECT_FALSE(f.rows.dropped);
-  EXPECT_TRUE(f.table->performDrop(DraggingInfo{false, {"file:///tmp/a"}}, 0, DropOperation::above));
+  EXPECT_TRUE(f.table->performDrop(DraggingInfo::withFileURLs({"file:///tmp/a"}), 0, DropOperation::above));
   ASSERT_TRUE(f.rows.dropped);
-  EXPECT_EQ(f.rows.dropped->fileURLs, std::vector<std::string>{"file:///tmp/a"});
+  EXPECT_EQ(f.rows.dropped->fileURLs(), std::vector<std::string>{"file:///tmp/a"});
+}
+
+namespace {
+// Takes drops between rows only, and drags of any rows; remembers what it was told.
+class ListRows : public Rows {
+ public:
+  std::vector<std::pair<int, DropOperation>> proposals;
+  std::set<int> written;
+  std::optional<DragOperation> ended;
+  bool writeRows(TableView&, const std::set<int>& rows, DraggingPasteboard& pasteboard) override {
+    written = rows;
+    pasteboard.setString("rows", "test.rows");
+    return true;
+  }
+  void draggingSessionEnded(TableView&, DragOperation operation) override { ended = operation; }
+  DragOperation validateDrop(TableView&, const DraggingInfo&, int row, DropOperation operation) override {
+    proposals.emplace_back(row, operation);
+    return operation == DropOperation::above ? DragOperation::move : DragOperation::none;
+  }
+};
+
+struct ListFixture {
+  ListRows rows;
+  std::shared_ptr<ScrollView> scroll = std::make_shared<ScrollView>(Rect(0, 0, 300, 240));
+  std::shared_ptr<TableView> table = std::make_shared<TableView>();
+  ListFixture() {
+    rows.count = 20;
+    table->setDataSource(&rows);
+    table->setDelegate(&rows);
+    table->addTableColumn(std::make_shared<TableColumn>("one"));
+    scroll->setContentView(std::make_shared<FlippedClip>());
+    scroll->setDocumentView(table);
+    scroll->layoutSubtreeIfNeeded();
+    table->tile();
+  }
+  // An event at a point of the table.
+  Event at(double x, double y, EventType type = EventType::leftMouseDown) const {
+    Event event;
+    event.type = type;
+    event.locationInWindow = table->convertPointToView({x, y}, nullptr);
+    return event;
+  }
+  DraggingInfo dragAt(double y) const {
+    DraggingInfo info = DraggingInfo::withFileURLs({"file:///tmp/a.jpg"});
+    info.location = table->convertPointToView({10, y}, nullptr);
+    return info;
+  }
+};
+
+class RecordingSession : public DraggingSession::Backend {
+ public:
+  std::vector<DraggingPasteboard> begun;
+  DraggingSession::Ended ended;
+  void begin(View&, const DraggingPasteboard& pasteboard, DraggingSession::Ended end) override {
+    begun.push_back(pasteboard);
+    ended = std::move(end);
+  }
+};
+}  // namespace
+
+TEST(TableView, PointerDropsLandBetweenRowsWhenTheDataSourceRefusesOntoARow) {
+  ListFixture f;
+  struct Case {
+    double y;
+    TableDropTarget target;
+  };
+  // Rows are 24 points: the middle half of a row proposes onto it, refused here, so the nearer gap
+  // takes it; below the last row is after it.
+  for (const Case& c : {Case{2, {0, DropOperation::above}}, Case{22, {1, DropOperation::above}},
+                        Case{44, {2, DropOperation::above}}, Case{30, {1, DropOperation::above}}}) {
+    f.rows.proposals.clear();
+    EXPECT_EQ(f.table->draggingUpdated(f.dragAt(c.y)), DragOperation::move) << c.y;
+    EXPECT_EQ(f.table->dropTarget(), c.target) << c.y;
+  }
+  EXPECT_EQ(f.rows.proposals.front(), std::make_pair(1, DropOperation::on));  // y 30 is in row 1's middle
+  f.rows.count = 3;
+  f.table->reloadData();
+  f.table->draggingUpdated(f.dragAt(200));
+  EXPECT_EQ(f.table->dropTarget(), (TableDropTarget{3, DropOperation::above}));
+
+  // The indicator shows above the rows while the drag is over the table, and goes when it leaves.
+  ASSERT_FALSE(f.table->subviews().empty());
+  View* indicator = f.table->subviews().back().get();
+  EXPECT_EQ(indicator->frame().minY(), 72 - 3);
+  EXPECT_EQ(f.table->hitTest(f.table->convertPointToView({10, 70}, f.table->superview())), f.table->viewAtColumn(0, 2));
+  f.table->draggingExited();
+  EXPECT_FALSE(f.table->dropTarget());
+  EXPECT_EQ(f.table->subviews().size(), 3u);
+
+  // The drop goes to the data source at the place shown.
+  EXPECT_TRUE(f.table->performDragOperation(f.dragAt(2)));
+  ASSERT_TRUE(f.rows.dropped);
+  EXPECT_EQ(f.table->subviews().size(), 3u);
+}
+
+TEST(TableView, AMouseDragFromARowDragsTheSelectedRowsThroughTheSession) {
+  ListFixture f;
+  auto session = std::make_shared<RecordingSession>();
+  DraggingSession::installBackend(session);
+  f.table->setAllowsMultipleSelection(true);
+  f.table->selectRowIndexes({1, 3}, false);
+  // A press inside the selection keeps it, so that a drag takes all of it.
+  f.table->mouseDown(f.at(10, 30));
+  EXPECT_EQ(f.table->selectedRowIndexes(), (std::set<int>{1, 3}));
+  f.table->mouseDragged(f.at(11, 31, EventType::leftMouseDragged));
+  EXPECT_TRUE(session->begun.empty());  // not yet past the threshold
+  f.table->mouseDragged(f.at(10, 60, EventType::leftMouseDragged));
+  ASSERT_EQ(session->begun.size(), 1u);
+  EXPECT_EQ(f.rows.written, (std::set<int>{1, 3}));
+  EXPECT_EQ(session->begun[0].string("test.rows"), "rows");
+  f.table->mouseDragged(f.at(10, 90, EventType::leftMouseDragged));
+  EXPECT_EQ(session->begun.size(), 1u);
+  session->ended(DragOperation::move);
+  EXPECT_EQ(f.rows.ended, DragOperation::move);
+
+  // A press on an unselected row drags that row; a plain click inside the selection narrows it.
+  f.table->mouseDown(f.at(10, 100));
+  f.table->mouseDragged(f.at(10, 140, EventType::leftMouseDragged));
+  EXPECT_EQ(f.rows.written, (std::set<int>{4}));
+  session->ended(DragOperation::none);
+  f.table->selectRowIndexes({1, 3}, false);
+  f.table->mouseDown(f.at(10, 30));
+  f.table->mouseUp(f.at(10, 30, EventType::leftMouseUp));
+  EXPECT_EQ(f.table->selectedRowIndexes(), (std::set<int>{1}));
+  DraggingSession::installBackend(nullptr);
+}
+
+TEST(TableView, InsertedRowsGetTheirViewsWhenTheUpdatesEnd) {
+  ListFixture f;
+  f.rows.count = 3;
+  f.table->reloadData();
+  f.table->selectRowIndexes({1}, false);
+  View* second = f.table->viewAtColumn(0, 1);
+  f.table->beginUpdates();
+  f.table->insertRows({0});
+  f.table->insertRows({0});
+  EXPECT_EQ(f.table->numberOfRows(), 5);
+  const int madeBefore = f.rows.made;
+  f.rows.count = 5;
+  f.table->endUpdates();
+  EXPECT_EQ(f.rows.made, madeBefore + 2);
+  EXPECT_EQ(f.table->viewAtColumn(0, 3), second);
+  EXPECT_EQ(f.table->selectedRowIndexes(), (std::set<int>{3}));
+  EXPECT_EQ(f.table->rowView(4)->frame().minY(), 96);
+}
+
+TEST(TableView, AutomaticHeightsOfManyRowsStayConsistentAsRowsAreMeasured) {
+  Fixture f(100000, 44);
+  f.table->setUsesAutomaticRowHeights(true);
+  f.table->scrollRowToVisible(50000);
+  const Rect rect = f.table->rectOfRow(50000);
+  EXPECT_EQ(f.table->rowAtPoint({5, rect.minY() + 1}), 50000);
+  EXPECT_EQ(f.table->rowAtPoint({5, rect.minY() - 1}), 49999);
+  EXPECT_EQ(rect.height(), 44);
+  EXPECT_EQ(f.table->frame().height(), f.table->rectOfRow(99999).maxY());
+  EXPECT_EQ(f.table->rowAtPoint({5, f.table->frame().height() + 1}), -1);
 }
 
 TEST(TableColumn, WidthStaysWithinItsLimits) {

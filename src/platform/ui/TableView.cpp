@@ -1,12 +1,44 @@
 #include "platform/ui/TableView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/ClipView.h"
+#include "platform/ui/DraggingSession.h"
 #include "platform/ui/DrawingContext.h"
 #include "platform/ui/Window.h"
 
 namespace pellora::platform {
+
+namespace {
+// A drag starts once the pointer moved this far from the press.
+constexpr double dragThreshold = 4;
+
+// The line between rows (or the frame around one) where a drop would land; it takes no clicks.
+class DropIndicatorView : public View {
+ public:
+  explicit DropIndicatorView(bool onRow) : onRow_(onRow) {}
+  bool isFlipped() const override { return true; }
+  View* hitTest(Point) override { return nullptr; }
+  void draw(const Rect&) override {
+    DrawingContext* context = DrawingContext::current();
+    if (context == nullptr) return;
+    context->setStrokeColor(Color::controlAccentColor());
+    context->setFillColor(Color::controlAccentColor());
+    if (onRow_) {
+      context->frameRect(Rect(1, 1, bounds().width() - 2, bounds().height() - 2), 2);
+      return;
+    }
+    const double mid = bounds().height() / 2;
+    context->fillRect(Rect(6, mid - 1, bounds().width() - 6, 2), CompositingOperation::sourceOver);
+    context->frameRect(Rect(1, mid - 2.5, 5, 5), 1.5);
+  }
+  bool onRow() const { return onRow_; }
+
+ private:
+  bool onRow_;
+};
+}  // namespace
 
 void TableCellView::setBackgroundStyle(BackgroundStyle style) {
   backgroundStyle_ = style;
@@ -91,7 +123,7 @@ void TableView::reloadData() {
   rowCount_ = dataSource_ ? std::max(0, dataSource_->numberOfRows(*this)) : 0;
   for (const auto& row : rowViews_) row->removeFromSuperview();
   rowViews_.clear();
-  rowTops_.clear();
+  heights_.reset(0, rowHeight_);
   std::set<int> kept;
   for (int row : selection_)
     if (row < rowCount_) kept.insert(row);
@@ -122,26 +154,26 @@ void TableView::setBackgroundColor(Color color) {
   setNeedsDisplay(true);
 }
 
-double TableView::heightOfRow(int row) {
-  if (!automaticRowHeights_ || rowTops_.empty()) return rowHeight_;
-  return rowTops_[row + 1] - rowTops_[row];
+double TableView::heightOfRow(int row) const {
+  if (!automaticRowHeights_ || heights_.empty()) return rowHeight_;
+  return heights_.height(row);
+}
+
+void TableView::ensureRowHeights() {
+  if (automaticRowHeights_ && heights_.count() != rowCount_) heights_.reset(rowCount_, rowHeight_);
 }
 
 Rect TableView::rectOfRow(int row) {
   double width = 0;
   for (const auto& column : columns_) width += column->width();
   width = std::max(width, frame().width());
-  if (automaticRowHeights_ && !rowTops_.empty()) return Rect(0, rowTops_[row], width, heightOfRow(row));
+  if (automaticRowHeights_ && !heights_.empty()) return Rect(0, heights_.top(row), width, heightOfRow(row));
   return Rect(0, row * rowHeight_, width, rowHeight_);
 }
 
 int TableView::rowAtPoint(Point point) {
   if (point.y < 0 || rowCount_ == 0) return -1;
-  if (automaticRowHeights_ && !rowTops_.empty()) {
-    const auto it = std::upper_bound(rowTops_.begin(), rowTops_.end(), point.y);
-    const int row = static_cast<int>(it - rowTops_.begin()) - 1;
-    return row < rowCount_ ? row : -1;
-  }
+  if (automaticRowHeights_ && !heights_.empty()) return heights_.rowAt(point.y);
   const int row = static_cast<int>(point.y / rowHeight_);
   return row < rowCount_ ? row : -1;
 }
@@ -165,14 +197,12 @@ Rect TableView::visibleRect() const {
 
 void TableView::tile() {
   // The table is as tall as its rows and at least as wide as its columns and its clip view.
-  if (automaticRowHeights_ && static_cast<int>(rowTops_.size()) != rowCount_ + 1) {
-    rowTops_.resize(rowCount_ + 1);
-    for (int row = 0; row <= rowCount_; ++row) rowTops_[row] = row * rowHeight_;
-  }
+  if (updateDepth_ > 0) return;
+  ensureRowHeights();
   double width = 0;
   for (const auto& column : columns_) width += column->width();
   if (auto* clip = dynamic_cast<ClipView*>(superview())) width = std::max(width, clip->bounds().width());
-  const double height = automaticRowHeights_ ? rowTops_[rowCount_] : rowCount_ * rowHeight_;
+  const double height = automaticRowHeights_ ? heights_.total() : rowCount_ * rowHeight_;
   if (frame().size != Size{width, height}) setFrameSize(Size{width, height});
 
   // Nothing shows before the table is placed: rows wait for its first layout.
@@ -211,17 +241,17 @@ void TableView::tile() {
       const double fitting = view->fittingHeight();
       const double wanted = fitting > 0 ? fitting : rowHeight_;
       if (std::abs(wanted - heightOfRow(row)) > 0.001) {
-        const double delta = wanted - heightOfRow(row);
-        for (int later = row + 1; later <= rowCount_; ++later) rowTops_[later] += delta;
+        heights_.set(row, wanted);
         heightsChanged = true;
       }
     }
   }
   if (heightsChanged) {
-    setFrameSize(Size{width, rowTops_[rowCount_]});
+    setFrameSize(Size{width, heights_.total()});
   }
   placeRowViews();
   updateBackgroundStyles();
+  placeDropIndicator();
 }
 
 void TableView::placeRowViews() {
@@ -247,9 +277,29 @@ void TableView::moveRow(int from, int to) {
   std::sort(rowViews_.begin(), rowViews_.end(), [](const auto& a, const auto& b) { return a->row() < b->row(); });
   std::set<int> moved;
   for (int row : selection_) moved.insert(shifted(row));
-  rowTops_.clear();
+  if (automaticRowHeights_ && heights_.count() == rowCount_) heights_.move(from, to);
   tile();
   setSelection(std::move(moved));
+}
+
+void TableView::insertRows(const std::set<int>& rows) {
+  for (int inserted : rows) {
+    if (inserted < 0 || inserted > rowCount_) continue;
+    for (const auto& view : rowViews_)
+      if (view->row() >= inserted) view->setRow(view->row() + 1);
+    std::set<int> shifted;
+    for (int row : selection_) shifted.insert(row >= inserted ? row + 1 : row);
+    selection_ = std::move(shifted);
+    if (automaticRowHeights_ && heights_.count() == rowCount_) heights_.insert(inserted, rowHeight_);
+    ++rowCount_;
+  }
+  tile();
+  updateBackgroundStyles();
+  setNeedsDisplay(true);
+}
+
+void TableView::endUpdates() {
+  if (updateDepth_ > 0 && --updateDepth_ == 0) tile();
 }
 
 void TableView::scrollRowToVisible(int row) {
@@ -271,6 +321,8 @@ void TableView::selectRowIndexes(const std::set<int>& rows, bool byExtendingSele
 }
 
 void TableView::deselectAll() { setSelection({}); }
+
+bool TableView::userMaySelect(int row) { return !delegate_ || delegate_->shouldSelectRow(*this, row); }
 
 void TableView::setSelection(std::set<int> rows) {
   if (rows == selection_) return;
@@ -318,15 +370,20 @@ bool TableView::resignFirstResponder() {
 void TableView::mouseDown(const Event& event) {
   const Point point = convertPointFromView(event.locationInWindow, nullptr);
   const int row = rowAtPoint(point);
+  pressedRow_ = row;
+  pressedPoint_ = point;
+  selectOnMouseUp_ = false;
   if (row < 0) {
-    deselectAll();
+    if (allowsEmptySelection_) deselectAll();
     return;
   }
+  if (!userMaySelect(row)) return;
   const bool extend = allowsMultipleSelection_ && (event.modifierFlags & modifierFlag::command);
   const bool range = allowsMultipleSelection_ && (event.modifierFlags & modifierFlag::shift) && anchorRow_ >= 0;
   if (range) {
     std::set<int> rows;
-    for (int each = std::min(anchorRow_, row); each <= std::max(anchorRow_, row); ++each) rows.insert(each);
+    for (int each = std::min(anchorRow_, row); each <= std::max(anchorRow_, row); ++each)
+      if (userMaySelect(each)) rows.insert(each);
     setSelection(std::move(rows));
     return;
   }
@@ -334,10 +391,37 @@ void TableView::mouseDown(const Event& event) {
   if (extend) {
     std::set<int> rows = selection_;
     if (!rows.erase(row)) rows.insert(row);
+    if (rows.empty() && !allowsEmptySelection_) return;
     setSelection(std::move(rows));
+  } else if (selection_.count(row) && selection_.size() > 1) {
+    // A press inside a multiple selection may start a drag of all of it: a plain click narrows it
+    // to the row only when the button comes up.
+    selectOnMouseUp_ = true;
   } else {
     setSelection({row});
   }
+}
+
+void TableView::mouseDragged(const Event& event) {
+  if (dragging_ || pressedRow_ < 0) return;
+  const Point point = convertPointFromView(event.locationInWindow, nullptr);
+  if (std::hypot(point.x - pressedPoint_.x, point.y - pressedPoint_.y) < dragThreshold) return;
+  const std::set<int> rows = selection_.count(pressedRow_) ? selection_ : std::set<int>{pressedRow_};
+  pressedRow_ = -1;
+  selectOnMouseUp_ = false;
+  std::optional<DraggingPasteboard> pasteboard = beginDraggingRows(rows);
+  if (!pasteboard) return;
+  dragging_ = true;
+  std::weak_ptr<View> weakSelf = weak_from_this();
+  DraggingSession::begin(*this, *pasteboard, [weakSelf](DragOperation operation) {
+    if (auto self = std::static_pointer_cast<TableView>(weakSelf.lock())) self->endDragging(operation);
+  });
+}
+
+void TableView::mouseUp(const Event&) {
+  if (selectOnMouseUp_ && pressedRow_ >= 0 && pressedRow_ < rowCount_) setSelection({pressedRow_});
+  selectOnMouseUp_ = false;
+  pressedRow_ = -1;
 }
 
 void TableView::keyDown(const Event& event) {
@@ -349,26 +433,95 @@ void TableView::keyDown(const Event& event) {
   if (rowCount_ == 0) return;
   int row = selection_.empty() ? (down ? 0 : rowCount_ - 1) : (down ? *selection_.rbegin() + 1 : *selection_.begin() - 1);
   row = std::clamp(row, 0, rowCount_ - 1);
+  if (!userMaySelect(row)) return;
   anchorRow_ = row;
   setSelection({row});
   scrollRowToVisible(row);
 }
 
-bool TableView::beginDraggingRows(const std::set<int>& rows) {
-  return dataSource_ && !rows.empty() && dataSource_->writeRows(*this, rows);
+std::optional<DraggingPasteboard> TableView::beginDraggingRows(const std::set<int>& rows) {
+  DraggingPasteboard pasteboard;
+  if (!dataSource_ || rows.empty() || !dataSource_->writeRows(*this, rows, pasteboard)) return std::nullopt;
+  return pasteboard;
 }
 
-void TableView::endDragging() {
-  if (dataSource_) dataSource_->draggingSessionEnded(*this);
+void TableView::endDragging(DragOperation operation) {
+  dragging_ = false;
+  if (dataSource_) dataSource_->draggingSessionEnded(*this, operation);
 }
 
-DragOperation TableView::draggingUpdated(const DraggingInfo& info, int row, DropOperation operation) {
+DragOperation TableView::validateDrop(const DraggingInfo& info, int row, DropOperation operation) {
   return dataSource_ ? dataSource_->validateDrop(*this, info, row, operation) : DragOperation::none;
 }
 
 bool TableView::performDrop(const DraggingInfo& info, int row, DropOperation operation) {
-  if (!dataSource_ || draggingUpdated(info, row, operation) == DragOperation::none) return false;
+  if (!dataSource_ || validateDrop(info, row, operation) == DragOperation::none) return false;
   return dataSource_->acceptDrop(*this, info, row, operation);
+}
+
+TableDropTarget TableView::proposedDropTarget(Point point) const {
+  const int row = const_cast<TableView*>(this)->rowAtPoint(point);
+  if (row < 0) return {point.y < 0 ? 0 : rowCount_, DropOperation::above};
+  const Rect rect = const_cast<TableView*>(this)->rectOfRow(row);
+  const double offset = point.y - rect.minY();
+  if (offset < rect.height() / 4) return {row, DropOperation::above};
+  if (offset > rect.height() * 3 / 4) return {row + 1, DropOperation::above};
+  return {row, DropOperation::on};
+}
+
+DragOperation TableView::draggingUpdated(const DraggingInfo& info) {
+  const Point point = convertPointFromView(info.location, nullptr);
+  TableDropTarget target = proposedDropTarget(point);
+  DragOperation operation = validateDrop(info, target.row, target.operation);
+  if (operation == DragOperation::none && target.operation == DropOperation::on) {
+    // Not onto the row: between it and the nearer neighbour, then.
+    const Rect rect = rectOfRow(target.row);
+    target = {point.y - rect.minY() < rect.height() / 2 ? target.row : target.row + 1, DropOperation::above};
+    operation = validateDrop(info, target.row, target.operation);
+  }
+  setDropTarget(operation == DragOperation::none ? std::nullopt : std::optional(target));
+  return operation;
+}
+
+void TableView::draggingExited() { setDropTarget(std::nullopt); }
+
+bool TableView::performDragOperation(const DraggingInfo& info) {
+  if (!dropTarget_) draggingUpdated(info);
+  const std::optional<TableDropTarget> target = dropTarget_;
+  setDropTarget(std::nullopt);
+  return target && performDrop(info, target->row, target->operation);
+}
+
+void TableView::setDropTarget(std::optional<TableDropTarget> target) {
+  if (target == dropTarget_) return;
+  dropTarget_ = target;
+  placeDropIndicator();
+}
+
+void TableView::placeDropIndicator() {
+  if (!dropTarget_) {
+    if (dropIndicator_) dropIndicator_->removeFromSuperview();
+    dropIndicator_.reset();
+    return;
+  }
+  const bool onRow = dropTarget_->operation == DropOperation::on;
+  if (!dropIndicator_ || static_cast<DropIndicatorView&>(*dropIndicator_).onRow() != onRow) {
+    if (dropIndicator_) dropIndicator_->removeFromSuperview();
+    dropIndicator_ = std::make_shared<DropIndicatorView>(onRow);
+  }
+  Rect frame;
+  if (onRow) {
+    frame = rectOfRow(std::clamp(dropTarget_->row, 0, std::max(0, rowCount_ - 1)));
+  } else {
+    const double y = dropTarget_->row < rowCount_ ? rectOfRow(dropTarget_->row).minY()
+                     : rowCount_ > 0                ? rectOfRow(rowCount_ - 1).maxY()
+                                                    : 0;
+    frame = Rect(0, std::max(0.0, y - 3), this->frame().width(), 6);
+  }
+  dropIndicator_->setFrame(frame);
+  // Above the rows, which tiling adds later.
+  if (subviews().empty() || subviews().back() != dropIndicator_) addSubview(dropIndicator_);
+  dropIndicator_->setNeedsDisplay(true);
 }
 
 void TableView::draw(const Rect& dirtyRect) {

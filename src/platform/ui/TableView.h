@@ -3,7 +3,9 @@
 // per visible (row, column). Only rows that are visible (in the enclosing clip view) have views;
 // each row view sets its cells' frames itself, so rows never enter the window's constraint engine.
 // Selection is an ascending set of row indexes; the delegate hears of every real change, made by
-// the user or by code. Drops arrive as DraggingInfo, built by the backend or by tests.
+// the user or by code. A drag of rows starts when the data source writes them to a pasteboard;
+// drops arrive as DraggingInfo (from the backend or from tests) at a row, between rows ("above")
+// or onto one ("on"), shown by a drop indicator while the pointer is over the table.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,6 +14,8 @@
 #include <vector>
 
 #include "platform/ui/Color.h"
+#include "platform/ui/DraggingInfo.h"
+#include "platform/ui/RowHeights.h"
 #include "platform/ui/TableColumn.h"
 #include "platform/ui/View.h"
 
@@ -21,7 +25,6 @@ class TableView;
 
 enum class BackgroundStyle { normal, emphasized };
 enum class DropOperation { on, above };
-enum class DragOperation { none, copy, move };
 
 // A cell that follows the selection's background style of its row.
 class TableCellView : public View {
@@ -35,19 +38,14 @@ class TableCellView : public View {
   BackgroundStyle backgroundStyle_ = BackgroundStyle::normal;
 };
 
-// What a drop brings: whether it started in this program, and the file URLs or texts it carries.
-struct DraggingInfo {
-  bool fromThisApplication = false;
-  std::vector<std::string> fileURLs;  // "file://" URLs, as the desktop sends them
-};
-
 class TableViewDataSource {
  public:
   virtual ~TableViewDataSource() = default;
   virtual int numberOfRows(TableView& table) = 0;
-  // A drag of the rows begins (return false to refuse it) and ends.
-  virtual bool writeRows(TableView&, const std::set<int>&) { return false; }
-  virtual void draggingSessionEnded(TableView&) {}
+  // A drag of the rows begins: write them to the pasteboard, or return false to refuse the drag.
+  virtual bool writeRows(TableView&, const std::set<int>&, DraggingPasteboard&) { return false; }
+  // The drag that writeRows began is over (dropped here, elsewhere, or cancelled).
+  virtual void draggingSessionEnded(TableView&, DragOperation) {}
   virtual DragOperation validateDrop(TableView&, const DraggingInfo&, int, DropOperation) { return DragOperation::none; }
   virtual bool acceptDrop(TableView&, const DraggingInfo&, int, DropOperation) { return false; }
 };
@@ -57,7 +55,16 @@ class TableViewDelegate {
   virtual ~TableViewDelegate() = default;
   virtual std::shared_ptr<View> viewFor(TableView& table, const TableColumn& column, int row) = 0;
   virtual void selectionDidChange(TableView&) {}
+  // Whether the user may select the row (code may select any).
+  virtual bool shouldSelectRow(TableView&, int) { return true; }
   virtual void didDragTableColumn(TableView&, const TableColumn&) {}
+};
+
+// Where a drop would land: between rows (above `row`; row == numberOfRows is after the last) or onto it.
+struct TableDropTarget {
+  int row = 0;
+  DropOperation operation = DropOperation::above;
+  bool operator==(const TableDropTarget&) const = default;
 };
 
 // One row's cells, placed side by side by the columns' widths.
@@ -122,6 +129,13 @@ class TableView : public View {
   View* viewAtColumn(int column, int row) const;
   // Moves a row's view and its selection, as after the data source moved the row's item.
   void moveRow(int from, int to);
+  // New rows at the indexes (ascending, each counted after the ones before are in), as after the
+  // data source inserted items there; later rows and the selection shift down.
+  void insertRows(const std::set<int>& rows);
+  // Between the two, row changes only count rows: views are asked for at the end, when the data
+  // source has caught up.
+  void beginUpdates() { ++updateDepth_; }
+  void endUpdates();
   void scrollRowToVisible(int row);
 
   // Selection.
@@ -131,23 +145,43 @@ class TableView : public View {
   void deselectAll();
   bool allowsMultipleSelection() const { return allowsMultipleSelection_; }
   void setAllowsMultipleSelection(bool allows) { allowsMultipleSelection_ = allows; }
+  // When false, the user cannot take the last selected row away (a click outside the rows keeps it).
+  bool allowsEmptySelection() const { return allowsEmptySelection_; }
+  void setAllowsEmptySelection(bool allows) { allowsEmptySelection_ = allows; }
   // Whether selected rows show the emphasized style: the table has the focus of its window.
   bool isEmphasized() const;
   // Tells the cells their background style again (after a focus change).
   void updateBackgroundStyles();
 
   // Drags and drops.
-  // The user starts dragging the selected rows (or the row under the pointer); true when allowed.
-  bool beginDraggingRows(const std::set<int>& rows);
-  void endDragging();
-  DragOperation draggingUpdated(const DraggingInfo& info, int row, DropOperation operation);
+  // The data source writes the rows to a new pasteboard; none when it refuses the drag. A drag of the
+  // mouse from a row does this and hands the pasteboard to the desktop's drag.
+  std::optional<DraggingPasteboard> beginDraggingRows(const std::set<int>& rows);
+  // The drag is over; the data source hears of it.
+  void endDragging(DragOperation operation = DragOperation::none);
+  // The data source's answer for a drop at a given place, and the drop itself (refused unless that
+  // answer allows it).
+  DragOperation validateDrop(const DraggingInfo& info, int row, DropOperation operation);
   bool performDrop(const DraggingInfo& info, int row, DropOperation operation);
+  // Where the pointer (in the table's coordinates) proposes a drop: onto the middle half of a row,
+  // else between the rows nearest; after the last row below them.
+  TableDropTarget proposedDropTarget(Point point) const;
+  // The place of the drop indicator, while a drag is over the table.
+  const std::optional<TableDropTarget>& dropTarget() const { return dropTarget_; }
+
+  // The pointer's drops: the proposed place, retried between rows when the data source refuses a
+  // drop onto a row; the indicator follows.
+  DragOperation draggingUpdated(const DraggingInfo& info) override;
+  void draggingExited() override;
+  bool performDragOperation(const DraggingInfo& info) override;
 
   // Keeps row views for the visible rows only.
   void tile();
 
   void draw(const Rect& dirtyRect) override;
   void mouseDown(const Event& event) override;
+  void mouseDragged(const Event& event) override;
+  void mouseUp(const Event& event) override;
   void keyDown(const Event& event) override;
   bool becomeFirstResponder() override;
   bool resignFirstResponder() override;
@@ -161,7 +195,11 @@ class TableView : public View {
   Rect visibleRect() const;
   void setSelection(std::set<int> rows);
   void placeRowViews();
-  double heightOfRow(int row);
+  double heightOfRow(int row) const;
+  void ensureRowHeights();
+  bool userMaySelect(int row);
+  void setDropTarget(std::optional<TableDropTarget> target);
+  void placeDropIndicator();
 
   TableViewDataSource* dataSource_ = nullptr;
   TableViewDelegate* delegate_ = nullptr;
@@ -171,13 +209,22 @@ class TableView : public View {
   bool automaticRowHeights_ = false;
   bool alternatingRows_ = false;
   bool allowsMultipleSelection_ = false;
+  bool allowsEmptySelection_ = true;
   bool allowsColumnReordering_ = true;
   bool focused_ = false;
   Color backgroundColor_ = Color::controlBackgroundColor();
   std::set<int> selection_;
-  std::vector<double> rowTops_;  // automatic heights: each row's top, and the total at the end
+  RowHeights heights_;  // under automatic heights: each row's height, measured once it was shown
   std::vector<std::shared_ptr<TableRowView>> rowViews_;  // visible rows, in order
   int anchorRow_ = -1;
+  int updateDepth_ = 0;
+  // A press on a row: where, and whether a click (no drag) then selects that row alone.
+  int pressedRow_ = -1;
+  Point pressedPoint_;
+  bool selectOnMouseUp_ = false;
+  bool dragging_ = false;
+  std::optional<TableDropTarget> dropTarget_;
+  std::shared_ptr<View> dropIndicator_;
 };
 
 }  // namespace pellora::platform

@@ -217,6 +217,11 @@ void View::setAccessibilityLabel(std::string label) {
   if (peer_ != nullptr) peer_->propertiesChanged(*this);
 }
 
+void View::registerForDraggedTypes(std::vector<std::string> types) {
+  draggedTypes_ = std::move(types);
+  if (peer_ != nullptr) peer_->propertiesChanged(*this);
+}
+
 void View::setHidden(bool hidden) {
   if (hidden_ == hidden) return;
   hidden_ = hidden;

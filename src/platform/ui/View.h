@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/DraggingInfo.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -132,6 +133,17 @@ class View : public LayoutItem, public std::enable_shared_from_this<View> {
   const std::shared_ptr<Menu>& menu() const { return menu_; }
   void setMenu(std::shared_ptr<Menu> menu) { menu_ = std::move(menu); }
 
+  // Drops. The backend offers a drag to the deepest view under the pointer that registered one of
+  // the pasteboard's types (or an ancestor that did).
+  void registerForDraggedTypes(std::vector<std::string> types);
+  void unregisterDraggedTypes() { registerForDraggedTypes({}); }
+  const std::vector<std::string>& registeredDraggedTypes() const { return draggedTypes_; }
+  virtual DragOperation draggingEntered(const DraggingInfo& info) { return draggingUpdated(info); }
+  virtual DragOperation draggingUpdated(const DraggingInfo&) { return DragOperation::none; }
+  virtual void draggingExited() {}
+  // The drop itself, after the last update allowed it; true when taken.
+  virtual bool performDragOperation(const DraggingInfo&) { return false; }
+
   void setPeer(ViewPeer* peer) { peer_ = peer; }
   ViewPeer* peer() const { return peer_; }
 
@@ -224,6 +236,7 @@ class View : public LayoutItem, public std::enable_shared_from_this<View> {
   std::vector<TrackingArea> trackingAreas_;
   std::optional<Cursor> cursor_;
   std::shared_ptr<Menu> menu_;
+  std::vector<std::string> draggedTypes_;
 
   bool translatesAutoresizingMask_ = true;
   bool needsLayout_ = true;
