@@ -57,6 +57,7 @@ struct Fixture {
     rows.cellHeight = cellHeight;
     table->setDataSource(&rows);
     table->setDelegate(&rows);
+    table->setColumnAutoresizingStyle(ColumnAutoresizingStyle::none);
     for (const char* id : {"name", "city"}) {
       auto column = std::make_shared<TableColumn>(id);
       column->setWidth(120);
@@ -250,6 +251,7 @@ TEST(TableView, PointerDropsLandBetweenRowsWhenTheDataSourceRefusesOntoARow) {
 
 TEST(TableView, AMouseDragFromARowDragsTheSelectedRowsThroughTheSession) {
   ListFixture f;
+  EXPECT_EQ(f.table->tableColumns()[0]->width(), 300);  // one column fills the width
   auto session = std::make_shared<RecordingSession>();
   DraggingSession::installBackend(session);
   f.table->setAllowsMultipleSelection(true);

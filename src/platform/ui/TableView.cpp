@@ -100,7 +100,16 @@ void TableView::moveColumn(int from, int to) {
 }
 
 void TableView::sizeToFit() {
-  const double available = superview() ? superview()->bounds().width() : frame().width();
+  spreadColumnWidths(superview() ? superview()->bounds().width() : frame().width());
+  placeRowViews();
+}
+
+void TableView::setColumnAutoresizingStyle(ColumnAutoresizingStyle style) {
+  columnAutoresizingStyle_ = style;
+  tile();
+}
+
+void TableView::spreadColumnWidths(double available) {
   double total = 0;
   for (const auto& column : columns_) total += column->width();
   // Spread the difference over the columns that can still give or take, until none can.
@@ -116,7 +125,6 @@ void TableView::sizeToFit() {
     total = 0;
     for (const auto& column : columns_) total += column->width();
   }
-  placeRowViews();
 }
 
 void TableView::reloadData() {
@@ -199,9 +207,12 @@ void TableView::tile() {
   // The table is as tall as its rows and at least as wide as its columns and its clip view.
   if (updateDepth_ > 0) return;
   ensureRowHeights();
+  auto* clip = dynamic_cast<ClipView*>(superview());
+  if (clip && columnAutoresizingStyle_ == ColumnAutoresizingStyle::uniform && clip->bounds().width() > 0)
+    spreadColumnWidths(clip->bounds().width());
   double width = 0;
   for (const auto& column : columns_) width += column->width();
-  if (auto* clip = dynamic_cast<ClipView*>(superview())) width = std::max(width, clip->bounds().width());
+  if (clip) width = std::max(width, clip->bounds().width());
   const double height = automaticRowHeights_ ? heights_.total() : rowCount_ * rowHeight_;
   if (frame().size != Size{width, height}) setFrameSize(Size{width, height});
 

@@ -25,6 +25,8 @@ class TableView;
 
 enum class BackgroundStyle { normal, emphasized };
 enum class DropOperation { on, above };
+// How columns follow the table's width: not at all, or spread evenly over them within their limits.
+enum class ColumnAutoresizingStyle { none, uniform };
 
 // A cell that follows the selection's background style of its row.
 class TableCellView : public View {
@@ -108,6 +110,9 @@ class TableView : public View {
   void setAllowsColumnReordering(bool allows) { allowsColumnReordering_ = allows; }
   // Spreads the table's width over the columns, within their limits.
   void sizeToFit();
+  // Uniform (the default): the columns fill the visible width whenever it changes.
+  ColumnAutoresizingStyle columnAutoresizingStyle() const { return columnAutoresizingStyle_; }
+  void setColumnAutoresizingStyle(ColumnAutoresizingStyle style);
 
   // Rows.
   int numberOfRows() const { return rowCount_; }
@@ -195,6 +200,7 @@ class TableView : public View {
   Rect visibleRect() const;
   void setSelection(std::set<int> rows);
   void placeRowViews();
+  void spreadColumnWidths(double available);
   double heightOfRow(int row) const;
   void ensureRowHeights();
   bool userMaySelect(int row);
@@ -211,6 +217,7 @@ class TableView : public View {
   bool allowsMultipleSelection_ = false;
   bool allowsEmptySelection_ = true;
   bool allowsColumnReordering_ = true;
+  ColumnAutoresizingStyle columnAutoresizingStyle_ = ColumnAutoresizingStyle::uniform;
   bool focused_ = false;
   Color backgroundColor_ = Color::controlBackgroundColor();
   std::set<int> selection_;
