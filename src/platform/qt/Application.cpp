@@ -22,6 +22,7 @@
 #include "platform/qt/QtMarkdownParser.h"
 #include "platform/qt/QtImages.h"
 #include "platform/qt/QtMainExecutor.h"
+#include "platform/qt/QtDragging.h"
 #include "platform/qt/QtPasteboardBackend.h"
 #include "platform/qt/QtMenus.h"
 #include "platform/qt/QtPictureDecoder.h"
@@ -81,6 +82,7 @@ void installQtPlatform() {
   installQtGraphics();
   Alert::installPresenter(std::make_shared<QtAlertPresenter>());
   Pasteboard::installBackend(std::make_shared<QtPasteboardBackend>());
+  DraggingSession::installBackend(std::make_shared<QtDraggingSessionBackend>());
   static bool hooked = false;
   if (!hooked) {
     hooked = true;
@@ -103,6 +105,7 @@ int runApplication(int argc, char** argv, const std::function<void()>& launched)
   WindowBackend::install(nullptr);
   Alert::installPresenter(nullptr);
   Pasteboard::installBackend(nullptr);
+  DraggingSession::installBackend(nullptr);
   ControlMeasurer::install(nullptr);
   MenuPresenter::install(nullptr);
   return code;

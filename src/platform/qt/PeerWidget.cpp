@@ -1,5 +1,8 @@
 #include "platform/qt/PeerWidget.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -13,6 +16,7 @@
 #include "platform/qt/ControlPeer.h"
 #include "platform/qt/EventConversion.h"
 #include "platform/qt/LayerShadow.h"
+#include "platform/qt/QtDragging.h"
 #include "platform/qt/QtConversions.h"
 #include "platform/qt/QtDrawingContext.h"
 #include "platform/qt/ScrollPeer.h"
@@ -215,6 +219,7 @@ void PeerWidget::followProperties() {
   if (view_ == nullptr) return;
   setVisible(!view_->isHidden());
   setToolTip(toQString(view_->toolTip()));
+  setAcceptDrops(!view_->registeredDraggedTypes().empty());
   setObjectName(toQString(view_->identifier()));
   setAccessibleName(toQString(view_->accessibilityLabel()));
   if (const auto cursor = view_->cursor()) {
@@ -373,6 +378,73 @@ void PeerWidget::wheelEvent(QWheelEvent* event) {
   scrolled.scrollingDeltaX = delta.x();
   scrolled.scrollingDeltaY = delta.y();
   target->scrollWheel(scrolled);
+}
+
+// Drags and drops ------------------------------------------------------------------------------------
+
+std::optional<DraggingInfo> PeerWidget::draggingInfo(const QDropEvent& event) const {
+  if (view_ == nullptr || event.mimeData() == nullptr) return std::nullopt;
+  DraggingInfo info;
+  info.pasteboard = fromMimeData(*event.mimeData(), view_->registeredDraggedTypes());
+  if (info.pasteboard.pasteboardItems().empty()) return std::nullopt;
+  // Only drags that began in this process have a source.
+  info.fromThisApplication = event.source() != nullptr;
+  info.location = mouseEvent(EventType::leftMouseDragged, event.position(), event.modifiers()).locationInWindow;
+  return info;
+}
+
+// A move is ours to make only within the program: from elsewhere a drop is taken as a copy (or a
+// link), so that the sending program never deletes its files after the drop.
+void PeerWidget::answerDrag(QDropEvent* event, DragOperation operation) {
+  if (operation == DragOperation::none) {
+    event->ignore();
+    return;
+  }
+  Qt::DropAction action = operation == DragOperation::move ? Qt::MoveAction : Qt::CopyAction;
+  if (action == Qt::MoveAction && event->source() == nullptr) {
+    if (event->possibleActions() & Qt::CopyAction) action = Qt::CopyAction;
+    else if (event->possibleActions() & Qt::LinkAction) action = Qt::LinkAction;
+  }
+  if (!(event->possibleActions() & action)) {
+    event->ignore();
+    return;
+  }
+  event->setDropAction(action);
+  event->accept();
+}
+
+// A drag of a registered type is let in even where it cannot drop yet, so that its moves keep
+// coming (the first follows at once) and decide.
+void PeerWidget::dragEnterEvent(QDragEnterEvent* event) {
+  const auto info = draggingInfo(*event);
+  if (!info) {
+    event->ignore();
+    return;
+  }
+  answerDrag(event, view_->draggingEntered(*info));
+  event->accept();
+}
+
+void PeerWidget::dragMoveEvent(QDragMoveEvent* event) {
+  const auto info = draggingInfo(*event);
+  answerDrag(event, info ? view_->draggingUpdated(*info) : DragOperation::none);
+}
+
+void PeerWidget::dragLeaveEvent(QDragLeaveEvent* event) {
+  if (view_ != nullptr) view_->draggingExited();
+  event->accept();
+}
+
+void PeerWidget::dropEvent(QDropEvent* event) {
+  const auto info = draggingInfo(*event);
+  if (!info) {
+    event->ignore();
+    return;
+  }
+  // The operation the last update allowed, asked again here as the drop may come without one.
+  const DragOperation operation = view_->draggingUpdated(*info);
+  const bool taken = operation != DragOperation::none && view_->performDragOperation(*info);
+  answerDrag(event, taken ? operation : DragOperation::none);
 }
 
 }  // namespace pellora::platform

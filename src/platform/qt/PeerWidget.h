@@ -5,6 +5,7 @@
 // truth: a peer never decides geometry.
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <memory>
 
 #include "platform/ui/Event.h"
@@ -61,6 +62,11 @@ class PeerWidget : public QWidget, public ViewPeer {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  // Drags over a view registered for one of their types.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
   // Subclasses that show more than the view draws (scrollers) follow its changes here.
   virtual void viewGeometryChanged() {}
@@ -86,6 +92,8 @@ class PeerWidget : public QWidget, public ViewPeer {
   View* hitTarget(QPointF position) const;
   void press(QMouseEvent* event, int clickCount);
   Event mouseEvent(EventType type, QPointF position, Qt::KeyboardModifiers modifiers) const;
+  std::optional<DraggingInfo> draggingInfo(const QDropEvent& event) const;
+  void answerDrag(QDropEvent* event, DragOperation operation);
 
   View* view_;
   LayerBorderOverlay* borderOverlay_ = nullptr;
