@@ -206,9 +206,11 @@ struct ListFixture {
 class RecordingSession : public DraggingSession::Backend {
  public:
   std::vector<DraggingPasteboard> begun;
+  Rect image;
   DraggingSession::Ended ended;
-  void begin(View&, const DraggingPasteboard& pasteboard, DraggingSession::Ended end) override {
+  void begin(View&, const DraggingPasteboard& pasteboard, const Rect& imageRect, DraggingSession::Ended end) override {
     begun.push_back(pasteboard);
+    image = imageRect;
     ended = std::move(end);
   }
 };
@@ -249,6 +251,17 @@ TEST(TableView, PointerDropsLandBetweenRowsWhenTheDataSourceRefusesOntoARow) {
   EXPECT_EQ(f.table->subviews().size(), 3u);
 }
 
+TEST(TableView, ADragNearTheEdgeOfWhatShowsScrollsTheTable) {
+  ListFixture f;  // 20 rows of 24 in 240 points: rows 0 to 9 show
+  f.table->draggingUpdated(f.dragAt(235));
+  EXPECT_EQ(f.scroll->contentView()->bounds().minY(), 24);
+  EXPECT_EQ(f.table->dropTarget(), (TableDropTarget{11, DropOperation::above}));  // under the pointer now
+  f.table->draggingUpdated(f.dragAt(24 + 120));
+  EXPECT_EQ(f.scroll->contentView()->bounds().minY(), 24);
+  f.table->draggingUpdated(f.dragAt(24 + 2));
+  EXPECT_EQ(f.scroll->contentView()->bounds().minY(), 0);
+}
+
 TEST(TableView, AMouseDragFromARowDragsTheSelectedRowsThroughTheSession) {
   ListFixture f;
   EXPECT_EQ(f.table->tableColumns()[0]->width(), 300);  // one column fills the width
@@ -265,6 +278,7 @@ TEST(TableView, AMouseDragFromARowDragsTheSelectedRowsThroughTheSession) {
   ASSERT_EQ(session->begun.size(), 1u);
   EXPECT_EQ(f.rows.written, (std::set<int>{1, 3}));
   EXPECT_EQ(session->begun[0].string("test.rows"), "rows");
+  EXPECT_EQ(session->image, Rect(0, 24, 300, 72));  // rows 1 to 3: the dragged ones and the one between
   f.table->mouseDragged(f.at(10, 90, EventType::leftMouseDragged));
   EXPECT_EQ(session->begun.size(), 1u);
   session->ended(DragOperation::move);

@@ -163,7 +163,7 @@ class DeliveringSession : public DraggingSession::Backend {
   QWidget* target = nullptr;
   QPoint point;
   int begun = 0;
-  void begin(View&, const DraggingPasteboard& pasteboard, DraggingSession::Ended ended) override {
+  void begin(View&, const DraggingPasteboard& pasteboard, const Rect&, DraggingSession::Ended ended) override {
     ++begun;
     std::unique_ptr<QMimeData> data(toMimeData(pasteboard));
     const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
@@ -208,6 +208,14 @@ TEST(DataListOnScreen, ARowDraggedWithTheMouseMovesWithinTheList) {
   QApplication::sendEvent(widget, &drop);
   EXPECT_EQ(list.places->value().front(), "/tmp/new.jpg");
   EXPECT_EQ(list.places->value().size(), 6u);
+
+  // Through Qt's own drag, which the offscreen platform ends at once, as if dropped elsewhere.
+  const Strings before = list.places->value();
+  QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, from);
+  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+  QApplication::sendEvent(widget, &drag);
+  EXPECT_EQ(list.places->value(), before);
+  EXPECT_FALSE(list.controller->listData->draggedIndices);
 }
 
 TEST(DataListOnScreen, RowsAndASelectionInLightAndDark) {

@@ -1,6 +1,9 @@
 #include "platform/qt/QtDragging.h"
 
+#include <QCursor>
 #include <QDrag>
+#include <QPainter>
+#include <QPixmap>
 #include <QUrl>
 
 #include "platform/qt/PeerWidget.h"
@@ -52,7 +55,8 @@ DraggingPasteboard fromMimeData(const QMimeData& data, const std::vector<std::st
   return pasteboard;
 }
 
-void QtDraggingSessionBackend::begin(View& source, const DraggingPasteboard& pasteboard, DraggingSession::Ended ended) {
+void QtDraggingSessionBackend::begin(View& source, const DraggingPasteboard& pasteboard, const Rect& imageRect,
+                                     DraggingSession::Ended ended) {
   PeerWidget* widget = PeerWidget::of(source);
   if (widget == nullptr) {
     ended(DragOperation::none);
@@ -60,6 +64,22 @@ void QtDraggingSessionBackend::begin(View& source, const DraggingPasteboard& pas
   }
   auto* drag = new QDrag(widget);
   drag->setMimeData(toMimeData(pasteboard));
+  if (!imageRect.isEmpty()) {
+    // A faded picture of that part of the view, held where the pointer took it.
+    const QRect area = QRectF(widget->widgetPoint(imageRect.origin), widget->widgetPoint({imageRect.maxX(), imageRect.maxY()}))
+                           .normalized()
+                           .toAlignedRect();
+    QPixmap picture(area.size() * widget->devicePixelRatioF());
+    picture.setDevicePixelRatio(widget->devicePixelRatioF());
+    picture.fill(Qt::transparent);
+    {
+      QPainter painter(&picture);
+      painter.setOpacity(0.75);
+      painter.drawPixmap(0, 0, widget->grab(area));
+    }
+    drag->setPixmap(picture);
+    drag->setHotSpot(widget->mapFromGlobal(QCursor::pos()) - area.topLeft());
+  }
   const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
   ended(action == Qt::MoveAction ? DragOperation::move
         : action == Qt::CopyAction ? DragOperation::copy

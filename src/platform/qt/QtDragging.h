@@ -22,7 +22,8 @@ DraggingPasteboard fromMimeData(const QMimeData& data, const std::vector<std::st
 // drop, after which the session ends.
 class QtDraggingSessionBackend : public DraggingSession::Backend {
  public:
-  void begin(View& source, const DraggingPasteboard& pasteboard, DraggingSession::Ended ended) override;
+  void begin(View& source, const DraggingPasteboard& pasteboard, const Rect& imageRect,
+             DraggingSession::Ended ended) override;
 };
 
 }  // namespace pellora::platform

@@ -18,12 +18,14 @@ class DraggingSession {
   class Backend {
    public:
     virtual ~Backend() = default;
-    // Runs a drag of the pasteboard from the source view; calls `ended` once, when it is over.
-    virtual void begin(View& source, const DraggingPasteboard& pasteboard, Ended ended) = 0;
+    // Runs a drag of the pasteboard from the source view, showing the part of the view in
+    // `imageRect` (its own coordinates; empty: none) under the pointer; calls `ended` once, when
+    // the drag is over.
+    virtual void begin(View& source, const DraggingPasteboard& pasteboard, const Rect& imageRect, Ended ended) = 0;
   };
 
   static void installBackend(std::shared_ptr<Backend> backend);
-  static void begin(View& source, const DraggingPasteboard& pasteboard, Ended ended);
+  static void begin(View& source, const DraggingPasteboard& pasteboard, const Rect& imageRect, Ended ended);
 };
 
 }  // namespace pellora::platform

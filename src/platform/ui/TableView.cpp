@@ -423,8 +423,15 @@ void TableView::mouseDragged(const Event& event) {
   std::optional<DraggingPasteboard> pasteboard = beginDraggingRows(rows);
   if (!pasteboard) return;
   dragging_ = true;
+  // The drag shows the dragged rows that are in sight.
+  Rect image;
+  const Rect visible = visibleRect();
+  for (int row : rows) {
+    const Rect rect = rectOfRow(row).intersection(visible);
+    if (!rect.isEmpty()) image = image.isEmpty() ? rect : image.unionWith(rect);
+  }
   std::weak_ptr<View> weakSelf = weak_from_this();
-  DraggingSession::begin(*this, *pasteboard, [weakSelf](DragOperation operation) {
+  DraggingSession::begin(*this, *pasteboard, image, [weakSelf](DragOperation operation) {
     if (auto self = std::static_pointer_cast<TableView>(weakSelf.lock())) self->endDragging(operation);
   });
 }
@@ -481,7 +488,16 @@ TableDropTarget TableView::proposedDropTarget(Point point) const {
 }
 
 DragOperation TableView::draggingUpdated(const DraggingInfo& info) {
-  const Point point = convertPointFromView(info.location, nullptr);
+  Point point = convertPointFromView(info.location, nullptr);
+  // Near the top or bottom edge of what shows, the table scrolls a row further that way.
+  if (auto* clip = dynamic_cast<ClipView*>(superview())) {
+    const Rect visible = visibleRect();
+    const double edge = std::min(rowHeight_, visible.height() / 4);
+    const double before = visible.minY();
+    if (point.y < visible.minY() + edge) clip->scrollToPoint({visible.minX(), visible.minY() - heightOfRow(std::max(0, rowAtPoint(point)))});
+    else if (point.y > visible.maxY() - edge) clip->scrollToPoint({visible.minX(), visible.minY() + rowHeight_});
+    point.y += visibleRect().minY() - before;
+  }
   TableDropTarget target = proposedDropTarget(point);
   DragOperation operation = validateDrop(info, target.row, target.operation);
   if (operation == DragOperation::none && target.operation == DropOperation::on) {
