@@ -222,7 +222,14 @@ double kiwiSeconds(int views) {
 }
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // "layout_bench full N [containers]": only that full solve, a few times, for a profiler.
+  if (argc >= 3 && std::string(argv[1]) == "full") {
+    const int views = std::stoi(argv[2]);
+    const bool containers = argc >= 4 && std::string(argv[3]) == "containers";
+    std::printf("full solve of %d views: %.1f ms\n", views, fullSolve(views, containers, 5));
+    return 0;
+  }
   const double flat1000 = fullSolve(1000, false, 3);
   std::printf("full solve, flat form of 1,000 views: %.1f ms\n", flat1000);
   const double flat5000 = fullSolve(5000, false, 3);

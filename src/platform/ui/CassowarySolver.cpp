@@ -242,8 +242,8 @@ CassowarySolver::Row CassowarySolver::createRow(ConstraintInfo& info, Tag& tag) 
       tag = Tag{plus, minus, -1.0};
       row.insert(plus, -1.0, noChanges);
       row.insert(minus, 1.0, noChanges);
-      level->row.insert(plus, 1.0, noChanges);
-      level->row.insert(minus, 1.0, noChanges);
+      level->row.insert(plus, 1.0);
+      level->row.insert(minus, 1.0);
     } else {
       const Symbol dummy = newSymbol(SymbolType::dummy);
       tag = Tag{dummy, Symbol{}, 1.0};
@@ -258,7 +258,7 @@ CassowarySolver::Row CassowarySolver::createRow(ConstraintInfo& info, Tag& tag) 
       const Symbol error = newSymbol(SymbolType::error);
       tag.other = error;
       row.insert(error, -coefficient, noChanges);
-      level->row.insert(error, 1.0, noChanges);
+      level->row.insert(error, 1.0);
     }
   }
   if (row.constant() < 0) row.reverseSign();
@@ -283,7 +283,7 @@ bool CassowarySolver::addWithArtificialVariable(const Row& row) {
   const Symbol artificial = newSymbol(SymbolType::slack);
   insertRow(artificial, row);
   artificial_ = std::make_unique<Row>(row);
-  optimize({artificial_.get()});
+  optimize(*artificial_);
   const bool success = nearZero(artificial_->constant());
   artificial_.reset();
 
@@ -312,10 +312,7 @@ bool CassowarySolver::addWithArtificialVariable(const Row& row) {
     ColumnUpdater updater(*this, id);
     rows_[id]->row.remove(artificial, updater);
   }
-  for (auto& [priority, level] : levels_) {
-    level.row.remove(artificial, noChanges);
-    level.lowering.erase(artificial.id);
-  }
+  for (auto& [priority, level] : levels_) level.row.remove(artificial);
   freeSymbol(artificial);
   return success && entered;
 }
@@ -358,11 +355,9 @@ void CassowarySolver::removeErrorEffects(Symbol symbol, double priority) {
   if (symbol.type != SymbolType::error) return;
   Level& level = levels_[priority];
   if (const BasicRow* basic = basicRow(symbol.id)) {
-    level.row.insert(basic->row, -1.0, noChanges);
-    for (const solver::Cell& cell : basic->row.cells()) noteLowering(level, cell.symbol);
+    level.row.insert(basic->row, -1.0);
   } else {
-    level.row.insert(symbol, -1.0, noChanges);
-    noteLowering(level, symbol);
+    level.row.insert(symbol, -1.0);
   }
 }
 
@@ -376,10 +371,7 @@ void CassowarySolver::eliminate(Symbol symbol) {
   }
   const std::uint32_t leaving = markerLeavingRow(symbol);
   if (leaving == 0) {
-    for (auto& [priority, level] : levels_) {
-      level.row.remove(symbol, noChanges);
-      level.lowering.erase(symbol.id);
-    }
+    for (auto& [priority, level] : levels_) level.row.remove(symbol);
     return;
   }
   const Symbol leavingSymbol = rows_[leaving]->symbol;
@@ -550,11 +542,7 @@ void CassowarySolver::substitute(Symbol symbol, const Row& row) {
     if (!holder.row.substitute(symbol, row, updater)) continue;
     if (holder.symbol.restricted() && holder.row.constant() < 0) infeasible_.push_back(holder.symbol);
   }
-  for (auto& [priority, level] : levels_) {
-    if (!level.row.substitute(symbol, row, noChanges)) continue;
-    level.lowering.erase(symbol.id);
-    for (const solver::Cell& cell : row.cells()) noteLowering(level, cell.symbol);
-  }
+  for (auto& [priority, level] : levels_) level.row.substitute(symbol, row);
   if (artificial_) artificial_->substitute(symbol, row, noChanges);
 }
 
@@ -579,19 +567,11 @@ void CassowarySolver::solve() {
   ++generation_;
 }
 
-std::vector<const solver::Row*> CassowarySolver::objective() const {
-  std::vector<const Row*> rows;
+std::vector<const solver::ObjectiveRow*> CassowarySolver::objective() const {
+  std::vector<const solver::ObjectiveRow*> rows;
   rows.reserve(levels_.size());
   for (const auto& [priority, level] : levels_) rows.push_back(&level.row);
   return rows;
-}
-
-void CassowarySolver::noteLowering(Level& level, Symbol symbol) {
-  if (symbol.restricted() && level.row.coefficientFor(symbol) < 0 && !nearZero(level.row.coefficientFor(symbol))) {
-    level.lowering.emplace(symbol.id, symbol.type);
-  } else {
-    level.lowering.erase(symbol.id);
-  }
 }
 
 void CassowarySolver::optimizeLevels() {
@@ -604,11 +584,12 @@ void CassowarySolver::optimizeLevels() {
   }
 }
 
-// As enteringSymbol, from the symbols each level keeps as lowering it.
+// The lowest-numbered symbol that lowers the highest level it weighs on (Bland's rule per level),
+// from the symbols each level keeps as lowering it.
 solver::Symbol CassowarySolver::levelEnteringSymbol() const {
   std::vector<const Level*> higher;
   for (const auto& [priority, level] : levels_) {
-    for (const auto& [id, type] : level.lowering) {
+    for (const auto& [id, type] : level.row.lowering()) {
       const Symbol candidate{id, type};
       const bool weighsHigher = std::any_of(higher.begin(), higher.end(), [&](const Level* above) {
         return !nearZero(above->row.coefficientFor(candidate));
@@ -620,7 +601,7 @@ solver::Symbol CassowarySolver::levelEnteringSymbol() const {
   return Symbol{};
 }
 
-void CassowarySolver::optimize(const std::vector<const Row*>& objective) {
+void CassowarySolver::optimize(const Row& objective) {
   for (;;) {
     const Symbol entering = enteringSymbol(objective);
     if (!entering.valid()) return;
@@ -630,17 +611,10 @@ void CassowarySolver::optimize(const std::vector<const Row*>& objective) {
   }
 }
 
-// The lowest-numbered symbol that lowers the highest level it weighs on (Bland's rule per level).
-solver::Symbol CassowarySolver::enteringSymbol(const std::vector<const Row*>& objective) const {
-  for (std::size_t level = 0; level < objective.size(); ++level) {
-    for (const solver::Cell& cell : objective[level]->cells()) {
-      if (!cell.symbol.restricted() || cell.coefficient >= 0) continue;
-      bool weighsHigher = false;
-      for (std::size_t higher = 0; higher < level && !weighsHigher; ++higher) {
-        weighsHigher = !nearZero(objective[higher]->coefficientFor(cell.symbol));
-      }
-      if (!weighsHigher) return cell.symbol;
-    }
+// The lowest-numbered restricted symbol that lowers the row (Bland's rule).
+solver::Symbol CassowarySolver::enteringSymbol(const Row& objective) const {
+  for (const solver::Cell& cell : objective.cells()) {
+    if (cell.symbol.restricted() && cell.coefficient < 0) return cell.symbol;
   }
   return Symbol{};
 }
@@ -669,13 +643,17 @@ std::uint32_t CassowarySolver::markerLeavingRow(Symbol marker) const {
   std::uint32_t first = 0;
   std::uint32_t second = 0;
   std::uint32_t third = 0;
+  std::uint32_t dummy = 0;
   for (const std::uint32_t id : column(marker)) {
     const BasicRow& holder = (*rows_[id]);
     const double coefficient = holder.row.coefficientFor(marker);
     if (coefficient == 0) continue;
     // A required equality that duplicates another is a row of dummies alone; pivoting through it
     // leaves every other row as it was, where any other row would put a nonzero into it.
-    if (holder.symbol.type == SymbolType::dummy) return id;
+    if (holder.symbol.type == SymbolType::dummy) {
+      if (dummy == 0 || id < dummy) dummy = id;
+      continue;
+    }
     if (holder.symbol.type == SymbolType::external) {
       if (third == 0 || id < third) third = id;
     } else if (coefficient < 0) {
@@ -692,6 +670,7 @@ std::uint32_t CassowarySolver::markerLeavingRow(Symbol marker) const {
       }
     }
   }
+  if (dummy != 0) return dummy;
   if (first != 0) return first;
   if (second != 0) return second;
   return third;
@@ -699,7 +678,12 @@ std::uint32_t CassowarySolver::markerLeavingRow(Symbol marker) const {
 
 bool CassowarySolver::dualOptimize() {
   while (!infeasible_.empty()) {
-    const Symbol leaving = infeasible_.back();
+    // Highest id first, whatever order the rows were found in, so that a solve does not depend on
+    // how the column index happens to be laid out.
+    const auto highest = std::max_element(infeasible_.begin(), infeasible_.end(),
+                                          [](Symbol a, Symbol b) { return a.id < b.id; });
+    const Symbol leaving = *highest;
+    *highest = infeasible_.back();
     infeasible_.pop_back();
     const BasicRow* basic = basicRow(leaving.id);
     if (basic == nullptr || basic->symbol.type != leaving.type || basic->row.constant() >= 0 ||
@@ -718,7 +702,7 @@ bool CassowarySolver::dualOptimize() {
 
 // The symbol whose weight per unit of the infeasible row is lowest, compared level by level.
 solver::Symbol CassowarySolver::dualEnteringSymbol(const Row& row) const {
-  const std::vector<const Row*> levels = objective();
+  const std::vector<const solver::ObjectiveRow*> levels = objective();
   Symbol best;
   std::vector<double> bestRatio;
   std::vector<double> ratio(levels.size());

@@ -11,12 +11,13 @@
 // definition each instead of ever longer rows. Constraints that read a defined variable take its
 // definition into their row. Removals and changes of definitions are optimized once, when a value
 // is next read. Symbols, rows and column entries go when their constraints go; symbol ids are reused.
+#include <absl/container/flat_hash_set.h>
+#include <absl/container/node_hash_map.h>
+
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/ui/SolverRow.h"
@@ -108,10 +109,8 @@ class CassowarySolver {
     mutable std::uint64_t cachedAt = 0;
   };
   struct Level {
-    Row row;
+    solver::ObjectiveRow row;
     int constraints = 0;
-    // The restricted symbols whose coefficient is negative: entering one lowers the level.
-    std::map<std::uint32_t, solver::SymbolType> lowering;
   };
   class ColumnUpdater;
 
@@ -152,25 +151,28 @@ class CassowarySolver {
 
   // Optimizes the objective if a change since the last time may have left it above its minimum.
   void solve();
-  std::vector<const Row*> objective() const;
-  void optimize(const std::vector<const Row*>& objective);
+  std::vector<const solver::ObjectiveRow*> objective() const;
+  // Minimizes one row alone (the artificial variable's).
+  void optimize(const Row& objective);
   void optimizeLevels();
   Symbol levelEnteringSymbol() const;
-  void noteLowering(Level& level, Symbol symbol);
   bool dualOptimize();
-  Symbol enteringSymbol(const std::vector<const Row*>& objective) const;
+  Symbol enteringSymbol(const Row& objective) const;
   Symbol dualEnteringSymbol(const Row& row) const;
   std::uint32_t leavingRow(Symbol entering) const;
   std::uint32_t markerLeavingRow(Symbol marker) const;
-  using Column = std::unordered_set<std::uint32_t>;
+  // Walked in no fixed order: whatever reads one picks by symbol id where a choice is to be made.
+  using Column = absl::flat_hash_set<std::uint32_t>;
   const Column& column(Symbol symbol) const { return columns_[symbol.id]; }
   bool objectiveIsZeroFor(Symbol symbol) const;
   bool rowIsFree(const Row& row) const;
   BasicRow* basicRow(std::uint32_t id) const;
   double tableauValue(const VariableInfo& info) const;
 
-  std::unordered_map<Key, ConstraintInfo> constraints_;
-  std::unordered_map<Variable, VariableInfo> variables_;
+  // Looked up by key and variable only, never walked. Open addressing keeps a lookup to a cache line or
+  // two, and a table of pointers stays small: in a large window the solver's cost is mostly misses.
+  absl::node_hash_map<Key, ConstraintInfo> constraints_;
+  absl::node_hash_map<Variable, VariableInfo> variables_;
   // By symbol id: the row of each basic symbol, and the basic symbols whose rows name each symbol.
   std::vector<std::unique_ptr<BasicRow>> rows_;
   std::size_t rowCount_ = 0;

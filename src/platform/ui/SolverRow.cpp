@@ -96,4 +96,46 @@ bool Row::substitute(Symbol symbol, const Row& row, RowChanges& changes) {
   return true;
 }
 
+double ObjectiveRow::coefficientFor(Symbol symbol) const {
+  const auto it = cells_.find(symbol.id);
+  return it != cells_.end() ? it->second.coefficient : 0.0;
+}
+
+// The same arithmetic as Row's, cell by cell, so both kinds of row drop the same cancelled cells.
+void ObjectiveRow::insert(Symbol symbol, double coefficient) {
+  const auto [it, added] = cells_.try_emplace(symbol.id, Cell{symbol, 0.0});
+  if (added) {
+    it->second.coefficient = coefficient;
+  } else {
+    it->second.coefficient += coefficient;
+  }
+  if (nearZero(it->second.coefficient)) {
+    cells_.erase(it);
+    lowering_.erase(symbol.id);
+  } else if (symbol.restricted() && it->second.coefficient < 0) {
+    lowering_.emplace(symbol.id, symbol.type);
+  } else {
+    lowering_.erase(symbol.id);
+  }
+}
+
+void ObjectiveRow::insert(const Row& other, double coefficient) {
+  for (const Cell& cell : other.cells()) insert(cell.symbol, cell.coefficient * coefficient);
+}
+
+void ObjectiveRow::remove(Symbol symbol) {
+  cells_.erase(symbol.id);
+  lowering_.erase(symbol.id);
+}
+
+bool ObjectiveRow::substitute(Symbol symbol, const Row& row) {
+  const auto it = cells_.find(symbol.id);
+  if (it == cells_.end()) return false;
+  const double coefficient = it->second.coefficient;
+  cells_.erase(it);
+  lowering_.erase(symbol.id);
+  insert(row, coefficient);
+  return true;
+}
+
 }  // namespace pellora::platform::solver

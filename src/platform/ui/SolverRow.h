@@ -2,8 +2,11 @@
 // One row of the simplex tableau: a constant plus the coefficients of the symbols it names (only
 // those), kept sorted by symbol id.
 // Internal to the constraint solver.
+#include <absl/container/flat_hash_map.h>
+
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace pellora::platform::solver {
@@ -59,6 +62,27 @@ class Row {
   std::vector<Cell>::iterator find(Symbol symbol);
   double constant_;
   std::vector<Cell> cells_;
+};
+
+// One priority level's weight: the sum of its error symbols in terms of the parametric symbols. It
+// names every error symbol of its level that is not basic, so it grows with the layout, while each
+// change touches a few of its cells: cells are hashed by symbol id, so a change costs what the
+// changing row holds, not what this one holds. It also keeps, in id order, the restricted symbols
+// whose coefficient is negative (entering one lowers the level).
+class ObjectiveRow {
+ public:
+  double coefficientFor(Symbol symbol) const;
+  const std::map<std::uint32_t, SymbolType>& lowering() const { return lowering_; }
+
+  void insert(Symbol symbol, double coefficient);
+  void insert(const Row& other, double coefficient);
+  void remove(Symbol symbol);
+  // Replaces symbol by the expression in row; false when the symbol was not here.
+  bool substitute(Symbol symbol, const Row& row);
+
+ private:
+  absl::flat_hash_map<std::uint32_t, Cell> cells_;
+  std::map<std::uint32_t, SymbolType> lowering_;
 };
 
 }  // namespace pellora::platform::solver
