@@ -79,7 +79,7 @@ CassowarySolver::Symbol CassowarySolver::newSymbol(SymbolType type) {
 
 void CassowarySolver::freeSymbol(Symbol symbol) {
   if (!symbol.valid()) return;
-  Column().swap(columns_[symbol.id]);
+  columns_[symbol.id] = Column();
   freeIds_.push_back(symbol.id);
 }
 
@@ -307,7 +307,8 @@ bool CassowarySolver::addWithArtificialVariable(const Row& row) {
       }
     }
   }
-  const std::vector<std::uint32_t> holders(column(artificial).begin(), column(artificial).end());
+  std::vector<std::uint32_t> holders;
+  column(artificial).forEach([&](std::uint32_t id) { holders.push_back(id); });
   for (const std::uint32_t id : holders) {
     ColumnUpdater updater(*this, id);
     rows_[id]->row.remove(artificial, updater);
@@ -507,13 +508,13 @@ void CassowarySolver::applyShift(const Tag& tag, double delta, bool& contradicti
     if (marker.restricted() && constant < 0) infeasible_.push_back(marker);
     return;
   }
-  for (const std::uint32_t id : column(marker)) {
+  column(marker).forEach([&](std::uint32_t id) {
     BasicRow& holder = (*rows_[id]);
     const double coefficient = holder.row.coefficientFor(marker);
     const double constant = holder.row.add(coefficient * delta * tag.markerCoefficient);
     if (holder.symbol.restricted() && constant < 0) infeasible_.push_back(holder.symbol);
     if (holder.symbol.type == SymbolType::dummy && !nearZero(constant)) contradiction = true;
-  }
+  });
 }
 
 // The tableau -------------------------------------------------------------------------------------
@@ -536,12 +537,12 @@ CassowarySolver::Row CassowarySolver::takeRow(std::uint32_t basicId) {
 void CassowarySolver::substitute(Symbol symbol, const Row& row) {
   const Column holders = std::move(columns_[symbol.id]);
   columns_[symbol.id] = Column();
-  for (const std::uint32_t id : holders) {
+  holders.forEach([&](std::uint32_t id) {
     BasicRow& holder = (*rows_[id]);
     ColumnUpdater updater(*this, id);
-    if (!holder.row.substitute(symbol, row, updater)) continue;
+    if (!holder.row.substitute(symbol, row, updater)) return;
     if (holder.symbol.restricted() && holder.row.constant() < 0) infeasible_.push_back(holder.symbol);
-  }
+  });
   for (auto& [priority, level] : levels_) level.row.substitute(symbol, row);
   if (artificial_) artificial_->substitute(symbol, row, noChanges);
 }
@@ -622,17 +623,17 @@ solver::Symbol CassowarySolver::enteringSymbol(const Row& objective) const {
 std::uint32_t CassowarySolver::leavingRow(Symbol entering) const {
   double best = std::numeric_limits<double>::max();
   std::uint32_t bestId = 0;
-  for (const std::uint32_t id : column(entering)) {
+  column(entering).forEach([&](std::uint32_t id) {
     const BasicRow& holder = (*rows_[id]);
-    if (holder.symbol.type == SymbolType::external) continue;
+    if (holder.symbol.type == SymbolType::external) return;
     const double coefficient = holder.row.coefficientFor(entering);
-    if (coefficient >= 0) continue;
+    if (coefficient >= 0) return;
     const double ratio = -holder.row.constant() / coefficient;
     if (ratio < best || (ratio == best && id < bestId)) {
       best = ratio;
       bestId = id;
     }
-  }
+  });
   return bestId;
 }
 
@@ -644,15 +645,15 @@ std::uint32_t CassowarySolver::markerLeavingRow(Symbol marker) const {
   std::uint32_t second = 0;
   std::uint32_t third = 0;
   std::uint32_t dummy = 0;
-  for (const std::uint32_t id : column(marker)) {
+  column(marker).forEach([&](std::uint32_t id) {
     const BasicRow& holder = (*rows_[id]);
     const double coefficient = holder.row.coefficientFor(marker);
-    if (coefficient == 0) continue;
+    if (coefficient == 0) return;
     // A required equality that duplicates another is a row of dummies alone; pivoting through it
     // leaves every other row as it was, where any other row would put a nonzero into it.
     if (holder.symbol.type == SymbolType::dummy) {
       if (dummy == 0 || id < dummy) dummy = id;
-      continue;
+      return;
     }
     if (holder.symbol.type == SymbolType::external) {
       if (third == 0 || id < third) third = id;
@@ -669,7 +670,7 @@ std::uint32_t CassowarySolver::markerLeavingRow(Symbol marker) const {
         second = id;
       }
     }
-  }
+  });
   if (dummy != 0) return dummy;
   if (first != 0) return first;
   if (second != 0) return second;
@@ -808,13 +809,12 @@ bool CassowarySolver::rowIsFree(const Row& row) const {
     if (!objectiveIsZeroFor(cell.symbol)) continue;
     // A restricted parameter that no level weighs can grow unless a row already at zero stops it.
     bool blocked = false;
-    for (const std::uint32_t id : column(cell.symbol)) {
+    column(cell.symbol).forEach([&](std::uint32_t id) {
       const BasicRow& holder = (*rows_[id]);
       if (holder.symbol.restricted() && nearZero(holder.row.constant()) && holder.row.coefficientFor(cell.symbol) < 0) {
         blocked = true;
-        break;
       }
-    }
+    });
     if (!blocked) return true;
   }
   return false;

@@ -11,7 +11,6 @@
 // definition each instead of ever longer rows. Constraints that read a defined variable take its
 // definition into their row. Removals and changes of definitions are optimized once, when a value
 // is next read. Symbols, rows and column entries go when their constraints go; symbol ids are reused.
-#include <absl/container/flat_hash_set.h>
 #include <absl/container/node_hash_map.h>
 
 #include <cstdint>
@@ -161,8 +160,7 @@ class CassowarySolver {
   Symbol dualEnteringSymbol(const Row& row) const;
   std::uint32_t leavingRow(Symbol entering) const;
   std::uint32_t markerLeavingRow(Symbol marker) const;
-  // Walked in no fixed order: whatever reads one picks by symbol id where a choice is to be made.
-  using Column = absl::flat_hash_set<std::uint32_t>;
+  using Column = solver::Column;
   const Column& column(Symbol symbol) const { return columns_[symbol.id]; }
   bool objectiveIsZeroFor(Symbol symbol) const;
   bool rowIsFree(const Row& row) const;

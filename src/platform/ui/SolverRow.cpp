@@ -96,6 +96,45 @@ bool Row::substitute(Symbol symbol, const Row& row, RowChanges& changes) {
   return true;
 }
 
+Column::Column(Column&& other) noexcept
+    : size_(other.size_), large_(std::move(other.large_)) {
+  std::copy(other.inline_, other.inline_ + inlineCapacity, inline_);
+  other.size_ = 0;
+}
+
+Column& Column::operator=(Column&& other) noexcept {
+  if (this == &other) return *this;
+  size_ = other.size_;
+  std::copy(other.inline_, other.inline_ + inlineCapacity, inline_);
+  large_ = std::move(other.large_);
+  other.size_ = 0;
+  return *this;
+}
+
+void Column::insert(std::uint32_t id) {
+  if (large_ == nullptr && std::find(inline_, inline_ + size_, id) != inline_ + size_) return;
+  if (large_ == nullptr && size_ < inlineCapacity) {
+    inline_[size_++] = id;
+    return;
+  }
+  if (large_ == nullptr) {
+    large_ = std::make_unique<absl::flat_hash_set<std::uint32_t>>(inline_, inline_ + size_);
+  }
+  if (large_->insert(id).second) ++size_;
+}
+
+void Column::erase(std::uint32_t id) {
+  if (large_ != nullptr) {
+    size_ -= static_cast<std::uint32_t>(large_->erase(id));
+    return;
+  }
+  for (std::uint32_t i = 0; i < size_; ++i) {
+    if (inline_[i] != id) continue;
+    inline_[i] = inline_[--size_];
+    return;
+  }
+}
+
 double ObjectiveRow::coefficientFor(Symbol symbol) const {
   const auto it = cells_.find(symbol.id);
   return it != cells_.end() ? it->second.coefficient : 0.0;

@@ -3,10 +3,12 @@
 // those), kept sorted by symbol id.
 // Internal to the constraint solver.
 #include <absl/container/flat_hash_map.h>
+#include <absl/container/flat_hash_set.h>
 
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace pellora::platform::solver {
@@ -62,6 +64,35 @@ class Row {
   std::vector<Cell>::iterator find(Symbol symbol);
   double constant_;
   std::vector<Cell> cells_;
+};
+
+// The basic rows (by symbol id) whose rows name one symbol. Most symbols are in a row or two and
+// keep them inline; a few (a width a whole form shares) are in thousands and keep a hashed set.
+// Walked in no fixed order: whatever reads a column picks by id where a choice is to be made.
+class Column {
+ public:
+  Column() = default;
+  Column(Column&& other) noexcept;
+  Column& operator=(Column&& other) noexcept;
+
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
+  void insert(std::uint32_t id);
+  void erase(std::uint32_t id);
+  template <class Visit>
+  void forEach(Visit&& visit) const {
+    if (large_ != nullptr) {
+      for (const std::uint32_t id : *large_) visit(id);
+    } else {
+      for (std::uint32_t i = 0; i < size_; ++i) visit(inline_[i]);
+    }
+  }
+
+ private:
+  static constexpr std::uint32_t inlineCapacity = 3;
+  std::uint32_t size_ = 0;
+  std::uint32_t inline_[inlineCapacity] = {};
+  std::unique_ptr<absl::flat_hash_set<std::uint32_t>> large_;
 };
 
 // One priority level's weight: the sum of its error symbols in terms of the parametric symbols. It
