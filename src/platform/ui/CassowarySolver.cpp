@@ -114,14 +114,13 @@ bool CassowarySolver::tryDefine(Key key, ConstraintInfo& info) {
       VariableInfo& read = variables_[other.variable];
       ++read.references;
       read.dependents.push_back(defined);
-      if (read.definedBy != nullptr) rank = std::max(rank, read.rank + 1);
+      if (read.definition != nullptr) rank = std::max(rank, read.rank + 1);
     }
-    VariableInfo& variable = variables_[defined];
-    variable.definedBy = key;
-    variable.rank = std::max(rank, 1);
     info.defines = defined;
     ++definitions_;
-    constraints_.emplace(key, std::move(info));
+    VariableInfo& variable = variables_[defined];
+    variable.definition = &constraints_.emplace(key, std::move(info)).first->second;
+    variable.rank = std::max(rank, 1);
     return true;
   }
   return false;
@@ -138,7 +137,7 @@ bool CassowarySolver::mayDefine(Variable variable, const Expression& expression)
   const auto found = variables_.find(variable);
   if (found == variables_.end()) return true;
   const VariableInfo& info = found->second;
-  if (info.symbol.valid() || info.definedBy != nullptr) return false;
+  if (info.symbol.valid() || info.definition != nullptr) return false;
   auto read = [&](Variable candidate) {
     return std::any_of(expression.terms.begin(), expression.terms.end(),
                        [&](const Term& term) { return term.variable == candidate; });
@@ -192,7 +191,7 @@ std::map<CassowarySolver::Variable, double> CassowarySolver::expand(const Expres
   std::map<std::pair<int, Variable>, double, std::greater<>> waiting;
   auto take = [&](Variable variable, double coefficient) {
     const auto found = variables_.find(variable);
-    if (found == variables_.end() || found->second.definedBy == nullptr) {
+    if (found == variables_.end() || found->second.definition == nullptr) {
       leaves[variable] += coefficient;
     } else {
       waiting[{found->second.rank, variable}] += coefficient;
@@ -204,7 +203,7 @@ std::map<CassowarySolver::Variable, double> CassowarySolver::expand(const Expres
     waiting.erase(waiting.begin());
     const Variable variable = rankAndVariable.second;
     if (expanded != nullptr) expanded->push_back(variable);
-    const ConstraintInfo& definition = constraints_.at(variables_.at(variable).definedBy);
+    const ConstraintInfo& definition = *variables_.at(variable).definition;
     const double factor = -coefficient / ownCoefficient(definition.expression, variable);
     constant += factor * definition.expression.constant;
     for (const Term& term : definition.expression.terms) {
@@ -346,7 +345,7 @@ void CassowarySolver::forgetIfUnused(Variable variable) {
   const auto found = variables_.find(variable);
   if (found == variables_.end()) return;
   const VariableInfo& info = found->second;
-  if (info.uses == 0 && info.references == 0 && info.definedBy == nullptr && info.dependents.empty() &&
+  if (info.uses == 0 && info.references == 0 && info.definition == nullptr && info.dependents.empty() &&
       info.readers.empty()) {
     variables_.erase(found);
   }
@@ -439,7 +438,7 @@ void CassowarySolver::removeDefinition(ConstraintInfo& info) {
     forgetIfUnused(term.variable);
   }
   VariableInfo& variable = variables_.at(defined);
-  variable.definedBy = nullptr;
+  variable.definition = nullptr;
   variable.rank = 0;
   forgetIfUnused(defined);
   --definitions_;
@@ -738,11 +737,13 @@ double CassowarySolver::tableauValue(const VariableInfo& info) const {
 }
 
 // Reading is logically const: the solution is what it is; the tableau only gets there lazily.
-double CassowarySolver::value(Variable variable) const {
+double CassowarySolver::value(Variable variable) const { return value(variable, 0); }
+
+double CassowarySolver::value(Variable variable, double otherwise) const {
   const_cast<CassowarySolver*>(this)->solve();
   const auto found = variables_.find(variable);
-  if (found == variables_.end()) return 0;
-  if (found->second.definedBy == nullptr) return tableauValue(found->second);
+  if (found == variables_.end()) return otherwise;
+  if (found->second.definition == nullptr) return tableauValue(found->second);
   // Definitions read definitions: evaluated depth first, each once per generation.
   std::vector<Variable> pending{variable};
   while (!pending.empty()) {
@@ -752,13 +753,13 @@ double CassowarySolver::value(Variable variable) const {
       pending.pop_back();
       continue;
     }
-    const ConstraintInfo& definition = constraints_.at(info.definedBy);
+    const ConstraintInfo& definition = *info.definition;
     bool ready = true;
     double sum = definition.expression.constant;
     for (const Term& term : definition.expression.terms) {
       if (term.variable == current) continue;
       const VariableInfo& read = variables_.at(term.variable);
-      if (read.definedBy == nullptr) {
+      if (read.definition == nullptr) {
         sum += term.coefficient * tableauValue(read);
       } else if (read.cachedAt == generation_) {
         sum += term.coefficient * read.cached;
@@ -780,7 +781,7 @@ bool CassowarySolver::isFree(Variable variable) const {
   const auto found = variables_.find(variable);
   if (found == variables_.end()) return true;
   const VariableInfo& info = found->second;
-  if (info.definedBy == nullptr) {
+  if (info.definition == nullptr) {
     if (!info.symbol.valid()) return true;
     const BasicRow* basic = basicRow(info.symbol.id);
     return basic == nullptr || rowIsFree(basic->row);  // a parametric free variable: nothing holds it

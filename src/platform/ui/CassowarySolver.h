@@ -58,6 +58,8 @@ class CassowarySolver {
   // Whether some constraint in the solver names the variable.
   bool contains(Variable variable) const;
   double value(Variable variable) const;
+  // The same, or otherwise when no constraint names the variable.
+  double value(Variable variable, double otherwise) const;
   // Whether the variable can change without changing any priority level's error: the solution is
   // not unique along it. A variable no constraint names is free.
   bool isFree(Variable variable) const;
@@ -100,7 +102,7 @@ class CassowarySolver {
     Symbol symbol;               // valid while some tableau row was made from it
     int uses = 0;                // tableau constraints naming it
     int references = 0;          // definitions whose right side names it
-    Key definedBy = nullptr;     // the definition that gives its value
+    const ConstraintInfo* definition = nullptr;  // the definition that gives its value
     std::vector<Variable> dependents;  // defined variables whose definitions name it
     std::vector<Key> readers;    // tableau constraints that took its definition into their rows
     int rank = 0;                // defined: above every defined variable its definition reads

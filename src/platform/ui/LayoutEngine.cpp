@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <limits>
 
 #include "platform/core/Log.h"
 #include "platform/core/MainQueue.h"
@@ -61,9 +63,6 @@ double solverPriority(const LayoutConstraint& constraint) {
   return constraint.kind() == Kind::autoresizingMask ? CassowarySolver::requiredPriority : constraint.priority();
 }
 
-double solved(const CassowarySolver& solver, CassowarySolver::Variable variable, double otherwise) {
-  return solver.contains(variable) ? solver.value(variable) : otherwise;
-}
 // The superview within the same engine: none at a layout root.
 View* layoutParent(const View& view) { return view.laysOutIndependently() ? nullptr : view.superview(); }
 
@@ -427,12 +426,12 @@ bool LayoutEngine::applyFrames(View& view, bool isRoot) {
   if (!view.translatesAutoresizingMaskIntoConstraints()) {
     const Rect old = view.frame();
     Rect frame = old;
-    frame.size.width = solved(solver_, v.width, old.width());
-    frame.size.height = solved(solver_, v.height, old.height());
+    frame.size.width = solver_.value(v.width, old.width());
+    frame.size.height = solver_.value(v.height, old.height());
     if (parent != nullptr) {
-      frame.origin.x = solved(solver_, v.x, old.minX());
-      if (solver_.contains(v.y)) {
-        const double top = solver_.value(v.y);
+      frame.origin.x = solver_.value(v.x, old.minX());
+      const double top = solver_.value(v.y, std::numeric_limits<double>::quiet_NaN());
+      if (!std::isnan(top)) {
         frame.origin.y = parent->isFlipped() ? top : parent->frame().height() - top - frame.height();
       }
     }
