@@ -72,7 +72,8 @@ CassowarySolver::Symbol CassowarySolver::newSymbol(SymbolType type) {
     freeIds_.pop_back();
   } else {
     id = nextId_++;
-    if (columns_.size() <= id) columns_.resize(std::max<std::size_t>(id + 1, columns_.size() * 2));
+    columns_.ensure(id);
+    rows_.ensure(id);
   }
   return Symbol{id, type};
 }
@@ -87,8 +88,8 @@ CassowarySolver::Footprint CassowarySolver::footprint() const {
   Footprint footprint;
   footprint.symbols = nextId_ - 1 - freeIds_.size();
   footprint.rows = rowCount_;
-  for (const auto& basic : rows_) {
-    if (basic) footprint.cells += basic->row.cells().size();
+  for (std::uint32_t id = 1; id < nextId_; ++id) {
+    if (const BasicRow* basic = basicRow(id)) footprint.cells += basic->row.cells().size();
   }
   footprint.definitions = definitions_;
   return footprint;
@@ -467,7 +468,8 @@ bool CassowarySolver::changeConstant(Key key, double constant) {
   info.expression.constant -= delta;
   bool ignored = false;
   applyShift(info.tag, -delta, ignored);
-  for (const auto& basic : rows_) {
+  for (std::uint32_t id = 1; id < nextId_; ++id) {
+    const BasicRow* basic = basicRow(id);
     if (basic && basic->symbol.restricted() && basic->row.constant() < 0) infeasible_.push_back(basic->symbol);
   }
   dualOptimize();
@@ -520,7 +522,6 @@ void CassowarySolver::applyShift(const Tag& tag, double delta, bool& contradicti
 
 void CassowarySolver::insertRow(Symbol basic, Row row) {
   for (const solver::Cell& cell : row.cells()) columns_[cell.symbol.id].insert(basic.id);
-  if (rows_.size() <= basic.id) rows_.resize(std::max<std::size_t>(basic.id + 1, rows_.size() * 2));
   if (rows_[basic.id] == nullptr) ++rowCount_;
   rows_[basic.id] = std::make_unique<BasicRow>(BasicRow{basic, std::move(row)});
 }

@@ -174,9 +174,9 @@ class CassowarySolver {
   absl::node_hash_map<Key, ConstraintInfo> constraints_;
   absl::node_hash_map<Variable, VariableInfo> variables_;
   // By symbol id: the row of each basic symbol, and the basic symbols whose rows name each symbol.
-  std::vector<std::unique_ptr<BasicRow>> rows_;
+  solver::SymbolTable<std::unique_ptr<BasicRow>> rows_;
   std::size_t rowCount_ = 0;
-  std::vector<Column> columns_;
+  solver::SymbolTable<Column> columns_;
   std::vector<std::uint32_t> freeIds_;
   std::map<double, Level, std::greater<double>> levels_;
   std::unique_ptr<Row> artificial_;

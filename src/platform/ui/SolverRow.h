@@ -95,6 +95,22 @@ class Column {
   std::unique_ptr<absl::flat_hash_set<std::uint32_t>> large_;
 };
 
+// Per-symbol storage by id, in blocks: growing adds a block and moves nothing already stored.
+template <class T>
+class SymbolTable {
+ public:
+  std::size_t size() const { return blocks_.size() * blockSize; }
+  void ensure(std::size_t id) {
+    while (size() <= id) blocks_.push_back(std::make_unique<T[]>(blockSize));
+  }
+  T& operator[](std::size_t id) { return blocks_[id / blockSize][id % blockSize]; }
+  const T& operator[](std::size_t id) const { return blocks_[id / blockSize][id % blockSize]; }
+
+ private:
+  static constexpr std::size_t blockSize = 1024;
+  std::vector<std::unique_ptr<T[]>> blocks_;
+};
+
 // One priority level's weight: the sum of its error symbols in terms of the parametric symbols. It
 // names every error symbol of its level that is not basic, so it grows with the layout, while each
 // change touches a few of its cells: cells are hashed by symbol id, so a change costs what the
