@@ -98,16 +98,17 @@ class CassowarySolver {
     Symbol symbol;
     Row row;
   };
+  // What reading a value needs comes first, within one cache line.
   struct VariableInfo {
     Symbol symbol;               // valid while some tableau row was made from it
-    int uses = 0;                // tableau constraints naming it
-    int references = 0;          // definitions whose right side names it
     const ConstraintInfo* definition = nullptr;  // the definition that gives its value
-    std::vector<Variable> dependents;  // defined variables whose definitions name it
-    std::vector<Key> readers;    // tableau constraints that took its definition into their rows
-    int rank = 0;                // defined: above every defined variable its definition reads
     mutable double cached = 0;
     mutable std::uint64_t cachedAt = 0;
+    int uses = 0;                // tableau constraints naming it
+    int references = 0;          // definitions whose right side names it
+    int rank = 0;                // defined: above every defined variable its definition reads
+    std::vector<Variable> dependents;  // defined variables whose definitions name it
+    std::vector<Key> readers;    // tableau constraints that took its definition into their rows
   };
   struct Level {
     solver::ObjectiveRow row;
