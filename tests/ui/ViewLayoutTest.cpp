@@ -66,6 +66,15 @@ TEST_F(ViewLayout, PinsToTheSuperviewInUnflippedAndFlippedCoordinates) {
   });
   root->layoutSubtreeIfNeeded();
   EXPECT_EQ(child->frame(), Rect(10, 250, 380, 30));  // y up: 300 - 20 - 30
+  // A constrained frame set by hand goes back at the next layout; a lower root moves it down.
+  child->setFrame(Rect(0, 0, 1, 1));
+  root->layoutSubtreeIfNeeded();
+  EXPECT_EQ(child->frame(), Rect(10, 250, 380, 30));
+  root->setFrameSize(Size{400, 200});
+  root->layoutSubtreeIfNeeded();
+  EXPECT_EQ(child->frame(), Rect(10, 150, 380, 30));
+  root->setFrameSize(Size{400, 300});
+  root->layoutSubtreeIfNeeded();
 
   auto flipped = std::make_shared<FlippedView>(Rect(0, 0, 200, 100));
   auto inner = add(autoLayoutView(), flipped.get());

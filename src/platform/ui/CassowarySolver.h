@@ -65,6 +65,8 @@ class CassowarySolver {
   bool isFree(Variable variable) const;
 
   std::size_t constraintCount() const { return constraints_.size(); }
+  // Moves with every change and every solve: values read at one generation hold while it stays.
+  std::uint64_t generation() const { return generation_; }
   // What the solver holds now, for tests and benchmarks: symbols in use, tableau rows and cells,
   // definitions kept outside the tableau.
   struct Footprint {

@@ -119,6 +119,7 @@ void LayoutEngine::takeOut(View& top) {
 
 void LayoutEngine::takeIn(View& top) {
   for (View* view : viewsInEngine(top)) {
+    view->placedAt_ = 0;  // placed by another engine, if any
     for (const auto& constraint : view->contentSizeConstraints_) {
       if (constraint != nullptr) addToSolver(*constraint);
     }
@@ -422,24 +423,8 @@ bool LayoutEngine::layoutTree(View& root) {
 bool LayoutEngine::applyFrames(View& view, bool isRoot) {
   bool moved = false;
   View* parent = isRoot ? nullptr : view.superview();
-  const auto& v = view.layoutVariables();
   if (!view.translatesAutoresizingMaskIntoConstraints()) {
-    const Rect old = view.frame();
-    Rect frame = old;
-    frame.size.width = solver_.value(v.width, old.width());
-    frame.size.height = solver_.value(v.height, old.height());
-    if (parent != nullptr) {
-      frame.origin.x = solver_.value(v.x, old.minX());
-      const double top = solver_.value(v.y, std::numeric_limits<double>::quiet_NaN());
-      if (!std::isnan(top)) {
-        frame.origin.y = parent->isFlipped() ? top : parent->frame().height() - top - frame.height();
-      }
-    }
-    if (frame != old) {
-      view.frame_ = frame;
-      view.frameDidChange(old);
-      moved = true;
-    }
+    moved = placeFromSolver(view, parent);
   } else if (!view.autoresizingConstraints_.empty() && parent != nullptr &&
              view.autoresizingFlipped_ != parent->isFlipped()) {
     removeAutoresizingConstraints(view);
@@ -460,6 +445,33 @@ bool LayoutEngine::applyFrames(View& view, bool isRoot) {
     }
   }
   return moved;
+}
+
+// Sets the view's frame from its variables; true when it changed. A view placed at the solver's
+// current generation, whose frame nobody set since and whose parent gives the same vertical
+// reference, stands where it is: the pass after a move reads nothing from the solver again.
+bool LayoutEngine::placeFromSolver(View& view, View* parent) {
+  // Tops count from a flipped parent's top edge, else up from its height.
+  const double reference = parent == nullptr  ? 0
+                           : parent->isFlipped() ? std::numeric_limits<double>::infinity()
+                                                 : parent->frame().height();
+  if (view.placedAt_ == solver_.generation() && view.placedIn_ == reference) return false;
+  const auto& v = view.layoutVariables();
+  const Rect old = view.frame();
+  Rect frame = old;
+  frame.size.width = solver_.value(v.width, old.width());
+  frame.size.height = solver_.value(v.height, old.height());
+  if (parent != nullptr) {
+    frame.origin.x = solver_.value(v.x, old.minX());
+    const double top = solver_.value(v.y, std::numeric_limits<double>::quiet_NaN());
+    if (!std::isnan(top)) frame.origin.y = std::isinf(reference) ? top : reference - top - frame.height();
+  }
+  view.placedAt_ = solver_.generation();
+  view.placedIn_ = reference;
+  if (frame == old) return false;
+  view.frame_ = frame;
+  view.frameDidChange(old);
+  return true;
 }
 
 bool LayoutEngine::runLayout(View& view) {

@@ -85,6 +85,7 @@ class LayoutEngine {
   void markBroken(LayoutConstraint& constraint);
   void sync();
   bool applyFrames(View& view, bool isRoot);
+  bool placeFromSolver(View& view, View* parent);
   bool runLayout(View& view);
 
   CassowarySolver solver_;

@@ -130,7 +130,9 @@ void View::detachFromSuperview() {
   }
   superview_ = nullptr;
   auto& siblings = parent->subviews_;
-  const auto position = std::find_if(siblings.begin(), siblings.end(), [this](const auto& v) { return v.get() == this; });
+  // From the end: a view going away takes its subviews from the last, each then found at once.
+  const auto found = std::find_if(siblings.rbegin(), siblings.rend(), [this](const auto& v) { return v.get() == this; });
+  const auto position = std::prev(found.base());
   std::shared_ptr<View> self = std::move(*position);
   siblings.erase(position);
   parent->needsLayout_ = true;
@@ -170,6 +172,7 @@ void View::setFrame(const Rect& frame) {
   if (frame == frame_) return;
   const Rect old = frame_;
   frame_ = frame;
+  placedAt_ = 0;
   if (translatesAutoresizingMask_) {
     if (LayoutEngine* engine = LayoutEngine::existing(*this)) engine->viewFrameChanged(*this);
   }

@@ -249,6 +249,10 @@ class View : public LayoutItem, public std::enable_shared_from_this<View> {
   std::vector<LayoutConstraintPtr> autoresizingConstraints_;
   bool autoresizingFlipped_ = false;
   bool needsConstraintUpdate_ = false;
+  // When the layout engine last set the frame from its solver: the solver's generation (0 for
+  // never, or set by hand since) and the parent's vertical reference then.
+  std::uint64_t placedAt_ = 0;
+  double placedIn_ = 0;
   bool independentLayout_ = false;
   std::unique_ptr<LayoutEngine> engine_;  // while a layout root that needed one
 };
