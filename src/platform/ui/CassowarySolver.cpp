@@ -98,7 +98,7 @@ CassowarySolver::Footprint CassowarySolver::footprint() const {
 // Adding and removing ------------------------------------------------------------------------------
 
 bool CassowarySolver::addConstraint(Key key, const Expression& expression, Relation relation, double priority) {
-  if (constraints_.count(key) != 0) removeConstraint(key);
+  if (constraints_.contains(key)) removeConstraint(key);
   ++generation_;
   ConstraintInfo info{Tag{}, expression, relation, priority, 0, {}, {}};
   if (relation == Relation::equal && isRequired(priority) && tryDefine(key, info)) return true;
@@ -120,7 +120,7 @@ bool CassowarySolver::tryDefine(Key key, ConstraintInfo& info) {
     info.defines = defined;
     ++definitions_;
     VariableInfo& variable = variables_[defined];
-    variable.definition = &constraints_.emplace(key, std::move(info)).first->second;
+    variable.definition = &constraints_.insert(key, std::move(info));
     variable.rank = std::max(rank, 1);
     return true;
   }
@@ -135,9 +135,9 @@ bool CassowarySolver::mayDefine(Variable variable, const Expression& expression)
                     [&](const Term& term) { return term.variable == variable; }) != 1) {
     return false;
   }
-  const auto found = variables_.find(variable);
-  if (found == variables_.end()) return true;
-  const VariableInfo& info = found->second;
+  const VariableInfo* found = variables_.find(variable);
+  if (found == nullptr) return true;
+  const VariableInfo& info = *found;
   if (info.symbol.valid() || info.definition != nullptr) return false;
   auto read = [&](Variable candidate) {
     return std::any_of(expression.terms.begin(), expression.terms.end(),
@@ -177,7 +177,7 @@ bool CassowarySolver::addToTableau(Key key, ConstraintInfo& info) {
     insertRow(subject, std::move(row));
   }
   for (const Variable variable : info.expanded) variables_.at(variable).readers.push_back(key);
-  constraints_.emplace(key, std::move(info));
+  constraints_.insert(key, std::move(info));
   // Optimized at once: left for later, many additions pile up degenerate pivots through shared
   // symbols (equal widths across a form) that one at a time cost a step or two each.
   optimized_ = false;
@@ -191,11 +191,11 @@ std::map<CassowarySolver::Variable, double> CassowarySolver::expand(const Expres
   // Defined variables wait, highest rank first, so that each is expanded once with all its weight.
   std::map<std::pair<int, Variable>, double, std::greater<>> waiting;
   auto take = [&](Variable variable, double coefficient) {
-    const auto found = variables_.find(variable);
-    if (found == variables_.end() || found->second.definition == nullptr) {
+    const VariableInfo* found = variables_.find(variable);
+    if (found == nullptr || found->definition == nullptr) {
       leaves[variable] += coefficient;
     } else {
-      waiting[{found->second.rank, variable}] += coefficient;
+      waiting[{found->rank, variable}] += coefficient;
     }
   };
   for (const Term& term : expression.terms) take(term.variable, term.coefficient);
@@ -343,12 +343,11 @@ void CassowarySolver::releaseRow(const ConstraintInfo& info) {
 }
 
 void CassowarySolver::forgetIfUnused(Variable variable) {
-  const auto found = variables_.find(variable);
-  if (found == variables_.end()) return;
-  const VariableInfo& info = found->second;
-  if (info.uses == 0 && info.references == 0 && info.definition == nullptr && info.dependents.empty() &&
-      info.readers.empty()) {
-    variables_.erase(found);
+  const VariableInfo* info = variables_.find(variable);
+  if (info == nullptr) return;
+  if (info->uses == 0 && info->references == 0 && info->definition == nullptr && info->dependents.empty() &&
+      info->readers.empty()) {
+    variables_.erase(variable);
   }
 }
 
@@ -382,11 +381,9 @@ void CassowarySolver::eliminate(Symbol symbol) {
 }
 
 void CassowarySolver::removeConstraint(Key key) {
-  const auto it = constraints_.find(key);
-  if (it == constraints_.end()) return;
+  if (!constraints_.contains(key)) return;
   ++generation_;
-  ConstraintInfo info = std::move(it->second);
-  constraints_.erase(it);
+  ConstraintInfo info = constraints_.take(key);
   if (info.defines != 0) {
     removeDefinition(info);
   } else {
@@ -407,9 +404,7 @@ std::vector<CassowarySolver::Taken> CassowarySolver::takeReaders(Variable variab
   std::vector<Taken> taken;
   const std::vector<Key> readers = variables_.at(variable).readers;
   for (const Key reader : readers) {
-    const auto it = constraints_.find(reader);
-    ConstraintInfo info = std::move(it->second);
-    constraints_.erase(it);
+    ConstraintInfo info = constraints_.take(reader);
     removeFromTableau(reader, info);
     taken.push_back(Taken{reader, std::move(info.expression), info.relation, info.priority});
   }
@@ -446,18 +441,18 @@ void CassowarySolver::removeDefinition(ConstraintInfo& info) {
   putBack(taken, nullptr);
 }
 
-bool CassowarySolver::hasConstraint(Key key) const { return constraints_.count(key) != 0; }
+bool CassowarySolver::hasConstraint(Key key) const { return constraints_.contains(key); }
 
 bool CassowarySolver::changeConstant(Key key, double constant) {
-  const auto it = constraints_.find(key);
-  if (it == constraints_.end()) return false;
-  const double delta = constant - it->second.expression.constant;
+  ConstraintInfo* found = constraints_.find(key);
+  if (found == nullptr) return false;
+  const double delta = constant - found->expression.constant;
   if (delta == 0) return true;
   ++generation_;
-  if (it->second.defines != 0) return changeDefinition(key, constant);
+  if (found->defines != 0) return changeDefinition(key, constant);
 
   solve();
-  ConstraintInfo& info = it->second;
+  ConstraintInfo& info = *found;
   info.expression.constant = constant;
   bool contradiction = false;
   applyShift(info.tag, delta, contradiction);
@@ -729,7 +724,7 @@ bool CassowarySolver::objectiveIsZeroFor(Symbol symbol) const {
   return true;
 }
 
-bool CassowarySolver::contains(Variable variable) const { return variables_.count(variable) != 0; }
+bool CassowarySolver::contains(Variable variable) const { return variables_.contains(variable); }
 
 double CassowarySolver::tableauValue(const VariableInfo& info) const {
   if (!info.symbol.valid()) return 0;
@@ -742,9 +737,9 @@ double CassowarySolver::value(Variable variable) const { return value(variable, 
 
 double CassowarySolver::value(Variable variable, double otherwise) const {
   const_cast<CassowarySolver*>(this)->solve();
-  const auto found = variables_.find(variable);
-  if (found == variables_.end()) return otherwise;
-  if (found->second.definition == nullptr) return tableauValue(found->second);
+  const VariableInfo* found = variables_.find(variable);
+  if (found == nullptr) return otherwise;
+  if (found->definition == nullptr) return tableauValue(*found);
   // Definitions read definitions: evaluated depth first, each once per generation.
   std::vector<Variable> pending{variable};
   while (!pending.empty()) {
@@ -774,14 +769,14 @@ double CassowarySolver::value(Variable variable, double otherwise) const {
     info.cachedAt = generation_;
     pending.pop_back();
   }
-  return found->second.cached;
+  return found->cached;
 }
 
 bool CassowarySolver::isFree(Variable variable) const {
   const_cast<CassowarySolver*>(this)->solve();
-  const auto found = variables_.find(variable);
-  if (found == variables_.end()) return true;
-  const VariableInfo& info = found->second;
+  const VariableInfo* found = variables_.find(variable);
+  if (found == nullptr) return true;
+  const VariableInfo& info = *found;
   if (info.definition == nullptr) {
     if (!info.symbol.valid()) return true;
     const BasicRow* basic = basicRow(info.symbol.id);

@@ -11,8 +11,6 @@
 // definition each instead of ever longer rows. Constraints that read a defined variable take its
 // definition into their row. Removals and changes of definitions are optimized once, when a value
 // is next read. Symbols, rows and column entries go when their constraints go; symbol ids are reused.
-#include <absl/container/node_hash_map.h>
-
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -173,9 +171,10 @@ class CassowarySolver {
   double tableauValue(const VariableInfo& info) const;
 
   // Looked up by key and variable only, never walked. Open addressing keeps a lookup to a cache line or
-  // two, and a table of pointers stays small: in a large window the solver's cost is mostly misses.
-  absl::node_hash_map<Key, ConstraintInfo> constraints_;
-  absl::node_hash_map<Variable, VariableInfo> variables_;
+  // two, and a table of keys and pointers stays small: in a large window the solver's cost is mostly
+  // misses.
+  solver::StableMap<Key, ConstraintInfo> constraints_;
+  solver::StableMap<Variable, VariableInfo> variables_;
   // By symbol id: the row of each basic symbol, and the basic symbols whose rows name each symbol.
   solver::SymbolTable<std::unique_ptr<BasicRow>> rows_;
   std::size_t rowCount_ = 0;

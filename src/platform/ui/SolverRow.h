@@ -95,6 +95,41 @@ class Column {
   std::unique_ptr<absl::flat_hash_set<std::uint32_t>> large_;
 };
 
+// A map whose values stay where they are: pointers to them hold while it grows, and growing moves
+// keys and addresses alone, never reading the values.
+template <class K, class V>
+class StableMap {
+ public:
+  std::size_t size() const { return map_.size(); }
+  bool contains(const K& key) const { return map_.contains(key); }
+  V* find(const K& key) const {
+    const auto it = map_.find(key);
+    return it == map_.end() ? nullptr : it->second.get();
+  }
+  V& at(const K& key) const { return *map_.at(key); }
+  V& operator[](const K& key) {
+    std::unique_ptr<V>& value = map_[key];
+    if (value == nullptr) value = std::make_unique<V>();
+    return *value;
+  }
+  V& insert(const K& key, V&& value) {
+    std::unique_ptr<V>& stored = map_[key];
+    stored = std::make_unique<V>(std::move(value));
+    return *stored;
+  }
+  // The value, moved out, and its key gone.
+  V take(const K& key) {
+    const auto it = map_.find(key);
+    V value = std::move(*it->second);
+    map_.erase(it);
+    return value;
+  }
+  void erase(const K& key) { map_.erase(key); }
+
+ private:
+  absl::flat_hash_map<K, std::unique_ptr<V>> map_;
+};
+
 // Per-symbol storage by id, in blocks: growing adds a block and moves nothing already stored.
 template <class T>
 class SymbolTable {
