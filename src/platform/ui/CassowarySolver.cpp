@@ -186,7 +186,7 @@ bool CassowarySolver::addToTableau(Key key, ConstraintInfo& info) {
 }
 
 std::map<CassowarySolver::Variable, double> CassowarySolver::expand(const Expression& expression, double& constant,
-                                                                    std::vector<Variable>* expanded) const {
+                                                                    Expanded* expanded) const {
   std::map<Variable, double> leaves;
   // Defined variables wait, highest rank first, so that each is expanded once with all its weight.
   std::map<std::pair<int, Variable>, double, std::greater<>> waiting;

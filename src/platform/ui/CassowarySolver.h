@@ -11,6 +11,8 @@
 // definition each instead of ever longer rows. Constraints that read a defined variable take its
 // definition into their row. Removals and changes of definitions are optimized once, when a value
 // is next read. Symbols, rows and column entries go when their constraints go; symbol ids are reused.
+#include <absl/container/inlined_vector.h>
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -33,7 +35,7 @@ class CassowarySolver {
   // Σ coefficient × variable + constant, related to zero. A required equality defines, when it
   // can, the first of its terms that may be defined, so callers list preferred subjects first.
   struct Expression {
-    std::vector<Term> terms;
+    absl::InlinedVector<Term, 3> terms;  // a layout constraint names one to three
     double constant = 0;
   };
   enum class Relation { lessOrEqual, equal, greaterOrEqual };
@@ -83,6 +85,7 @@ class CassowarySolver {
     Symbol other;
     double markerCoefficient = 0;
   };
+  using Expanded = absl::InlinedVector<Variable, 2>;
   struct ConstraintInfo {
     Tag tag;
     Expression expression;
@@ -91,8 +94,8 @@ class CassowarySolver {
     // A definition: the variable it gives a value to (0 for a tableau constraint).
     Variable defines = 0;
     // A tableau constraint: the variables its row names, and the defined variables it read.
-    std::vector<Variable> leaves;
-    std::vector<Variable> expanded;
+    absl::InlinedVector<Variable, 3> leaves;
+    Expanded expanded;
   };
   struct BasicRow {
     Symbol symbol;
@@ -136,7 +139,7 @@ class CassowarySolver {
   void forgetIfUnused(Variable variable);
   // The expression with defined variables replaced by their definitions, as variable coefficients.
   std::map<Variable, double> expand(const Expression& expression, double& constant,
-                                    std::vector<Variable>* expanded) const;
+                                    Expanded* expanded) const;
 
   Row createRow(ConstraintInfo& info, Tag& tag);
   Symbol chooseSubject(const Row& row, const Tag& tag) const;
