@@ -43,8 +43,14 @@ LayoutConstraintPtr LayoutConstraint::make(LayoutItem* first, LayoutAttribute fi
   if ((second == nullptr) != (secondAttribute == LayoutAttribute::notAnAttribute)) {
     fatal("A constraint's second item and attribute go together", "LayoutConstraint");
   }
-  return LayoutConstraintPtr(
-      new LayoutConstraint(first, firstAttribute, relation, second, secondAttribute, multiplier, constant));
+  // One allocation for the constraint and its count, through a local class that may call the
+  // private constructor.
+  struct Made : LayoutConstraint {
+    Made(LayoutItem* first, LayoutAttribute firstAttribute, LayoutRelation relation, LayoutItem* second,
+         LayoutAttribute secondAttribute, double multiplier, double constant)
+        : LayoutConstraint(first, firstAttribute, relation, second, secondAttribute, multiplier, constant) {}
+  };
+  return std::make_shared<Made>(first, firstAttribute, relation, second, secondAttribute, multiplier, constant);
 }
 
 LayoutConstraint::LayoutConstraint(LayoutItem* first, LayoutAttribute firstAttribute, LayoutRelation relation,
