@@ -32,8 +32,8 @@ bool lexicographicallyLess(const std::vector<double>& a, const std::vector<doubl
   return false;
 }
 
-template <class T>
-void eraseOne(std::vector<T>& values, const T& value) {
+template <class Values, class T>
+void eraseOne(Values& values, const T& value) {
   const auto it = std::find(values.begin(), values.end(), value);
   if (it == values.end()) return;
   *it = values.back();
@@ -143,7 +143,7 @@ bool CassowarySolver::mayDefine(Variable variable, const Expression& expression)
     return std::any_of(expression.terms.begin(), expression.terms.end(),
                        [&](const Term& term) { return term.variable == candidate; });
   };
-  std::vector<Variable> pending = info.dependents;
+  std::vector<Variable> pending(info.dependents.begin(), info.dependents.end());
   int visited = 0;
   while (!pending.empty()) {
     const Variable dependent = pending.back();
@@ -402,7 +402,7 @@ void CassowarySolver::removeFromTableau(Key key, ConstraintInfo& info) {
 // Tableau constraints that read a definition are taken out around a change of it, then put back.
 std::vector<CassowarySolver::Taken> CassowarySolver::takeReaders(Variable variable) {
   std::vector<Taken> taken;
-  const std::vector<Key> readers = variables_.at(variable).readers;
+  const auto readers = variables_.at(variable).readers;
   for (const Key reader : readers) {
     ConstraintInfo info = constraints_.take(reader);
     removeFromTableau(reader, info);

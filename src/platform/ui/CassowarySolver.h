@@ -110,8 +110,8 @@ class CassowarySolver {
     int uses = 0;                // tableau constraints naming it
     int references = 0;          // definitions whose right side names it
     int rank = 0;                // defined: above every defined variable its definition reads
-    std::vector<Variable> dependents;  // defined variables whose definitions name it
-    std::vector<Key> readers;    // tableau constraints that took its definition into their rows
+    absl::InlinedVector<Variable, 1> dependents;  // defined variables whose definitions name it
+    absl::InlinedVector<Key, 1> readers;  // tableau constraints that took its definition into their rows
   };
   struct Level {
     solver::ObjectiveRow row;
