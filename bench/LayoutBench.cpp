@@ -1,6 +1,7 @@
 // Layout at window scale, in one run:
 // - full solve (activation and first layout) of forms of 1,000 and 5,000 views (rows of a label and
-//   a field), flat in one view and with each row in a container view;
+//   a field), flat in one view (the two sizes in turn, 15 rounds, medians) and with each row in a
+//   container view;
 // - a re-solve after changing one constant;
 // - table-cell churn: a row view with a label and a field (9 constraints) added, laid out and
 //   removed, in windows of 1,000 and 5,000 views, solved in the window's engine and in the row's
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/StackView.h"
@@ -109,17 +111,36 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+// One full solve of a fresh form, in milliseconds.
+double solveOnce(int views, bool containers) {
+  Form form = buildForm(views, containers);
+  const auto start = std::chrono::steady_clock::now();
+  LayoutConstraint::activate(form.constraints);
+  form.root->layoutSubtreeIfNeeded();
+  const double elapsed = millisecondsSince(start);
+  if (form.lastField->frame().height() != 22) std::printf("unexpected layout\n");
+  return elapsed;
+}
+
 double fullSolve(int views, bool containers, int rounds) {
+  solveOnce(views, containers);  // warms up
   std::vector<double> times;
-  for (int round = -1; round < rounds; ++round) {  // the first round warms up
-    Form form = buildForm(views, containers);
-    const auto start = std::chrono::steady_clock::now();
-    LayoutConstraint::activate(form.constraints);
-    form.root->layoutSubtreeIfNeeded();
-    if (round >= 0) times.push_back(millisecondsSince(start));
-    if (form.lastField->frame().height() != 22) std::printf("unexpected layout\n");
-  }
+  for (int round = 0; round < rounds; ++round) times.push_back(solveOnce(views, containers));
   return median(times);
+}
+
+// Two form sizes solved in turn, round after round, so that a change in the machine's load falls on
+// both alike; the median of each.
+std::pair<double, double> fullSolvesInTurn(int small, int large, int rounds) {
+  solveOnce(small, false);
+  solveOnce(large, false);
+  std::vector<double> smallTimes;
+  std::vector<double> largeTimes;
+  for (int round = 0; round < rounds; ++round) {
+    smallTimes.push_back(solveOnce(small, false));
+    largeTimes.push_back(solveOnce(large, false));
+  }
+  return {median(smallTimes), median(largeTimes)};
 }
 
 double resolve() {
@@ -230,9 +251,8 @@ int main(int argc, char** argv) {
     std::printf("full solve of %d views: %.1f ms\n", views, fullSolve(views, containers, 5));
     return 0;
   }
-  const double flat1000 = fullSolve(1000, false, 3);
+  const auto [flat1000, flat5000] = fullSolvesInTurn(1000, 5000, 15);
   std::printf("full solve, flat form of 1,000 views: %.1f ms\n", flat1000);
-  const double flat5000 = fullSolve(5000, false, 3);
   std::printf("full solve, flat form of 5,000 views: %.1f ms\n", flat5000);
   std::printf("full solve, 1,000 views in row containers: %.1f ms\n", fullSolve(1000, true, 3));
   std::printf("full solve, 5,000 views in row containers: %.1f ms\n", fullSolve(5000, true, 3));
