@@ -583,16 +583,14 @@ void CassowarySolver::optimizeLevels() {
 // The lowest-numbered symbol that lowers the highest level it weighs on (Bland's rule per level),
 // from the symbols each level keeps as lowering it.
 solver::Symbol CassowarySolver::levelEnteringSymbol() const {
-  std::vector<const Level*> higher;
-  for (const auto& [priority, level] : levels_) {
-    for (const auto& [id, type] : level.row.lowering()) {
+  for (auto level = levels_.begin(); level != levels_.end(); ++level) {
+    for (const auto& [id, type] : level->second.row.lowering()) {
       const Symbol candidate{id, type};
-      const bool weighsHigher = std::any_of(higher.begin(), higher.end(), [&](const Level* above) {
-        return !nearZero(above->row.coefficientFor(candidate));
+      const bool weighsHigher = std::any_of(levels_.begin(), level, [&](const auto& above) {
+        return !nearZero(above.second.row.coefficientFor(candidate));
       });
       if (!weighsHigher) return candidate;
     }
-    higher.push_back(&level);
   }
   return Symbol{};
 }
@@ -741,7 +739,7 @@ double CassowarySolver::value(Variable variable, double otherwise) const {
   if (found == nullptr) return otherwise;
   if (found->definition == nullptr) return tableauValue(*found);
   // Definitions read definitions: evaluated depth first, each once per generation.
-  std::vector<Variable> pending{variable};
+  absl::InlinedVector<Variable, 8> pending{variable};
   while (!pending.empty()) {
     const Variable current = pending.back();
     const VariableInfo& info = variables_.at(current);
