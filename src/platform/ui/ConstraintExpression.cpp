@@ -1,5 +1,7 @@
 #include "platform/ui/ConstraintExpression.h"
 
+#include <absl/container/inlined_vector.h>
+
 #include <algorithm>
 
 #include "platform/core/Log.h"
@@ -102,7 +104,7 @@ class Builder {
   }
 
   View* space_;
-  std::vector<ItemTerm> terms_;
+  absl::InlinedVector<ItemTerm, 6> terms_;  // a position down a few views, a size
   ConstraintExpression result_;
 };
 
