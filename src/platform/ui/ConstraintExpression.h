@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/ui/CassowarySolver.h"
+#include "platform/ui/LayoutConstraint.h"
 
 namespace pellora::platform {
 
@@ -15,7 +16,7 @@ struct ConstraintExpression {
   CassowarySolver::Expression expression;
   CassowarySolver::Relation relation = CassowarySolver::Relation::equal;
   // The items whose variables the expression reads, each once.
-  std::vector<LayoutItem*> items;
+  SolverItems items;
 };
 
 ConstraintExpression expressionFor(const LayoutConstraint& constraint, View* space);

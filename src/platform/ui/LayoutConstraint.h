@@ -3,6 +3,8 @@
 //   first.firstAttribute  (relation)  multiplier × second.secondAttribute + constant
 // Active constraints are installed on the nearest common ancestor of their items and solved
 // together; items are not owned (a constraint whose item goes away is deactivated).
+#include <absl/container/inlined_vector.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,9 @@ namespace pellora::platform {
 
 class LayoutItem;
 class View;
+
+// The items a constraint's solver expression reads: one or two.
+using SolverItems = absl::InlinedVector<LayoutItem*, 2>;
 
 class LayoutConstraint : public std::enable_shared_from_this<LayoutConstraint> {
  public:
@@ -81,7 +86,7 @@ class LayoutConstraint : public std::enable_shared_from_this<LayoutConstraint> {
   // Kept by the layout engine while the constraint is in the solver.
   View* space_ = nullptr;
   bool inSolver_ = false;
-  std::vector<LayoutItem*> solverItems_;
+  SolverItems solverItems_;
 };
 
 }  // namespace pellora::platform

@@ -163,7 +163,7 @@ void LayoutEngine::removeFromSolver(LayoutConstraint& constraint) {
   solver_.removeConstraint(&constraint);
   constraint.inSolver_ = false;
   if (constraint.kind() != Kind::autoresizingMask) ++generation_;
-  const std::vector<LayoutItem*> items = std::move(constraint.solverItems_);
+  const SolverItems items = std::move(constraint.solverItems_);
   constraint.solverItems_.clear();
   for (LayoutItem* item : items) release(item, constraint);
   retryBrokenConstraints();
@@ -205,7 +205,7 @@ void LayoutEngine::constantChanged(LayoutConstraint& constraint) {
   if (solver_.changeConstant(&constraint, constant)) return;
   // The solver dropped it: it contradicts the required constraints with its new constant.
   constraint.inSolver_ = false;
-  const std::vector<LayoutItem*> items = std::move(constraint.solverItems_);
+  const SolverItems items = std::move(constraint.solverItems_);
   constraint.solverItems_.clear();
   for (LayoutItem* item : items) release(item, constraint);
   markBroken(constraint);
@@ -217,7 +217,7 @@ void LayoutEngine::priorityChanged(LayoutConstraint& constraint) {
   solver_.removeConstraint(&constraint);
   if (!solver_.addConstraint(&constraint, built.expression, built.relation, solverPriority(constraint))) {
     constraint.inSolver_ = false;
-    const std::vector<LayoutItem*> items = std::move(constraint.solverItems_);
+    const SolverItems items = std::move(constraint.solverItems_);
     constraint.solverItems_.clear();
     for (LayoutItem* item : items) release(item, constraint);
     markBroken(constraint);
