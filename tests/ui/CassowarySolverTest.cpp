@@ -294,3 +294,42 @@ TEST(CassowarySolver, DuplicatedRequiredEqualitiesKeepHolding) {
     }
   }
 }
+
+// A form's labels share one width: each label's width is defined by the first's, and each wants its
+// own text's width, hugging weakly and resisting compression strongly. The shared width settles on
+// the widest text, and follows it down as labels go in any order. Hundreds of rows name the
+// shared width's symbols, and the tableau outgrows its first blocks of symbols.
+TEST(CassowarySolver, ASharedWidthFollowsTheWidestOfManyLabels) {
+  constexpr int labels = 600;
+  const CassowarySolver::Variable shared = 1;
+  auto width = [](int label) { return static_cast<CassowarySolver::Variable>(2 + label); };
+  auto text = [](int label) { return 60.0 + (label * 37) % 41; };
+  std::vector<int> keys(3 * labels);
+  auto key = [&](int label, int which) { return static_cast<const void*>(&keys[static_cast<std::size_t>(3 * label + which)]); };
+  CassowarySolver solver;
+  for (int label = 0; label < labels; ++label) {
+    ASSERT_TRUE(solver.addConstraint(key(label, 0), difference(width(label), shared, 0), Relation::equal, 1000));
+    ASSERT_TRUE(solver.addConstraint(key(label, 1), difference(width(label), 0, text(label)), Relation::lessOrEqual, 250));
+    ASSERT_TRUE(solver.addConstraint(key(label, 2), difference(width(label), 0, text(label)), Relation::greaterOrEqual, 750));
+  }
+  EXPECT_DOUBLE_EQ(solver.value(shared), 100);
+  EXPECT_DOUBLE_EQ(solver.value(width(labels - 1)), 100);
+  EXPECT_GT(solver.footprint().symbols, 1024u);
+
+  std::vector<int> order(labels);
+  for (int label = 0; label < labels; ++label) order[static_cast<std::size_t>(label)] = label;
+  std::shuffle(order.begin(), order.end(), std::mt19937(3));
+  std::vector<int> left = order;
+  for (const int label : order) {
+    for (int which = 0; which < 3; ++which) solver.removeConstraint(key(label, which));
+    left.erase(std::find(left.begin(), left.end(), label));
+    if (left.empty() || left.size() % 50 != 0) continue;
+    double widest = 0;
+    for (const int kept : left) widest = std::max(widest, text(kept));
+    ASSERT_NEAR(solver.value(shared), widest, 1e-9) << left.size() << " labels left";
+  }
+  const auto footprint = solver.footprint();
+  EXPECT_EQ(footprint.symbols, 0u);
+  EXPECT_EQ(footprint.rows, 0u);
+  EXPECT_FALSE(solver.contains(shared));
+}
