@@ -11,6 +11,9 @@
 // definition each instead of ever longer rows. Constraints that read a defined variable take its
 // definition into their row. Removals and changes of definitions are optimized once, when a value
 // is next read. Symbols, rows and column entries go when their constraints go; symbol ids are reused.
+// A level's objective names every error symbol of its level, so it is hashed: a change costs what
+// the changing row holds. Where the column index could choose (which row leaves, which infeasible
+// row goes first), the choice is by symbol id, so a solve does not depend on the index's layout.
 #include <absl/container/inlined_vector.h>
 
 #include <cstdint>

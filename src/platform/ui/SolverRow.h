@@ -1,6 +1,7 @@
 #pragma once
-// One row of the simplex tableau: a constant plus the coefficients of the symbols it names (only
-// those), kept sorted by symbol id.
+// The constraint solver's storage: a row of the simplex tableau (a constant plus the coefficients of
+// the symbols it names, only those, kept sorted by symbol id), the column index, a level's objective
+// and the tables the solver keeps by key and by symbol id.
 // Internal to the constraint solver.
 #include <absl/container/flat_hash_map.h>
 #include <absl/container/flat_hash_set.h>
