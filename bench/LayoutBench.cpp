@@ -251,6 +251,12 @@ int main(int argc, char** argv) {
     std::printf("full solve of %d views: %.1f ms\n", views, fullSolve(views, containers, 5));
     return 0;
   }
+  // "layout_bench ratio": only the flat forms solved in turn, and their ratio.
+  if (argc >= 2 && std::string(argv[1]) == "ratio") {
+    const auto [small, large] = fullSolvesInTurn(1000, 5000, 15);
+    std::printf("1,000 views: %.2f ms, 5,000 views: %.2f ms\nratio=%.2f\n", small, large, large / small);
+    return 0;
+  }
   const auto [flat1000, flat5000] = fullSolvesInTurn(1000, 5000, 15);
   std::printf("full solve, flat form of 1,000 views: %.1f ms\n", flat1000);
   std::printf("full solve, flat form of 5,000 views: %.1f ms\n", flat5000);

@@ -96,6 +96,16 @@ class Column {
   std::unique_ptr<absl::flat_hash_set<std::uint32_t>> large_;
 };
 
+// Keys made in order (variables counted up view by view, constraints allocated one after another)
+// hash to neighbouring slots, so a form's keys, added and read in the order they were made, walk
+// the table instead of missing the cache at every step. The low bits vary from key to key, so
+// neighbours are still told apart by their control bytes.
+struct OrderedKeyHash {
+  std::size_t operator()(std::uint64_t key) const { return spread(key); }
+  std::size_t operator()(const void* key) const { return spread(reinterpret_cast<std::uintptr_t>(key) >> 4); }
+  static std::size_t spread(std::uint64_t key) { return static_cast<std::size_t>((key << 7) | (key & 0x7f)); }
+};
+
 // A map whose values stay where they are: pointers to them hold while it grows, and growing moves
 // keys and addresses alone, never reading the values.
 template <class K, class V>
@@ -128,7 +138,7 @@ class StableMap {
   void erase(const K& key) { map_.erase(key); }
 
  private:
-  absl::flat_hash_map<K, std::unique_ptr<V>> map_;
+  absl::flat_hash_map<K, std::unique_ptr<V>, OrderedKeyHash> map_;
 };
 
 // Per-symbol storage by id, in blocks: growing adds a block and moves nothing already stored.
