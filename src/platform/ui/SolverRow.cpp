@@ -118,7 +118,7 @@ void Column::insert(std::uint32_t id) {
     return;
   }
   if (large_ == nullptr) {
-    large_ = std::make_unique<absl::flat_hash_set<std::uint32_t>>(inline_, inline_ + size_);
+    large_ = std::make_unique<absl::flat_hash_set<std::uint32_t, OrderedKeyHash>>(inline_, inline_ + size_);
   }
   if (large_->insert(id).second) ++size_;
 }

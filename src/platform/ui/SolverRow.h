@@ -67,6 +67,17 @@ class Row {
   std::vector<Cell> cells_;
 };
 
+// Keys made in order (variables counted up view by view, constraints allocated one after another,
+// symbol ids handed out as constraints come)
+// hash to neighbouring slots, so a form's keys, added and read in the order they were made, walk
+// the table instead of missing the cache at every step. The low bits vary from key to key, so
+// neighbours are still told apart by their control bytes.
+struct OrderedKeyHash {
+  std::size_t operator()(std::uint64_t key) const { return spread(key); }
+  std::size_t operator()(const void* key) const { return spread(reinterpret_cast<std::uintptr_t>(key) >> 4); }
+  static std::size_t spread(std::uint64_t key) { return static_cast<std::size_t>((key << 7) | (key & 0x7f)); }
+};
+
 // The basic rows (by symbol id) whose rows name one symbol. Most symbols are in a row or two and
 // keep them inline; a few (a width a whole form shares) are in thousands and keep a hashed set.
 // Walked in no fixed order: whatever reads a column picks by id where a choice is to be made.
@@ -93,17 +104,7 @@ class Column {
   static constexpr std::uint32_t inlineCapacity = 3;
   std::uint32_t size_ = 0;
   std::uint32_t inline_[inlineCapacity] = {};
-  std::unique_ptr<absl::flat_hash_set<std::uint32_t>> large_;
-};
-
-// Keys made in order (variables counted up view by view, constraints allocated one after another)
-// hash to neighbouring slots, so a form's keys, added and read in the order they were made, walk
-// the table instead of missing the cache at every step. The low bits vary from key to key, so
-// neighbours are still told apart by their control bytes.
-struct OrderedKeyHash {
-  std::size_t operator()(std::uint64_t key) const { return spread(key); }
-  std::size_t operator()(const void* key) const { return spread(reinterpret_cast<std::uintptr_t>(key) >> 4); }
-  static std::size_t spread(std::uint64_t key) { return static_cast<std::size_t>((key << 7) | (key & 0x7f)); }
+  std::unique_ptr<absl::flat_hash_set<std::uint32_t, OrderedKeyHash>> large_;
 };
 
 // A map whose values stay where they are: pointers to them hold while it grows, and growing moves
@@ -174,7 +175,7 @@ class ObjectiveRow {
   bool substitute(Symbol symbol, const Row& row);
 
  private:
-  absl::flat_hash_map<std::uint32_t, Cell> cells_;
+  absl::flat_hash_map<std::uint32_t, Cell, OrderedKeyHash> cells_;
   std::map<std::uint32_t, SymbolType> lowering_;
 };
 
