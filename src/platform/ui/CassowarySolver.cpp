@@ -185,24 +185,45 @@ bool CassowarySolver::addToTableau(Key key, ConstraintInfo& info) {
   return true;
 }
 
-std::map<CassowarySolver::Variable, double> CassowarySolver::expand(const Expression& expression, double& constant,
-                                                                    Expanded* expanded) const {
-  std::map<Variable, double> leaves;
+CassowarySolver::Leaves CassowarySolver::expand(const Expression& expression, double& constant,
+                                                Expanded* expanded) const {
+  Leaves leaves;
   // Defined variables wait, highest rank first, so that each is expanded once with all its weight.
-  std::map<std::pair<int, Variable>, double, std::greater<>> waiting;
+  // Both lists stay short: a definition reads one to three variables.
+  struct Waiting {
+    int rank;
+    Variable variable;
+    double coefficient;
+  };
+  absl::InlinedVector<Waiting, 4> waiting;
   auto take = [&](Variable variable, double coefficient) {
     const VariableInfo* found = variables_.find(variable);
     if (found == nullptr || found->definition == nullptr) {
-      leaves[variable] += coefficient;
+      const auto leaf = std::find_if(leaves.begin(), leaves.end(), [&](const auto& l) { return l.first == variable; });
+      if (leaf != leaves.end()) {
+        leaf->second += coefficient;
+      } else {
+        leaves.emplace_back(variable, coefficient);
+      }
     } else {
-      waiting[{found->rank, variable}] += coefficient;
+      const auto held =
+          std::find_if(waiting.begin(), waiting.end(), [&](const Waiting& w) { return w.variable == variable; });
+      if (held != waiting.end()) {
+        held->coefficient += coefficient;
+      } else {
+        waiting.push_back({found->rank, variable, coefficient});
+      }
     }
   };
   for (const Term& term : expression.terms) take(term.variable, term.coefficient);
   while (!waiting.empty()) {
-    const auto [rankAndVariable, coefficient] = *waiting.begin();
-    waiting.erase(waiting.begin());
-    const Variable variable = rankAndVariable.second;
+    const auto highest = std::max_element(waiting.begin(), waiting.end(), [](const Waiting& a, const Waiting& b) {
+      return std::pair(a.rank, a.variable) < std::pair(b.rank, b.variable);
+    });
+    const Variable variable = highest->variable;
+    const double coefficient = highest->coefficient;
+    *highest = waiting.back();
+    waiting.pop_back();
     if (expanded != nullptr) expanded->push_back(variable);
     const ConstraintInfo& definition = *variables_.at(variable).definition;
     const double factor = -coefficient / ownCoefficient(definition.expression, variable);
@@ -211,15 +232,17 @@ std::map<CassowarySolver::Variable, double> CassowarySolver::expand(const Expres
       if (term.variable != variable) take(term.variable, factor * term.coefficient);
     }
   }
+  std::sort(leaves.begin(), leaves.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   return leaves;
 }
 
 CassowarySolver::Row CassowarySolver::createRow(ConstraintInfo& info, Tag& tag) {
   double constant = info.expression.constant;
-  const std::map<Variable, double> leaves = expand(info.expression, constant, &info.expanded);
+  const Leaves leaves = expand(info.expression, constant, &info.expanded);
   std::sort(info.expanded.begin(), info.expanded.end());
   info.expanded.erase(std::unique(info.expanded.begin(), info.expanded.end()), info.expanded.end());
   Row row(constant);
+  row.reserve(leaves.size() + 2);  // its variables, a marker and an error
   for (const auto& [variable, coefficient] : leaves) {
     if (nearZero(coefficient)) continue;
     VariableInfo& leaf = variables_[variable];

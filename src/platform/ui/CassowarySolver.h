@@ -140,9 +140,10 @@ class CassowarySolver {
   // Adds the constraints again; false when a required one no longer fits (the others are added).
   bool putBack(const std::vector<Taken>& taken, std::vector<Key>* added);
   void forgetIfUnused(Variable variable);
-  // The expression with defined variables replaced by their definitions, as variable coefficients.
-  std::map<Variable, double> expand(const Expression& expression, double& constant,
-                                    Expanded* expanded) const;
+  // The expression with defined variables replaced by their definitions, as variable coefficients
+  // in variable order.
+  using Leaves = absl::InlinedVector<std::pair<Variable, double>, 4>;
+  Leaves expand(const Expression& expression, double& constant, Expanded* expanded) const;
 
   Row createRow(ConstraintInfo& info, Tag& tag);
   Symbol chooseSubject(const Row& row, const Tag& tag) const;

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace pellora::platform::solver {
@@ -47,6 +49,7 @@ class Row {
   const std::vector<Cell>& cells() const { return cells_; }
   double coefficientFor(Symbol symbol) const;
   double add(double value) { return constant_ += value; }
+  void reserve(std::size_t cells) { cells_.reserve(cells); }
 
   // Adds coefficient × symbol; a coefficient that cancels out drops the cell.
   void insert(Symbol symbol, double coefficient, RowChanges& changes);
@@ -107,39 +110,97 @@ class Column {
   std::unique_ptr<absl::flat_hash_set<std::uint32_t, OrderedKeyHash>> large_;
 };
 
+// Records of one kind made and dropped one at a time: kept in blocks well under the allocator's
+// mmap threshold, handed out in address order and reused once dropped, so a form's records sit
+// together in the order they were made and cost no call to the allocator each.
+template <class V>
+class RecordPool {
+ public:
+  RecordPool() = default;
+  RecordPool(const RecordPool&) = delete;
+  RecordPool& operator=(const RecordPool&) = delete;
+
+  template <class... Args>
+  V* make(Args&&... args) {
+    if (free_ == nullptr) grow();
+    Slot* slot = free_;
+    free_ = slot->next;
+    return new (slot->storage) V(std::forward<Args>(args)...);
+  }
+  void release(V* value) {
+    value->~V();
+    Slot* slot = reinterpret_cast<Slot*>(value);
+    slot->next = free_;
+    free_ = slot;
+  }
+
+ private:
+  union Slot {
+    Slot* next;
+    alignas(V) unsigned char storage[sizeof(V)];
+  };
+  static constexpr std::size_t blockRecords = 16384 / sizeof(Slot) > 0 ? 16384 / sizeof(Slot) : 1;
+
+  void grow() {
+    blocks_.push_back(std::unique_ptr<Slot[]>(new Slot[blockRecords]));
+    Slot* block = blocks_.back().get();
+    for (std::size_t i = 0; i + 1 < blockRecords; ++i) block[i].next = &block[i + 1];
+    block[blockRecords - 1].next = free_;
+    free_ = block;
+  }
+
+  std::vector<std::unique_ptr<Slot[]>> blocks_;
+  Slot* free_ = nullptr;
+};
+
 // A map whose values stay where they are: pointers to them hold while it grows, and growing moves
 // keys and addresses alone, never reading the values.
 template <class K, class V>
 class StableMap {
  public:
+  StableMap() = default;
+  StableMap(const StableMap&) = delete;
+  StableMap& operator=(const StableMap&) = delete;
+  ~StableMap() {
+    for (const auto& [key, value] : map_) pool_.release(value);
+  }
+
   std::size_t size() const { return map_.size(); }
   bool contains(const K& key) const { return map_.contains(key); }
   V* find(const K& key) const {
     const auto it = map_.find(key);
-    return it == map_.end() ? nullptr : it->second.get();
+    return it == map_.end() ? nullptr : it->second;
   }
   V& at(const K& key) const { return *map_.at(key); }
   V& operator[](const K& key) {
-    std::unique_ptr<V>& value = map_[key];
-    if (value == nullptr) value = std::make_unique<V>();
+    V*& value = map_[key];
+    if (value == nullptr) value = pool_.make();
     return *value;
   }
   V& insert(const K& key, V&& value) {
-    std::unique_ptr<V>& stored = map_[key];
-    stored = std::make_unique<V>(std::move(value));
+    V*& stored = map_[key];
+    if (stored != nullptr) pool_.release(stored);
+    stored = pool_.make(std::move(value));
     return *stored;
   }
   // The value, moved out, and its key gone.
   V take(const K& key) {
     const auto it = map_.find(key);
     V value = std::move(*it->second);
+    pool_.release(it->second);
     map_.erase(it);
     return value;
   }
-  void erase(const K& key) { map_.erase(key); }
+  void erase(const K& key) {
+    const auto it = map_.find(key);
+    if (it == map_.end()) return;
+    pool_.release(it->second);
+    map_.erase(it);
+  }
 
  private:
-  absl::flat_hash_map<K, std::unique_ptr<V>, OrderedKeyHash> map_;
+  RecordPool<V> pool_;
+  absl::flat_hash_map<K, V*, OrderedKeyHash> map_;
 };
 
 // Per-symbol storage by id, in blocks: growing adds a block and moves nothing already stored.
