@@ -63,7 +63,11 @@ class CassowarySolver::ColumnUpdater : public solver::RowChanges {
 };
 
 CassowarySolver::CassowarySolver() = default;
-CassowarySolver::~CassowarySolver() = default;
+CassowarySolver::~CassowarySolver() {
+  for (std::uint32_t id = 1; id < nextId_; ++id) {
+    if (rows_[id] != nullptr) rowPool_.release(rows_[id]);
+  }
+}
 
 CassowarySolver::Symbol CassowarySolver::newSymbol(SymbolType type) {
   std::uint32_t id;
@@ -540,13 +544,19 @@ void CassowarySolver::applyShift(const Tag& tag, double delta, bool& contradicti
 
 void CassowarySolver::insertRow(Symbol basic, Row row) {
   for (const solver::Cell& cell : row.cells()) columns_[cell.symbol.id].insert(basic.id);
-  if (rows_[basic.id] == nullptr) ++rowCount_;
-  rows_[basic.id] = std::make_unique<BasicRow>(BasicRow{basic, std::move(row)});
+  BasicRow*& stored = rows_[basic.id];
+  if (stored == nullptr) {
+    ++rowCount_;
+    stored = rowPool_.make(BasicRow{basic, std::move(row)});
+  } else {
+    *stored = BasicRow{basic, std::move(row)};
+  }
 }
 
 CassowarySolver::Row CassowarySolver::takeRow(std::uint32_t basicId) {
   Row row = std::move(rows_[basicId]->row);
-  rows_[basicId].reset();
+  rowPool_.release(rows_[basicId]);
+  rows_[basicId] = nullptr;
   --rowCount_;
   for (const solver::Cell& cell : row.cells()) columns_[cell.symbol.id].erase(basicId);
   return row;
@@ -574,7 +584,7 @@ void CassowarySolver::pivot(std::uint32_t leavingId, Symbol entering) {
 }
 
 CassowarySolver::BasicRow* CassowarySolver::basicRow(std::uint32_t id) const {
-  return id < rows_.size() ? rows_[id].get() : nullptr;
+  return id < rows_.size() ? rows_[id] : nullptr;
 }
 
 // Optimizing ----------------------------------------------------------------------------------------

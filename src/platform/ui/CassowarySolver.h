@@ -183,7 +183,8 @@ class CassowarySolver {
   solver::StableMap<Key, ConstraintInfo> constraints_;
   solver::StableMap<Variable, VariableInfo> variables_;
   // By symbol id: the row of each basic symbol, and the basic symbols whose rows name each symbol.
-  solver::SymbolTable<std::unique_ptr<BasicRow>> rows_;
+  solver::SymbolTable<BasicRow*> rows_;
+  solver::RecordPool<BasicRow> rowPool_;
   std::size_t rowCount_ = 0;
   solver::SymbolTable<Column> columns_;
   std::vector<std::uint32_t> freeIds_;

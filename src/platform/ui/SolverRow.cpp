@@ -31,7 +31,10 @@ void Row::insert(Symbol symbol, double coefficient, RowChanges& changes) {
 
 void Row::insert(const Row& other, double coefficient, RowChanges& changes) {
   constant_ += other.constant_ * coefficient;
-  std::vector<Cell> merged;
+  // Merged into a buffer kept for the purpose, then copied back: the row keeps its own storage
+  // unless it grows, so a pivot costs no allocation.
+  thread_local std::vector<Cell> merged;
+  merged.clear();
   merged.reserve(cells_.size() + other.cells_.size());
   auto mine = cells_.begin();
   auto theirs = other.cells_.begin();
@@ -56,7 +59,7 @@ void Row::insert(const Row& other, double coefficient, RowChanges& changes) {
       ++theirs;
     }
   }
-  cells_ = std::move(merged);
+  cells_.assign(merged.begin(), merged.end());
 }
 
 void Row::remove(Symbol symbol, RowChanges& changes) {
