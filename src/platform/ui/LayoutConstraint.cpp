@@ -57,12 +57,12 @@ LayoutConstraint::LayoutConstraint(LayoutItem* first, LayoutAttribute firstAttri
                                    LayoutItem* second, LayoutAttribute secondAttribute, double multiplier,
                                    double constant)
     : first_(first),
-      firstAttribute_(firstAttribute),
-      relation_(relation),
       second_(second),
-      secondAttribute_(secondAttribute),
       multiplier_(multiplier),
-      constant_(constant) {
+      constant_(constant),
+      firstAttribute_(firstAttribute),
+      secondAttribute_(secondAttribute),
+      relation_(relation) {
   first_->constraintsNaming_.push_back(this);
   if (second_ != nullptr && second_ != first_) second_->constraintsNaming_.push_back(this);
 }
@@ -74,6 +74,21 @@ LayoutConstraint::~LayoutConstraint() {
     auto& list = item->constraintsNaming_;
     const auto found = std::find(list.rbegin(), list.rend(), this);
     if (found != list.rend()) list.erase(std::next(found).base());
+  }
+}
+
+const std::string& LayoutConstraint::identifier() const {
+  static const std::string none;
+  return identifier_ != nullptr ? *identifier_ : none;
+}
+
+void LayoutConstraint::setIdentifier(std::string identifier) {
+  if (identifier.empty()) {
+    identifier_.reset();
+  } else if (identifier_ != nullptr) {
+    *identifier_ = std::move(identifier);
+  } else {
+    identifier_ = std::make_unique<std::string>(std::move(identifier));
   }
 }
 
@@ -151,7 +166,7 @@ void LayoutConstraint::deactivate(const std::vector<LayoutConstraintPtr>& constr
 
 std::string LayoutConstraint::description() const {
   std::string text;
-  if (!identifier_.empty()) text += identifier_ + ": ";
+  if (identifier_ != nullptr) text += *identifier_ + ": ";
   text += (first_ != nullptr ? first_->itemDescription() : "(gone)") + "." + std::string(attributeName(firstAttribute_));
   text += " " + std::string(relationSymbol(relation_)) + " ";
   double shown = constant_;

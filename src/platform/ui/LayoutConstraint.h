@@ -46,8 +46,8 @@ class LayoutConstraint : public std::enable_shared_from_this<LayoutConstraint> {
   LayoutPriority priority() const { return priority_; }
   // Between 1 and 1000. An active constraint cannot move between required (1000) and optional.
   void setPriority(LayoutPriority priority);
-  const std::string& identifier() const { return identifier_; }
-  void setIdentifier(std::string identifier) { identifier_ = std::move(identifier); }
+  const std::string& identifier() const;
+  void setIdentifier(std::string identifier);
 
   bool isActive() const { return active_; }
   // Activating installs the constraint on the nearest common ancestor of its items.
@@ -70,23 +70,26 @@ class LayoutConstraint : public std::enable_shared_from_this<LayoutConstraint> {
                    LayoutAttribute secondAttribute, double multiplier, double constant);
   void itemWillGoAway(LayoutItem* item);
 
+  // Pointers and doubles first, the narrow fields packed at the end: a window holds tens of
+  // thousands of constraints, and a layout pass reads every one.
   LayoutItem* first_;
-  LayoutAttribute firstAttribute_;
-  LayoutRelation relation_;
   LayoutItem* second_;
-  LayoutAttribute secondAttribute_;
   double multiplier_;
   double constant_;
-  LayoutPriority priority_ = layoutPriority::required;
-  std::string identifier_;
-  Kind kind_ = Kind::regular;
-  bool active_ = false;
-  bool broken_ = false;
   View* installedView_ = nullptr;
   // Kept by the layout engine while the constraint is in the solver.
   View* space_ = nullptr;
-  bool inSolver_ = false;
+  // Rarely set, so held apart.
+  std::unique_ptr<std::string> identifier_;
   SolverItems solverItems_;
+  LayoutAttribute firstAttribute_;
+  LayoutAttribute secondAttribute_;
+  LayoutRelation relation_;
+  LayoutPriority priority_ = layoutPriority::required;
+  Kind kind_ = Kind::regular;
+  bool active_ = false;
+  bool broken_ = false;
+  bool inSolver_ = false;
 };
 
 }  // namespace pellora::platform
