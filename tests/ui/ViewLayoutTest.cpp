@@ -486,6 +486,9 @@ TEST_F(ViewLayout, DescribesConstraints) {
   gap->setPriority(750);
   gap->setIdentifier("A.right(B)");
   EXPECT_EQ(gap->description(), "A.right(B): NSView[A].right == NSView[B].left - 8 @750");
+  gap->setIdentifier("");
+  EXPECT_EQ(gap->identifier(), "");
+  EXPECT_EQ(gap->description(), "NSView[A].right == NSView[B].left - 8 @750");
   EXPECT_EQ(a->widthAnchor().constraintEqualTo(b->widthAnchor(), 2, 1)->description(),
             "NSView[A].width == 2 * NSView[B].width + 1");
   EXPECT_EQ(a->heightAnchor().constraintGreaterThanOrEqualToConstant(20)->description(), "NSView[A].height >= 20");
