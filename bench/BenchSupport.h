@@ -1,10 +1,16 @@
 #pragma once
-// Shared by the catalogue benchmarks: wall-clock timing, and a hold on the data coordinator's
-// queue so that the reads each new node queues stay queued (and are then dropped) instead of
-// competing with what is measured.
+// Shared by the catalogue benchmarks: wall-clock timing, a tree of empty photo files to scan, and a
+// hold on the data coordinator's queue so that the reads each new node queues stay queued (and are
+// then dropped) instead of competing with what is measured.
+#include <stdlib.h>
+
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <string>
 
 #include "readers/DataCoordinator.h"
 
@@ -15,6 +21,24 @@ double secondsTaken(Work&& work) {
   const auto start = std::chrono::steady_clock::now();
   work();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A new temporary folder of `folderCount` day folders holding `filesPerFolder` empty files each,
+// named as a camera names them; `name` tells the benchmarks' folders apart.
+inline std::string makeDayFolderTree(const char* name, int folderCount, int filesPerFolder) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (std::string("pellora-") + name + "-XXXXXX")).string();
+  const std::string root = ::mkdtemp(pattern.data());
+  char entry[64];
+  for (int folder = 0; folder < folderCount; ++folder) {
+    std::snprintf(entry, sizeof entry, "/Day %03d", folder);
+    const std::string path = root + entry;
+    std::filesystem::create_directory(path);
+    for (int file = 0; file < filesPerFolder; ++file) {
+      std::snprintf(entry, sizeof entry, "/IMG_%05d.JPG", folder * filesPerFolder + file);
+      std::ofstream(path + entry);
+    }
+  }
+  return root;
 }
 
 class ReadsHeld {

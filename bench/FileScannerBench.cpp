@@ -1,12 +1,9 @@
 // Scans a generated tree of 100,000 files in 1,000 folders with the file scanner (which also makes
 // a node per file and queues its read) and lists it with find(1), best of three runs each after a
 // warm-up. The last line is ratio=<ours/find>; the goal is at most 3.
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <string>
 
@@ -20,22 +17,6 @@ namespace {
 constexpr int folderCount = 1'000;
 constexpr int filesPerFolder = 100;
 constexpr int runs = 3;
-
-std::string makeTree() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "pellora-scan-bench-XXXXXX").string();
-  const std::string root = ::mkdtemp(pattern.data());
-  char name[64];
-  for (int folder = 0; folder < folderCount; ++folder) {
-    std::snprintf(name, sizeof name, "/Day %03d", folder);
-    const std::string path = root + name;
-    std::filesystem::create_directory(path);
-    for (int file = 0; file < filesPerFolder; ++file) {
-      std::snprintf(name, sizeof name, "/IMG_%05d.JPG", folder * filesPerFolder + file);
-      std::ofstream(path + name);
-    }
-  }
-  return root;
-}
 
 void expectAllFiles(size_t found, const char* name) {
   if (found == static_cast<size_t>(folderCount * filesPerFolder)) return;
@@ -74,7 +55,7 @@ double bestOf(Scan&& scan, const std::string& root) {
 }  // namespace
 
 int main() {
-  const std::string root = makeTree();
+  const std::string root = bench::makeDayFolderTree("scan-bench", folderCount, filesPerFolder);
   scanWithFind(root);  // warm the file system's caches
   const double ours = bestOf(scanWithOurs, root);
   const double find = bestOf(scanWithFind, root);

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
@@ -28,22 +27,6 @@ constexpr int folderCount = 100;
 constexpr int filesPerFolder = 100;
 constexpr size_t fileCount = folderCount * filesPerFolder;
 constexpr int runs = 3;
-
-std::string makeTree() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "pellora-engine-bench-XXXXXX").string();
-  const std::string root = ::mkdtemp(pattern.data());
-  char name[64];
-  for (int folder = 0; folder < folderCount; ++folder) {
-    std::snprintf(name, sizeof name, "/Day %03d", folder);
-    const std::string path = root + name;
-    std::filesystem::create_directory(path);
-    for (int file = 0; file < filesPerFolder; ++file) {
-      std::snprintf(name, sizeof name, "/IMG_%05d.JPG", folder * filesPerFolder + file);
-      std::ofstream(path + name);
-    }
-  }
-  return root;
-}
 
 void fail(const char* what) {
   std::fprintf(stderr, "%s\n", what);
@@ -97,7 +80,7 @@ int main() {
   std::string pattern = (std::filesystem::temp_directory_path() / "pellora-engine-bench-defaults-XXXXXX").string();
   const std::string defaultsFolder = ::mkdtemp(pattern.data());
   ::setenv("PELLORA_DEFAULTS", (defaultsFolder + "/defaults.json").c_str(), 1);
-  const std::string root = makeTree();
+  const std::string root = bench::makeDayFolderTree("engine-bench", folderCount, filesPerFolder);
   double ours = std::numeric_limits<double>::infinity();
   double theirs = std::numeric_limits<double>::infinity();
   {
