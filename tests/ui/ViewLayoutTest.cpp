@@ -28,6 +28,10 @@ class ContentView : public View {
     size_ = size;
     invalidateIntrinsicContentSize();
   }
+  void setBaseline(std::optional<double> baseline) {
+    baseline_ = baseline;
+    invalidateIntrinsicContentSize();
+  }
 
  private:
   Size size_;
@@ -199,6 +203,41 @@ TEST_F(ViewLayout, AlignsFirstBaselines) {
   EXPECT_EQ(field->frame(), Rect(88, 10, 100, 22));
   EXPECT_EQ(label->frame(), Rect(0, 12, 80, 20));
   EXPECT_EQ(plain->frame(), Rect(0, 20, 5, 7));
+}
+
+// Baseline constraints read the baseline when they are built; a view whose baseline moves has
+// them rebuilt at the next layout, also those built before another one was added with the new
+// baseline, while a view whose baseline stays has nothing rebuilt.
+TEST_F(ViewLayout, FollowsBaselinesThatMoveAfterTheirConstraintsWereBuilt) {
+  auto flipped = std::make_shared<FlippedView>(Rect(0, 0, 300, 100));
+  auto label = std::make_shared<ContentView>(Size{80, 20}, 15);
+  auto field = std::make_shared<ContentView>(Size{noIntrinsicMetric, 22}, 17);
+  auto note = std::make_shared<ContentView>(Size{40, 20}, 15);
+  for (const auto& view : {label, field, note}) flipped->addSubview(view);
+  LayoutConstraint::activate({
+      field->topAnchor().constraintEqualTo(flipped->topAnchor(), 10),
+      field->leadingAnchor().constraintEqualTo(label->trailingAnchor(), 8),
+      field->widthAnchor().constraintEqualToConstant(100),
+      label->leadingAnchor().constraintEqualTo(flipped->leadingAnchor()),
+      label->firstBaselineAnchor().constraintEqualTo(field->firstBaselineAnchor()),
+  });
+  flipped->layoutSubtreeIfNeeded();
+  EXPECT_EQ(label->frame().minY(), 12);  // 10 + 17 - 15
+
+  label->setBaseline(11);
+  flipped->layoutSubtreeIfNeeded();
+  EXPECT_EQ(label->frame().minY(), 16);
+  field->setSize(Size{noIntrinsicMetric, 22});  // asks for an update, baseline as it was
+  flipped->layoutSubtreeIfNeeded();
+  EXPECT_EQ(label->frame().minY(), 16);
+
+  // The baseline moves, then a second constraint on it is built before the next layout.
+  label->setBaseline(5);
+  LayoutConstraint::activate({note->firstBaselineAnchor().constraintEqualTo(label->firstBaselineAnchor()),
+                              note->leadingAnchor().constraintEqualTo(field->trailingAnchor())});
+  flipped->layoutSubtreeIfNeeded();
+  EXPECT_EQ(label->frame().minY(), 22);  // 10 + 17 - 5
+  EXPECT_EQ(note->frame().minY(), 12);   // its baseline (15) on the label's (27)
 }
 
 TEST_F(ViewLayout, FittingSizeCountsOnlyTheSubtree) {

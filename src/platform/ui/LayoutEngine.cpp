@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/core/MainQueue.h"
@@ -49,10 +51,11 @@ double autoresizingConstant(const LayoutConstraint& constraint, const Rect& fram
   }
 }
 
+bool isBaseline(LayoutAttribute attribute) {
+  return attribute == LayoutAttribute::firstBaseline || attribute == LayoutAttribute::lastBaseline;
+}
+
 bool namesBaselineOf(const LayoutConstraint& constraint, const View& view) {
-  auto isBaseline = [](LayoutAttribute attribute) {
-    return attribute == LayoutAttribute::firstBaseline || attribute == LayoutAttribute::lastBaseline;
-  };
   return (constraint.firstItem() == &view && isBaseline(constraint.firstAttribute())) ||
          (constraint.secondItem() == &view && isBaseline(constraint.secondAttribute()));
 }
@@ -150,6 +153,7 @@ void LayoutEngine::addToSolver(LayoutConstraint& constraint) {
   constraint.inSolver_ = true;
   constraint.broken_ = false;
   if (constraint.kind() != Kind::autoresizingMask) ++generation_;
+  noteBaselines(constraint);
   constraint.solverItems_ = std::move(built.items);
   for (LayoutItem* item : constraint.solverItems_) retain(item, constraint);
 }
@@ -186,6 +190,7 @@ void LayoutEngine::retryBrokenConstraints() {
     broken_.erase(std::remove(broken_.begin(), broken_.end(), constraint), broken_.end());
     constraint->broken_ = false;
     constraint->inSolver_ = true;
+    noteBaselines(*constraint);
     constraint->solverItems_ = std::move(built.items);
     for (LayoutItem* item : constraint->solverItems_) retain(item, *constraint);
   }
@@ -202,7 +207,10 @@ void LayoutEngine::constantChanged(LayoutConstraint& constraint) {
   if (!constraint.inSolver_) return;
   if (constraint.kind() != Kind::autoresizingMask) ++generation_;
   const double constant = expressionFor(constraint, constraint.space_).expression.constant;
-  if (solver_.changeConstant(&constraint, constant)) return;
+  if (solver_.changeConstant(&constraint, constant)) {
+    noteBaselines(constraint);
+    return;
+  }
   // The solver dropped it: it contradicts the required constraints with its new constant.
   constraint.inSolver_ = false;
   const SolverItems items = std::move(constraint.solverItems_);
@@ -215,7 +223,9 @@ void LayoutEngine::priorityChanged(LayoutConstraint& constraint) {
   if (!constraint.inSolver_) return;
   const ConstraintExpression built = expressionFor(constraint, constraint.space_);
   solver_.removeConstraint(&constraint);
-  if (!solver_.addConstraint(&constraint, built.expression, built.relation, solverPriority(constraint))) {
+  if (solver_.addConstraint(&constraint, built.expression, built.relation, solverPriority(constraint))) {
+    noteBaselines(constraint);
+  } else {
     constraint.inSolver_ = false;
     const SolverItems items = std::move(constraint.solverItems_);
     constraint.solverItems_.clear();
@@ -394,7 +404,34 @@ void LayoutEngine::updateContentSizeConstraints(View& view) {
   }
 }
 
+// Constraints on a view's baselines read them when they are built; a view's constraints are rebuilt
+// only when its baselines are no longer those they were built with, so a pass over a large window
+// does not visit every constraint naming every view that asked for an update.
+void LayoutEngine::noteBaselines(const LayoutConstraint& constraint) {
+  for (const auto& [item, attribute] : {std::pair{constraint.firstItem(), constraint.firstAttribute()},
+                                        std::pair{constraint.secondItem(), constraint.secondAttribute()}}) {
+    View* view = item != nullptr && isBaseline(attribute) ? item->asView() : nullptr;
+    if (view == nullptr) continue;
+    const std::optional<double> first = view->firstBaselineOffsetFromTop();
+    const double last = view->lastBaselineOffsetFromBottom();
+    if (!view->baselinesBuilt_) {
+      view->baselinesBuilt_ = true;
+      view->builtFirstBaseline_ = first;
+      view->builtLastBaseline_ = last;
+    } else if (first != view->builtFirstBaseline_ || last != view->builtLastBaseline_) {
+      view->baselinesStale_ = true;
+    }
+  }
+}
+
 void LayoutEngine::refreshBaselineConstraints(View& view) {
+  if (!view.baselinesBuilt_) return;
+  const std::optional<double> first = view.firstBaselineOffsetFromTop();
+  const double last = view.lastBaselineOffsetFromBottom();
+  if (!view.baselinesStale_ && first == view.builtFirstBaseline_ && last == view.builtLastBaseline_) return;
+  view.baselinesStale_ = false;
+  view.builtFirstBaseline_ = first;
+  view.builtLastBaseline_ = last;
   std::vector<LayoutConstraintPtr> affected;
   for (LayoutConstraint* constraint : view.constraintsNaming_) {
     if ((constraint->inSolver_ || constraint->broken_) && namesBaselineOf(*constraint, view)) {

@@ -81,6 +81,7 @@ class LayoutEngine {
   void removeInternal(std::vector<LayoutConstraintPtr>& constraints);
   void updateContentSizeConstraints(View& view);
   void refreshBaselineConstraints(View& view);
+  void noteBaselines(const LayoutConstraint& constraint);
   void retryBrokenConstraints();
   void markBroken(LayoutConstraint& constraint);
   void sync();

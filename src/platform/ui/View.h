@@ -218,28 +218,27 @@ class View : public LayoutItem, public std::enable_shared_from_this<View> {
   void detachFromSuperview();
   void frameDidChange(const Rect& old);
 
+  // What the layout pass reads of every view comes first, next to the layout item's own fields, so
+  // a pass over a large window touches a few cache lines per view; the rest follows.
   View* superview_ = nullptr;
   std::vector<std::shared_ptr<View>> subviews_;
-  Window* window_ = nullptr;  // set on the window's content view only
   Rect frame_;
-  Point boundsOrigin_;
-  std::string identifier_;
-  std::string accessibilityIdentifier_;
-  std::string accessibilityLabel_;
-  std::string toolTip_;
-  bool hidden_ = false;
-  double alpha_ = 1;
-  Rect dirtyRect_;
-  std::optional<ViewLayer> layer_;
-  ViewPeer* peer_ = nullptr;
-  std::weak_ptr<View> nextKeyView_;
-  std::vector<TrackingArea> trackingAreas_;
-  std::optional<Cursor> cursor_;
-  std::shared_ptr<Menu> menu_;
-  std::vector<std::string> draggedTypes_;
-
   bool translatesAutoresizingMask_ = true;
   bool needsLayout_ = true;
+  bool hidden_ = false;
+  bool independentLayout_ = false;
+  bool autoresizingFlipped_ = false;
+  bool needsConstraintUpdate_ = false;
+  // The baselines the solver's constraints on them were built with, while any was; stale once one
+  // was built with others since.
+  bool baselinesBuilt_ = false;
+  bool baselinesStale_ = false;
+  std::optional<double> builtFirstBaseline_;
+  double builtLastBaseline_ = 0;
+  // When the layout engine last set the frame from its solver: the solver's generation (0 for
+  // never, or set by hand since) and the parent's vertical reference then.
+  std::uint64_t placedAt_ = 0;
+  double placedIn_ = 0;
   std::array<LayoutPriority, 2> hugging_{layoutPriority::defaultLow, layoutPriority::defaultLow};
   std::array<LayoutPriority, 2> compression_{layoutPriority::defaultHigh, layoutPriority::defaultHigh};
   std::vector<LayoutConstraintPtr> constraints_;
@@ -247,14 +246,23 @@ class View : public LayoutItem, public std::enable_shared_from_this<View> {
   // Kept by the layout engine.
   std::vector<LayoutConstraintPtr> contentSizeConstraints_;
   std::vector<LayoutConstraintPtr> autoresizingConstraints_;
-  bool autoresizingFlipped_ = false;
-  bool needsConstraintUpdate_ = false;
-  // When the layout engine last set the frame from its solver: the solver's generation (0 for
-  // never, or set by hand since) and the parent's vertical reference then.
-  std::uint64_t placedAt_ = 0;
-  double placedIn_ = 0;
-  bool independentLayout_ = false;
   std::unique_ptr<LayoutEngine> engine_;  // while a layout root that needed one
+
+  Window* window_ = nullptr;  // set on the window's content view only
+  Point boundsOrigin_;
+  double alpha_ = 1;
+  Rect dirtyRect_;
+  ViewPeer* peer_ = nullptr;
+  std::string identifier_;
+  std::string accessibilityIdentifier_;
+  std::string accessibilityLabel_;
+  std::string toolTip_;
+  std::optional<ViewLayer> layer_;
+  std::weak_ptr<View> nextKeyView_;
+  std::vector<TrackingArea> trackingAreas_;
+  std::optional<Cursor> cursor_;
+  std::shared_ptr<Menu> menu_;
+  std::vector<std::string> draggedTypes_;
 };
 
 }  // namespace pellora::platform
