@@ -138,23 +138,21 @@ void Column::erase(std::uint32_t id) {
   }
 }
 
-double ObjectiveRow::coefficientFor(Symbol symbol) const {
-  const auto it = cells_.find(symbol.id);
-  return it != cells_.end() ? it->second.coefficient : 0.0;
+double& ObjectiveRow::cell(std::uint32_t id) {
+  const std::size_t block = id / blockSize;
+  if (block >= blocks_.size()) blocks_.resize(block + 1);
+  if (blocks_[block] == nullptr) blocks_[block] = std::make_unique<double[]>(blockSize);
+  return blocks_[block][id % blockSize];
 }
 
 // The same arithmetic as Row's, cell by cell, so both kinds of row drop the same cancelled cells.
 void ObjectiveRow::insert(Symbol symbol, double coefficient) {
-  const auto [it, added] = cells_.try_emplace(symbol.id, Cell{symbol, 0.0});
-  if (added) {
-    it->second.coefficient = coefficient;
-  } else {
-    it->second.coefficient += coefficient;
-  }
-  if (nearZero(it->second.coefficient)) {
-    cells_.erase(it);
+  double& stored = cell(symbol.id);
+  stored += coefficient;
+  if (nearZero(stored)) {
+    stored = 0;
     lowering_.erase(symbol.id);
-  } else if (symbol.restricted() && it->second.coefficient < 0) {
+  } else if (symbol.restricted() && stored < 0) {
     lowering_.emplace(symbol.id, symbol.type);
   } else {
     lowering_.erase(symbol.id);
@@ -166,15 +164,15 @@ void ObjectiveRow::insert(const Row& other, double coefficient) {
 }
 
 void ObjectiveRow::remove(Symbol symbol) {
-  cells_.erase(symbol.id);
+  if (coefficientFor(symbol) == 0) return;
+  cell(symbol.id) = 0;
   lowering_.erase(symbol.id);
 }
 
 bool ObjectiveRow::substitute(Symbol symbol, const Row& row) {
-  const auto it = cells_.find(symbol.id);
-  if (it == cells_.end()) return false;
-  const double coefficient = it->second.coefficient;
-  cells_.erase(it);
+  const double coefficient = coefficientFor(symbol);
+  if (coefficient == 0) return false;
+  cell(symbol.id) = 0;
   lowering_.erase(symbol.id);
   insert(row, coefficient);
   return true;

@@ -221,12 +221,17 @@ class SymbolTable {
 
 // One priority level's weight: the sum of its error symbols in terms of the parametric symbols. It
 // names every error symbol of its level that is not basic, so it grows with the layout, while each
-// change touches a few of its cells: cells are hashed by symbol id, so a change costs what the
-// changing row holds, not what this one holds. It also keeps, in id order, the restricted symbols
-// whose coefficient is negative (entering one lowers the level).
+// change touches a few of its cells. Symbol ids are small and reused, so cells are kept by id in
+// blocks made as ids reach them: a change costs what the changing row holds, one indexed access a
+// cell, and the row never rehashes as it grows. A cell that cancels out is zero, as an absent one.
+// It also keeps, in id order, the restricted symbols whose coefficient is negative (entering one
+// lowers the level).
 class ObjectiveRow {
  public:
-  double coefficientFor(Symbol symbol) const;
+  double coefficientFor(Symbol symbol) const {
+    const std::size_t block = symbol.id / blockSize;
+    return block < blocks_.size() && blocks_[block] != nullptr ? blocks_[block][symbol.id % blockSize] : 0.0;
+  }
   const std::map<std::uint32_t, SymbolType>& lowering() const { return lowering_; }
 
   void insert(Symbol symbol, double coefficient);
@@ -236,7 +241,10 @@ class ObjectiveRow {
   bool substitute(Symbol symbol, const Row& row);
 
  private:
-  absl::flat_hash_map<std::uint32_t, Cell, OrderedKeyHash> cells_;
+  static constexpr std::size_t blockSize = 1024;
+  double& cell(std::uint32_t id);
+
+  std::vector<std::unique_ptr<double[]>> blocks_;
   std::map<std::uint32_t, SymbolType> lowering_;
 };
 
