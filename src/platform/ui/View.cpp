@@ -71,7 +71,7 @@ View::~View() {
 
 std::string View::itemDescription() const {
   std::string text(className());
-  if (!identifier_.empty()) text += "[" + identifier_ + "]";
+  if (!identifier().empty()) text += "[" + identifier() + "]";
   return text;
 }
 
@@ -205,23 +205,63 @@ Rect View::convertRectFromView(const Rect& rect, const View* view) const {
 
 // Identity and state ----------------------------------------------------------------------------
 
+namespace {
+const std::string noText;
+const std::vector<TrackingArea> noTrackingAreas;
+const std::shared_ptr<Menu> noMenu;
+const std::vector<std::string> noTypes;
+}  // namespace
+
+View::Extras& View::extras() {
+  if (extras_ == nullptr) extras_ = std::make_unique<Extras>();
+  return *extras_;
+}
+
+const std::string& View::identifier() const { return extras_ != nullptr ? extras_->identifier : noText; }
+
+const std::string& View::accessibilityIdentifier() const {
+  return extras_ != nullptr ? extras_->accessibilityIdentifier : noText;
+}
+
+const std::string& View::accessibilityLabel() const { return extras_ != nullptr ? extras_->accessibilityLabel : noText; }
+
+const std::string& View::toolTip() const { return extras_ != nullptr ? extras_->toolTip : noText; }
+
+const std::vector<TrackingArea>& View::trackingAreas() const {
+  return extras_ != nullptr ? extras_->trackingAreas : noTrackingAreas;
+}
+
+void View::removeAllTrackingAreas() {
+  if (extras_ != nullptr) extras_->trackingAreas.clear();
+}
+
+const std::shared_ptr<Menu>& View::menu() const { return extras_ != nullptr ? extras_->menu : noMenu; }
+
+void View::setMenu(std::shared_ptr<Menu> menu) {
+  if (menu != nullptr || extras_ != nullptr) extras().menu = std::move(menu);
+}
+
+const std::vector<std::string>& View::registeredDraggedTypes() const {
+  return extras_ != nullptr ? extras_->draggedTypes : noTypes;
+}
+
 void View::setIdentifier(std::string identifier) {
-  identifier_ = std::move(identifier);
+  extras().identifier = std::move(identifier);
   if (peer_ != nullptr) peer_->propertiesChanged(*this);
 }
 
 void View::setAccessibilityIdentifier(std::string identifier) {
-  accessibilityIdentifier_ = std::move(identifier);
+  extras().accessibilityIdentifier = std::move(identifier);
   if (peer_ != nullptr) peer_->propertiesChanged(*this);
 }
 
 void View::setAccessibilityLabel(std::string label) {
-  accessibilityLabel_ = std::move(label);
+  extras().accessibilityLabel = std::move(label);
   if (peer_ != nullptr) peer_->propertiesChanged(*this);
 }
 
 void View::registerForDraggedTypes(std::vector<std::string> types) {
-  draggedTypes_ = std::move(types);
+  extras().draggedTypes = std::move(types);
   if (peer_ != nullptr) peer_->propertiesChanged(*this);
 }
 
@@ -240,7 +280,7 @@ bool View::isHiddenOrHasHiddenAncestor() const {
 }
 
 void View::setToolTip(std::string toolTip) {
-  toolTip_ = std::move(toolTip);
+  extras().toolTip = std::move(toolTip);
   if (peer_ != nullptr) peer_->propertiesChanged(*this);
 }
 
@@ -269,11 +309,11 @@ void View::setNeedsDisplayInRect(const Rect& rect) {
 void View::draw(const Rect&) {}
 
 void View::setWantsLayer(bool wantsLayer) {
-  if (wantsLayer == layer_.has_value()) return;
+  if (wantsLayer == this->wantsLayer()) return;
   if (wantsLayer) {
-    layer_.emplace();
+    extras().layer.emplace();
   } else {
-    layer_.reset();
+    extras_->layer.reset();
   }
   layerDidChange();
 }
@@ -319,7 +359,9 @@ void View::mouseMoved(const Event& event) {
 }
 
 void View::setNextKeyView(View* view) {
-  nextKeyView_ = view != nullptr ? view->weak_from_this() : std::weak_ptr<View>();
+  if (view != nullptr || extras_ != nullptr) {
+    extras().nextKeyView = view != nullptr ? view->weak_from_this() : std::weak_ptr<View>();
+  }
 }
 
 void View::setCursor(std::optional<Cursor> cursor) {

@@ -65,16 +65,16 @@ class View : public LayoutItem, public std::enable_shared_from_this<View> {
   Rect convertRectToView(const Rect& rect, const View* view) const;
 
   // Identity and state.
-  const std::string& identifier() const { return identifier_; }
+  const std::string& identifier() const;
   void setIdentifier(std::string identifier);
-  const std::string& accessibilityIdentifier() const { return accessibilityIdentifier_; }
+  const std::string& accessibilityIdentifier() const;
   void setAccessibilityIdentifier(std::string identifier);
-  const std::string& accessibilityLabel() const { return accessibilityLabel_; }
+  const std::string& accessibilityLabel() const;
   void setAccessibilityLabel(std::string label);
   bool isHidden() const { return hidden_; }
   void setHidden(bool hidden);
   bool isHiddenOrHasHiddenAncestor() const;
-  const std::string& toolTip() const { return toolTip_; }
+  const std::string& toolTip() const;
   void setToolTip(std::string toolTip);
   double alphaValue() const { return alpha_; }
   void setAlphaValue(double alpha);
@@ -89,9 +89,9 @@ class View : public LayoutItem, public std::enable_shared_from_this<View> {
   virtual void draw(const Rect& dirtyRect);
 
   // Layer properties, kept for the backend; a layer exists while wantsLayer is on.
-  bool wantsLayer() const { return layer_.has_value(); }
+  bool wantsLayer() const { return extras_ != nullptr && extras_->layer.has_value(); }
   void setWantsLayer(bool wantsLayer);
-  ViewLayer* layer() { return layer_ ? &*layer_ : nullptr; }
+  ViewLayer* layer() { return wantsLayer() ? &*extras_->layer : nullptr; }
   // Tells the backend that layer properties changed.
   void layerDidChange();
 
@@ -112,14 +112,14 @@ class View : public LayoutItem, public std::enable_shared_from_this<View> {
   // Whether Tab stops at the view: it takes keys and is shown.
   virtual bool canBecomeKeyView() const { return acceptsFirstResponder() && !isHiddenOrHasHiddenAncestor(); }
   // The view Tab goes to from this one; unset, the window's loop runs top to bottom, left to right.
-  View* nextKeyView() const { return nextKeyView_.lock().get(); }
+  View* nextKeyView() const { return extras_ != nullptr ? extras_->nextKeyView.lock().get() : nullptr; }
   void setNextKeyView(View* view);
 
   // Pointer. The window reports the pointer's moves in tracking areas to their view; entered and
   // exited stay with the view, moves pass on to the superview unless taken.
-  void addTrackingArea(const TrackingArea& area) { trackingAreas_.push_back(area); }
-  void removeAllTrackingAreas() { trackingAreas_.clear(); }
-  const std::vector<TrackingArea>& trackingAreas() const { return trackingAreas_; }
+  void addTrackingArea(const TrackingArea& area) { extras().trackingAreas.push_back(area); }
+  void removeAllTrackingAreas();
+  const std::vector<TrackingArea>& trackingAreas() const;
   // Called when the visible part may have changed (a frame change, a scroll), to renew the areas.
   virtual void updateTrackingAreas() {}
   virtual void mouseEntered(const Event&) {}
@@ -129,15 +129,15 @@ class View : public LayoutItem, public std::enable_shared_from_this<View> {
   std::optional<Cursor> cursor() const { return cursor_; }
   void setCursor(std::optional<Cursor> cursor);
   // The menu a right click (or Ctrl-click) shows; by default the one set.
-  virtual std::shared_ptr<Menu> menuForEvent(const Event&) { return menu_; }
-  const std::shared_ptr<Menu>& menu() const { return menu_; }
-  void setMenu(std::shared_ptr<Menu> menu) { menu_ = std::move(menu); }
+  virtual std::shared_ptr<Menu> menuForEvent(const Event&) { return menu(); }
+  const std::shared_ptr<Menu>& menu() const;
+  void setMenu(std::shared_ptr<Menu> menu);
 
   // Drops. The backend offers a drag to the deepest view under the pointer that registered one of
   // the pasteboard's types (or an ancestor that did).
   void registerForDraggedTypes(std::vector<std::string> types);
   void unregisterDraggedTypes() { registerForDraggedTypes({}); }
-  const std::vector<std::string>& registeredDraggedTypes() const { return draggedTypes_; }
+  const std::vector<std::string>& registeredDraggedTypes() const;
   virtual DragOperation draggingEntered(const DraggingInfo& info) { return draggingUpdated(info); }
   virtual DragOperation draggingUpdated(const DraggingInfo&) { return DragOperation::none; }
   virtual void draggingExited() {}
@@ -253,16 +253,22 @@ class View : public LayoutItem, public std::enable_shared_from_this<View> {
   double alpha_ = 1;
   Rect dirtyRect_;
   ViewPeer* peer_ = nullptr;
-  std::string identifier_;
-  std::string accessibilityIdentifier_;
-  std::string accessibilityLabel_;
-  std::string toolTip_;
-  std::optional<ViewLayer> layer_;
-  std::weak_ptr<View> nextKeyView_;
-  std::vector<TrackingArea> trackingAreas_;
   std::optional<Cursor> cursor_;
-  std::shared_ptr<Menu> menu_;
-  std::vector<std::string> draggedTypes_;
+  // What few views carry, made when first set: a window holds thousands of views and a layout pass
+  // walks them all, so each stays small.
+  struct Extras {
+    std::string identifier;
+    std::string accessibilityIdentifier;
+    std::string accessibilityLabel;
+    std::string toolTip;
+    std::optional<ViewLayer> layer;
+    std::weak_ptr<View> nextKeyView;
+    std::vector<TrackingArea> trackingAreas;
+    std::shared_ptr<Menu> menu;
+    std::vector<std::string> draggedTypes;
+  };
+  Extras& extras();
+  std::unique_ptr<Extras> extras_;
 };
 
 }  // namespace pellora::platform
