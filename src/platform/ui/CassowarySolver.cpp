@@ -147,7 +147,7 @@ bool CassowarySolver::mayDefine(Variable variable, const Expression& expression)
     return std::any_of(expression.terms.begin(), expression.terms.end(),
                        [&](const Term& term) { return term.variable == candidate; });
   };
-  std::vector<Variable> pending(info.dependents.begin(), info.dependents.end());
+  absl::InlinedVector<Variable, 8> pending(info.dependents.begin(), info.dependents.end());
   int visited = 0;
   while (!pending.empty()) {
     const Variable dependent = pending.back();

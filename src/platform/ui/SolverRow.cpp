@@ -4,7 +4,7 @@
 
 namespace pellora::platform::solver {
 
-std::vector<Cell>::iterator Row::find(Symbol symbol) {
+Row::Cells::iterator Row::find(Symbol symbol) {
   return std::lower_bound(cells_.begin(), cells_.end(), symbol.id,
                           [](const Cell& cell, std::uint32_t id) { return cell.symbol.id < id; });
 }

@@ -5,6 +5,7 @@
 // Internal to the constraint solver.
 #include <absl/container/flat_hash_map.h>
 #include <absl/container/flat_hash_set.h>
+#include <absl/container/inlined_vector.h>
 
 #include <cmath>
 #include <cstdint>
@@ -43,10 +44,13 @@ struct RowChanges {
 
 class Row {
  public:
+  // Most rows name a handful of symbols: those are kept inline, with no allocation of their own.
+  using Cells = absl::InlinedVector<Cell, 4>;
+
   explicit Row(double constant = 0) : constant_(constant) {}
 
   double constant() const { return constant_; }
-  const std::vector<Cell>& cells() const { return cells_; }
+  const Cells& cells() const { return cells_; }
   double coefficientFor(Symbol symbol) const;
   double add(double value) { return constant_ += value; }
   void reserve(std::size_t cells) { cells_.reserve(cells); }
@@ -65,9 +69,9 @@ class Row {
   bool substitute(Symbol symbol, const Row& row, RowChanges& changes);
 
  private:
-  std::vector<Cell>::iterator find(Symbol symbol);
+  Cells::iterator find(Symbol symbol);
   double constant_;
-  std::vector<Cell> cells_;
+  Cells cells_;
 };
 
 // Keys made in order (variables counted up view by view, constraints allocated one after another,
