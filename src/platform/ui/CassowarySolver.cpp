@@ -772,15 +772,14 @@ double CassowarySolver::value(Variable variable, double otherwise) const {
   if (found == nullptr) return otherwise;
   if (found->definition == nullptr) return tableauValue(*found);
   // Definitions read definitions: evaluated depth first, each once per generation.
-  absl::InlinedVector<Variable, 8> pending{variable};
+  absl::InlinedVector<std::pair<Variable, const VariableInfo*>, 8> pending{{variable, found}};
   while (!pending.empty()) {
-    const Variable current = pending.back();
-    const VariableInfo& info = variables_.at(current);
-    if (info.cachedAt == generation_) {
+    const auto [current, info] = pending.back();
+    if (info->cachedAt == generation_) {
       pending.pop_back();
       continue;
     }
-    const ConstraintInfo& definition = *info.definition;
+    const ConstraintInfo& definition = *info->definition;
     bool ready = true;
     double sum = definition.expression.constant;
     for (const Term& term : definition.expression.terms) {
@@ -792,12 +791,12 @@ double CassowarySolver::value(Variable variable, double otherwise) const {
         sum += term.coefficient * read.cached;
       } else {
         ready = false;
-        pending.push_back(term.variable);
+        pending.emplace_back(term.variable, &read);
       }
     }
     if (!ready) continue;
-    info.cached = -sum / ownCoefficient(definition.expression, current);
-    info.cachedAt = generation_;
+    info->cached = -sum / ownCoefficient(definition.expression, current);
+    info->cachedAt = generation_;
     pending.pop_back();
   }
   return found->cached;

@@ -181,7 +181,7 @@ class CassowarySolver {
   // two, and a table of keys and pointers stays small: in a large window the solver's cost is mostly
   // misses.
   solver::StableMap<Key, ConstraintInfo> constraints_;
-  solver::StableMap<Variable, VariableInfo> variables_;
+  solver::IdBlockMap<VariableInfo> variables_;
   // By symbol id: the row of each basic symbol, and the basic symbols whose rows name each symbol.
   solver::SymbolTable<BasicRow*> rows_;
   solver::RecordPool<BasicRow> rowPool_;

@@ -207,6 +207,59 @@ class StableMap {
   absl::flat_hash_map<K, V*, OrderedKeyHash> map_;
 };
 
+// Records by an id counted up from 1, in blocks of neighbouring ids found through a table of
+// blocks: the four variables of one layout item share a block, so their records sit together and
+// reading an item's variables looks one block up, and the table of blocks is small enough to stay
+// in cache where a table of every id would not. A block goes when its last record does. Records
+// stay where they are while they exist.
+template <class V>
+class IdBlockMap {
+ public:
+  IdBlockMap() = default;
+  IdBlockMap(const IdBlockMap&) = delete;
+  IdBlockMap& operator=(const IdBlockMap&) = delete;
+
+  bool contains(std::uint64_t id) const { return find(id) != nullptr; }
+  V* find(std::uint64_t id) const {
+    const auto it = blocks_.find(blockOf(id));
+    if (it == blocks_.end() || !it->second->has(slotOf(id))) return nullptr;
+    return &it->second->records[slotOf(id)];
+  }
+  V& at(std::uint64_t id) const { return *find(id); }
+  // The record, made (default) when there is none.
+  V& operator[](std::uint64_t id) {
+    std::unique_ptr<Block>& block = blocks_[blockOf(id)];
+    if (block == nullptr) block = std::make_unique<Block>();
+    block->present |= static_cast<std::uint16_t>(1u << slotOf(id));
+    return block->records[slotOf(id)];
+  }
+  void erase(std::uint64_t id) {
+    const auto it = blocks_.find(blockOf(id));
+    if (it == blocks_.end() || !it->second->has(slotOf(id))) return;
+    Block& block = *it->second;
+    block.present &= static_cast<std::uint16_t>(~(1u << slotOf(id)));
+    if (block.present == 0) {
+      blocks_.erase(it);
+      return;
+    }
+    V& record = block.records[slotOf(id)];
+    std::destroy_at(&record);
+    std::construct_at(&record);
+  }
+
+ private:
+  static constexpr unsigned blockSize = 16;
+  struct Block {
+    bool has(unsigned slot) const { return (present >> slot) & 1u; }
+    std::uint16_t present = 0;
+    V records[blockSize];
+  };
+  static std::uint64_t blockOf(std::uint64_t id) { return (id - 1) / blockSize; }
+  static unsigned slotOf(std::uint64_t id) { return static_cast<unsigned>((id - 1) % blockSize); }
+
+  absl::flat_hash_map<std::uint64_t, std::unique_ptr<Block>, OrderedKeyHash> blocks_;
+};
+
 // Per-symbol storage by id, in blocks: growing adds a block and moves nothing already stored.
 template <class T>
 class SymbolTable {
