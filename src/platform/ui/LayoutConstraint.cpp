@@ -117,7 +117,6 @@ void LayoutConstraint::setPriority(LayoutPriority priority) {
 
 void LayoutConstraint::setActive(bool active) {
   if (active_ == active) return;
-  const auto self = shared_from_this();  // the installed view's list may hold the last reference
   if (active) {
     if (first_ == nullptr || (second_ == nullptr && secondAttribute_ != LayoutAttribute::notAnAttribute)) {
       fatal("Cannot activate a constraint whose item has gone away", "LayoutConstraint");
@@ -140,9 +139,10 @@ void LayoutConstraint::setActive(bool active) {
     active_ = true;
     installedView_ = ancestor;
     space_ = ancestor;
-    ancestor->constraints_.push_back(self);
+    ancestor->constraints_.push_back(shared_from_this());
     LayoutEngine::of(*ancestor).constraintActivated(*this, ancestor);
   } else {
+    const auto self = shared_from_this();  // the installed view's list may hold the last reference
     if (LayoutEngine* engine = LayoutEngine::holding(*this)) engine->constraintDeactivated(*this);
     active_ = false;
     broken_ = false;
