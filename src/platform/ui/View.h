@@ -221,6 +221,7 @@ class View : public LayoutItem, public std::enable_shared_from_this<View> {
   // What the layout pass reads of every view comes first, next to the layout item's own fields, so
   // a pass over a large window touches a few cache lines per view; the rest follows.
   View* superview_ = nullptr;
+  ViewPeer* peer_ = nullptr;  // told of every frame change
   std::vector<std::shared_ptr<View>> subviews_;
   Rect frame_;
   bool translatesAutoresizingMask_ = true;
@@ -252,7 +253,6 @@ class View : public LayoutItem, public std::enable_shared_from_this<View> {
   Point boundsOrigin_;
   double alpha_ = 1;
   Rect dirtyRect_;
-  ViewPeer* peer_ = nullptr;
   std::optional<Cursor> cursor_;
   // What few views carry, made when first set: a window holds thousands of views and a layout pass
   // walks them all, so each stays small.
