@@ -298,6 +298,105 @@ TEST_F(ViewLayout, AContradictingRequiredConstraintIsBrokenAndLogged) {
   EXPECT_EQ(view->frame().width(), 250);
 }
 
+// Content-size constraints break and come back like any other: a required compression resistance
+// that contradicts a fixed width is logged and waits, takes effect once the width goes or the
+// content fits, and a view that leaves while one waits leaves nothing behind.
+TEST_F(ViewLayout, ARequiredContentSizeConstraintIsBrokenAndRetried) {
+  auto label = std::make_shared<ContentView>(Size{80, 20});
+  label->setIdentifier("label");
+  add(label);
+  auto narrow = label->widthAnchor().constraintEqualToConstant(50);
+  LayoutConstraint::activate({narrow, label->leftAnchor().constraintEqualTo(root->leftAnchor()),
+                              label->topAnchor().constraintEqualTo(root->topAnchor())});
+  root->layoutSubtreeIfNeeded();
+  EXPECT_EQ(label->frame().width(), 50);
+  auto reported = [&](Orientation orientation) {
+    std::vector<std::string> descriptions;
+    for (const auto& constraint : label->constraintsAffectingLayout(orientation)) {
+      if (constraint->kind() == LayoutConstraint::Kind::contentSize) descriptions.push_back(constraint->description());
+    }
+    std::sort(descriptions.begin(), descriptions.end());
+    return descriptions;
+  };
+  EXPECT_EQ(reported(Orientation::horizontal),
+            (std::vector<std::string>{"NSView[label].width <= 80 @250", "NSView[label].width >= 80 @750"}));
+
+  label->setContentCompressionResistancePriority(layoutPriority::required, Orientation::horizontal);
+  testing::internal::CaptureStderr();
+  root->layoutSubtreeIfNeeded();
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("Unable to simultaneously satisfy constraints; breaking NSView[label].width >= 80\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(label->frame().width(), 50);
+  EXPECT_EQ(reported(Orientation::horizontal), std::vector<std::string>{"NSView[label].width <= 80 @250"});
+  narrow->setActive(false);
+  root->layoutSubtreeIfNeeded();
+  EXPECT_EQ(label->frame().width(), 80);
+  EXPECT_EQ(reported(Orientation::horizontal),
+            (std::vector<std::string>{"NSView[label].width <= 80 @250", "NSView[label].width >= 80"}));
+
+  // Content that outgrows a ceiling breaks it again; content that fits takes it back at once.
+  auto ceiling = label->widthAnchor().constraintLessThanOrEqualToConstant(100);
+  ceiling->setActive(true);
+  label->setSize(Size{120, 20});
+  testing::internal::CaptureStderr();
+  root->layoutSubtreeIfNeeded();
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("breaking NSView[label].width >= 120\n"), std::string::npos);
+  EXPECT_EQ(reported(Orientation::horizontal), std::vector<std::string>{"NSView[label].width <= 120 @250"});
+  EXPECT_LE(label->frame().width(), 100);
+  label->setSize(Size{60, 20});
+  root->layoutSubtreeIfNeeded();
+  EXPECT_EQ(reported(Orientation::horizontal).size(), 2u);
+  EXPECT_EQ(label->frame().width(), 60);
+
+  // It leaves while broken; later removals retry what is left.
+  label->setSize(Size{110, 20});
+  testing::internal::CaptureStderr();
+  root->layoutSubtreeIfNeeded();
+  testing::internal::GetCapturedStderr();
+  label->removeFromSuperview();
+  label.reset();
+  narrow.reset();
+  ceiling.reset();
+  auto other = add(autoLayoutView());
+  auto gone = other->widthAnchor().constraintEqualToConstant(10);
+  gone->setActive(true);
+  gone->setActive(false);
+  EXPECT_EQ(root->fittingSize(), (Size{0, 0}));
+}
+
+// Hugging that becomes required, and then optional again, on a view already laid out.
+TEST_F(ViewLayout, HuggingPriorityCrossesRequiredOnALaidOutView) {
+  auto label = std::make_shared<ContentView>(Size{80, 20});
+  add(label);
+  auto stretch = label->widthAnchor().constraintEqualToConstant(300);
+  stretch->setPriority(999);
+  LayoutConstraint::activate({stretch, label->leftAnchor().constraintEqualTo(root->leftAnchor()),
+                              label->topAnchor().constraintEqualTo(root->topAnchor())});
+  root->layoutSubtreeIfNeeded();
+  EXPECT_EQ(label->frame().width(), 300);
+  EXPECT_FALSE(label->hasAmbiguousLayout());
+  label->setContentHuggingPriority(layoutPriority::required, Orientation::horizontal);
+  root->layoutSubtreeIfNeeded();
+  EXPECT_EQ(label->frame().width(), 80);
+  EXPECT_EQ(label->fittingSize(), (Size{80, 20}));
+  EXPECT_EQ(LayoutEngine::existing(*root)->fittingSize(*label, true), (Size{0, 0}));
+  label->setContentHuggingPriority(layoutPriority::required, Orientation::vertical);
+  EXPECT_EQ(LayoutEngine::existing(*root)->fittingSize(*label, true), (Size{0, 0}));
+  label->setContentCompressionResistancePriority(layoutPriority::required, Orientation::horizontal);
+  EXPECT_EQ(LayoutEngine::existing(*root)->fittingSize(*label, true), (Size{80, 0}));
+  label->setContentHuggingPriority(700, Orientation::horizontal);
+  label->setContentCompressionResistancePriority(750, Orientation::horizontal);
+  root->layoutSubtreeIfNeeded();
+  EXPECT_EQ(label->frame().width(), 300);
+  EXPECT_EQ(label->constraintsAffectingLayout(Orientation::horizontal).size(), 4u);
+  // An axis that loses its metric loses its constraints.
+  label->setSize(Size{noIntrinsicMetric, 20});
+  root->layoutSubtreeIfNeeded();
+  EXPECT_EQ(label->constraintsAffectingLayout(Orientation::horizontal).size(), 2u);
+}
+
 // A frame is as firm as a required constraint: one that cannot fit beside it is broken and logged,
 // and a window's content needs at least what its required constraints ask.
 TEST_F(ViewLayout, RequiredConstraintsThatCannotFitAFrameAreBrokenAndLogged) {
