@@ -128,4 +128,12 @@ ConstraintExpression expressionFor(const LayoutConstraint& constraint, View* spa
   return builder.finish(solverRelation(constraint.relation()));
 }
 
+ConstraintExpression sizeExpression(LayoutItem& item, LayoutAttribute attribute, LayoutRelation relation,
+                                    double constant) {
+  Builder builder(nullptr);  // a size reads no position, so no space
+  builder.attribute(&item, attribute, 1);
+  builder.constant(-constant);
+  return builder.finish(solverRelation(relation));
+}
+
 }  // namespace pellora::platform

@@ -20,5 +20,9 @@ struct ConstraintExpression {
 };
 
 ConstraintExpression expressionFor(const LayoutConstraint& constraint, View* space);
+// An item's own width or height against a constant (size (relation) constant), as expressionFor
+// builds it for such a constraint.
+ConstraintExpression sizeExpression(LayoutItem& item, LayoutAttribute attribute, LayoutRelation relation,
+                                    double constant);
 
 }  // namespace pellora::platform

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/core/Log.h"
@@ -66,6 +67,13 @@ double solverPriority(const LayoutConstraint& constraint) {
   return constraint.kind() == Kind::autoresizingMask ? CassowarySolver::requiredPriority : constraint.priority();
 }
 
+// A view's content-size constraints by slot: per axis (width, then height), hugging (size <= content)
+// and compression resistance (size >= content).
+LayoutAttribute contentSizeAttribute(int slot) { return slot < 2 ? LayoutAttribute::width : LayoutAttribute::height; }
+LayoutRelation contentSizeRelation(int slot) {
+  return slot % 2 == 0 ? LayoutRelation::lessThanOrEqual : LayoutRelation::greaterThanOrEqual;
+}
+
 // The superview within the same engine: none at a layout root.
 View* layoutParent(const View& view) { return view.laysOutIndependently() ? nullptr : view.superview(); }
 
@@ -81,6 +89,55 @@ std::vector<View*> viewsInEngine(View& top) {
   return views;
 }
 }  // namespace
+
+struct LayoutEngine::Entry {
+  Entry(LayoutConstraint& constraint) : constraint(&constraint) {}  // NOLINT: every constraint is one
+  Entry(View& view, int slot) : view(&view), slot(slot) {}
+  bool operator==(const Entry&) const = default;
+
+  // A content-size constraint's fields.
+  double& constant() const { return view->contentSizeConstraints_.constants[index()]; }
+  LayoutPriority& contentPriority() const { return view->contentSizeConstraints_.priorities[index()]; }
+  ContentSizeConstraints::State& state() const { return view->contentSizeConstraints_.states[index()]; }
+
+  CassowarySolver::Key key() const {
+    return constraint != nullptr ? static_cast<CassowarySolver::Key>(constraint) : &constant();
+  }
+  bool& inSolver() const { return constraint != nullptr ? constraint->inSolver_ : state().inSolver; }
+  bool& broken() const { return constraint != nullptr ? constraint->broken_ : state().broken; }
+  // Translated frames leave the engine's generation alone.
+  bool isFrame() const { return constraint != nullptr && constraint->kind() == Kind::autoresizingMask; }
+  double priority() const { return constraint != nullptr ? solverPriority(*constraint) : contentPriority(); }
+  ConstraintExpression expression() const {
+    if (constraint != nullptr) return expressionFor(*constraint, constraint->space_);
+    return sizeExpression(*view, contentSizeAttribute(slot), contentSizeRelation(slot), constant());
+  }
+  // The constraint a content-size slot stands for, made afresh.
+  LayoutConstraintPtr made() const {
+    LayoutConstraintPtr made = LayoutConstraint::make(view, contentSizeAttribute(slot), contentSizeRelation(slot),
+                                                      nullptr, LayoutAttribute::notAnAttribute, 1, constant());
+    made->kind_ = Kind::contentSize;
+    made->priority_ = contentPriority();
+    made->active_ = true;
+    return made;
+  }
+  // Leaves the slot without a constraint.
+  void clear() const {
+    constant() = 0;
+    contentPriority() = 0;
+    state() = {};
+  }
+  std::string description() const { return constraint != nullptr ? constraint->description() : made()->description(); }
+
+  LayoutConstraint* constraint = nullptr;
+  View* view = nullptr;  // with the slot of one of its content-size constraints
+  int slot = 0;
+
+ private:
+  std::size_t index() const { return static_cast<std::size_t>(slot); }
+};
+
+LayoutEngine::~LayoutEngine() = default;
 
 View* LayoutEngine::layoutRoot(const View& view) {
   const View* current = &view;
@@ -112,9 +169,7 @@ void LayoutEngine::takeOut(View& top) {
     for (const auto& constraint : installed) removeFromSolver(*constraint);
   }
   for (View* view : views) {
-    for (const auto& constraint : view->contentSizeConstraints_) {
-      if (constraint != nullptr) removeFromSolver(*constraint);
-    }
+    for (const Entry& entry : contentSizeEntries(*view)) removeFromSolver(entry);
     removeAutoresizingConstraints(*view);
     if (view->needsConstraintUpdate_) std::replace(dirty_.begin(), dirty_.end(), view, static_cast<View*>(nullptr));
   }
@@ -123,9 +178,7 @@ void LayoutEngine::takeOut(View& top) {
 void LayoutEngine::takeIn(View& top) {
   for (View* view : viewsInEngine(top)) {
     view->placedAt_ = 0;  // placed by another engine, if any
-    for (const auto& constraint : view->contentSizeConstraints_) {
-      if (constraint != nullptr) addToSolver(*constraint);
-    }
+    for (const Entry& entry : contentSizeEntries(*view)) addToSolver(entry);
     const std::vector<LayoutConstraintPtr> installed = view->constraints_;
     for (const auto& constraint : installed) {
       if (constraint->isActive()) addToSolver(*constraint);
@@ -143,94 +196,102 @@ void LayoutEngine::constraintActivated(LayoutConstraint& constraint, View* space
 
 void LayoutEngine::constraintDeactivated(LayoutConstraint& constraint) { removeFromSolver(constraint); }
 
-void LayoutEngine::addToSolver(LayoutConstraint& constraint) {
-  if (constraint.inSolver_ || constraint.broken_) return;  // gathered with its tree already
-  ConstraintExpression built = expressionFor(constraint, constraint.space_);
-  if (!solver_.addConstraint(&constraint, built.expression, built.relation, solverPriority(constraint))) {
-    markBroken(constraint);
+void LayoutEngine::addToSolver(Entry entry) {
+  if (entry.inSolver() || entry.broken()) return;  // gathered with its tree already
+  ConstraintExpression built = entry.expression();
+  if (!solver_.addConstraint(entry.key(), built.expression, built.relation, entry.priority())) {
+    markBroken(entry);
     return;
   }
-  constraint.inSolver_ = true;
-  constraint.broken_ = false;
-  if (constraint.kind() != Kind::autoresizingMask) ++generation_;
-  noteBaselines(constraint);
-  constraint.solverItems_ = std::move(built.items);
-  for (LayoutItem* item : constraint.solverItems_) retain(item, constraint);
+  entry.inSolver() = true;
+  if (!entry.isFrame()) ++generation_;
+  joined(entry, std::move(built.items));
 }
 
-void LayoutEngine::removeFromSolver(LayoutConstraint& constraint) {
-  if (constraint.broken_) {
-    broken_.erase(std::remove(broken_.begin(), broken_.end(), &constraint), broken_.end());
-    constraint.broken_ = false;
+void LayoutEngine::removeFromSolver(Entry entry) {
+  if (entry.broken()) {
+    broken_.erase(std::remove(broken_.begin(), broken_.end(), entry), broken_.end());
+    entry.broken() = false;
   }
-  if (!constraint.inSolver_) return;
-  solver_.removeConstraint(&constraint);
-  constraint.inSolver_ = false;
-  if (constraint.kind() != Kind::autoresizingMask) ++generation_;
-  const SolverItems items = std::move(constraint.solverItems_);
-  constraint.solverItems_.clear();
-  for (LayoutItem* item : items) release(item, constraint);
+  if (!entry.inSolver()) return;
+  solver_.removeConstraint(entry.key());
+  if (!entry.isFrame()) ++generation_;
+  left(entry);
   retryBrokenConstraints();
 }
 
-void LayoutEngine::markBroken(LayoutConstraint& constraint) {
-  constraint.broken_ = true;
-  if (std::find(broken_.begin(), broken_.end(), &constraint) == broken_.end()) broken_.push_back(&constraint);
-  platformLog("Unable to simultaneously satisfy constraints; breaking " + constraint.description());
+// Once in the solver, a LayoutConstraint keeps the items it reads (their translated frames join
+// while read). A content-size constraint reads its own view's size alone.
+void LayoutEngine::joined(Entry entry, SolverItems items) {
+  noteBaselines(entry);
+  LayoutConstraint* constraint = entry.constraint;
+  if (constraint == nullptr) return;
+  constraint->solverItems_ = std::move(items);
+  for (LayoutItem* item : constraint->solverItems_) retain(item, *constraint);
+}
+
+void LayoutEngine::left(Entry entry) {
+  entry.inSolver() = false;
+  LayoutConstraint* constraint = entry.constraint;
+  if (constraint == nullptr) return;
+  const SolverItems items = std::move(constraint->solverItems_);
+  constraint->solverItems_.clear();
+  for (LayoutItem* item : items) release(item, *constraint);
+}
+
+void LayoutEngine::markBroken(Entry entry) {
+  entry.broken() = true;
+  if (std::find(broken_.begin(), broken_.end(), entry) == broken_.end()) broken_.push_back(entry);
+  platformLog("Unable to simultaneously satisfy constraints; breaking " + entry.description());
 }
 
 // A required constraint refused earlier may fit once another has gone.
 void LayoutEngine::retryBrokenConstraints() {
   if (retrying_ || broken_.empty()) return;
   retrying_ = true;
-  const std::vector<LayoutConstraint*> waiting = broken_;
-  for (LayoutConstraint* constraint : waiting) {
-    ConstraintExpression built = expressionFor(*constraint, constraint->space_);
-    if (!solver_.addConstraint(constraint, built.expression, built.relation, solverPriority(*constraint))) continue;
-    broken_.erase(std::remove(broken_.begin(), broken_.end(), constraint), broken_.end());
-    constraint->broken_ = false;
-    constraint->inSolver_ = true;
-    noteBaselines(*constraint);
-    constraint->solverItems_ = std::move(built.items);
-    for (LayoutItem* item : constraint->solverItems_) retain(item, *constraint);
+  const std::vector<Entry> waiting = broken_;
+  for (const Entry& entry : waiting) {
+    ConstraintExpression built = entry.expression();
+    if (!solver_.addConstraint(entry.key(), built.expression, built.relation, entry.priority())) continue;
+    broken_.erase(std::remove(broken_.begin(), broken_.end(), entry), broken_.end());
+    entry.broken() = false;
+    entry.inSolver() = true;
+    joined(entry, std::move(built.items));
   }
   retrying_ = false;
 }
 
-void LayoutEngine::constantChanged(LayoutConstraint& constraint) {
-  if (constraint.broken_) {
-    broken_.erase(std::remove(broken_.begin(), broken_.end(), &constraint), broken_.end());
-    constraint.broken_ = false;
-    addToSolver(constraint);
+void LayoutEngine::constantChanged(LayoutConstraint& constraint) { changeConstant(constraint); }
+
+void LayoutEngine::changeConstant(Entry entry) {
+  if (entry.broken()) {
+    broken_.erase(std::remove(broken_.begin(), broken_.end(), entry), broken_.end());
+    entry.broken() = false;
+    addToSolver(entry);
     return;
   }
-  if (!constraint.inSolver_) return;
-  if (constraint.kind() != Kind::autoresizingMask) ++generation_;
-  const double constant = expressionFor(constraint, constraint.space_).expression.constant;
-  if (solver_.changeConstant(&constraint, constant)) {
-    noteBaselines(constraint);
+  if (!entry.inSolver()) return;
+  if (!entry.isFrame()) ++generation_;
+  if (solver_.changeConstant(entry.key(), entry.expression().expression.constant)) {
+    noteBaselines(entry);
     return;
   }
   // The solver dropped it: it contradicts the required constraints with its new constant.
-  constraint.inSolver_ = false;
-  const SolverItems items = std::move(constraint.solverItems_);
-  constraint.solverItems_.clear();
-  for (LayoutItem* item : items) release(item, constraint);
-  markBroken(constraint);
+  left(entry);
+  markBroken(entry);
 }
 
-void LayoutEngine::priorityChanged(LayoutConstraint& constraint) {
-  if (!constraint.inSolver_) return;
-  const ConstraintExpression built = expressionFor(constraint, constraint.space_);
-  solver_.removeConstraint(&constraint);
-  if (solver_.addConstraint(&constraint, built.expression, built.relation, solverPriority(constraint))) {
-    noteBaselines(constraint);
+void LayoutEngine::priorityChanged(LayoutConstraint& constraint) { changePriority(constraint); }
+
+void LayoutEngine::changePriority(Entry entry) {
+  if (!entry.inSolver()) return;
+  const ConstraintExpression built = entry.expression();
+  solver_.removeConstraint(entry.key());
+  if (solver_.addConstraint(entry.key(), built.expression, built.relation, entry.priority())) {
+    noteBaselines(entry);
   } else {
-    constraint.inSolver_ = false;
-    const SolverItems items = std::move(constraint.solverItems_);
-    constraint.solverItems_.clear();
-    for (LayoutItem* item : items) release(item, constraint);
-    markBroken(constraint);
+    left(entry);
+    markBroken(entry);
   }
 }
 
@@ -262,6 +323,23 @@ void LayoutEngine::addAutoresizingConstraints(View& view) {
     constraint->space_ = parent != nullptr ? parent : &view;
     addToSolver(*constraint);
   }
+}
+
+std::vector<LayoutConstraintPtr> LayoutEngine::contentSizeConstraints(View& view) {
+  std::vector<LayoutConstraintPtr> made;
+  for (int slot = 0; slot < ContentSizeConstraints::slotCount; ++slot) {
+    const Entry entry(view, slot);
+    if (entry.state().inSolver) made.push_back(entry.made());
+  }
+  return made;
+}
+
+absl::InlinedVector<LayoutEngine::Entry, 4> LayoutEngine::contentSizeEntries(View& view) {
+  absl::InlinedVector<Entry, 4> entries;
+  for (int slot = 0; slot < ContentSizeConstraints::slotCount; ++slot) {
+    if (view.contentSizeConstraints_.states[static_cast<std::size_t>(slot)].active) entries.emplace_back(view, slot);
+  }
+  return entries;
 }
 
 std::vector<LayoutConstraintPtr> LayoutEngine::frameConstraints(View& view) {
@@ -327,7 +405,10 @@ void LayoutEngine::deactivateCrossingConstraints(View& view) {
 
 void LayoutEngine::viewWillGoAway(View& view) {
   removeAutoresizingConstraints(view);
-  removeInternal(view.contentSizeConstraints_);
+  for (const Entry& entry : contentSizeEntries(view)) {
+    removeFromSolver(entry);
+    entry.clear();
+  }
   std::replace(dirty_.begin(), dirty_.end(), &view, static_cast<View*>(nullptr));
 }
 
@@ -355,51 +436,41 @@ void LayoutEngine::sync() {
 // Per axis: the size may not grow past the content (hugging) nor shrink below it (compression).
 void LayoutEngine::updateContentSizeConstraints(View& view) {
   const Size size = view.intrinsicContentSize();
-  auto& constraints = view.contentSizeConstraints_;
-  if (constraints.empty()) constraints.resize(4);
-  for (int axis = 0; axis < 2; ++axis) {
-    const auto orientation = static_cast<Orientation>(axis);
-    const double metric = axis == 0 ? size.width : size.height;
-    const LayoutAttribute attribute = axis == 0 ? LayoutAttribute::width : LayoutAttribute::height;
-    for (int side = 0; side < 2; ++side) {
-      LayoutConstraintPtr& constraint = constraints[static_cast<std::size_t>(axis * 2 + side)];
-      if (metric < 0) {
-        if (constraint != nullptr) {
-          removeFromSolver(*constraint);
-          constraint->active_ = false;
-          constraint.reset();
-        }
-        continue;
+  for (int slot = 0; slot < ContentSizeConstraints::slotCount; ++slot) {
+    const Entry entry(view, slot);
+    const auto orientation = orientationOf(contentSizeAttribute(slot));
+    const double metric = orientation == Orientation::horizontal ? size.width : size.height;
+    if (metric < 0) {
+      if (entry.state().active) {
+        removeFromSolver(entry);
+        entry.clear();
       }
-      const LayoutPriority priority = side == 0 ? view.contentHuggingPriority(orientation)
-                                                : view.contentCompressionResistancePriority(orientation);
-      if (constraint == nullptr) {
-        constraint = LayoutConstraint::make(
-            &view, attribute, side == 0 ? LayoutRelation::lessThanOrEqual : LayoutRelation::greaterThanOrEqual,
-            nullptr, LayoutAttribute::notAnAttribute, 1, metric);
-        constraint->kind_ = Kind::contentSize;
-        constraint->priority_ = priority;
-        constraint->active_ = true;
-        constraint->space_ = &view;
-        addToSolver(*constraint);
-        continue;
+      continue;
+    }
+    const LayoutPriority priority = slot % 2 == 0 ? view.contentHuggingPriority(orientation)
+                                                  : view.contentCompressionResistancePriority(orientation);
+    if (!entry.state().active) {
+      entry.constant() = metric;
+      entry.contentPriority() = priority;
+      entry.state().active = true;
+      addToSolver(entry);
+      continue;
+    }
+    LayoutPriority& held = entry.contentPriority();
+    if (held != priority) {
+      const bool crossesRequired = (held >= layoutPriority::required) != (priority >= layoutPriority::required);
+      if (crossesRequired) {
+        removeFromSolver(entry);
+        held = priority;
+        addToSolver(entry);
+      } else {
+        held = priority;
+        changePriority(entry);
       }
-      if (constraint->priority_ != priority) {
-        const bool crossesRequired =
-            (constraint->priority_ >= layoutPriority::required) != (priority >= layoutPriority::required);
-        if (crossesRequired) {
-          removeFromSolver(*constraint);
-          constraint->priority_ = priority;
-          addToSolver(*constraint);
-        } else {
-          constraint->priority_ = priority;
-          priorityChanged(*constraint);
-        }
-      }
-      if (constraint->constant_ != metric) {
-        constraint->constant_ = metric;
-        constantChanged(*constraint);
-      }
+    }
+    if (entry.constant() != metric) {
+      entry.constant() = metric;
+      changeConstant(entry);
     }
   }
 }
@@ -407,7 +478,9 @@ void LayoutEngine::updateContentSizeConstraints(View& view) {
 // Constraints on a view's baselines read them when they are built; a view's constraints are rebuilt
 // only when its baselines are no longer those they were built with, so a pass over a large window
 // does not visit every constraint naming every view that asked for an update.
-void LayoutEngine::noteBaselines(const LayoutConstraint& constraint) {
+void LayoutEngine::noteBaselines(Entry entry) {
+  if (entry.constraint == nullptr) return;  // a content-size constraint reads no baseline
+  const LayoutConstraint& constraint = *entry.constraint;
   for (const auto& [item, attribute] : {std::pair{constraint.firstItem(), constraint.firstAttribute()},
                                         std::pair{constraint.secondItem(), constraint.secondAttribute()}}) {
     View* view = item != nullptr && isBaseline(attribute) ? item->asView() : nullptr;
@@ -529,11 +602,13 @@ Size LayoutEngine::fittingSize(View& view, bool requiredOnly) {
   sync();
   CassowarySolver measure;
   std::vector<LayoutConstraintPtr> frames;  // held until the solve is read
-  auto add = [&](const LayoutConstraint& constraint, View* space) {
-    const double priority = solverPriority(constraint);
+  auto add = [&](CassowarySolver::Key key, double priority, const auto& build) {
     if (requiredOnly && priority < CassowarySolver::requiredPriority) return;
-    const ConstraintExpression built = expressionFor(constraint, space);
-    measure.addConstraint(&constraint, built.expression, built.relation, priority);
+    const ConstraintExpression built = build();
+    measure.addConstraint(key, built.expression, built.relation, priority);
+  };
+  auto addConstraint = [&](const LayoutConstraint& constraint, View* space) {
+    add(&constraint, solverPriority(constraint), [&] { return expressionFor(constraint, space); });
   };
   std::vector<View*> pending{&view};
   while (!pending.empty()) {
@@ -543,16 +618,16 @@ Size LayoutEngine::fittingSize(View& view, bool requiredOnly) {
     const bool inside = current == &view || !current->laysOutIndependently();
     if (inside) {
       for (const auto& constraint : current->constraints()) {
-        if (!constraint->isBroken()) add(*constraint, current);
+        if (!constraint->isBroken()) addConstraint(*constraint, current);
       }
-      for (const auto& constraint : current->contentSizeConstraints_) {
-        if (constraint != nullptr) add(*constraint, current);
+      for (const Entry& entry : contentSizeEntries(*current)) {
+        add(entry.key(), entry.priority(), [&] { return entry.expression(); });
       }
     }
     if (current != &view && current->translatesAutoresizingMaskIntoConstraints()) {
       for (auto& constraint : makeAutoresizingConstraints(*current, current->superview())) {
         constraint->priority_ = framePriority;
-        add(*constraint, current->superview());
+        addConstraint(*constraint, current->superview());
         frames.push_back(std::move(constraint));
       }
     }

@@ -10,6 +10,8 @@
 // constraint is expressed in the coordinates of the view it is installed on by summing the
 // origins on the way up. A view whose frame is translated into constraints contributes them only
 // while some solver constraint reads its variables; they rank just below required.
+#include <absl/container/inlined_vector.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +29,7 @@ class LayoutEngine {
   static constexpr LayoutPriority framePriority = 999.99f;
 
   LayoutEngine() = default;
+  ~LayoutEngine();
   LayoutEngine(const LayoutEngine&) = delete;
   LayoutEngine& operator=(const LayoutEngine&) = delete;
 
@@ -68,12 +71,23 @@ class LayoutEngine {
   // The constraints a translated frame stands for, made afresh (inactive) when the view's frame is
   // not in the solver; what constraintsAffectingLayout reports for such a view.
   std::vector<LayoutConstraintPtr> frameConstraints(View& view);
+  // The view's content-size constraints in the solver, made afresh (they are kept as records, not
+  // as LayoutConstraints); what constraintsAffectingLayout reports of them.
+  static std::vector<LayoutConstraintPtr> contentSizeConstraints(View& view);
 
   const CassowarySolver& solver() const { return solver_; }
 
  private:
-  void addToSolver(LayoutConstraint& constraint);
-  void removeFromSolver(LayoutConstraint& constraint);
+  // A constraint in the solver: a LayoutConstraint, or one of a view's content-size records.
+  struct Entry;
+
+  void addToSolver(Entry entry);
+  void removeFromSolver(Entry entry);
+  void changeConstant(Entry entry);
+  void changePriority(Entry entry);
+  void joined(Entry entry, SolverItems items);
+  void left(Entry entry);
+  static absl::InlinedVector<Entry, 4> contentSizeEntries(View& view);
   void retain(LayoutItem* item, const LayoutConstraint& constraint);
   void release(LayoutItem* item, const LayoutConstraint& constraint);
   void addAutoresizingConstraints(View& view);
@@ -81,9 +95,9 @@ class LayoutEngine {
   void removeInternal(std::vector<LayoutConstraintPtr>& constraints);
   void updateContentSizeConstraints(View& view);
   void refreshBaselineConstraints(View& view);
-  void noteBaselines(const LayoutConstraint& constraint);
+  void noteBaselines(Entry entry);
   void retryBrokenConstraints();
-  void markBroken(LayoutConstraint& constraint);
+  void markBroken(Entry entry);
   void sync();
   bool applyFrames(View& view, bool isRoot);
   bool placeFromSolver(View& view, View* parent);
@@ -91,7 +105,7 @@ class LayoutEngine {
 
   CassowarySolver solver_;
   std::vector<View*> dirty_;
-  std::vector<LayoutConstraint*> broken_;
+  std::vector<Entry> broken_;
   bool retrying_ = false;
   std::uint64_t generation_ = 0;
 };

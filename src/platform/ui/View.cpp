@@ -483,6 +483,9 @@ std::vector<LayoutConstraintPtr> View::constraintsAffectingLayout(Orientation or
       if (orientationOf(constraint->firstAttribute()) == orientation) affecting.push_back(constraint);
     }
   }
+  for (const auto& constraint : LayoutEngine::contentSizeConstraints(*this)) {
+    if (orientationOf(constraint->firstAttribute()) == orientation) affecting.push_back(constraint);
+  }
   for (LayoutConstraint* constraint : constraintsNaming_) {
     if (!constraint->inSolver_) continue;
     const bool first = constraint->firstItem() == this && orientationOf(constraint->firstAttribute()) == orientation;

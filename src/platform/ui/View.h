@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/ContentSizeConstraint.h"
 #include "platform/ui/DraggingInfo.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/Geometry.h"
@@ -242,10 +243,11 @@ class View : public LayoutItem, public std::enable_shared_from_this<View> {
   double placedIn_ = 0;
   std::array<LayoutPriority, 2> hugging_{layoutPriority::defaultLow, layoutPriority::defaultLow};
   std::array<LayoutPriority, 2> compression_{layoutPriority::defaultHigh, layoutPriority::defaultHigh};
+  // Kept by the layout engine: next to the priorities it is built from, and to the constraints a
+  // subtree moving between engines reads as well.
+  ContentSizeConstraints contentSizeConstraints_;
   std::vector<LayoutConstraintPtr> constraints_;
   std::vector<std::shared_ptr<LayoutGuide>> layoutGuides_;
-  // Kept by the layout engine.
-  std::vector<LayoutConstraintPtr> contentSizeConstraints_;
   std::vector<LayoutConstraintPtr> autoresizingConstraints_;
   std::unique_ptr<LayoutEngine> engine_;  // while a layout root that needed one
 
