@@ -221,25 +221,29 @@ class IdBlockMap {
 
   bool contains(std::uint64_t id) const { return find(id) != nullptr; }
   V* find(std::uint64_t id) const {
-    const auto it = blocks_.find(blockOf(id));
-    if (it == blocks_.end() || !it->second->has(slotOf(id))) return nullptr;
-    return &it->second->records[slotOf(id)];
+    Block* block = blockFor(blockOf(id));
+    return block != nullptr && block->has(slotOf(id)) ? &block->records[slotOf(id)] : nullptr;
   }
   V& at(std::uint64_t id) const { return *find(id); }
   // The record, made (default) when there is none.
   V& operator[](std::uint64_t id) {
-    std::unique_ptr<Block>& block = blocks_[blockOf(id)];
-    if (block == nullptr) block = std::make_unique<Block>();
+    Block* block = blockFor(blockOf(id));
+    if (block == nullptr) {
+      block = (blocks_[blockOf(id)] = std::make_unique<Block>()).get();
+      lastIndex_ = blockOf(id);
+      last_ = block;
+    }
     block->present |= static_cast<std::uint16_t>(1u << slotOf(id));
     return block->records[slotOf(id)];
   }
   void erase(std::uint64_t id) {
-    const auto it = blocks_.find(blockOf(id));
-    if (it == blocks_.end() || !it->second->has(slotOf(id))) return;
-    Block& block = *it->second;
+    Block* found = blockFor(blockOf(id));
+    if (found == nullptr || !found->has(slotOf(id))) return;
+    Block& block = *found;
     block.present &= static_cast<std::uint16_t>(~(1u << slotOf(id)));
     if (block.present == 0) {
-      blocks_.erase(it);
+      last_ = nullptr;
+      blocks_.erase(blockOf(id));
       return;
     }
     V& record = block.records[slotOf(id)];
@@ -256,8 +260,20 @@ class IdBlockMap {
   };
   static std::uint64_t blockOf(std::uint64_t id) { return (id - 1) / blockSize; }
   static unsigned slotOf(std::uint64_t id) { return static_cast<unsigned>((id - 1) % blockSize); }
+  // Lookups come in runs within one block (an item's variables, a record read then changed): the
+  // last block found is kept at hand.
+  Block* blockFor(std::uint64_t index) const {
+    if (last_ != nullptr && lastIndex_ == index) return last_;
+    const auto it = blocks_.find(index);
+    if (it == blocks_.end()) return nullptr;
+    lastIndex_ = index;
+    last_ = it->second.get();
+    return last_;
+  }
 
   absl::flat_hash_map<std::uint64_t, std::unique_ptr<Block>, OrderedKeyHash> blocks_;
+  mutable std::uint64_t lastIndex_ = 0;
+  mutable Block* last_ = nullptr;
 };
 
 // Per-symbol storage by id, in blocks: growing adds a block and moves nothing already stored.
