@@ -50,6 +50,15 @@ std::shared_ptr<View> autoLayoutView() {
   return view;
 }
 
+// A label and a 100-wide field after it at the top of a flipped view, on one first baseline.
+std::vector<LayoutConstraintPtr> labelAndFieldOnOneBaseline(View& flipped, View& label, View& field) {
+  return {field.topAnchor().constraintEqualTo(flipped.topAnchor(), 10),
+          field.leadingAnchor().constraintEqualTo(label.trailingAnchor(), 8),
+          field.widthAnchor().constraintEqualToConstant(100),
+          label.leadingAnchor().constraintEqualTo(flipped.leadingAnchor()),
+          label.firstBaselineAnchor().constraintEqualTo(field.firstBaselineAnchor())};
+}
+
 struct Fixture : testing::Test {
   std::shared_ptr<View> root = std::make_shared<View>(Rect(0, 0, 400, 300));
   std::shared_ptr<View> add(std::shared_ptr<View> view, View* parent = nullptr) {
@@ -188,12 +197,8 @@ TEST_F(ViewLayout, AlignsFirstBaselines) {
   flipped->addSubview(label);
   flipped->addSubview(field);
   flipped->addSubview(plain);
+  LayoutConstraint::activate(labelAndFieldOnOneBaseline(*flipped, *label, *field));
   LayoutConstraint::activate({
-      field->topAnchor().constraintEqualTo(flipped->topAnchor(), 10),
-      field->leadingAnchor().constraintEqualTo(label->trailingAnchor(), 8),
-      field->widthAnchor().constraintEqualToConstant(100),
-      label->leadingAnchor().constraintEqualTo(flipped->leadingAnchor()),
-      label->firstBaselineAnchor().constraintEqualTo(field->firstBaselineAnchor()),
       plain->firstBaselineAnchor().constraintEqualTo(field->firstBaselineAnchor()),
       plain->leftAnchor().constraintEqualTo(flipped->leftAnchor()),
       plain->widthAnchor().constraintEqualToConstant(5),
@@ -214,13 +219,7 @@ TEST_F(ViewLayout, FollowsBaselinesThatMoveAfterTheirConstraintsWereBuilt) {
   auto field = std::make_shared<ContentView>(Size{noIntrinsicMetric, 22}, 17);
   auto note = std::make_shared<ContentView>(Size{40, 20}, 15);
   for (const auto& view : {label, field, note}) flipped->addSubview(view);
-  LayoutConstraint::activate({
-      field->topAnchor().constraintEqualTo(flipped->topAnchor(), 10),
-      field->leadingAnchor().constraintEqualTo(label->trailingAnchor(), 8),
-      field->widthAnchor().constraintEqualToConstant(100),
-      label->leadingAnchor().constraintEqualTo(flipped->leadingAnchor()),
-      label->firstBaselineAnchor().constraintEqualTo(field->firstBaselineAnchor()),
-  });
+  LayoutConstraint::activate(labelAndFieldOnOneBaseline(*flipped, *label, *field));
   flipped->layoutSubtreeIfNeeded();
   EXPECT_EQ(label->frame().minY(), 12);  // 10 + 17 - 15
 
