@@ -205,6 +205,8 @@ ControlGallery makeControlGallery() {
     for (ControlSize size : {ControlSize::regular, ControlSize::small, ControlSize::mini}) {
       auto control = row.make(size);
       control->setControlSize(size);
+      // Placed by constraints: its frame (still empty) must not hold against its width.
+      control->setTranslatesAutoresizingMaskIntoConstraints(false);
       if (row.fixedWidth) control->widthAnchor().constraintEqualToConstant(fieldWidth)->setActive(true);
       gallery.controls.push_back(control);
       cells.push_back(control);
