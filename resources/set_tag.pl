@@ -12,15 +12,21 @@
 # message. Exit 1: the file could not be written; exit 2: the arguments are wrong.
 #
 # The file is written in place: it keeps its inode, hard links, extended attributes and birth
-# time. The new content goes to a temporary file first (beside the file, or in the temporary folder
-# when the folder is not writable), is synced and checked, is then copied over the original, and
-# the temporary is removed only after the copy succeeded, so a failure at any step leaves either
-# the original or the full new content on disk. Dates are left to the caller.
+# time. The script holds an exclusive advisory lock (flock) on the file for the whole write, so a
+# second writer of the file waits. The new content goes to a temporary file first (beside the file,
+# or in the temporary folder when the folder is not writable), is synced and checked; only then is
+# a marker written beside it, naming the file, and the content copied over the original. A write
+# killed at any moment is finished (marker present: the copy is done again) or undone (no marker:
+# the temporary is dropped) by the next run in that folder, or by
+#
+#   set_tag.pl --recover FOLDER...
+#
+# Dates are left to the caller.
 #
 # Tags:
-#   GPSLatitude#, GPSLongitude#    signed decimal degrees; EXIF GPS with its reference, or the
-#                                  QuickTime coordinates in movies and audio; existing XMP copies
-#                                  follow
+#   GPSLatitude#, GPSLongitude#    signed decimal degrees; EXIF GPS with its reference, the
+#                                  QuickTime coordinates in movies and audio, or XMP GPS in files
+#                                  that keep GPS only there; existing XMP copies follow
 #   GPSLatitudeRef, GPSLongitudeRef  "North"/"South", "East"/"West"
 #   XMP:GPSLatitude, XMP:GPSLongitude  the XMP copies, signed decimal degrees
 #   City, Province-State, Sub-location, Country  IPTC (Country as Country-PrimaryLocationName),
@@ -30,7 +36,8 @@
 use strict;
 use warnings;
 use Errno qw(EACCES EPERM EROFS ENOSPC EDQUOT ETXTBSY ENOENT EISDIR);
-use Fcntl qw(:DEFAULT :seek);
+use Fcntl qw(:DEFAULT :seek :flock);
+use Digest::SHA;
 use File::Basename qw(basename dirname);
 use File::Spec;
 use IO::Handle;
@@ -52,7 +59,14 @@ my %IPTC_FIELD = (
     'Sub-location'   => [ 'IPTC:Sub-location',                32, 'XMP-iptcCore:Location' ],
     'Country'        => [ 'IPTC:Country-PrimaryLocationName', 64, 'XMP-photoshop:Country' ],
 );
-my %MWG_FIELD = map { $_ => 1 } qw(MWG:City MWG:State MWG:Location MWG:Country);
+# The Metadata Working Group's tags and the copies ExifTool writes for each: IPTC (only where the
+# file holds IPTC already) and two XMP copies.
+my %MWG_FIELD = (
+    'MWG:City'     => [ 'IPTC:City',                        'XMP-photoshop:City',    'XMP-iptcExt:LocationShownCity' ],
+    'MWG:State'    => [ 'IPTC:Province-State',              'XMP-photoshop:State',   'XMP-iptcExt:LocationShownProvinceState' ],
+    'MWG:Location' => [ 'IPTC:Sub-location',                'XMP-iptcCore:Location', 'XMP-iptcExt:LocationShownSublocation' ],
+    'MWG:Country'  => [ 'IPTC:Country-PrimaryLocationName', 'XMP-photoshop:Country', 'XMP-iptcExt:LocationShownCountryName' ],
+);
 my %GPS_AXIS = (    # numeric tag => [axis, limit, negative reference]
     'GPSLatitude#'  => [ 'Latitude',  90,  'S' ],
     'GPSLongitude#' => [ 'Longitude', 180, 'W' ],
@@ -62,8 +76,10 @@ my %XMP_GPS = ('XMP:GPSLatitude' => [ 'Latitude', 90 ], 'XMP:GPSLongitude' => [ 
 
 # Files whose coordinates live in QuickTime's own GPSCoordinates (ExifTool's file types).
 my %QUICKTIME_GPS = map { $_ => 1 } qw(MOV MP4 M4V M4A M4B M4P 3GP 3G2 MQV QT F4V F4A F4B F4P);
-# Base types that hold IPTC.
-my %IPTC_TYPE = map { $_ => 1 } qw(JPEG TIFF PSD PNG EXV MIE);
+# Base types in which the pinned ExifTool writes IPTC (each one is tried by the tests).
+my %IPTC_TYPE = map { $_ => 1 } qw(JPEG TIFF PSD PNG EXV MIE EPS PS JP2);
+# Base types in which it writes GPS only as XMP (no EXIF GPS).
+my %XMP_ONLY_GPS_TYPE = map { $_ => 1 } qw(XMP GIF PDF IND);
 
 my $GPS_TOLERANCE = 5e-7;    # degrees lost to EXIF's rational storage
 
@@ -107,6 +123,10 @@ sub decimal {
 }
 
 sub main {
+    if (@ARGV && $ARGV[0] eq '--recover') {
+        recover_folder($_) for @ARGV[1 .. $#ARGV], File::Spec->tmpdir;
+        return 0;
+    }
     fail(2, 'Invalid arguments') unless @ARGV >= 2 && $ARGV[1] eq '<none>' && @ARGV % 2 == 0;
     my ($path, undef, @pairs) = @ARGV;
 
@@ -157,11 +177,16 @@ sub main {
     fail(1, 'File is read-only') unless ((stat _)[2] & 0222);
     sysopen(my $original, $path, O_RDWR) or fail(1, reason_for($! + 0));
     binmode $original;
+    # One writer of the file at a time: a second one waits here, then reads what the first wrote.
+    flock($original, LOCK_EX) or fail(1, reason_for($! + 0));
+    # A write of this folder that was killed earlier is finished or undone first.
+    recover_folder($_, $path, $original) for dirname($path), File::Spec->tmpdir;
 
     # The file's type from its extension; the file itself is read first only where its content
     # decides (no known extension, or QuickTime, whose coordinates are kept in existing copies).
     my $extension = uc((Image::ExifTool::GetFileExtension($path) // ''));
-    my $known_type = $extension ne '' && Image::ExifTool::GetFileType($path);
+    my @candidates = $extension ne '' ? Image::ExifTool::GetFileType($path) : ();
+    my $known_type = @candidates == 1 && $candidates[0];    # (an AI file is PDF or PostScript inside)
     my ($et, $info, $file_type, $base_type) = (Image::ExifTool->new, {});
     if ($known_type && !$QUICKTIME_GPS{$extension}) {
         ($file_type, $base_type) = ($extension, $known_type);
@@ -183,7 +208,7 @@ sub main {
         %has_xmp_gps = map { my $axis = $_; $axis => scalar grep { /^GPS$axis\b/ } keys %$info } qw(Latitude Longitude);
     }
 
-    # What to write, and what must be read back afterwards: [tag, value, numeric].
+    # What to write, and what must be read back afterwards: [tag, value, comparison, conditional].
     my $writer = Image::ExifTool->new;
     $writer->Options(Charset => 'UTF8');
     my @expect;
@@ -191,11 +216,12 @@ sub main {
         my ($tag, $text, %options) = @_;
         my $numeric = delete $options{numeric};
         my $conditional = delete $options{conditional};    # read back only where it was written
+        my $copies = delete $options{copies} // [ [ $tag, $conditional ] ];    # what is read back
         my ($result, $error) = $writer->SetNewValue($tag, (defined $text && length $text) ? $text : undef,
             Replace => 1, ($numeric ? (Type => 'ValueConv') : ()), %options);
         fail(1, $error // "Cannot write $tag") unless $result;
-        push @expect, [ $tag, $text, $numeric && $text =~ /^[-+.\d]/ ? 'number' : $numeric ? 'raw' : 'text',
-            $conditional ];
+        my $compare = $numeric && $text =~ /^[-+.\d]/ ? 'number' : $numeric ? 'raw' : 'text';
+        push @expect, map { [ $$_[0], $text, $compare, $$_[1] ] } @$copies;
     };
     # An XMP copy that is kept in step: written where the file has XMP.
     my $xmp_copy = sub {
@@ -208,9 +234,19 @@ sub main {
     };
 
     my %follow_gps;
+    my $xmp_only_gps = $XMP_ONLY_GPS_TYPE{$base_type};
     for my $axis (qw(Latitude Longitude)) {
         next unless defined $coordinate{$axis} || defined $reference{$axis};
         next if $quicktime;    # below, both axes at once
+        if ($xmp_only_gps) {
+            # GPS lives only in XMP here, with the hemisphere in the number's sign; the XMP copy
+            # asked for too is that same value.
+            fail(1, "GPS${axis}Ref needs its coordinate in this file type") unless defined $coordinate{$axis};
+            fail(2, "Invalid value for XMP:GPS$axis")
+                if defined $xmp_gps{$axis} && abs($xmp_gps{$axis} - $coordinate{$axis}) > $GPS_TOLERANCE;
+            $xmp_gps{$axis} = $coordinate{$axis};
+            next;
+        }
         if (defined $coordinate{$axis}) {
             my $negative = $coordinate{$axis} < 0 || ($reference{$axis} // '') =~ /^[SW]$/;
             $set->("GPS:GPS$axis", abs($coordinate{$axis}), numeric => 1);
@@ -269,14 +305,17 @@ sub main {
         }
     }
     for my $tag (grep { $MWG_FIELD{$_} } @order) {
-        $set->($tag, $value{$tag});
+        # Every copy it writes is read back; the IPTC one exists only where IPTC was there.
+        my ($iptc, @xmp) = @{ $MWG_FIELD{$tag} };
+        $set->($tag, $value{$tag}, copies => [ ($takes_iptc ? [ $iptc, 1 ] : ()), map { [ $_, 0 ] } @xmp ]);
         $needs_utf8_iptc ||= $value{$tag} =~ /[\x80-\xff]/;
     }
     if ($needs_utf8_iptc && $takes_iptc) {
         # IPTC is marked as UTF-8; text already there in another character set is written again
-        # as UTF-8, or it would be read wrongly afterwards.
+        # as UTF-8, or it would be read wrongly afterwards. A field this request sets, directly or
+        # through an MWG tag, is never written back.
         my %setting = map { lc($$_[0] =~ s/^IPTC://r) => 1 } grep { $$_[0] =~ /^IPTC:/ } @expect;
-        for my $existing (existing_iptc_text($path)) {
+        for my $existing (latin_iptc_text($path)) {
             my ($name, $values) = @$existing;
             next if $setting{lc $name};
             my ($result) = $writer->SetNewValue("IPTC:$name", $values, Replace => 1, Type => 'ValueConv');
@@ -289,45 +328,59 @@ sub main {
 
     return 0 unless @expect;    # nothing asked: the file stays as it is
 
-    # The new content, into a temporary file that only the owner can read.
+    # The new content, into a temporary file that only the owner can read and that this run keeps
+    # locked until it is gone: a temporary that nobody holds locked was left by a killed write.
     my ($temporary, $handle) = temporary_file($path);
     my $result = $writer->WriteInfo($path, $handle);
     my $written = $result && $handle->flush && $handle->sync;
     my $errno = $! + 0;
-    close $handle;
+    my $drop = sub { unlink $temporary; close $handle };
     if (!$result) {
         my $error = $writer->GetValue('Error') // 'Unknown error';
-        unlink $temporary;
+        $drop->();
         fail(1, ($errno == ENOSPC || $errno == EDQUOT) ? 'No space left on device' : $error);
     }
     if ($result == 2) {    # nothing to change: the values are there already
-        unlink $temporary;
+        $drop->();
         return verify($path, \@expect) ? 0 : fail(1, 'The values could not be written');
     }
     if (!$written) {
-        unlink $temporary;
+        $drop->();
         fail(1, reason_for($errno));
     }
     if (my $missing = verify($temporary, \@expect, 1)) {
-        unlink $temporary;
+        $drop->();
         fail(1, "The value of $missing could not be written");
     }
+    test_hold('temporary');
 
-    copy_over($temporary, $original) or do {
-        # The original is now partly overwritten: the full new content stays in the temporary.
-        fail(1, reason_for($! + 0));
+    # From the marker on, a killed write is finished rather than undone.
+    my $marker = write_marker($temporary, $path, $original) // do {
+        my $reason = reason_for($! + 0);
+        unlink "$temporary.ready";
+        $drop->();
+        fail(1, $reason);
     };
-    close $original or fail(1, reason_for($! + 0));
+    test_hold('marker');
+    # When the copy fails the file is partly rewritten; the marker and the temporary stay, and the
+    # next run in this folder finishes the copy.
+    copy_over($temporary, $original) or fail(1, reason_for($! + 0));
+    unlink $marker;
     unlink $temporary;
+    close $handle;
+    close $original or fail(1, reason_for($! + 0));
     return 0;
 }
 
-# The file's IPTC text values that are not ASCII, as [tag name, value or list of values], when its
-# IPTC is not marked as UTF-8 already; nothing otherwise.
-sub existing_iptc_text {
+# The file's IPTC text that is not valid UTF-8, as [tag name, value or list of values] converted
+# from Latin-1 (which ExifTool takes for IPTC without a character-set marker), when its IPTC is not
+# marked as UTF-8 already. Text that is valid UTF-8 (common from other programs, which leave the
+# marker out) keeps its bytes; in a repeated tag it stays as it is beside the converted values.
+sub latin_iptc_text {
     my ($path) = @_;
     my $reader = Image::ExifTool->new;
-    $reader->Options(Charset => 'UTF8', Duplicates => 1);
+    # Latin read as Latin: the stored bytes, unconverted.
+    $reader->Options(Charset => 'Latin', CharsetIPTC => 'Latin', Duplicates => 1);
     my $info = $reader->ImageInfo($path, 'IPTC:all');
     return () if grep { /^CodedCharacterSet\b/ && ($reader->GetValue($_, 'PrintConv') // '') eq 'UTF8' } keys %$info;
     my %values;
@@ -337,26 +390,151 @@ sub existing_iptc_text {
         next if grep { !defined || ref } @list;
         push @{ $values{ Image::ExifTool::GetTagName($key) } }, @list;
     }
-    return map { [ $_, @{ $values{$_} } == 1 ? $values{$_}[0] : $values{$_} ] }
-        grep { grep { /[^\x00-\x7f]/ } @{ $values{$_} } } sort keys %values;
+    my @rewrite;
+    for my $name (sort keys %values) {
+        my @list = @{ $values{$name} };
+        next unless grep { !is_utf8($_) } @list;
+        my @converted = map { is_utf8($_) ? $_ : $reader->Decode($_, 'Latin', undef, 'UTF8') } @list;
+        push @rewrite, [ $name, @converted == 1 ? $converted[0] : \@converted ];
+    }
+    return @rewrite;
 }
 
-# A new file beside `path`, or in the temporary folder when its folder is not writable: its path
-# and a handle open for writing.
+sub is_utf8 {
+    my ($bytes) = @_;
+    return utf8::decode($bytes);    # (on a copy)
+}
+
+# The start of the name of a temporary for `path`: ".NAME.pellora-" (NAME cut to leave room for
+# the rest within a name's 255 bytes).
+sub temporary_prefix {
+    my ($path) = @_;
+    return '.' . substr(basename($path), 0, 200) . '.pellora-';
+}
+
+# A new file beside `path`, or in the temporary folder when its folder is not writable, named
+# ".NAME.pellora-PID-N": its path and a handle open for writing that holds it locked.
 sub temporary_file {
     my ($path) = @_;
-    my $name = substr(basename($path), 0, 200);    # room for the suffix within a name's 255 bytes
     for my $folder (dirname($path), File::Spec->tmpdir) {
         for my $attempt (0 .. 99) {
-            my $candidate = File::Spec->catfile($folder, ".$name.pellora-$$-$attempt");
+            my $candidate = File::Spec->catfile($folder, temporary_prefix($path) . "$$-$attempt");
             if (sysopen(my $handle, $candidate, O_WRONLY | O_CREAT | O_EXCL, 0600)) {
                 binmode $handle;
-                return ($candidate, $handle);
+                flock($handle, LOCK_EX) or fail(1, reason_for($! + 0));
+                return ($candidate, $handle) if same_file($handle, $candidate);
+                next;    # taken for a leftover and removed before it was locked
             }
             last unless $! == Errno::EEXIST;
         }
     }
     fail(1, 'Permission denied');
+}
+
+sub same_file {
+    my ($handle, $path) = @_;
+    my @open = stat $handle;
+    my @named = stat $path;
+    return @open && @named && $open[0] == $named[0] && $open[1] == $named[1];
+}
+
+sub sync_folder {
+    my ($folder) = @_;
+    my $handle;
+    $handle->sync if sysopen($handle, $folder, O_RDONLY);
+}
+
+sub digest_of {
+    my ($file) = @_;
+    my $digest = eval { Digest::SHA->new(256)->addfile($file, 'b')->hexdigest };
+    return $digest // '';
+}
+
+# Marks the temporary as complete and checked, in "TEMPORARY.ready": the file it belongs to (its
+# path and inode), whether it lies beside it, and its own size and digest. The marker and the
+# folder are synced before it counts. Its path, or undef with $! set.
+sub write_marker {
+    my ($temporary, $path, $original) = @_;
+    my $marker = "$temporary.ready";
+    my $beside = dirname($temporary) eq dirname($path) ? 'beside' : 'apart';
+    my $text = join("\n", 'pellora-write 1', MIME::Base64::encode_base64(File::Spec->rel2abs($path), ''),
+        (stat $original)[1], $beside, -s $temporary, digest_of($temporary), 'end') . "\n";
+    sysopen(my $out, $marker, O_WRONLY | O_CREAT | O_EXCL, 0600) or return undef;
+    (syswrite($out, $text) // -1) == length($text) && $out->sync && close($out) or return undef;
+    sync_folder(dirname($marker));
+    return $marker;
+}
+
+# The file a temporary belongs to and its inode, when the temporary's marker is whole and the
+# temporary is what it describes; nothing otherwise.
+sub marker_target {
+    my ($temporary) = @_;
+    open(my $in, '<', "$temporary.ready") or return;
+    my $text = do { local $/; <$in> } // '';
+    my ($format, $encoded, $inode, $beside, $size, $digest, $end) = split /\n/, $text;
+    return unless ($format // '') eq 'pellora-write 1' && ($end // '') eq 'end';
+    return unless (-s $temporary // -1) == $size && digest_of($temporary) eq $digest;
+    my $path = decode_base64($encoded);
+    # Beside its file, the file is the one of that name in the same folder (which may have moved).
+    $path = File::Spec->catfile(dirname($temporary), basename($path)) if $beside eq 'beside';
+    return ($path, $inode);
+}
+
+# Finishes or undoes the writes into `folder` that were killed. The running write of `own_path`
+# (open and locked as `own_handle`) waits for a write of its own file that still runs; others are
+# left to their writers.
+sub recover_folder {
+    my ($folder, $own_path, $own_handle) = @_;
+    opendir(my $dir, $folder) or return;
+    my @names = grep { /^\..*\.pellora-\d+-\d+(?:\.ready)?\z/s } readdir $dir;
+    closedir $dir;
+    my $own_prefix = defined $own_path ? temporary_prefix($own_path) : undef;
+    for my $name (grep { !/\.ready\z/ } @names) {
+        my $own = defined $own_prefix && index($name, $own_prefix) == 0;
+        recover_write(File::Spec->catfile($folder, $name), $own, $own_handle);
+    }
+    # A marker whose temporary is gone belongs to a write that had finished its copy.
+    for my $marker (map { File::Spec->catfile($folder, $_) } grep { /\.ready\z/ } @names) {
+        unlink $marker unless -e ($marker =~ s/\.ready\z//r);
+    }
+}
+
+# One temporary that its writer no longer holds: with a matching marker it is copied over its file
+# again, then it and its marker are removed. It is left for later when its file cannot be opened
+# or is being written.
+sub recover_write {
+    my ($temporary, $wait, $own_handle) = @_;
+    sysopen(my $lock, $temporary, O_RDONLY) or return;
+    flock($lock, LOCK_EX | ($wait ? 0 : LOCK_NB)) or return;    # its write still runs
+    return unless same_file($lock, $temporary);                  # dealt with meanwhile
+    if (my ($path, $inode) = marker_target($temporary)) {
+        my $target;
+        if ($own_handle && same_file($own_handle, $path)) {
+            $target = $own_handle;
+        } elsif (sysopen($target, $path, O_RDWR)) {
+            binmode $target;
+            flock($target, LOCK_EX | LOCK_NB) or return;    # its writer finishes it first
+        } else {
+            return unless $! == ENOENT;    # the file is gone: nothing to finish
+            undef $target;
+        }
+        # A file that was replaced since (another inode) keeps its new content.
+        if ($target && (stat $target)[1] == $inode) {
+            copy_over($temporary, $target) or return;
+        }
+    }
+    unlink "$temporary.ready";
+    unlink $temporary;
+}
+
+# Tests: stops at the named point (PELLORA_SET_TAG_TEST_HOLD_AT, "copy" when unset) until killed,
+# once it has made the file PELLORA_SET_TAG_TEST_HOLD.
+sub test_hold {
+    my ($point) = @_;
+    my $signal = $ENV{PELLORA_SET_TAG_TEST_HOLD} or return;
+    return unless ($ENV{PELLORA_SET_TAG_TEST_HOLD_AT} || 'copy') eq $point;
+    if (open(my $out, '>', $signal)) { close $out }
+    sleep 1 while 1;
 }
 
 # Empty when every expected value is in the file, else the first missing tag; with `quiet` the
@@ -372,20 +550,20 @@ sub verify {
         my ($group, $name) = $tag =~ /^(.*):(.*)$/;
         my @found = grep {
             my $key = $_;
-            ($key =~ /^\Q$name\E(?: \(\d+\))?$/) && ($group eq 'MWG' || $group eq 'QuickTime'
+            ($key =~ /^\Q$name\E(?: \(\d+\))?$/) && ($group eq 'QuickTime'
                 || grep { lc $reader->GetGroup($key, $_) eq lc $group } 0, 1)
         } keys %$info;
         my $ok;
         if ($conditional && !@found) {
             $ok = 1;
         } elsif (!defined $want || !length $want) {
-            $ok = !@found || $group eq 'MWG';
+            $ok = !@found;
         } else {
-            for my $key (@found) {
-                my $have = $reader->GetValue($key, $compare eq 'text' ? 'PrintConv' : 'ValueConv');
-                next unless defined $have;
-                $ok ||= $compare eq 'number' ? same_numbers($have, $want) : $have eq $want;
-            }
+            # Every copy of the group must hold the value, not just one of them.
+            $ok = @found && !grep {
+                my $have = $reader->GetValue($_, $compare eq 'text' ? 'PrintConv' : 'ValueConv');
+                !defined $have || !($compare eq 'number' ? same_numbers($have, $want) : $have eq $want)
+            } @found;
         }
         return $return_tag ? $tag : 0 unless $ok;
     }
@@ -410,7 +588,7 @@ sub copy_over {
     open(my $source, '<', $temporary) or return 0;
     binmode $source;
     sysseek($original, 0, SEEK_SET) or return 0;
-    my $hold = $ENV{PELLORA_SET_TAG_TEST_HOLD};    # tests: stop half-way until killed
+    my $hold = $ENV{PELLORA_SET_TAG_TEST_HOLD} && ($ENV{PELLORA_SET_TAG_TEST_HOLD_AT} || 'copy') eq 'copy';
     my $size = -s $source;
     my $chunk = $hold ? int($size / 2) + 1 : 1 << 20;
     my $written = 0;
@@ -425,10 +603,7 @@ sub copy_over {
             $offset += $n;
         }
         $written += $count;
-        if ($hold && $written < $size) {
-            if (open(my $signal, ">", $hold)) { close $signal }
-            sleep 1 while 1;
-        }
+        test_hold('copy') if $hold && $written < $size;    # half-way
     }
     truncate($original, $written) or return 0;
     $original->sync or return 0;

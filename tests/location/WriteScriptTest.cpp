@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,6 +75,34 @@ std::string contents(const std::string& path) {
 
 double number(const std::map<std::string, std::string>& values, const std::string& key) {
   return std::stod(value(values, key) == "(none)" ? "nan" : value(values, key));
+}
+
+// Starts the script on `path`, held (until killed) at `point` once it gets there: "temporary"
+// (checked, no marker yet), "marker" (marked, copy not begun) or "copy" (half copied).
+std::unique_ptr<platform::Process> startHeld(const std::string& path, const std::vector<std::string>& pairs,
+                                             const std::string& point, const fs::path& signal) {
+  auto environment = platform::Process::currentEnvironment();
+  environment["PELLORA_SET_TAG_TEST_HOLD"] = signal.string();
+  environment["PELLORA_SET_TAG_TEST_HOLD_AT"] = point;
+  platform::Process::Options options;
+  options.executable = script();
+  options.arguments = ExifWriteManager::scriptArguments(path, pairs);
+  options.environment = environment;
+  options.output = platform::Process::Output::discard;
+  auto process = platform::Process::launch(options);
+  while (process && !fs::exists(signal) && !::kill(process->pid(), 0)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return process;
+}
+
+// The hidden copies and markers of writes in the folder.
+std::vector<fs::path> leftovers(const fs::path& folder) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename().string().find(".pellora-") != std::string::npos) found.push_back(entry.path());
+  }
+  return found;
 }
 
 class WriteScriptTest : public ::testing::Test {
@@ -251,40 +280,191 @@ TEST_F(WriteScriptTest, FailuresGiveOneLineInTheProgramsWords) {
   EXPECT_EQ(contents(jpeg), before);
 }
 
-TEST_F(WriteScriptTest, AWriteKilledDuringTheCopyLeavesTheNewContentReadable) {
+TEST_F(WriteScriptTest, AKilledWriteIsFinishedOrUndoneByTheNextRunInItsFolder) {
+  const struct {
+    std::string point;
+    std::string city;  // after the recovery
+    bool byRecoverCall;  // else by a write of another file in the folder
+  } cases[] = {
+      {"temporary", "Rio de Janeiro", false}, {"marker", "Genève", true}, {"copy", "Genève", false},
+      {"copy", "Genève", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.point);
+    pellora::testing::TempDir where;
+    const auto path = (where.path() / "photo.jpg").string();
+    const auto other = (where.path() / "other.jpg").string();
+    fs::copy_file(media / "photo.jpg", path);
+    fs::copy_file(media / "photo.jpg", other);
+    const auto held = startHeld(path, {"City", "Genève"}, c.point, folder / ("held-" + std::to_string(&c - cases)));
+    ASSERT_TRUE(held);
+    ::kill(held->pid(), SIGKILL);
+    held->waitUntilExit();
+    ASSERT_FALSE(leftovers(where.path()).empty());
+    if (c.point == "copy") {
+      EXPECT_NE(contents(path), contents(leftovers(where.path()).front()));
+    }
+
+    int status = -1;
+    if (c.byRecoverCall) {
+      run(script(), {"--recover", where.path().string()}, &status);
+    } else {
+      ASSERT_TRUE(ExifWriteManager::shared().setTagsOfFile(other, {"City", "Bern"}));
+      status = 0;
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(leftovers(where.path()).empty());
+    const auto values = tags(path);
+    EXPECT_EQ(value(values, "IPTC:City"), c.city);
+    EXPECT_EQ(value(values, "IFD0:Make"), value(tags((media / "photo.jpg").string()), "IFD0:Make"));
+    if (c.point == "temporary") {
+      EXPECT_EQ(contents(path), contents((media / "photo.jpg").string()));
+    }
+  }
+}
+
+TEST_F(WriteScriptTest, ASecondWriterOfTheFileWaitsForTheFirst) {
   const auto path = copy("photo.jpg");
-  const auto signal = (folder / "holding").string();
-  auto environment = platform::Process::currentEnvironment();
-  environment["PELLORA_SET_TAG_TEST_HOLD"] = signal;
+  // The first writer has read the file and checked its new content, and holds there.
+  const auto first = startHeld(path, {"City", "Genève"}, "marker", folder / "held");
+  ASSERT_TRUE(first);
   platform::Process::Options options;
   options.executable = script();
-  options.arguments = {path, "<none>", "City", platform::base64Encoded("Genève")};
-  options.environment = environment;
-  options.output = platform::Process::Output::discard;
-  auto process = platform::Process::launch(options);
-  ASSERT_TRUE(process);
-  for (int i = 0; i < 3000 && !fs::exists(signal); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(fs::exists(signal));
-  ::kill(process->pid(), SIGKILL);
-  process->waitUntilExit();
+  options.arguments = ExifWriteManager::scriptArguments(path, {"Sub-location", "Place du Molard"});
+  options.output = platform::Process::Output::pipeWithStderr;
+  const auto second = platform::Process::launch(options);
+  ASSERT_TRUE(second);
+  // Wait until the second writer is blocked on the file's lock, then end the first one.
+  const auto blocked = [] {
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+      if (line.find("->") != std::string::npos && line.find("FLOCK") != std::string::npos) return true;
+    }
+    return false;
+  };
+  while (!blocked()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ::kill(first->pid(), SIGKILL);
+  first->waitUntilExit();
+  EXPECT_EQ(second->readOutputToEnd(), "");
+  EXPECT_EQ(second->waitUntilExit(), 0);
 
-  std::vector<fs::path> leftovers;
-  for (const auto& entry : fs::directory_iterator(folder.path())) {
-    if (entry.path().filename().string().find(".pellora-") != std::string::npos) leftovers.push_back(entry.path());
+  const auto values = tags(path);
+  EXPECT_EQ(value(values, "IPTC:City"), "Genève");
+  EXPECT_EQ(value(values, "IPTC:Sub-location"), "Place du Molard");
+  EXPECT_TRUE(leftovers(folder.path()).empty());
+}
+
+TEST_F(WriteScriptTest, WritersRacingOnOneFileKeepEveryValue) {
+  const auto path = copy("photo.jpg");
+  const std::vector<std::pair<std::string, std::string>> fields{
+      {"City", "Genève"}, {"Sub-location", "Molard"}, {"Province-State", "GE"}, {"Country", "Suisse"}};
+  std::vector<std::thread> writers;
+  for (const auto& [tag, text] : fields) {
+    writers.emplace_back([&, tag, text] { run(script(), ExifWriteManager::scriptArguments(path, {tag, text})); });
   }
-  ASSERT_EQ(leftovers.size(), 1u);
-  EXPECT_EQ(value(tags(leftovers.front().string()), "IPTC:City"), "Genève");
+  for (auto& writer : writers) writer.join();
+  const auto values = tags(path);
+  EXPECT_EQ(value(values, "IPTC:City"), "Genève");
+  EXPECT_EQ(value(values, "IPTC:Sub-location"), "Molard");
+  EXPECT_EQ(value(values, "IPTC:Province-State"), "GE");
+  EXPECT_EQ(value(values, "IPTC:Country-PrimaryLocationName"), "Suisse");
 }
 
 TEST_F(WriteScriptTest, TextAlreadyInIPTCSurvivesTheSwitchToUTF8) {
+  // IPTC without the character-set marker, in Latin-1 (ExifTool's default) or in UTF-8 (as other
+  // programs write it), beside a new non-ASCII value: every old value reads as before.
+  for (const std::string charset : {"latin", "utf8"}) {
+    SCOPED_TRACE(charset);
+    const auto path = (folder / (charset + ".jpg")).string();
+    run(exiftool(), {"-q", "-all=", "-charset", "iptc=" + charset, "-IPTC:By-line=Müller", "-IPTC:City=Köln",
+                     "-IPTC:Keywords=Größe", "-IPTC:Keywords=plain", "-o", path, (media / "photo.jpg").string()});
+    ASSERT_EQ(value(tags(path), "IPTC:CodedCharacterSet"), "(none)");
+    const auto raw = contents(path);
+    ASSERT_EQ(raw.find("K\xc3\xb6ln") != std::string::npos, charset == "utf8");
+    ASSERT_TRUE(ExifWriteManager::shared().setTagsOfFile(path, {"Sub-location", "Rynek Główny"}));
+    const auto values = tags(path);
+    EXPECT_EQ(value(values, "IPTC:Sub-location"), "Rynek Główny");
+    EXPECT_EQ(value(values, "IPTC:City"), "Köln");
+    EXPECT_EQ(value(values, "IPTC:By-line"), "Müller");
+    EXPECT_EQ(value(values, "IPTC:Keywords"), "Größe, plain");
+  }
+}
+
+TEST_F(WriteScriptTest, AnMWGWriteReplacesEveryCopyOfAnOldLatinValue) {
   const auto path = (folder / "latin.jpg").string();
-  // ExifTool writes IPTC in Latin-1 unless told otherwise.
-  run(exiftool(), {"-q", "-all=", "-IPTC:By-line=Müller", "-IPTC:Keywords=Größe", "-IPTC:Keywords=plain", "-o", path,
+  run(exiftool(), {"-q", "-charset", "iptc=latin", "-IPTC:City=Köln", "-XMP-photoshop:City=Köln", "-o", path,
                    (media / "photo.jpg").string()});
-  ASSERT_EQ(value(tags(path), "IPTC:By-line"), "Müller");
-  ASSERT_TRUE(ExifWriteManager::shared().setTagsOfFile(path, {"City", "Łódź"}));
+  ASSERT_TRUE(ExifWriteManager::shared().setTagsOfFile(path, {"MWG:City", "Zürich"}));
   const auto values = tags(path);
-  EXPECT_EQ(value(values, "IPTC:City"), "Łódź");
-  EXPECT_EQ(value(values, "IPTC:By-line"), "Müller");
-  EXPECT_EQ(value(values, "IPTC:Keywords"), "Größe, plain");
+  EXPECT_EQ(value(values, "IPTC:City"), "Zürich");
+  EXPECT_EQ(value(values, "XMP-photoshop:City"), "Zürich");
+  EXPECT_EQ(value(values, "XMP-iptcExt:LocationShownCity"), "Zürich");
+}
+
+TEST_F(WriteScriptTest, EveryTypeThatTakesIPTCGetsItAndTheRestGetXMP) {
+  // Each type the script writes IPTC into, and writable types that hold none; ExifTool on its own
+  // agrees on which is which.
+  const auto mie = (folder / "tiny.mie").string();
+  const auto exv = (folder / "tiny.exv").string();
+  const auto sidecar = (folder / "tiny.xmp").string();
+  run(exiftool(), {"-q", "-o", mie, "-XMP:Title=x", (media / "photo.jpg").string()});
+  run(exiftool(), {"-q", "-o", exv, (media / "photo.jpg").string()});
+  run(exiftool(), {"-q", "-o", sidecar, "-XMP:Title=x", (media / "photo.jpg").string()});
+  fs::copy_file(media / "figure.eps", folder / "figure.ps");
+  const struct {
+    std::string path;
+    bool iptc;
+  } cases[] = {
+      {copy("photo.jpg"), true}, {copy("tiny.tif"), true}, {copy("alpha.png"), true}, {copy("tiny.psd"), true},
+      {copy("tiny.jp2"), true},  {copy("figure.eps"), true}, {(folder / "figure.ps").string(), true}, {mie, true},
+      {exv, true},               {copy("tiny.gif"), false}, {copy("tiny.pdf"), false}, {sidecar, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const auto probe = c.path + ".probe";
+    fs::copy_file(c.path, probe);
+    run(exiftool(), {"-q", "-q", "-overwrite_original", "-IPTC:City=x", probe});
+    EXPECT_EQ(value(tags(probe), "IPTC:City") == "x", c.iptc);
+    fs::remove(probe);
+
+    std::string message;
+    ASSERT_TRUE(ExifWriteManager::shared().setTagsOfFile(c.path, {"City", "Łódź", "Country", "Polska"}, &message))
+        << message;
+    const auto values = tags(c.path);
+    if (c.iptc) {
+      EXPECT_EQ(value(values, "IPTC:City"), "Łódź");
+      EXPECT_EQ(value(values, "IPTC:Country-PrimaryLocationName"), "Polska");
+      EXPECT_TRUE(value(values, "IPTC:CodedCharacterSet").ends_with("%G"));
+    } else {
+      EXPECT_EQ(value(values, "XMP-photoshop:City"), "Łódź");
+    }
+  }
+}
+
+TEST_F(WriteScriptTest, GPSGoesIntoXMPWhereTheTypeKeepsItOnlyThere) {
+  const auto sidecar = (folder / "photo.xmp").string();
+  run(exiftool(), {"-q", "-o", sidecar, "-XMP:Title=x", (media / "photo.jpg").string()});
+  const std::vector<std::string> queued{"GPSLatitude#",    "-33.8688", "GPSLongitude#",    "151.2",
+                                        "GPSLongitudeRef", "East",     "GPSLatitudeRef",   "South",
+                                        "XMP:GPSLatitude", "-33.8688", "XMP:GPSLongitude", "151.2",
+                                        "City",            "Sydney"};
+  const std::vector<std::string> direct{"GPSLatitude#", "-33.868800", "GPSLongitude#", "+151.200000",
+                                        "GPSLatitudeRef", "South", "GPSLongitudeRef", "East"};
+  for (const auto& path : {sidecar, copy("tiny.gif"), copy("tiny.pdf")}) {
+    for (const auto& pairs : {queued, direct}) {
+      SCOPED_TRACE(path);
+      std::string message;
+      ASSERT_TRUE(ExifWriteManager::shared().setTagsOfFile(path, pairs, &message)) << message;
+      const auto values = tags(path);
+      EXPECT_NEAR(number(values, "XMP-exif:GPSLatitude"), -33.8688, 1e-6);
+      EXPECT_NEAR(number(values, "XMP-exif:GPSLongitude"), 151.2, 1e-6);
+      EXPECT_EQ(value(values, "GPS:GPSLatitude"), "(none)");
+    }
+    EXPECT_EQ(value(tags(path), "XMP-photoshop:City"), "Sydney");
+  }
+  // A type that takes GPS nowhere still fails, and its location fields with it.
+  const auto ppm = copy("tiny.ppm");
+  std::string message;
+  EXPECT_FALSE(ExifWriteManager::shared().setTagsOfFile(ppm, queued, &message));
+  EXPECT_FALSE(message.empty());
 }
