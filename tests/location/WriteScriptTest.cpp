@@ -90,7 +90,7 @@ std::unique_ptr<platform::Process> startHeld(const std::string& path, const std:
   options.environment = environment;
   options.output = platform::Process::Output::discard;
   auto process = platform::Process::launch(options);
-  while (process && !fs::exists(signal) && !::kill(process->pid(), 0)) {
+  while (process && !fs::exists(signal) && process->isRunning()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return process;
@@ -335,14 +335,14 @@ TEST_F(WriteScriptTest, ASecondWriterOfTheFileWaitsForTheFirst) {
   const auto second = platform::Process::launch(options);
   ASSERT_TRUE(second);
   // Wait until the second writer is blocked on the file's lock, then end the first one.
-  const auto blocked = [] {
+  const auto blocked = [pid = " " + std::to_string(second->pid()) + " "] {
     std::ifstream locks("/proc/locks");
     for (std::string line; std::getline(locks, line);) {
-      if (line.find("->") != std::string::npos && line.find("FLOCK") != std::string::npos) return true;
+      if (line.find("-> FLOCK") != std::string::npos && line.find(pid) != std::string::npos) return true;
     }
     return false;
   };
-  while (!blocked()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  while (!blocked() && second->isRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ::kill(first->pid(), SIGKILL);
   first->waitUntilExit();
   EXPECT_EQ(second->readOutputToEnd(), "");
