@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -17,6 +18,7 @@
 #include "platform/geo/LocalSearch.h"
 #include "platform/geo/LocalSearchCompleter.h"
 #include "platform/geo/PlaceSearchIndex.h"
+#include "platform/geo/RangeMaximum.h"
 
 using namespace pellora::platform;
 using pellora::testing::FixturePlace;
@@ -266,4 +268,17 @@ TEST(LocalSearch, AnswersAProposalsCoordinateAndAnUnknownOneAnError) {
   EXPECT_FALSE(answers[1].response);
   EXPECT_EQ(answers[1].error, SearchError{"No results"});
   EXPECT_TRUE(answers[0].onMainThread && answers[1].onMainThread);
+}
+
+TEST(RangeMaximum, FindsTheFirstLargestInEveryRange) {
+  std::vector<float> values;
+  for (int index = 0; index < 70; ++index) values.push_back(static_cast<float>((index * 37) % 23));
+  const RangeMaximum maximum(values);
+  for (std::size_t first = 0; first < values.size(); ++first) {
+    for (std::size_t last = first + 1; last <= values.size(); ++last) {
+      const auto expected = std::max_element(values.begin() + static_cast<std::ptrdiff_t>(first),
+                                             values.begin() + static_cast<std::ptrdiff_t>(last)) - values.begin();
+      ASSERT_EQ(maximum.position(first, last), static_cast<std::uint32_t>(expected)) << first << ".." << last;
+    }
+  }
 }

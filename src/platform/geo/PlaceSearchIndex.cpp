@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <queue>
 
 #include "platform/core/UnicodeText.h"
 
@@ -14,8 +15,18 @@ enum MatchKind { exactName, namePrefix, wordPrefix };
 // exact name only when further words follow it.
 constexpr std::size_t shortestExactName = 4;
 
+// How many names are taken by population before the rest are all looked at (when few lie in the
+// map's region, taking them by population would cost more than looking at them all).
+constexpr std::size_t populationOrderLimit = 200;
+
 std::size_t characterCount(std::string_view text) {
   return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// A key that starts with the name part of a query: is it the whole name, its start, or a later word's?
+int kindOfMatch(bool startsName, bool wholeName, bool complete) {
+  if (!startsName) return wordPrefix;
+  return wholeName && complete ? exactName : namePrefix;
 }
 
 constexpr std::string_view seatOfRegion = "PPLA";
@@ -107,9 +118,15 @@ PlaceSearchIndex::PlaceSearchIndex(const GeolocationDatabase& database) : databa
   for (const auto& [key, area] : countries) {
     addSearchable(Kind::country, area.place, area.population, database.place(area.place).country, {0, 0});
   }
-  std::sort(keys_.begin(), keys_.end(), [this](const Key& a, const Key& b) {
-    return textAt(a.textOffset, a.textLength) < textAt(b.textOffset, b.textLength);
-  });
+  for (auto* keys : {&nameKeys_, &wordKeys_}) {
+    std::sort(keys->begin(), keys->end(), [this](const Key& a, const Key& b) {
+      return textAt(a.textOffset, a.textLength) < textAt(b.textOffset, b.textLength);
+    });
+  }
+  std::vector<float> populations;
+  populations.reserve(nameKeys_.size());
+  for (const Key& key : nameKeys_) populations.push_back(key.population);
+  namePopulations_ = RangeMaximum(std::move(populations));
 }
 
 std::pair<std::uint32_t, std::uint32_t> PlaceSearchIndex::addText(std::string_view folded) {
@@ -128,13 +145,17 @@ void PlaceSearchIndex::addSearchable(Kind kind, std::uint32_t place, double popu
   const auto coordinate = database_.entries()[place].coordinate;
   for (std::uint32_t start = 0; start < length; ++start) {
     if (start > 0 && folded[start - 1] != ' ') continue;
-    keys_.push_back(Key{offset + start, length - start, searchable, static_cast<float>(coordinate.latitude),
+    (start == 0 ? nameKeys_ : wordKeys_).push_back(Key{offset + start, length - start, searchable, static_cast<float>(coordinate.latitude),
                         static_cast<float>(coordinate.longitude), static_cast<float>(population), start == 0});
   }
 }
 
 std::optional<int> PlaceSearchIndex::match(const Key& key, std::string_view query,
                                            const std::vector<std::size_t>& wordEnds) const {
+  // One word (the common case while typing) needs no more than the key, which starts with it.
+  if (wordEnds.size() == 1) {
+    return kindOfMatch(key.startsName, key.textLength == query.size(), characterCount(query) >= shortestExactName);
+  }
   const std::string_view name = textAt(key.textOffset, key.textLength);
   const Searchable& searchable = searchables_[key.searchable];
   const std::string_view context = textAt(searchable.contextOffset, searchable.contextLength);
@@ -150,10 +171,56 @@ std::optional<int> PlaceSearchIndex::match(const Key& key, std::string_view quer
     }
     if (!restMatches) continue;
     const bool complete = words < wordEnds.size() || characterCount(namePart) >= shortestExactName;
-    const int kind = !key.startsName ? wordPrefix : (name.size() == namePart.size() && complete ? exactName : namePrefix);
+    const int kind = kindOfMatch(key.startsName, name.size() == namePart.size(), complete);
     if (!best || kind < *best) best = kind;
   }
   return best;
+}
+
+std::span<const PlaceSearchIndex::Key> PlaceSearchIndex::keysStartingWith(const std::vector<Key>& keys,
+                                                                       std::string_view word) const {
+  // One block of the sorted keys.
+  const auto first = std::lower_bound(keys.begin(), keys.end(), word, [this](const Key& key, std::string_view text) {
+    return textAt(key.textOffset, key.textLength) < text;
+  });
+  const auto last = std::partition_point(first, keys.end(), [&](const Key& key) {
+    return textAt(key.textOffset, key.textLength).starts_with(word);
+  });
+  return {first, last};
+}
+
+template <class Consider>
+void PlaceSearchIndex::considerByPopulation(std::span<const Key> names, std::size_t wordSize,
+                                            const std::vector<Candidate>& best, Consider&& consider) const {
+  // The names that are the word itself come first in the block.
+  const auto begin = static_cast<std::size_t>(names.data() - nameKeys_.data());
+  const std::size_t end = begin + names.size();
+  std::size_t rest = begin;
+  for (; rest < end && nameKeys_[rest].textLength == wordSize; ++rest) consider(nameKeys_[rest]);
+  // The rest are all name prefixes: the most populous first, until none left could enter the list.
+  struct Run {
+    float population;
+    std::size_t first, last, top;
+    bool operator<(const Run& other) const { return population < other.population; }
+  };
+  std::priority_queue<Run> runs;
+  const auto push = [&](std::size_t first, std::size_t last) {
+    if (first >= last) return;
+    const std::size_t top = namePopulations_.position(first, last);
+    runs.push(Run{namePopulations_.value(top), first, last, top});
+  };
+  push(rest, end);
+  for (std::size_t taken = 0; !runs.empty(); ++taken) {
+    const Run run = runs.top();
+    const Candidate mostHoped{namePrefix, true, run.population, 0};
+    if (best.size() == maximumResults && best.back().betterThan(mostHoped)) return;
+    if (taken == populationOrderLimit) break;  // few of them lie in the region: look at them all
+    runs.pop();
+    consider(nameKeys_[run.top]);
+    push(run.first, run.top);
+    push(run.top + 1, run.last);
+  }
+  for (std::size_t key = rest; key < end; ++key) consider(nameKeys_[key]);
 }
 
 std::vector<LocalSearchCompletion> PlaceSearchIndex::search(std::string_view query, const CoordinateRegion& region) const {
@@ -164,38 +231,34 @@ std::vector<LocalSearchCompletion> PlaceSearchIndex::search(std::string_view que
   wordEnds.push_back(folded.size());
   const std::string_view firstWord = std::string_view(folded).substr(0, wordEnds.front());
 
-  // Every key that starts with the first word, in one block of the sorted keys.
-  const auto first = std::lower_bound(keys_.begin(), keys_.end(), firstWord, [this](const Key& key, std::string_view word) {
-    return textAt(key.textOffset, key.textLength) < word;
-  });
-  const auto last = std::partition_point(first, keys_.end(), [&](const Key& key) {
-    return textAt(key.textOffset, key.textLength).starts_with(firstWord);
-  });
-
-  const bool oneWord = wordEnds.size() == 1;
-  const bool complete = characterCount(folded) >= shortestExactName;
   std::vector<Candidate> best;
   best.reserve(maximumResults + 1);
-  for (auto key = first; key != last; ++key) {
-    // One word (the common case while typing) needs no more than the key itself.
-    const auto kind = oneWord ? std::optional<int>(!key->startsName                         ? wordPrefix
-                                                   : key->textLength == folded.size() && complete ? exactName
-                                                                                                   : namePrefix)
-                              : match(*key, folded, wordEnds);
-    if (!kind || (best.size() == maximumResults && *kind > best.back().kind)) continue;
-    const bool inside = regionContains(region, {key->latitude, key->longitude});
-    const Candidate candidate{*kind, inside, key->population, key->searchable};
-    if (best.size() == maximumResults && !candidate.betterThan(best.back())) continue;
+  const auto consider = [&](const Key& key) {
+    const auto kind = match(key, folded, wordEnds);
+    if (!kind || (best.size() == maximumResults && *kind > best.back().kind)) return;
+    const bool inside = regionContains(region, {key.latitude, key.longitude});
+    const Candidate candidate{*kind, inside, key.population, key.searchable};
+    if (best.size() == maximumResults && !candidate.betterThan(best.back())) return;
     const auto same = std::find_if(best.begin(), best.end(),
                                    [&](const Candidate& other) { return other.searchable == candidate.searchable; });
     if (same != best.end()) {
-      if (!candidate.betterThan(*same)) continue;
+      if (!candidate.betterThan(*same)) return;
       best.erase(same);
     }
     best.insert(std::upper_bound(best.begin(), best.end(), candidate,
                                  [](const Candidate& a, const Candidate& b) { return a.betterThan(b); }),
                 candidate);
     if (best.size() > maximumResults) best.pop_back();
+  };
+  const auto names = keysStartingWith(nameKeys_, firstWord);
+  if (wordEnds.size() == 1) {
+    considerByPopulation(names, folded.size(), best, consider);
+  } else {
+    for (const Key& key : names) consider(key);
+  }
+  // A later word's match ranks below every name's: with the list full of names, none can enter.
+  if (best.size() < maximumResults || best.back().kind > namePrefix) {
+    for (const Key& key : keysStartingWith(wordKeys_, firstWord)) consider(key);
   }
 
   std::vector<LocalSearchCompletion> completions;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "platform/geo/GeolocationDatabase.h"
 #include "platform/geo/LocalSearchCompletion.h"
 #include "platform/geo/MapItem.h"
+#include "platform/geo/RangeMaximum.h"
 
 namespace pellora::platform {
 
@@ -67,6 +69,11 @@ class PlaceSearchIndex {
   std::string_view textAt(std::uint32_t offset, std::uint32_t length) const {
     return std::string_view(text_).substr(offset, length);
   }
+  // Offers the names of the block that starts with the query's one word, of length `wordSize`.
+  template <class Consider>
+  void considerByPopulation(std::span<const Key> names, std::size_t wordSize, const std::vector<Candidate>& best,
+                            Consider&& consider) const;
+  std::span<const Key> keysStartingWith(const std::vector<Key>& keys, std::string_view word) const;
   // How well the key matches the query's words (lower is better), or nothing.
   std::optional<int> match(const Key& key, std::string_view query, const std::vector<std::size_t>& wordEnds) const;
   std::string title(const Searchable& searchable) const;
@@ -74,7 +81,9 @@ class PlaceSearchIndex {
 
   const GeolocationDatabase& database_;
   std::vector<Searchable> searchables_;
-  std::vector<Key> keys_;
+  std::vector<Key> nameKeys_;  // a name's first word
+  std::vector<Key> wordKeys_;  // its later words
+  RangeMaximum namePopulations_;  // over nameKeys_
   std::string text_;  // folded names and contexts
 };
 
