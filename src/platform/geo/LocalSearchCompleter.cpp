@@ -16,8 +16,6 @@ struct LocalSearchCompleter::Answer {
 LocalSearchCompleter::LocalSearchCompleter(GeolocationService& service)
     : service_(service), self_(std::make_shared<LocalSearchCompleter*>(this)) {}
 
-LocalSearchCompleter::~LocalSearchCompleter() { *self_ = nullptr; }
-
 void LocalSearchCompleter::setQueryFragment(std::string fragment) {
   queryFragment_ = std::move(fragment);
   if (queryFragment_.empty()) {
@@ -51,7 +49,7 @@ void LocalSearchCompleter::searchAgain() {
   startQueued_ = true;
   MainQueue::async([self = std::weak_ptr(self_)] {
     const auto owner = self.lock();
-    if (owner && *owner) (*owner)->start();
+    if (owner) (*owner)->start();
   });
 }
 
@@ -71,7 +69,7 @@ void LocalSearchCompleter::start() {
     }
     MainQueue::async([self, answer = std::move(answer)] {
       const auto owner = self.lock();
-      if (owner && *owner) (*owner)->deliver(answer);
+      if (owner) (*owner)->deliver(answer);
     });
   });
 }

@@ -22,7 +22,6 @@ class LocalSearchCompleter {
   enum ResultType : unsigned { address = 1, pointOfInterest = 2, query = 4 };
 
   explicit LocalSearchCompleter(GeolocationService& service = GeolocationService::shared());
-  ~LocalSearchCompleter();
   LocalSearchCompleter(const LocalSearchCompleter&) = delete;
   LocalSearchCompleter& operator=(const LocalSearchCompleter&) = delete;
 
@@ -61,7 +60,7 @@ class LocalSearchCompleter {
   bool searchWanted_ = false;     // a search starts at the next turn of the main queue
   bool startQueued_ = false;
   int answersAwaited_ = 0;
-  // Answers find the completer through this; it is emptied when the completer goes.
+  // Answers find the completer through weak references to this, which go with the completer.
   std::shared_ptr<LocalSearchCompleter*> self_;
 };
 
