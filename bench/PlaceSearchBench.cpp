@@ -88,7 +88,9 @@ int main(int argc, char** argv) {
   std::size_t matches = 0;
   int scanned = 0;
   start = std::chrono::steady_clock::now();
-  for (std::size_t query = 0; query < typed.size(); query += 10, ++scanned) matches += linearScan(foldedNames, typed[query]);
+  for (std::size_t query = 0; query < typed.size(); query += 10, ++scanned) {
+    matches += linearScan(foldedNames, typed[query]);
+  }
   const double scanPerQuery = secondsSince(start) / scanned;
 
   std::printf("database: %zu places, %zu searchable places, regions and countries\n", database->placeCount(),

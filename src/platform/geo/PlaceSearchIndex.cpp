@@ -112,7 +112,9 @@ PlaceSearchIndex::PlaceSearchIndex(const GeolocationDatabase& database) : databa
   for (const auto& [key, area] : regions) {
     const auto place = database.place(area.place);
     auto context = regionContexts.find(key.second);
-    if (context == regionContexts.end()) context = regionContexts.emplace(key.second, addText(countryWords(place))).first;
+    if (context == regionContexts.end()) {
+      context = regionContexts.emplace(key.second, addText(countryWords(place))).first;
+    }
     addSearchable(Kind::region, area.place, area.population, place.region, context->second);
   }
   for (const auto& [key, area] : countries) {
@@ -145,8 +147,9 @@ void PlaceSearchIndex::addSearchable(Kind kind, std::uint32_t place, double popu
   const auto coordinate = database_.entries()[place].coordinate;
   for (std::uint32_t start = 0; start < length; ++start) {
     if (start > 0 && folded[start - 1] != ' ') continue;
-    (start == 0 ? nameKeys_ : wordKeys_).push_back(Key{offset + start, length - start, searchable, static_cast<float>(coordinate.latitude),
-                        static_cast<float>(coordinate.longitude), static_cast<float>(population), start == 0});
+    const Key key{offset + start, length - start, searchable, static_cast<float>(coordinate.latitude),
+                  static_cast<float>(coordinate.longitude), static_cast<float>(population), start == 0};
+    (start == 0 ? nameKeys_ : wordKeys_).push_back(key);
   }
 }
 
@@ -223,11 +226,14 @@ void PlaceSearchIndex::considerByPopulation(std::span<const Key> names, std::siz
   for (std::size_t key = rest; key < end; ++key) consider(nameKeys_[key]);
 }
 
-std::vector<LocalSearchCompletion> PlaceSearchIndex::search(std::string_view query, const CoordinateRegion& region) const {
+std::vector<LocalSearchCompletion> PlaceSearchIndex::search(std::string_view query,
+                                                            const CoordinateRegion& region) const {
   const std::string folded = foldedForSearch(query);
   if (folded.empty()) return {};
   std::vector<std::size_t> wordEnds;
-  for (std::size_t at = folded.find(' '); at != std::string::npos; at = folded.find(' ', at + 1)) wordEnds.push_back(at);
+  for (std::size_t at = folded.find(' '); at != std::string::npos; at = folded.find(' ', at + 1)) {
+    wordEnds.push_back(at);
+  }
   wordEnds.push_back(folded.size());
   const std::string_view firstWord = std::string_view(folded).substr(0, wordEnds.front());
 

@@ -13,7 +13,9 @@ RangeMaximum::RangeMaximum(std::vector<float> values) : values_(std::move(values
   for (std::size_t width = 2; width <= values_.size(); width *= 2) {
     const auto& below = levels_.back();
     std::vector<std::uint32_t> next(values_.size() - width + 1);
-    for (std::size_t index = 0; index < next.size(); ++index) next[index] = larger(below[index], below[index + width / 2]);
+    for (std::size_t index = 0; index < next.size(); ++index) {
+      next[index] = larger(below[index], below[index + width / 2]);
+    }
     levels_.push_back(std::move(next));
   }
 }
