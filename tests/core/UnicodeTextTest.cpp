@@ -63,3 +63,21 @@ TEST(UnicodeText, CaseInsensitiveSortKeysOrderAsTheComparison) {
   }
   EXPECT_EQ(caseInsensitiveSortKey("IMG_0001.JPG"), "img_0001.jpg");
 }
+
+TEST(UnicodeText, FoldsForSearch) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Zürich", "zurich"},
+      {"Zu\u0308rich", "zurich"},  // decomposed
+      {"  Saint-Étienne, FRANCE ", "saint etienne france"},
+      {"São Paulo", "sao paulo"},
+      {"Straße", "strasse"},
+      {"İstanbul", "istanbul"},
+      {"Москва", "москва"},
+      {"Ελλάδα", "ελλαδα"},
+      {"दिल्ली", "दिलली"},  // Devanagari keeps its spacing vowel signs, drops the virama as an accent
+      {"N'Djamena", "n djamena"},
+      {" ,.- ", ""},
+      {"", ""},
+  };
+  for (const auto& [text, folded] : cases) EXPECT_EQ(foldedForSearch(text), folded) << text;
+}

@@ -192,6 +192,48 @@ std::string caseInsensitiveSortKey(std::string_view text) {
   return key;
 }
 
+std::string foldedForSearch(std::string_view text) {
+  std::string folded;
+  folded.reserve(text.size());
+  bool pendingSpace = false;
+  const auto append = [&](bool wordCharacter, auto&& write) {
+    if (!wordCharacter) {
+      pendingSpace = !folded.empty();
+      return;
+    }
+    if (pendingSpace) folded += ' ';
+    pendingSpace = false;
+    write();
+  };
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    for (const char c : text) {
+      const bool letter = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+      const bool upper = c >= 'A' && c <= 'Z';
+      append(letter || upper, [&] { folded += upper ? static_cast<char>(c - 'A' + 'a') : c; });
+    }
+    return folded;
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+  if (U_FAILURE(status)) fatal(std::string("ICU NFD: ") + u_errorName(status));
+  icu::UnicodeString decomposed = nfd->normalize(toUnicode(text), status);
+  decomposed.foldCase(U_FOLD_CASE_DEFAULT);
+  decomposed = nfd->normalize(decomposed, status);  // folding can compose again ("ǰ")
+  if (U_FAILURE(status)) fatal(std::string("ICU NFD: ") + u_errorName(status));
+  for (int32_t i = 0; i < decomposed.length();) {
+    const UChar32 scalar = decomposed.char32At(i);
+    i += U16_LENGTH(scalar);
+    if (u_getCombiningClass(scalar) != 0 || u_charType(scalar) == U_NON_SPACING_MARK) continue;
+    append(u_isalnum(scalar) || u_charType(scalar) == U_COMBINING_SPACING_MARK, [&] {
+      char bytes[U8_MAX_LENGTH];
+      int32_t length = 0;
+      U8_APPEND_UNSAFE(bytes, length, scalar);
+      folded.append(bytes, static_cast<std::size_t>(length));
+    });
+  }
+  return folded;
+}
+
 namespace {
 bool isTrimmed(UChar32 scalar, TrimmedCharacters characters) {
   if (scalar == U'\t' || u_charType(scalar) == U_SPACE_SEPARATOR) return true;

@@ -35,6 +35,10 @@ int compareCaseInsensitive(std::string_view a, std::string_view b);
 // A byte string whose plain (byte) order is the order of compareCaseInsensitive: equal keys for
 // texts it finds equal. For sorting many texts with one key each instead of comparing pairs.
 std::string caseInsensitiveSortKey(std::string_view text);
+// The text as searching compares it: accents and other combining marks dropped (after canonical
+// decomposition), case folded, and every run of characters that are neither letters nor digits
+// made one space, none at either end ("Saint-Étienne" gives "saint etienne").
+std::string foldedForSearch(std::string_view text);
 // The text without the given characters at either end.
 std::string_view trimmed(std::string_view text, TrimmedCharacters characters);
 

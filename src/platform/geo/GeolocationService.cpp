@@ -25,6 +25,15 @@ void GeolocationService::async(std::function<void(const ReverseGeocoder*)> work)
   queue_.async([this, work = std::move(work)] { work(loaded()); });
 }
 
+void GeolocationService::asyncSearch(std::function<void(const PlaceSearchIndex*)> work) {
+  queue_.async([this, work = std::move(work)] { work(searchIndex()); });
+}
+
+const PlaceSearchIndex* GeolocationService::searchIndex() {
+  if (!searchIndex_ && loaded()) searchIndex_ = std::make_unique<PlaceSearchIndex>(geocoder_->database());
+  return searchIndex_.get();
+}
+
 const ReverseGeocoder* GeolocationService::loaded() {
   if (!attempted_) {
     attempted_ = true;

@@ -1,12 +1,14 @@
 #pragma once
 // The process's geolocation data: read from the database file once, on first use, on the
-// service's own queue (never on the main thread), and then kept for the life of the process.
+// service's own queue (never on the main thread), and then kept for the life of the process. The
+// place search index over it is built there too, on the first search.
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/core/SerialQueue.h"
+#include "platform/geo/PlaceSearchIndex.h"
 #include "platform/geo/ReverseGeocoder.h"
 
 namespace pellora::platform {
@@ -24,13 +26,17 @@ class GeolocationService {
   // Runs `work` on the service's queue, after the data is loaded; it gets nullptr when the
   // database could not be read (logged once).
   void async(std::function<void(const ReverseGeocoder*)> work);
+  // The same for searching by name: `work` gets the search index, or nullptr without a database.
+  void asyncSearch(std::function<void(const PlaceSearchIndex*)> work);
 
  private:
   const ReverseGeocoder* loaded();  // on the queue
+  const PlaceSearchIndex* searchIndex();
 
   const std::filesystem::path databasePath_;
   bool attempted_ = false;
   std::unique_ptr<ReverseGeocoder> geocoder_;
+  std::unique_ptr<PlaceSearchIndex> searchIndex_;
   SerialQueue queue_{"GeolocationService"};  // last: it runs what is queued before the rest goes
 };
 

@@ -4,7 +4,7 @@
 // nearest the centre. The scale never shows less than the world's full width.
 #include <optional>
 
-#include "platform/map/CoordinateRegion.h"
+#include "platform/geo/CoordinateRegion.h"
 #include "platform/map/Mercator.h"
 #include "platform/ui/Geometry.h"
 
