@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/map/BaseMapData.h"
 #include "platform/map/MapView.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/QtDrawingContext.h"
@@ -112,6 +113,8 @@ int main(int argc, char** argv) {
   }
   annotated->addAnnotations(annotations);
   auto base = std::make_shared<MapView>(Rect(0, 0, 1200, 800));
+  // Frames are timed with every level read (the first ones draw with what has been).
+  for (const MapDetail detail : {MapDetail::coarse, MapDetail::medium, MapDetail::fine}) baseMapData(detail);
 
   struct Scale {
     const char* name;

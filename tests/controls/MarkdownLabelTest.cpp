@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -36,6 +37,9 @@ TEST(MarkdownLabel, LinesKeepTheirBreaks) {
       {"first\nsecond", "first\nsecond"},
       {"Some *stressed* words\nnext", "Some stressed words\nnext"},
       {"1. one\n2. two", "one\ntwo"},
+      // Spaces that end a line go with its break.
+      {"a \nb", "a\nb"},
+      {"a\t \nb  \nc", "a\nb\nc"},
   };
   for (const auto& [markdown, text] : cases) EXPECT_EQ(shown(markdown), text) << markdown;
 }
@@ -100,7 +104,25 @@ TEST(MarkdownLabel, PaintsInLightAndDark) {
     ASSERT_TRUE(platform::writePng(window, path));
     const QImage image(QString::fromStdString(path.string()));
     ASSERT_FALSE(image.isNull());
-    EXPECT_NE(image.pixelColor(image.width() - 1, image.height() - 1), QColor());
+    // Ink (pixels far from the window's background) in each third of the label, where its lines
+    // are, and none in the empty band above it.
+    const double ratio = image.width() / 320.0;
+    const QColor background = image.pixelColor(image.width() - 1, image.height() - 1);
+    const auto inked = [&](double top, double bottom) {
+      int count = 0;
+      for (int y = static_cast<int>(top * ratio); y < static_cast<int>(bottom * ratio); ++y) {
+        for (int x = static_cast<int>(12 * ratio); x < static_cast<int>(308 * ratio); ++x) {
+          if (std::abs(image.pixelColor(x, y).lightness() - background.lightness()) > 80) ++count;
+        }
+      }
+      return count;
+    };
+    const double labelTop = 160 - 148;  // in the picture, whose rows run down
+    for (int third = 0; third < 3; ++third) {
+      EXPECT_GT(inked(labelTop + height * third / 3, labelTop + height * (third + 1) / 3), 40 * ratio * ratio)
+          << (dark ? "dark" : "light") << ", third " << third;
+    }
+    EXPECT_EQ(inked(0, labelTop - 2), 0) << (dark ? "dark" : "light");
     if (std::getenv("PELLORA_KEEP_SNAPSHOTS") == nullptr) std::filesystem::remove(path);
   }
   platform::Appearance::setDark(false);

@@ -2,7 +2,7 @@
 // Media files for thumbnail tests, made by ImageMagick, exiv2, heif-enc and ffmpeg once per build
 // tree (the first test process makes them under a lock, the others wait and share them): one picture of each still format (640 × 480, or 480 × 640 seen
 // upright for the EXIF-rotated JPEG), a HEIC, short videos in eight containers (64 × 48, one
-// with a display rotation of a quarter turn), and damaged files.
+// with a display rotation of a quarter turn), a DV clip, and damaged or hostile files.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -85,10 +85,17 @@ class MediaFixtures {
     make("ffmpeg", {"-v", "error", "-i", path("upright.mp4"), "-c", "copy", "-metadata:s:v:0", "rotate=90", "-y",
                     path("rotated.mp4")});
 
+    // DV takes only its broadcast sizes.
+    make("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=720x576:rate=25", "-t", "0.04", "-pix_fmt",
+                    "yuv420p", "-c:v", "dvvideo", "-y", path("video.dv")});
+
     truncate(path("picture.png"), path("truncated.png"), 0.5);
     truncate(path("picture.heic"), path("truncated.heic"), 0.5);
     truncate(video, path("truncated.mp4"), 0.3);
     writeDecompressionBomb(path("bomb.png"), 30000, 30000);
+    make("convert", {"-size", "16x16", "xc:orange", "-sampling-factor", "1x1", "-interlace", "JPEG",
+                     path("progressive-bomb.jpg")});
+    claimSize(path("progressive-bomb.jpg"), 15800, 15800);
     std::ofstream(path("notes.txt")) << "not a picture\n";
     return made_;
   }
@@ -97,6 +104,23 @@ class MediaFixtures {
     if (run(tool, arguments)) return;
     made_ = false;
     ADD_FAILURE() << tool << " could not make a fixture";
+  }
+
+  // The JPEG's frame header made to claim width × height pixels (its scans stay those of the
+  // small picture).
+  void claimSize(const std::string& file, std::uint16_t width, std::uint16_t height) {
+    std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    const auto frame = bytes.find("\xFF\xC2");
+    if (frame == std::string::npos || frame + 9 > bytes.size()) {
+      made_ = false;
+      ADD_FAILURE() << file << " has no progressive frame header";
+      return;
+    }
+    const char size[4] = {char(height >> 8), char(height), char(width >> 8), char(width)};
+    stream.clear();
+    stream.seekp(static_cast<std::streamoff>(frame + 5));
+    stream.write(size, 4);
   }
 
   // A valid one-bit grey PNG of width × height blank pixels: a few kilobytes that claim gigabytes.

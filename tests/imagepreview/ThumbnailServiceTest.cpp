@@ -3,6 +3,8 @@
 // give no picture.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <filesystem>
 
 #include "MediaFixtures.h"
@@ -44,6 +46,7 @@ TEST(ThumbnailService, MakesAnUprightPictureOfEveryFormatWithinTheSizeTimesTheSc
       {"video.m4v", 64, 48, Expected::none},         {"video.mkv", 64, 48, Expected::none},
       {"video.webm", 64, 48, Expected::none},        {"video.avi", 64, 48, Expected::none},
       {"video.wmv", 64, 48, Expected::none},         {"video.flv", 64, 48, Expected::none},
+      {"video.dv", 200, 150, Expected::none},  // 720 × 576 shown at 4:3
       // A quarter turn counterclockwise, as FFmpeg's own players show this stream.
       {"rotated.mp4", 48, 64, Expected::topBlue},
   };
@@ -87,6 +90,22 @@ TEST(ThumbnailService, DamagedHostileAndForeignFilesGiveNoPicture) {
   }
   EXPECT_EQ(MediaThumbnailService().generateRepresentation({MediaFixtures::shared().folder(), {100, 100}, 2, {}}).image,
             nullptr);
+}
+
+// 839 bytes that claim 15800 × 15800 pixels in progressive scans: libjpeg would hold full-size
+// buffers for them even at a reduced scale, so the file is refused before any decoding.
+TEST(ThumbnailService, AProgressiveJpegBombIsRefusedWithinAModestMemoryBudget) {
+  const std::string bomb = MediaFixtures::shared().path("progressive-bomb.jpg");
+  ASSERT_LT(std::filesystem::file_size(bomb), 2048u);
+  const auto peakKilobytes = [] {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+  };
+  const long before = peakKilobytes();
+  const ThumbnailRepresentation made = thumbnailOf("progressive-bomb.jpg");
+  EXPECT_EQ(made.image, nullptr);
+  EXPECT_LT(peakKilobytes() - before, 200 * 1024);
 }
 
 TEST(ThumbnailService, StopsWhenAskedTo) {

@@ -12,10 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/map/BaseMapData.h"
 #include "platform/map/MapView.h"
 #include "platform/qt/ViewImage.h"
 #include "platform/ui/Appearance.h"
@@ -101,7 +103,9 @@ struct Screen {
     map->setDelegate(&delegate);
   }
 
+  // The map once every level has been read (the first frames draw with what has been).
   QImage render(const std::string& name) {
+    for (const MapDetail detail : {MapDetail::coarse, MapDetail::medium, MapDetail::fine}) baseMapData(detail);
     const QImage image = renderImage(*map).convertToFormat(QImage::Format_RGB32);
     if (const char* keep = std::getenv("PELLORA_KEEP_SNAPSHOTS")) {
       const std::filesystem::path path = std::filesystem::temp_directory_path() / ("pellora-map-" + name + ".png");
@@ -162,6 +166,33 @@ TEST(MapRendering, LandAndOceanWhereTheyBelongInBothAppearances) {
     EXPECT_TRUE(near(screen.at(image, {40, -100}), qt(palette.land)));  // Kansas
     EXPECT_TRUE(near(screen.at(image, {25, -45}), qt(palette.ocean)));
   }
+}
+
+// With the loader held before any level is read, the first frame is drawn at once (bare ocean)
+// without reading a level on the main thread; once the loader goes on, the map asks to be
+// redrawn and shows land.
+TEST(MapRendering, TheFirstFrameDrawsWithoutWaitingForTheLoader) {
+  if (isBaseMapDataRead(MapDetail::coarse)) GTEST_SKIP() << "the map data was read earlier in this process";
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  runOnBaseMapLoader([released] { released.wait(); });
+  Screen screen(MapAppearance::light);
+  const MapPalette& palette = MapPalette::forAppearance(MapAppearance::light);
+  screen.map->setRegion({{40, -20}, {60, 90}}, false);
+  QImage image = renderImage(*screen.map).convertToFormat(QImage::Format_RGB32);
+  for (const MapDetail detail : {MapDetail::coarse, MapDetail::medium, MapDetail::fine}) {
+    EXPECT_FALSE(isBaseMapDataRead(detail));
+  }
+  EXPECT_TRUE(near(screen.at(image, {40, -100}), qt(palette.ocean)));  // Kansas, not read yet
+
+  release.set_value();
+  QDeadlineTimer deadline(60000);
+  while (!(isBaseMapDataRead(MapDetail::coarse) && screen.map->needsDisplay()) && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  EXPECT_TRUE(screen.map->needsDisplay());
+  image = renderImage(*screen.map).convertToFormat(QImage::Format_RGB32);
+  EXPECT_TRUE(near(screen.at(image, {40, -100}), qt(palette.land)));
 }
 
 // Land that crosses the antimeridian (Chukotka, Fiji) fills only where it is, not across the map.

@@ -7,6 +7,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -312,4 +313,33 @@ TEST(ControlPeers, AChangeOfKindBringsTheWidgetThatShowsIt) {
   ASSERT_NE(edit, nullptr);
   EXPECT_EQ(edit->text(), "Lisbon");
   EXPECT_EQ(ControlPeer::of(*field)->findChildren<QLabel*>().size(), 0) << "the label is gone";
+}
+
+// A pop-up and a combo box laid out wider than their text keep that width once the event loop has
+// run (Qt fits such boxes to their items a moment after getting them), and typed text has room.
+TEST(ControlPeers, PopUpsAndComboBoxesKeepTheWidthLayoutGaveThem) {
+  auto popUp = std::make_shared<PopUpButton>();
+  popUp->addItem("Spain");
+  popUp->addItem("Portugal");
+  auto combo = std::make_shared<ComboBox>();
+  combo->addItem("Spain");
+  combo->addItem("Portugal");
+  for (const std::shared_ptr<Control>& control : std::vector<std::shared_ptr<Control>>{popUp, combo}) {
+    Shown shown(control);
+    const double fitting = control->intrinsicContentSize().width;
+    control->setFrame(Rect(10, 40, 320, control->frame().height()));
+    auto* box = shown.widget<QComboBox>(*control);
+    ASSERT_NE(box, nullptr);
+    if (box->isEditable()) QTest::keyClicks(box->lineEdit(), "PortuSpaingal");
+    box->adjustSize();  // what Qt's own timer does once the items have come
+    QDeadlineTimer deadline(500);
+    while (!deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(box->width(), 320);
+    EXPECT_EQ(box->geometry(), ControlPeer::of(*control)->rect());
+    EXPECT_LT(fitting, 300) << "the fitting width still follows the items";
+    if (box->isEditable()) {
+      EXPECT_EQ(box->lineEdit()->text(), "PortuSpaingal");
+      EXPECT_GT(box->lineEdit()->width(), box->lineEdit()->fontMetrics().horizontalAdvance("PortuSpaingal") + 8);
+    }
+  }
 }

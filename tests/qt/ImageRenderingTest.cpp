@@ -4,7 +4,9 @@
 
 #include <QColor>
 #include <QImage>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <unistd.h>
 
@@ -129,6 +131,28 @@ TEST(ImageRendering, SymbolNamesResolveToVisibleImages) {
       EXPECT_GT(inkedPixels(toQImage(*drawn->representation(1))), 6) << name;
     }
   }
+}
+
+// Symbols of the icon theme made on several workers at once, as thumbnails and lists make them:
+// each gets its icon, none crashes in Qt's shared icon loader.
+TEST(ImageRendering, ThemeSymbolsAreMadeOnWorkersAtOnce) {
+  const std::vector<std::string> names = tableSymbolNames();
+  std::atomic<int> made{0};
+  std::vector<std::thread> workers;
+  for (int worker = 0; worker < 6; ++worker) {
+    workers.emplace_back([&names, &made, worker] {
+      for (int round = 0; round < 4; ++round) {
+        for (const auto& name : names) {
+          SymbolConfiguration configuration;
+          configuration.pointSize = 13 + worker + round;
+          const ImagePtr symbol = systemSymbolImage(name, "", configuration);
+          if (symbol != nullptr && symbol->representation(2) != nullptr) ++made;
+        }
+      }
+    });
+  }
+  for (auto& worker : workers) worker.join();
+  EXPECT_EQ(made.load(), static_cast<int>(6 * 4 * names.size()));
 }
 
 // A template symbol in an image view takes the view's tint; a layer's shadow falls outside it.

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <mutex>
 
 #include "platform/core/ConcurrentQueue.h"
 #include "platform/core/Log.h"
+#include "platform/core/MainQueue.h"
 #include "platform/core/Resources.h"
 
 namespace pellora::platform {
@@ -96,11 +99,20 @@ std::optional<BaseMapData> BaseMapData::read(const std::filesystem::path& path, 
 }
 
 namespace {
-// The loaded levels, and a loader that reads the finer ones ahead of need; the loader is
-// destroyed first, so it finishes before the levels go.
+// One level: read once, by whichever thread asks first (the others wait on `reading`); once `read`
+// is set, `data` never changes, so readers look without a lock.
+struct Level {
+  std::mutex reading;
+  std::atomic<bool> read{false};
+  std::optional<BaseMapData> data;
+};
+
+// The levels, the work waiting for them, and a loader that reads them ahead of need; the loader
+// is destroyed first, so it finishes before the levels go.
 struct Store {
-  std::mutex mutex;
-  std::array<std::optional<std::optional<BaseMapData>>, 3> levels;
+  std::array<Level, 3> levels;
+  std::mutex waitersMutex;
+  std::vector<std::pair<std::size_t, std::function<void()>>> waiters;
   ConcurrentQueue loader{"pellora.map-data", 1};
 };
 
@@ -108,20 +120,74 @@ Store& store() {
   static Store shared;
   return shared;
 }
+
+// Hands the work that waited for the level to the main thread.
+void levelRead(Store& shared, std::size_t index) {
+  std::vector<std::function<void()>> ready;
+  {
+    std::lock_guard lock(shared.waitersMutex);
+    auto& waiters = shared.waiters;
+    for (auto it = waiters.begin(); it != waiters.end();) {
+      if (it->first != index) {
+        ++it;
+        continue;
+      }
+      ready.push_back(std::move(it->second));
+      it = waiters.erase(it);
+    }
+  }
+  for (auto& work : ready) MainQueue::async(std::move(work));
+}
+
+const BaseMapData* dataOf(const Level& level) { return level.data ? &*level.data : nullptr; }
 }  // namespace
 
 const BaseMapData* baseMapData(MapDetail detail) {
   static constexpr std::array<const char*, 3> names{"world-110m.bin", "world-50m.bin", "world-10m.bin"};
   const auto index = static_cast<std::size_t>(detail);
   Store& shared = store();
-  std::lock_guard lock(shared.mutex);
-  auto& level = shared.levels[index];
-  if (!level) {
+  Level& level = shared.levels[index];
+  if (level.read.load(std::memory_order_acquire)) return dataOf(level);
+  {
+    std::lock_guard lock(level.reading);
+    if (level.read.load(std::memory_order_acquire)) return dataOf(level);
     std::string error;
-    level = BaseMapData::read(resourcesDirectory() / "map" / names[index], error);
-    if (!*level) platformLog("map: " + error);
+    level.data = BaseMapData::read(resourcesDirectory() / "map" / names[index], error);
+    if (!level.data) platformLog("map: " + error);
+    level.read.store(true, std::memory_order_release);
   }
-  return *level ? &**level : nullptr;
+  levelRead(shared, index);
+  return dataOf(level);
+}
+
+const BaseMapData* loadedBaseMapData(MapDetail detail) {
+  preloadBaseMapData();
+  const auto wanted = static_cast<int>(detail);
+  const auto& levels = store().levels;
+  // The level asked for, else the coarser ones nearest first, else the finer ones.
+  for (const int index : {wanted, wanted - 1, wanted - 2, wanted + 1, wanted + 2}) {
+    if (index < 0 || index > 2) continue;
+    const Level& level = levels[static_cast<std::size_t>(index)];
+    if (level.read.load(std::memory_order_acquire) && level.data) return &*level.data;
+  }
+  return nullptr;
+}
+
+bool isBaseMapDataRead(MapDetail detail) {
+  return store().levels[static_cast<std::size_t>(detail)].read.load(std::memory_order_acquire);
+}
+
+void whenBaseMapDataRead(MapDetail detail, std::function<void()> work) {
+  const auto index = static_cast<std::size_t>(detail);
+  Store& shared = store();
+  {
+    std::lock_guard lock(shared.waitersMutex);
+    if (!shared.levels[index].read.load(std::memory_order_acquire)) {
+      shared.waiters.emplace_back(index, std::move(work));
+      return;
+    }
+  }
+  MainQueue::async(std::move(work));
 }
 
 void preloadBaseMapData() {
@@ -132,5 +198,7 @@ void preloadBaseMapData() {
     }
   });
 }
+
+void runOnBaseMapLoader(std::function<void()> work) { store().loader.async(std::move(work)); }
 
 }  // namespace pellora::platform

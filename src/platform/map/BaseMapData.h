@@ -2,6 +2,7 @@
 // The world's shapes at one level of detail, read from the generated map data: land polygons,
 // country borders and coastlines, projected to world units, each with its bounding box.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,10 +29,21 @@ struct BaseMapData {
 // The levels of detail, coarsest first: "110m", "50m", "10m".
 enum class MapDetail { coarse, medium, fine };
 
-// Loads each level once, on first use, from the resources' "map" folder; null when it is missing.
-// Any thread.
+// Each level is read once, by the first thread that needs it, from the resources' "map" folder.
+// All of these may be called on any thread.
+//
+// The level, read now if it has not been; null when it is missing or damaged.
 const BaseMapData* baseMapData(MapDetail detail);
-// Starts reading every level on a worker, so that zooming in does not wait for the reading.
+// The level if it has been read, else the nearest one read (coarser ones first); null while none
+// is. Never waits for a reading, so the map draws with it on the main thread; starts the loader.
+const BaseMapData* loadedBaseMapData(MapDetail detail);
+bool isBaseMapDataRead(MapDetail detail);
+// Runs `work` on the main thread once the level has been read (soon, when it has been already).
+void whenBaseMapDataRead(MapDetail detail, std::function<void()> work);
+// Starts reading every level on a worker, coarsest first, so that neither the first frame nor
+// zooming in waits for the reading.
 void preloadBaseMapData();
+// Queues work on that worker after the readings queued before it (tests hold the loader so).
+void runOnBaseMapLoader(std::function<void()> work);
 
 }  // namespace pellora::platform

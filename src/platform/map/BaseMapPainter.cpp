@@ -141,12 +141,14 @@ MapDetail detailForScale(double scale) {
   return MapDetail::fine;
 }
 
-void paintBaseMap(DrawingContext& context, const MapCamera& camera, const MapPalette& palette) {
+bool paintBaseMap(DrawingContext& context, const MapCamera& camera, const MapPalette& palette) {
   const Size size = camera.viewSize();
   context.setFillColor(palette.ocean);
   context.fillRect(Rect(0, 0, size.width, size.height), CompositingOperation::copy);
-  const BaseMapData* data = baseMapData(detailForScale(camera.scale()));
-  if (data == nullptr) return;
+  const MapDetail detail = detailForScale(camera.scale());
+  const bool final = isBaseMapDataRead(detail);
+  const BaseMapData* data = loadedBaseMapData(detail);
+  if (data == nullptr) return final;
 
   Painter painter(camera, Rect(-4, -4, size.width + 8, size.height + 8));
   const mercator::WorldPoint topLeft = camera.worldForPoint(Point{0, size.height});
@@ -172,6 +174,7 @@ void paintBaseMap(DrawingContext& context, const MapCamera& camera, const MapPal
   context.setStrokeColor(palette.border);
   context.setLineWidth(camera.scale() < 4000 ? 0.5 : 0.8);
   context.strokePath(borders);
+  return final;
 }
 
 }  // namespace pellora::platform

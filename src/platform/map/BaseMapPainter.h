@@ -15,6 +15,8 @@ class DrawingContext;
 // The level of detail for a scale in points per world unit.
 MapDetail detailForScale(double scale);
 
-void paintBaseMap(DrawingContext& context, const MapCamera& camera, const MapPalette& palette);
+// Draws with the levels read so far, never waiting for one; false when the camera's own level is
+// still to come (the picture is then coarser or bare).
+bool paintBaseMap(DrawingContext& context, const MapCamera& camera, const MapPalette& palette);
 
 }  // namespace pellora::platform

@@ -391,7 +391,15 @@ void MapView::draw(const Rect&) {
   context->saveState();
   context->clipToRect(area);
   context->translate(area.origin.x, area.origin.y);
-  paintBaseMap(*context, camera, palette);
+  if (!paintBaseMap(*context, camera, palette) && !awaitingMapData_) {
+    awaitingMapData_ = true;
+    whenBaseMapDataRead(detailForScale(camera.scale()), [weakSelf = std::weak_ptr<View>(weak_from_this())] {
+      const auto self = std::static_pointer_cast<MapView>(weakSelf.lock());
+      if (!self) return;
+      self->awaitingMapData_ = false;
+      self->setNeedsDisplay(true);
+    });
+  }
   paintGraticule(*context, camera, palette);
   paintPlaces(*context, camera, palette, places_);
   drawAnnotationViews(camera, palette);

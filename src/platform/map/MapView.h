@@ -135,6 +135,7 @@ class MapView : public View {
   mutable bool clustersDirty_ = true;
   mutable double clusteredScale_ = 0;
   mutable bool updating_ = false;
+  bool awaitingMapData_ = false;  // drawn coarser than its scale needs; redrawn once the level is read
   mutable std::shared_ptr<Annotation> selected_;  // a cluster that breaks up leaves it lazily
 };
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <filesystem>
 
-#include "platform/core/MainQueue.h"
 #include "platform/media/ContentType.h"
 #include "platform/ui/BezierPath.h"
 #include "platform/ui/DrawingContext.h"
@@ -70,14 +69,9 @@ ImagePtr iconForFile(const std::string& path) {
     ImageRenderer* renderer = ImageRenderer::installed();
     if (renderer == nullptr) return std::nullopt;
     const int pixels = std::max(1, static_cast<int>(std::lround(iconSide * scale)));
-    // The icon theme may only be read on the main thread; thumbnails ask from their own threads.
-    auto themed = MainQueue::sync([&]() -> std::optional<PixelBuffer> {
-      for (const std::string& name : names) {
-        if (auto icon = renderer->themeIcon(name, pixels)) return icon;
-      }
-      return std::nullopt;
-    });
-    if (themed) return themed;
+    for (const std::string& name : names) {
+      if (auto icon = renderer->themeIcon(name, pixels)) return icon;
+    }
     return renderer->render(Size{iconSide, iconSide}, scale, true, [] { drawPage(Rect(0, 0, iconSide, iconSide)); });
   });
 }

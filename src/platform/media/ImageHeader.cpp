@@ -34,6 +34,9 @@ bool isStartOfFrame(uint8_t marker) {
   return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
+// The progressive frames: Huffman (C2, C6) and arithmetic (CA, CE) coded.
+bool isProgressiveFrame(uint8_t marker) { return marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE; }
+
 std::optional<ImageHeader> readJpeg(FILE* file) {
   ImageHeader header;
   header.hasAlpha = false;
@@ -66,6 +69,7 @@ std::optional<ImageHeader> readJpeg(FILE* file) {
       header.height = static_cast<int>(bigEndian(body + 1, 2));
       header.width = static_cast<int>(bigEndian(body + 3, 2));
       if (const char* model = colorModelOfComponents(body[5])) header.colorModel = model;
+      header.progressive = isProgressiveFrame(marker);
       return header;
     }
     if (std::fseek(file, static_cast<long>(length - 2 - wanted), SEEK_CUR) != 0) return std::nullopt;

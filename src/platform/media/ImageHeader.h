@@ -14,6 +14,7 @@ struct ImageHeader {
   std::optional<double> dpiWidth;
   std::optional<double> dpiHeight;
   std::optional<std::string> colorModel;  // "RGB", "Gray" or "CMYK"
+  bool progressive = false;               // a JPEG coded in successive scans
 };
 
 // The header of a JPEG or PNG file; none for other files or unreadable ones.

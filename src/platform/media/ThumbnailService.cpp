@@ -4,6 +4,7 @@
 
 #include "platform/media/HeifMetadata.h"
 #include "platform/media/HeifPicture.h"
+#include "platform/media/ImageHeader.h"
 #include "platform/media/RegularFile.h"
 #include "platform/media/VideoFrame.h"
 
@@ -23,6 +24,11 @@ ThumbnailRepresentation MediaThumbnailService::generateRepresentation(const Thum
 
   DecodingLimits limits;
   limits.shouldStop = request.shouldStop;
+  // libjpeg keeps whole-size buffers for a progressive file even when it decodes at a reduced
+  // size, so such a file may claim no more pixels than any picture decoded in full.
+  if (const auto header = readImageHeader(request.path); header && header->progressive) {
+    limits.maximumScaledSourcePixels = limits.maximumPixels;
+  }
   std::optional<PixelBuffer> pixels;
   if (isHeifFile(request.path)) {
     pixels = decodeHeifPicture(request.path, bounds, limits);

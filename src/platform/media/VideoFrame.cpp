@@ -19,7 +19,7 @@ namespace pellora::platform {
 namespace {
 
 // Containers we open for a frame; image, playlist and raw-stream demuxers are not among them.
-constexpr const char* demuxers = "mov,mp4,m4a,3gp,3g2,mj2,matroska,webm,avi,asf,flv,mpegts,mpeg,mp3,flac,ogg";
+constexpr const char* demuxers = "mov,mp4,m4a,3gp,3g2,mj2,matroska,webm,avi,asf,flv,mpegts,mpeg,dv,mxf,rm,wtv,mp3,flac,ogg";
 // Packets read while looking for one decodable frame.
 constexpr int maximumPackets = 2000;
 

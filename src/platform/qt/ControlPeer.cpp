@@ -132,6 +132,13 @@ void ControlPeer::viewGeometryChanged() {
 }
 
 bool ControlPeer::eventFilter(QObject* watched, QEvent* event) {
+  // The control keeps the frame layout gave it: a combo box that fits itself to its items a moment
+  // after getting them (Qt's adjust-to-contents) is put back.
+  if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) && watched == widget_ &&
+      widget_->geometry() != rect()) {
+    widget_->setGeometry(rect());
+    return false;
+  }
   // The wheel scrolls what holds the control unless the control has focus: passing over a pop-up
   // or a slider while scrolling a form changes nothing.
   if (event->type() == QEvent::Wheel && watched->isWidgetType() && !static_cast<QWidget*>(watched)->hasFocus()) {

@@ -11,6 +11,7 @@
 
 #include "platform/qt/ControlKind.h"
 #include "platform/qt/QtConversions.h"
+#include "platform/qt/QtImages.h"
 #include "platform/qt/QtFonts.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/TextField.h"
@@ -165,7 +166,7 @@ class FieldKind : public ControlKind {
     if (dynamic_cast<const SecureTextField*>(&control) != nullptr) edit->setEchoMode(QLineEdit::Password);
     if (dynamic_cast<const SearchField*>(&control) != nullptr) {
       edit->setClearButtonEnabled(true);
-      const QIcon icon = QIcon::fromTheme(QStringLiteral("edit-find-symbolic"), QIcon::fromTheme(QStringLiteral("edit-find")));
+      const QIcon icon = themeQIcon({QStringLiteral("edit-find-symbolic"), QStringLiteral("edit-find")});
       if (!icon.isNull()) edit->addAction(icon, QLineEdit::LeadingPosition);
     }
     return edit;

@@ -6,11 +6,24 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "platform/qt/QtConversions.h"
 #include "platform/qt/QtDrawingContext.h"
 
 namespace pellora::platform {
+namespace {
+std::mutex themeMutex;  // guards Qt's icon loader and the pixmaps it makes
+}  // namespace
+
+QIcon themeQIcon(std::initializer_list<QString> names) {
+  std::lock_guard lock(themeMutex);
+  for (const QString& name : names) {
+    QIcon icon = QIcon::fromTheme(name);
+    if (!icon.isNull()) return icon;
+  }
+  return QIcon();
+}
 
 QImage toQImage(const PixelBuffer& pixels) {
   if (pixels.isEmpty()) return QImage();
@@ -105,11 +118,16 @@ std::optional<PixelBuffer> QtImageRenderer::render(Size size, double scale, bool
 }
 
 std::optional<PixelBuffer> QtImageRenderer::themeIcon(const std::string& iconName, int pixels) {
-  const QIcon icon = QIcon::fromTheme(QString::fromStdString(iconName));
-  if (icon.isNull() || pixels <= 0) return std::nullopt;
-  const QPixmap pixmap = icon.pixmap(QSize(pixels, pixels));
-  if (pixmap.isNull()) return std::nullopt;
-  QImage image = pixmap.toImage();
+  if (pixels <= 0) return std::nullopt;
+  const QIcon icon = themeQIcon({QString::fromStdString(iconName)});
+  if (icon.isNull()) return std::nullopt;
+  QImage image;
+  {
+    // Drawing the icon reads the theme again.
+    std::lock_guard lock(themeMutex);
+    image = icon.pixmap(QSize(pixels, pixels)).toImage();
+  }
+  if (image.isNull()) return std::nullopt;
   if (image.size() != QSize(pixels, pixels)) {
     image = image.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   }

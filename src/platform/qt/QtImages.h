@@ -1,8 +1,10 @@
 #pragma once
 // Images between the view core and Qt: pixels to QImage and back, and the renderer that decodes
 // picture files, renders drawn images and finds icons of the desktop's theme.
+#include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <initializer_list>
 
 #include "platform/ui/Image.h"
 
@@ -19,6 +21,10 @@ QImage qImageOf(const Image& image, double scale, const std::optional<Color>& ti
 // The image as a pixmap for a widget at its device pixel ratio (its logical size the image's size
 // in points), tinted as tintWhenShown(viewTint) says: for icons of real controls.
 QPixmap pixmapOf(const Image& image, double devicePixelRatio, const std::optional<Color>& viewTint = std::nullopt);
+
+// The desktop theme's icon of the first name it has, or a null icon. Qt's icon loader is shared and
+// not thread-safe: every theme lookup goes through here, under one lock, so any thread may ask.
+QIcon themeQIcon(std::initializer_list<QString> names);
 
 class QtImageRenderer : public ImageRenderer {
  public:

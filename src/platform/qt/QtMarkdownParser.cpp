@@ -1,5 +1,6 @@
 #include "platform/qt/QtMarkdownParser.h"
 
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -20,6 +21,9 @@ std::optional<std::string> QtMarkdownParser::parse(std::string_view markdown) {
   QString text;
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) text += block.text();
   text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+  // Spaces that end a line before a hard break are no part of its text.
+  static const QRegularExpression spacesBeforeBreak(QStringLiteral("[ \\t]+(?=\\x{E000})"));
+  text.remove(spacesBeforeBreak);
   text.replace(hardBreakMark, QLatin1Char('\n'));
   return text.toStdString();
 }

@@ -85,7 +85,9 @@ void loadNamedColors(Table& t) {
     platformLog("The colour table " + path->string() + " cannot be read");
     return;
   }
-  for (const auto& [name, value] : document.items()) {
+  for (const auto& item : document.items()) {
+    const std::string& name = item.key();
+    const nlohmann::json& value = item.value();
     const auto text = [&](const char* key) -> std::string {
       return value.is_object() && value.contains(key) && value[key].is_string() ? value[key].get<std::string>() : "";
     };
