@@ -91,7 +91,7 @@ nlohmann::ordered_json documentOf(const FlatFileList& list, const DataModelSnaps
 }  // namespace
 
 int main() {
-  const auto main = platform::PumpedMainExecutor::install();  // the copy formats' pasteboard work waits here
+  const auto main = platform::PumpedMainExecutor::install();  // main-queue work of the renderings waits here
   bench::ReadsHeld held;
   const auto list = makeList();
   const auto engine = OutputEngine::make({});

@@ -1,7 +1,8 @@
 #!/usr/bin/env perl
 # The extract script: a long-lived reader of ExifTool values for Pellora.
 #
-# Reads one absolute file path per line on standard input and answers each with key lines
+# Reads one absolute file path per line on standard input (a path that holds a line feed, or that does
+# not begin with "/", comes as "base64:" and the path's bytes in Base64) and answers each with key lines
 # ("{extracted-key}:" followed by a tag name, or a family-0 group, a colon and a tag name), each
 # followed by the lines of its value, and ends every answer with the end marker sent as a key line
 # with nothing after it. A file that cannot be read is answered with the end marker alone.
@@ -22,6 +23,7 @@ use strict;
 use warnings;
 use File::Basename qw(dirname);
 use File::Spec;
+use MIME::Base64 qw(decode_base64);
 
 # ExifTool lives beside this script (not beside the file a symbolic link may point to).
 BEGIN { unshift @INC, File::Spec->catdir(dirname(File::Spec->rel2abs($0)), 'exiftool', 'lib') }
@@ -93,6 +95,8 @@ binmode STDOUT;
 $| = 1;
 while (defined(my $path = <STDIN>)) {
     $path =~ s/\n\z//;
+    # A path that holds a line feed (or does not begin with "/") comes in Base64.
+    $path = decode_base64($1) if $path =~ /^base64:(.*)\z/s;
     my $answer = '';
     if (-f $path) {
         $answer = eval { answer_for($path) };

@@ -28,6 +28,26 @@ WrappedMetaDataValue wrappedValue(const PathMetadataContainer& container, const 
 
 bool isTrue(const Value* value) { return value && value->asBool(); }
 
+// Sets `target` to the value of the type given, reusing the string `target` holds for a text.
+void assignWrapped(WrappedMetaDataValue& target, const Value* value, ValueType type) {
+  if (!value) {
+    target = WrappedMetaDataValue::None{};
+    return;
+  }
+  switch (type) {
+    case ValueType::string:
+      if (auto* text = target.get<WrappedMetaDataValue::StringValue>()) {
+        text->value.assign(value->text.view());
+      } else {
+        target = WrappedMetaDataValue::StringValue{value->text.str()};
+      }
+      return;
+    case ValueType::boolean: target = WrappedMetaDataValue::BoolValue{value->asBool()}; return;
+    case ValueType::date: target = WrappedMetaDataValue::DateValue{value->asDate()}; return;
+    case ValueType::integer: target = WrappedMetaDataValue::NSInteger{value->number}; return;
+  }
+}
+
 std::optional<WrappedMetaDataValue> wrappedValueIfRetrieved(const PathMetadataContainer& container,
                                                             const HashedText& key, MetadataSource source) {
   static const HashedText retrieved("retrieved");
@@ -104,6 +124,12 @@ bool MetadataStorage::storeBoolValueIfCurrent(std::uint64_t generation, std::str
 bool MetadataStorage::storeValueIfCurrent(std::uint64_t generation, std::string_view fullPath,
                                           MetadataSource source, std::string_view key, std::int64_t value) {
   return store(fullPath, source, ValueType::integer, Value{stringPool_.intern(key), {}, value}, generation);
+}
+
+bool MetadataStorage::storeDateIfCurrent(std::uint64_t generation, std::string_view fullPath,
+                                         MetadataSource source, std::string_view key, platform::Date date) {
+  return store(fullPath, source, ValueType::date,
+               Value{stringPool_.intern(key), {}, PathMetadataContainer::dateToNumber(date)}, generation);
 }
 
 bool MetadataStorage::store(std::string_view fullPath, MetadataSource source, ValueType type, Value value,
@@ -184,6 +210,26 @@ std::vector<std::optional<WrappedMetaDataValue>> MetadataStorage::getWrappedValu
     }
   }
   return answers;
+}
+
+bool MetadataStorage::getWrappedValues(std::string_view fullPath, std::span<const std::optional<StoredKey>> keys,
+                                       std::span<const MetadataSource> retrievedSources,
+                                       std::span<WrappedMetaDataValue> values) const {
+  static const HashedText retrieved("retrieved");
+  const HashedText pathKey(fullPath);
+  const Shard& shard = shardFor(pathKey);
+  std::shared_lock guard(shard.lock);
+  const auto found = shard.containers.find(pathKey);
+  const PathMetadataContainer* container = found == shard.containers.end() ? nullptr : &found->second;
+  for (const MetadataSource source : retrievedSources) {
+    if (!container || !isTrue(container->find(retrieved, source, ValueType::boolean))) return false;
+  }
+  for (std::size_t i = 0; i < keys.size() && i < values.size(); ++i) {
+    ValueType type{};
+    const Value* value = container && keys[i] ? container->findAnyType(keys[i]->key, keys[i]->source, &type) : nullptr;
+    assignWrapped(values[i], value, type);
+  }
+  return true;
 }
 
 double MetadataStorage::getTimeIntervalValue(std::string_view fullPath, std::string_view key,

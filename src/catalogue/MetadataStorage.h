@@ -19,6 +19,7 @@
 #include "catalogue/HashedText.h"
 #include "catalogue/MetadataSource.h"
 #include "catalogue/PathMetadataContainer.h"
+#include "catalogue/StoredKey.h"
 #include "catalogue/StringPool.h"
 #include "catalogue/WrappedMetaDataValue.h"
 #include "platform/core/Date.h"
@@ -51,6 +52,8 @@ class MetadataStorage {
                                std::string_view key, bool boolValue);
   bool storeValueIfCurrent(std::uint64_t generation, std::string_view fullPath, MetadataSource source,
                            std::string_view key, std::int64_t value);
+  bool storeDateIfCurrent(std::uint64_t generation, std::string_view fullPath, MetadataSource source,
+                          std::string_view key, platform::Date date);
 
   // Lookups; each answers its "nothing stored" value when path, key or source is missing.
   std::optional<std::string> getStringValue(std::string_view fullPath, std::string_view key,
@@ -67,6 +70,12 @@ class MetadataStorage {
   // without a lock operation between them.
   std::vector<std::optional<WrappedMetaDataValue>> getWrappedValuesIfRetrieved(
       std::span<const std::string_view> fullPaths, const HashedText& key, MetadataSource source) const;
+  // A row: values[i] = getWrappedValue(fullPath, keys[i]) (None for a key without a value), all in
+  // one lookup. A text is copied into the string already at values[i], so a row read again and again
+  // into the same values allocates nothing. When one of `retrievedSources` has not been read for the
+  // path ("retrieved" is not true), answers false and leaves `values` alone.
+  bool getWrappedValues(std::string_view fullPath, std::span<const std::optional<StoredKey>> keys,
+                        std::span<const MetadataSource> retrievedSources, std::span<WrappedMetaDataValue> values) const;
   // Seconds since the reference date (2001-01-01 UTC); the distant past's when missing.
   double getTimeIntervalValue(std::string_view fullPath, std::string_view key, MetadataSource source) const;
   // -1 when missing.

@@ -258,6 +258,36 @@ WrappedMetaDataValue Node::getWrappedValueSync(std::string_view key) {
   return storedValueSync(key);
 }
 
+Node::RowKeys Node::rowKeys(std::span<const std::string> keys) {
+  RowKeys resolved;
+  for (const std::string& key : keys) {
+    const bool builtIn = builtInValue(key).has_value();
+    resolved.builtIn.push_back(builtIn);
+    resolved.stored.push_back(builtIn ? std::nullopt : StoredKey::of(key));
+    const auto& stored = resolved.stored.back();
+    if (stored && std::find(resolved.sources.begin(), resolved.sources.end(), stored->source) == resolved.sources.end()) {
+      resolved.sources.push_back(stored->source);
+    }
+  }
+  return resolved;
+}
+
+void Node::getRowSync(std::span<const std::string> keys, const RowKeys& resolved, std::vector<WrappedMetaDataValue>& values) {
+  values.resize(keys.size());
+  auto& storage = MetadataStorage::shared();
+  if (!storage.getWrappedValues(absolutePath, resolved.stored, resolved.sources, values)) {
+    for (const MetadataSource source : resolved.sources) {
+      if (storage.boolValueExistsAndIsTrue(absolutePath, "retrieved", source)) continue;
+      if (const auto read = DataCoordinator::readFor(source)) read(shared_from_this());
+    }
+    // Whatever is stored now (a read need not mark its source as read).
+    storage.getWrappedValues(absolutePath, resolved.stored, {}, values);
+  }
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (resolved.builtIn[i]) values[i] = *builtInValue(keys[i]);
+  }
+}
+
 std::string Node::getStringValueSync(std::string_view key) {
   return textOf(getWrappedValueSync(key)).value_or("Null");
 }

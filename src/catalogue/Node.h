@@ -85,6 +85,19 @@ class Node : public std::enable_shared_from_this<Node> {
   static std::vector<platform::Date> getDateValuesSync(std::span<Node* const> nodes, const StoredKey& key);
   static std::vector<std::int64_t> getIntValuesSync(std::span<Node* const> nodes, const StoredKey& key);
 
+  // Keys resolved once for reading rows of many nodes (getRowSync). The key texts must outlive it.
+  struct RowKeys {
+    std::vector<bool> builtIn;                 // [i]: keys[i] comes from the node's own fields
+    std::vector<std::optional<StoredKey>> stored;  // [i]: how keys[i] is stored; none when built in or unknown
+    std::vector<MetadataSource> sources;       // the stored keys' sources, each once
+  };
+  // Resolves the keys; which keys are built in is the same for every node.
+  RowKeys rowKeys(std::span<const std::string> keys);
+  // values[i] = getWrappedValueSync(keys[i]) for every key at once: any source of them not read yet
+  // is read on the calling thread first, and the stored values come from one lookup in the store.
+  // `values` is meant to be reused from row to row: texts are copied into the strings in place.
+  void getRowSync(std::span<const std::string> keys, const RowKeys& resolved, std::vector<WrappedMetaDataValue>& values);
+
   // The two nodes under the mode's order; may read their values synchronously (not for the main
   // thread with many nodes). The file list sorts by the same keys, read once per node.
   static NodeComparisonResult compare(Node& a, Node& b, SortMode mode);

@@ -37,13 +37,19 @@ const PathMetadataContainer::Value* PathMetadataContainer::find(const HashedText
 
 const PathMetadataContainer::Value* PathMetadataContainer::findAnyType(const HashedText& key, MetadataSource source,
                                                                        ValueType* foundType) const {
-  for (ValueType type : {ValueType::string, ValueType::boolean, ValueType::date, ValueType::integer}) {
-    if (const Value* value = find(key, source, type)) {
-      *foundType = type;
-      return value;
-    }
+  // One pass over the tags, keeping the value of the most preferred type seen.
+  const auto keyHash = static_cast<std::uint32_t>(key.hash);
+  const auto sourceValue = static_cast<std::uint8_t>(source);
+  const Value* best = nullptr;
+  for (std::size_t i = 0; i < tags_.size(); ++i) {
+    const Tag& tag = tags_[i];
+    if (tag.keyHash != keyHash || tag.sourceValue != sourceValue || (best && tag.type >= *foundType)) continue;
+    if (values_[i].key.view() != key.text) continue;
+    best = &values_[i];
+    *foundType = tag.type;
+    if (tag.type == ValueType::string) break;
   }
-  return nullptr;
+  return best;
 }
 
 }  // namespace pellora

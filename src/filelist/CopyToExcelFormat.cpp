@@ -1,8 +1,6 @@
 #include "filelist/CopyToExcelFormat.h"
 
 #include "filelist/ItemOutputFormatter.h"
-#include "platform/core/MainQueue.h"
-#include "platform/core/Pasteboard.h"
 
 namespace pellora {
 
@@ -13,14 +11,6 @@ CopyToExcelOutputOperation::CopyToExcelOutputOperation(OutputEngine& outputEngin
                          std::make_unique<CopyToExcelItemOutputFormatter>(dataModelSnapshot)) {}
 
 void CopyToExcelOutputOperation::addLineBreak() { outputString_ += '\n'; }
-
-void CopyToExcelOutputOperation::reported() {
-  platform::MainQueue::async([text = outputString_] {
-    auto& pasteboard = platform::Pasteboard::general();
-    pasteboard.clearContents();
-    pasteboard.setString(text, platform::Pasteboard::Type::string);
-  });
-}
 
 std::shared_ptr<OutputFormatOperation> CopyToExcelFormat::getOutputOperation(
     const DataModelSnapshot& dataModelSnapshot, OutputEngine& outputEngine,

@@ -1,7 +1,8 @@
 #pragma once
 // Tab-separated text as a spreadsheet takes it when pasted: the TSV layout with every cell enclosed
-// in quotation marks, line breaks kept inside the cells, and every line ended by a line feed. The
-// finished text is put on the pasteboard as plain text.
+// in quotation marks, line breaks kept inside the cells, and every line ended by a line feed. Like
+// every rendering it is kept by the engine; a rendering never touches the clipboard, so what the user
+// copied stays there.
 #include <memory>
 
 #include "filelist/TSVOutputFormat.h"
@@ -18,7 +19,6 @@ class CopyToExcelOutputOperation : public TSVOutputOperation {
  protected:
   bool quotesCells() const override { return true; }
   bool encodesLineBreaks() const override { return false; }
-  void reported() override;
 };
 
 class CopyToExcelFormat : public OutputFormatType {

@@ -1,18 +1,6 @@
 #include "filelist/CopyToHTMLEditorOutputFormat.h"
 
-#include "platform/core/MainQueue.h"
-#include "platform/core/Pasteboard.h"
-
 namespace pellora {
-
-void CopyToHTMLEditorOutputOperation::reported() {
-  platform::MainQueue::async([text = outputString_] {
-    auto& pasteboard = platform::Pasteboard::general();
-    pasteboard.clearContents();
-    pasteboard.setString(text, platform::Pasteboard::Type::html);
-    pasteboard.setString(text, platform::Pasteboard::Type::string);
-  });
-}
 
 std::shared_ptr<OutputFormatOperation> CopyToHTMLEditorOutputFormat::getOutputOperation(
     const DataModelSnapshot& dataModelSnapshot, OutputEngine& outputEngine,

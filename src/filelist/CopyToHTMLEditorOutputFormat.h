@@ -1,7 +1,7 @@
 #pragma once
 // The HTML table alone, for pasting into an editor: no page head or end, and everything shifted two
-// indentation levels to the left, so the text starts with "<table>" at the margin. The finished
-// text is put on the pasteboard as HTML (and as plain text).
+// indentation levels to the left, so the text starts with "<table>" at the margin. The engine keeps
+// the text like any other; the clipboard is left alone.
 #include <memory>
 
 #include "filelist/HTMLOutputFormat.h"
@@ -15,9 +15,6 @@ class CopyToHTMLEditorOutputOperation : public HTMLOutputOperation {
   std::int64_t disIndentBy() const override { return 2; }
   std::string htmlHeader() override { return ""; }
   std::string htmlFooter() override { return ""; }
-
- protected:
-  void reported() override;
 };
 
 class CopyToHTMLEditorOutputFormat : public OutputFormatType {

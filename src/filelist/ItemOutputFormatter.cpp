@@ -2,12 +2,19 @@
 
 namespace pellora {
 
+namespace {
+// The fixed forms are written alike for every user: Gregorian years, ASCII digits and the English
+// AM/PM markers. (A locale that ICU does not know, such as "us", would fall back to the user's own,
+// with its calendar, digits and markers.)
+constexpr const char* fixedLocale = "en_US_POSIX@calendar=gregorian;numbers=latn";
+}  // namespace
+
 platform::DateFormatter makeOutputDateFormatter(std::int64_t dateMode) {
   using platform::DateFormatter;
   switch (dateMode) {
-    case 0: return DateFormatter::withPattern("yyyy-MM-dd");
-    case 1: return DateFormatter::withPattern("yyyy-MM-dd HH:mm:ss", "de");
-    case 2: return DateFormatter::withPattern("yyyy-MM-dd hh:mm:ss a", "us");
+    case 0: return DateFormatter::withPattern("yyyy-MM-dd", fixedLocale);
+    case 1: return DateFormatter::withPattern("yyyy-MM-dd HH:mm:ss", "de@calendar=gregorian;numbers=latn");
+    case 2: return DateFormatter::withPattern("yyyy-MM-dd hh:mm:ss a", fixedLocale);
     default: return DateFormatter(DateFormatter::Style::mediumStyle, DateFormatter::Style::shortStyle);
   }
 }

@@ -97,6 +97,9 @@ void JSONOutputOperation::render() {
     output += '}';
     if (++file < files.size()) output += ',';
     output += lineEnd;
+    // The first object tells roughly how long the text grows: room for all of them at once, rather
+    // than copying the text over at every doubling.
+    if (file == 1) output.reserve(output.size() + (output.size() + 16) * files.size() * 9 / 8);
     ++currentFileCount_;
   });
   output += ']';

@@ -49,9 +49,12 @@ OutputEngine::OutputEngine(OutputFormats outputFormats) : outputFormats(std::mov
 OutputEngine::~OutputEngine() {
   stopping = true;
   kvoResponders.clear();
+  // A hand-over under way may still queue a rendering or a re-sort; once it is done, later ones see
+  // `stopping` and queue nothing, so the wait below covers every operation that will ever report.
+  serialQueue.sync([] {});
   operationQueue.cancelAllOperations();
   operationQueue.waitUntilAllOperationsAreFinished();
-  serialQueue.sync([] {});  // hand-overs still queued finish before the members go
+  serialQueue.sync([] {});  // hand-overs of the last reports finish before the members go
 }
 
 void OutputEngine::setPreviewTableUpdater(PreviewTableUpdater updater) { previewTableUpdater = std::move(updater); }

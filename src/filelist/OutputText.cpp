@@ -74,22 +74,18 @@ std::string columnValue(Node& node, const std::string& columnId, const MetadataI
 
 void forEachRow(const FlatFileList& list, const std::vector<std::string>& columns,
                 const std::function<void(Node& node, std::vector<WrappedMetaDataValue>& values)>& row) {
-  constexpr size_t blockSize = 256;
-  std::vector<Node*> block;
-  std::vector<std::vector<WrappedMetaDataValue>> byColumn(columns.size());
+  if (list.files.empty()) return;
+  // The node-field columns are written from the nodes themselves: nothing is read for them (an empty
+  // key has no value).
+  std::vector<std::string> keys = columns;
+  for (std::string& key : keys) {
+    if (nodeFieldValue(*list.files.front(), key)) key.clear();
+  }
+  const Node::RowKeys resolved = list.files.front()->rowKeys(keys);
   std::vector<WrappedMetaDataValue> values(columns.size());
-  for (size_t start = 0; start < list.files.size(); start += blockSize) {
-    block.clear();
-    for (size_t i = start; i < std::min(start + blockSize, list.files.size()); ++i) block.push_back(list.files[i].get());
-    for (size_t column = 0; column < columns.size(); ++column) {
-      const bool nodeField = !block.empty() && nodeFieldValue(*block.front(), columns[column]);
-      byColumn[column] = nodeField ? std::vector<WrappedMetaDataValue>(block.size())
-                                   : Node::getWrappedValuesSync(block, columns[column]);
-    }
-    for (size_t i = 0; i < block.size(); ++i) {
-      for (size_t column = 0; column < columns.size(); ++column) values[column] = std::move(byColumn[column][i]);
-      row(*block[i], values);
-    }
+  for (const auto& node : list.files) {
+    node->getRowSync(keys, resolved, values);
+    row(*node, values);
   }
 }
 

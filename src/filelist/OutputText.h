@@ -36,8 +36,8 @@ std::string textOf(WrappedMetaDataValue value, const std::string& columnId, cons
 std::string columnValue(Node& node, const std::string& columnId, const MetadataItemFormatterType& formatter);
 
 // Calls `row` for each file of the list, in order, with its values of the columns ([c] for
-// columns[c]; nothing is read for the node-field columns, which stay without a value). The values
-// are read a block of files at a time, one store lookup per column and block.
+// columns[c]; nothing is read for the node-field columns, which stay without a value). Each file's
+// values are read in one store lookup, into the same values from file to file.
 void forEachRow(const FlatFileList& list, const std::vector<std::string>& columns,
                 const std::function<void(Node& node, std::vector<WrappedMetaDataValue>& values)>& row);
 

@@ -17,7 +17,6 @@ void RenderingOperation::main() {
   if (isCancelled()) return;
   render();
   outputEngine.outputOperationFinished(*this);
-  reported();
 }
 
 }  // namespace pellora

@@ -34,8 +34,6 @@ class RenderingOperation : public OutputFormatOperation {
  protected:
   // Builds outputString_ from the list, on the engine's worker thread.
   virtual void render() = 0;
-  // After the engine has the text (the copy formats put it on the pasteboard).
-  virtual void reported() {}
 
   std::atomic<std::int64_t> currentFileCount_{0};
   const std::int64_t totalFileCount_;

@@ -38,6 +38,10 @@ AVKitHelper::AVKitHelper(MetadataStorage& storage, AssetSource readAsset)
       readAsset_(std::move(readAsset)) {}
 
 void AVKitHelper::retrieveAndStoreAllTagsFor(const std::string& path) const {
+  retrieveAndStoreAllTagsFor(path, storage_.generation(path));
+}
+
+void AVKitHelper::retrieveAndStoreAllTagsFor(const std::string& path, std::uint64_t generation) const {
   std::string extension = platform::pathExtension(path);
   std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
   if (std::find(supportedFileExtensions.begin(), supportedFileExtensions.end(), extension) ==
@@ -45,32 +49,39 @@ void AVKitHelper::retrieveAndStoreAllTagsFor(const std::string& path) const {
     return;
   }
   const platform::MediaAsset asset = readAsset_(path);
-  for (const auto& item : asset.commonMetadata) storeCommonItem(path, item);
-  for (const auto& item : asset.id3Metadata) storeId3Item(path, item);
-  if (asset.lyrics) storage_.storeString(path, MetadataSource::avKit, "av_lyrics", *asset.lyrics);
+  for (const auto& item : asset.commonMetadata) storeCommonItem(path, generation, item);
+  for (const auto& item : asset.id3Metadata) storeId3Item(path, generation, item);
+  if (asset.lyrics) store(path, generation, "av_lyrics", *asset.lyrics);
 }
 
-void AVKitHelper::storeCommonItem(const std::string& path, const platform::MediaMetadataItem& item) const {
+void AVKitHelper::store(const std::string& path, std::uint64_t generation, const std::string& key,
+                        const std::string& text) const {
+  storage_.storeStringIfCurrent(generation, path, MetadataSource::avKit, key, text);
+}
+
+void AVKitHelper::storeCommonItem(const std::string& path, std::uint64_t generation,
+                                  const platform::MediaMetadataItem& item) const {
   if (!item.commonKey) return;
   const auto entry = stringValueKeys.find(*item.commonKey);
   if (entry == stringValueKeys.end()) return;
   if (item.stringValue) {
-    storage_.storeString(path, MetadataSource::avKit, entry->second, *item.stringValue);
+    store(path, generation, entry->second, *item.stringValue);
   } else if (item.dateValue) {
-    storage_.storeString(path, MetadataSource::avKit, entry->second, "date value!" + dateDescription(*item.dateValue));
+    store(path, generation, entry->second, "date value!" + dateDescription(*item.dateValue));
   } else if (item.numberValue) {
-    storage_.storeString(path, MetadataSource::avKit, entry->second, "date number!" + item.numberValue->description());
+    store(path, generation, entry->second, "date number!" + item.numberValue->description());
   }
 }
 
-void AVKitHelper::storeId3Item(const std::string& path, const platform::MediaMetadataItem& item) const {
+void AVKitHelper::storeId3Item(const std::string& path, std::uint64_t generation,
+                               const platform::MediaMetadataItem& item) const {
   if (!item.key) return;
   std::string key = *item.key;
   // A version 2.2 identifier padded with a NUL to four characters is looked up by its letters.
   if (!key.empty() && key.back() == '\0') key = key.substr(0, 3);
   const auto entry = stringValueKeys.find(key);
   if (entry != stringValueKeys.end()) {
-    if (item.stringValue) storage_.storeString(path, MetadataSource::avKit, entry->second, *item.stringValue);
+    if (item.stringValue) store(path, generation, entry->second, *item.stringValue);
   } else if (item.stringValue) {
     platform::printLine(platform::debugDescription("key not recognized: " + key + ", value " + *item.stringValue));
   }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/core/Base64.h"
 #include "platform/core/UnicodeText.h"
 #include "readers/ExtractExchange.h"
 
@@ -14,6 +15,13 @@ std::string joined(const std::vector<std::string>& list) {
     text += entry;
   }
   return text;
+}
+
+std::string requestLine(std::string_view path) {
+  const bool plain = path.starts_with('/') && path.find('\n') == std::string_view::npos;
+  std::string line = plain ? std::string(path) : std::string(ExtractExchange::encodedPathPrefix) + platform::base64Encoded(path);
+  line += '\n';
+  return line;
 }
 
 bool answerIsComplete(std::string_view buffer) {
@@ -46,9 +54,7 @@ ExifToolProcess::ExifToolProcess(Configuration configuration, std::unique_ptr<pl
     : configuration_(std::move(configuration)), task_(std::move(task)) {}
 
 std::optional<std::string> ExifToolProcess::obtainStrippedString(std::string_view path) {
-  // The request is one line: a line feed in the path would make it two.
-  if (path.find('\n') != std::string_view::npos) return std::string();
-  if (!task_ || !task_->writeToStdin(std::string(path) + '\n')) return std::nullopt;
+  if (!task_ || !task_->writeToStdin(requestLine(path))) return std::nullopt;
   std::string buffer;
   for (;;) {
     if (!task_->waitForOutput(configuration_.answerTimeLimit)) {

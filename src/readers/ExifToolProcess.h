@@ -27,8 +27,8 @@ class ExifToolProcess {
   // Sends the path and waits until the answer ends with the end marker (or the marker and one line
   // break), the script's output ends, or the time limit passes (then the script is ended and the
   // answer is empty). Each invalid UTF-8 sequence becomes U+FFFD. No value when the script has
-  // gone: the request could not be written, or the output ended before any answer. A path with a
-  // line feed is never sent: its answer is empty.
+  // gone: the request could not be written, or the output ended before any answer. The request is
+  // one line whatever the path holds (ExtractExchange::encodedPathPrefix).
   std::optional<std::string> obtainStrippedString(std::string_view path);
 
   // True once the script has ended or been given up; it answers nothing more.

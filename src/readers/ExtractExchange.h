@@ -4,6 +4,11 @@
 
 namespace pellora::ExtractExchange {
 
+// A request is one line: the path, or this prefix and the path's bytes in Base64 when the path
+// holds a line feed (which would make it two requests) or does not begin with "/" (and so might
+// begin with the prefix). The script decodes it.
+inline constexpr std::string_view encodedPathPrefix = "base64:";
+
 // A line that begins with this prefix names the key of the value lines after it.
 inline constexpr std::string_view keyPrefix = "{extracted-key}:";
 // The last characters of every answer; the script sends it as a key line.

@@ -8,8 +8,8 @@ GetAVKitInformationOperation::GetAVKitInformationOperation(std::shared_ptr<Node>
     : RetrievalOperation(std::move(node), MetadataSource::avKit, &retrieveInformation) {}
 
 void GetAVKitInformationOperation::retrieveInformation(const std::shared_ptr<Node>& node) {
-  readWith(node, MetadataSource::avKit, [](const std::string& path) {
-    AVKitHelper::shared().retrieveAndStoreAllTagsFor(path);
+  readWith(node, MetadataSource::avKit, [](const std::string& path, std::uint64_t generation) {
+    AVKitHelper::shared().retrieveAndStoreAllTagsFor(path, generation);
   });
 }
 

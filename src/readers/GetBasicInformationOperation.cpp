@@ -16,25 +16,37 @@ GetBasicInformationOperation::GetBasicInformationOperation(std::shared_ptr<Node>
     : RetrievalOperation(std::move(node), MetadataSource::basicInformation, &retrieveInformation) {}
 
 void GetBasicInformationOperation::retrieveInformation(const std::shared_ptr<Node>& node) {
+  // Everything is stored for the file's generation before its attributes are read: attributes of a
+  // file since written never replace those that the read after the write stored.
+  const auto generation = MetadataStorage::shared().generation(node->absolutePath);
+  // The item's attributes only, never its content: safe for folders, FIFOs and devices alike.
+  storeAttributes(node, generation, platform::FileAttributes::read(node->absolutePath));
+}
+
+void GetBasicInformationOperation::storeAttributes(const std::shared_ptr<Node>& node, std::uint64_t generation,
+                                                   const std::optional<platform::FileAttributes>& attributes) {
   constexpr auto source = MetadataSource::basicInformation;
   auto& storage = MetadataStorage::shared();
   const auto& path = node->absolutePath;
-  // The item's attributes only, never its content: safe for folders, FIFOs and devices alike.
-  const auto attributes = platform::FileAttributes::read(path);
+  const auto storeString = [&](std::string_view key, const std::string& text) {
+    storage.storeStringIfCurrent(generation, path, source, key, text);
+  };
   if (attributes) {
-    if (attributes->creationDate) storage.storeDate(path, source, "creation_date", *attributes->creationDate);
-    storage.storeDate(path, source, "modification_date", attributes->modificationDate);
+    if (attributes->creationDate) {
+      storage.storeDateIfCurrent(generation, path, source, "creation_date", *attributes->creationDate);
+    }
+    storage.storeDateIfCurrent(generation, path, source, "modification_date", attributes->modificationDate);
   }
   // Only a file's size is its content's.
   if (attributes && attributes->type == platform::FileAttributes::Type::regular) {
     const std::int64_t size = attributes->size;
-    storage.storeValue(path, source, "size", size);
-    storage.storeString(path, source, "size_in_bytes", std::to_string(size));
-    storage.storeString(path, source, "human_readable_size", platform::ByteCountFormatter::string(size));
-    storage.storeString(path, source, "size_in_kb", std::to_string(unitsRoundedUp(size, 1024)));
-    storage.storeString(path, source, "size_in_mb", std::to_string(unitsRoundedUp(size, 1048576)));
+    storage.storeValueIfCurrent(generation, path, source, "size", size);
+    storeString("size_in_bytes", std::to_string(size));
+    storeString("human_readable_size", platform::ByteCountFormatter::string(size));
+    storeString("size_in_kb", std::to_string(unitsRoundedUp(size, 1024)));
+    storeString("size_in_mb", std::to_string(unitsRoundedUp(size, 1048576)));
   }
-  markRetrieved(node, source);
+  markRetrieved(node, source, generation);
 }
 
 }  // namespace pellora

@@ -8,8 +8,8 @@ GetImageIOInformationOperation::GetImageIOInformationOperation(std::shared_ptr<N
     : RetrievalOperation(std::move(node), MetadataSource::imageIO, &retrieveInformation) {}
 
 void GetImageIOInformationOperation::retrieveInformation(const std::shared_ptr<Node>& node) {
-  readWith(node, MetadataSource::imageIO, [](const std::string& path) {
-    ImageIOHelper::shared().retrieveAndStoreAllTagsFor(path);
+  readWith(node, MetadataSource::imageIO, [](const std::string& path, std::uint64_t generation) {
+    ImageIOHelper::shared().retrieveAndStoreAllTagsFor(path, generation);
   });
 }
 

@@ -8,8 +8,8 @@ GetSpotlightInformationOperation::GetSpotlightInformationOperation(std::shared_p
     : RetrievalOperation(std::move(node), MetadataSource::spotlight, &retrieveInformation) {}
 
 void GetSpotlightInformationOperation::retrieveInformation(const std::shared_ptr<Node>& node) {
-  readWith(node, MetadataSource::spotlight, [](const std::string& path) {
-    SpotlightHelper::shared().retrieveAndStoreAllTagsFor(path);
+  readWith(node, MetadataSource::spotlight, [](const std::string& path, std::uint64_t generation) {
+    SpotlightHelper::shared().retrieveAndStoreAllTagsFor(path, generation);
   });
 }
 

@@ -61,11 +61,15 @@ ImageIOHelper::ImageIOHelper(MetadataStorage& storage, PropertiesSource copyProp
       iso8601DateParser(platform::DateFormatter::withPattern("yyyy:MM:dd HH:mm:ss", "en_US")) {}
 
 void ImageIOHelper::retrieveAndStoreAllTagsFor(const std::string& path) const {
+  retrieveAndStoreAllTagsFor(path, storage_.generation(path));
+}
+
+void ImageIOHelper::retrieveAndStoreAllTagsFor(const std::string& path, std::uint64_t generation) const {
   const std::string extension = lowerCased(platform::pathExtension(path));
   if (std::find(supportedFileTypes.begin(), supportedFileTypes.end(), extension) == supportedFileTypes.end()) return;
   const auto properties = copyProperties_(path);
   if (!properties) return;
-  extract(path, *properties, imageMetadataExtractionModel);
+  extract(path, generation, *properties, imageMetadataExtractionModel);
   namespace ip = platform::imageProperty;
   const std::pair<std::string_view, const ExtractionModel*> dictionaries[] = {
       {ip::ExifDictionary, &exifMetadataExtractionModel},
@@ -75,23 +79,30 @@ void ImageIOHelper::retrieveAndStoreAllTagsFor(const std::string& path) const {
   };
   for (const auto& [key, model] : dictionaries) {
     const platform::PropertyValue* value = platform::findProperty(*properties, key);
-    if (value && value->dictionary()) extract(path, *value->dictionary(), *model);
+    if (value && value->dictionary()) extract(path, generation, *value->dictionary(), *model);
   }
 }
 
 void ImageIOHelper::extract(const std::string& path, const platform::PropertyDictionary& fromDic,
                             const ExtractionModel& withInstructions) const {
+  extract(path, storage_.generation(path), fromDic, withInstructions);
+}
+
+void ImageIOHelper::extract(const std::string& path, std::uint64_t generation,
+                            const platform::PropertyDictionary& fromDic, const ExtractionModel& withInstructions) const {
   for (const auto& entry : withInstructions) {
     const platform::PropertyValue* value = platform::findProperty(fromDic, entry.property);
     if (value == nullptr) continue;
     if (entry.transformation == Transformation::date) {
       if (!value->string()) continue;
       if (const auto date = iso8601DateParser.date(*value->string())) {
-        storage_.storeDate(path, MetadataSource::imageIO, entry.storedKey, *date);
+        storage_.storeDateIfCurrent(generation, path, MetadataSource::imageIO, entry.storedKey, *date);
       }
       continue;
     }
-    if (const auto text = storedText(*value)) storage_.storeString(path, MetadataSource::imageIO, entry.storedKey, *text);
+    if (const auto text = storedText(*value)) {
+      storage_.storeStringIfCurrent(generation, path, MetadataSource::imageIO, entry.storedKey, *text);
+    }
   }
 }
 

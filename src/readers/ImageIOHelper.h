@@ -2,6 +2,7 @@
 // Reads the image properties of one file and stores a fixed selection of them under the imageIO
 // source: five extraction models, one per properties dictionary, name the stored key of each
 // property and how its value becomes a stored value.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,11 +32,15 @@ class ImageIOHelper {
   ImageIOHelper(MetadataStorage& storage, PropertiesSource copyProperties, std::vector<std::string> fileTypes);
 
   // Reads the file's first image's properties and stores what the models select; a file whose
-  // extension is not among supportedFileTypes, or without properties, stores nothing.
+  // extension is not among supportedFileTypes, or without properties, stores nothing. With a
+  // generation, stores only while the file is still at it (see MetadataStorage::generation).
   void retrieveAndStoreAllTagsFor(const std::string& path) const;
+  void retrieveAndStoreAllTagsFor(const std::string& path, std::uint64_t generation) const;
 
   // Stores the values that one model selects from one properties dictionary.
   void extract(const std::string& path, const platform::PropertyDictionary& fromDic,
+               const ExtractionModel& withInstructions) const;
+  void extract(const std::string& path, std::uint64_t generation, const platform::PropertyDictionary& fromDic,
                const ExtractionModel& withInstructions) const;
 
   const ExtractionModel imageMetadataExtractionModel;

@@ -18,11 +18,6 @@ void RetrievalOperation::main() {
   read_(node);
 }
 
-void RetrievalOperation::markRetrieved(const std::shared_ptr<Node>& node, MetadataSource source) {
-  MetadataStorage::shared().storeBoolValue(node->absolutePath, source, "retrieved", true);
-  node->signalDataIsNowReady(source);
-}
-
 void RetrievalOperation::markRetrieved(const std::shared_ptr<Node>& node, MetadataSource source,
                                        std::uint64_t generation) {
   if (!MetadataStorage::shared().storeBoolValueIfCurrent(generation, node->absolutePath, source, "retrieved", true)) {
@@ -32,8 +27,9 @@ void RetrievalOperation::markRetrieved(const std::shared_ptr<Node>& node, Metada
 }
 
 void RetrievalOperation::readWith(const std::shared_ptr<Node>& node, MetadataSource source, PathReader reader) {
-  if (isRegularFile(node->absolutePath)) reader(node->absolutePath);
-  markRetrieved(node, source);
+  const auto generation = MetadataStorage::shared().generation(node->absolutePath);
+  if (isRegularFile(node->absolutePath)) reader(node->absolutePath, generation);
+  markRetrieved(node, source, generation);
 }
 
 bool RetrievalOperation::isRegularFile(const std::string& path) {

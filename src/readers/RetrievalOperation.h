@@ -17,8 +17,9 @@ class RetrievalOperation : public platform::Operation {
   // A read of one source: stores the file's values, the source's "retrieved" flag, and wakes the
   // node's observers; runs on the caller's thread.
   using Read = void (*)(const std::shared_ptr<Node>& node);
-  // A reader of one source's values by path; stores what it finds.
-  using PathReader = void (*)(const std::string& path);
+  // A reader of one source's values by path; stores what it finds while the file is still at the
+  // generation given (see MetadataStorage::generation).
+  using PathReader = void (*)(const std::string& path, std::uint64_t generation);
 
   const std::shared_ptr<Node> node;
 
@@ -28,11 +29,12 @@ class RetrievalOperation : public platform::Operation {
  protected:
   RetrievalOperation(std::shared_ptr<Node> node, MetadataSource ownSource, Read read);
 
-  // Stores the source's "retrieved" flag for the file and wakes the node's observers.
-  static void markRetrieved(const std::shared_ptr<Node>& node, MetadataSource source);
-  // The same while the file is still at `generation` in the store (see MetadataStorage::generation).
+  // Stores the source's "retrieved" flag for the file and wakes the node's observers, while the file
+  // is still at `generation` in the store (see MetadataStorage::generation): a read that began
+  // before the file's values were forgotten leaves the values and flag of the read after it alone.
   static void markRetrieved(const std::shared_ptr<Node>& node, MetadataSource source, std::uint64_t generation);
-  // Runs `reader` on a regular file, then marks the source retrieved.
+  // Runs `reader` on a regular file, then marks the source retrieved; all for the file's
+  // generation when the read begins.
   static void readWith(const std::shared_ptr<Node>& node, MetadataSource source, PathReader reader);
   // Only regular files (also behind a symbolic link) are read: a FIFO must not block a reader.
   static bool isRegularFile(const std::string& path);

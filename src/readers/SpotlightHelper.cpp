@@ -113,36 +113,47 @@ SpotlightHelper::SpotlightHelper(MetadataStorage& storage, ItemSource createItem
 }
 
 void SpotlightHelper::retrieveAndStoreAllTagsFor(const std::string& path) const {
+  retrieveAndStoreAllTagsFor(path, storage_.generation(path));
+}
+
+void SpotlightHelper::store(const std::string& path, std::uint64_t generation, const std::string& key,
+                            const std::string& text) const {
+  storage_.storeStringIfCurrent(generation, path, MetadataSource::spotlight, key, text);
+}
+
+void SpotlightHelper::retrieveAndStoreAllTagsFor(const std::string& path, std::uint64_t generation) const {
   const auto item = createItem_(path);
   if (!item) return;
   for (const auto& entry : allStringValues) {
     const auto value = item->copyAttribute(entry.attribute);
     if (value && value->string() && !value->string()->empty()) {
-      storage_.storeString(path, MetadataSource::spotlight, entry.storedKey, *value->string());
+      store(path, generation, entry.storedKey, *value->string());
     }
   }
   for (const auto& entry : allStringArrayValues) {
     const auto value = item->copyAttribute(entry.attribute);
     if (!value) continue;
     if (const auto strings = stringsOf(*value); strings && !strings->empty()) {
-      storage_.storeString(path, MetadataSource::spotlight, entry.storedKey, asCommaSeparatedString(*strings));
+      store(path, generation, entry.storedKey, asCommaSeparatedString(*strings));
     }
   }
   for (const auto& entry : allNumericValues) {
     const auto value = item->copyAttribute(entry.attribute);
-    if (value && value->number()) storeNumber(path, entry, *value->number());
+    if (value && value->number()) storeNumber(path, generation, entry, *value->number());
   }
   for (const auto& entry : allDateValues) {
     const auto value = item->copyAttribute(entry.attribute);
     if (!value) continue;
-    if (const auto date = dateOf(*value)) storage_.storeDate(path, MetadataSource::spotlight, entry.storedKey, *date);
+    if (const auto date = dateOf(*value)) {
+      storage_.storeDateIfCurrent(generation, path, MetadataSource::spotlight, entry.storedKey, *date);
+    }
   }
 }
 
-void SpotlightHelper::storeNumber(const std::string& path, const NumericAttribute& entry,
+void SpotlightHelper::storeNumber(const std::string& path, std::uint64_t generation, const NumericAttribute& entry,
                                   const platform::PropertyNumber& number) const {
   if (const auto whole = number.exactInteger()) {
-    storage_.storeString(path, MetadataSource::spotlight, entry.storedKey, std::to_string(*whole));
+    store(path, generation, entry.storedKey, std::to_string(*whole));
     return;
   }
   const double value = number.doubleValue();
@@ -151,9 +162,9 @@ void SpotlightHelper::storeNumber(const std::string& path, const NumericAttribut
     const std::string rounded = singleDigitNumberFormatter.string(value);
     if (!rounded.empty()) text = rounded;
   }
-  storage_.storeString(path, MetadataSource::spotlight, entry.storedKey, text);
+  store(path, generation, entry.storedKey, text);
   if (entry.storedKey == "duration") {
-    storage_.storeString(path, MetadataSource::spotlight, "human_readable_duration", formatAsDaysAndHoursAndMinutes(value));
+    store(path, generation, "human_readable_duration", formatAsDaysAndHoursAndMinutes(value));
   }
 }
 

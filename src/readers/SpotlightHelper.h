@@ -2,6 +2,7 @@
 // Reads the desktop-search attributes of one file and stores a fixed selection of them under the
 // spotlight source: texts, lists of texts (joined), numbers (as text; the duration also as a
 // human-readable text) and dates. Every file is read; there is no extension filter.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -34,7 +35,9 @@ class SpotlightHelper {
   // A reader over another store and item source (tests use fakes).
   SpotlightHelper(MetadataStorage& storage, ItemSource createItem);
 
+  // With a generation, stores only while the file is still at it (see MetadataStorage::generation).
   void retrieveAndStoreAllTagsFor(const std::string& path) const;
+  void retrieveAndStoreAllTagsFor(const std::string& path, std::uint64_t generation) const;
   // The content creation date; the distant past when there is none.
   platform::Date getContentCreateDate(const std::string& path) const;
   std::optional<std::string> getItemCopyright(const std::string& path) const;
@@ -47,7 +50,9 @@ class SpotlightHelper {
   const std::vector<Attribute> allDateValues;
 
  private:
-  void storeNumber(const std::string& path, const NumericAttribute& entry, const platform::PropertyNumber& number) const;
+  void storeNumber(const std::string& path, std::uint64_t generation, const NumericAttribute& entry,
+                   const platform::PropertyNumber& number) const;
+  void store(const std::string& path, std::uint64_t generation, const std::string& key, const std::string& text) const;
 
   MetadataStorage& storage_;
   ItemSource createItem_;

@@ -13,6 +13,8 @@ TEST(UnicodeText, GraphemeClusters) {
   EXPECT_EQ(graphemeCount("/a/b.jpg"), 8u);
   EXPECT_EQ(graphemeCount(""), 0u);
   EXPECT_EQ(graphemeCount("a\xFF" "b"), 3u);  // an invalid byte is one character
+  EXPECT_EQ(graphemeCount(text), 5u);
+  EXPECT_EQ(graphemeCount("a\r\n\r\rb\n\t"), 7u);  // ASCII: only a CR with its LF makes one
 }
 
 TEST(UnicodeText, NumericTypes) {

@@ -10,6 +10,7 @@
 #include <limits>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../catalogue/NodeTesting.h"
@@ -397,4 +398,65 @@ TEST_F(OutputEngineTest, TheScanAndReSortReportTheirOwnProgress) {
   cancelled.start();
   EXPECT_FALSE(cancelled.flatFileList);
   EXPECT_EQ(cancelled.currentFileCount(), 0);
+}
+
+namespace {
+// A format whose renderings are asked for while the engine's last owner lets it go: asked during a
+// hand-over, it holds that hand-over until the engine's last reference is gone. It notes whether a
+// rendering of it ran after the engine had begun freeing its members (the formats go first).
+struct LateRenderingState {
+  std::atomic<bool> asked{false};
+  std::atomic<bool> formatFreed{false};
+  std::atomic<bool> ranAfterFree{false};
+};
+
+class LateRendering : public OutputFormatOperation {
+ public:
+  LateRendering(std::shared_ptr<LateRenderingState> state, OutputEngine& engine) : state(std::move(state)), engine(engine) {}
+  void main() override {
+    if (isCancelled()) return;
+    if (state->formatFreed) state->ranAfterFree = true;
+    engine.outputOperationFinished(*this);
+  }
+  std::int64_t currentFileCount() const override { return 0; }
+  std::int64_t totalFileCount() const override { return 1; }
+  OutputOperationTypeEnum type() const override { return OutputOperationTypeEnum::computingOutput; }
+  bool indeterminateProgress() const override { return false; }
+  std::string outputString() const override { return std::string(64, 'x'); }  // a text on the heap
+
+ private:
+  std::shared_ptr<LateRenderingState> state;
+  OutputEngine& engine;
+};
+
+class FormatAskedWhileTheEngineGoes : public OutputFormatType {
+ public:
+  explicit FormatAskedWhileTheEngineGoes(std::shared_ptr<LateRenderingState> state) : state(std::move(state)) {}
+  ~FormatAskedWhileTheEngineGoes() override { state->formatFreed = true; }
+  std::shared_ptr<OutputFormatOperation> getOutputOperation(const DataModelSnapshot&, OutputEngine& engine,
+                                                            std::shared_ptr<const FlatFileList>) const override {
+    const std::weak_ptr<OutputEngine> weakEngine = engine.weak_from_this();
+    state->asked = true;
+    while (!weakEngine.expired()) std::this_thread::yield();
+    return std::make_shared<LateRendering>(state, engine);
+  }
+
+ private:
+  std::shared_ptr<LateRenderingState> state;
+};
+}  // namespace
+
+TEST_F(OutputEngineTest, AnEngineFreedDuringAHandOverRunsNoRenderingOfItAfterwards) {
+  makeFiles({"a.jpg"});
+  setSources({files.path().string()});
+  const auto state = std::make_shared<LateRenderingState>();
+  auto goingEngine =
+      OutputEngine::make({{OutputFormatIndexEnum::CSV, std::make_shared<FormatAskedWhileTheEngineGoes>(state)}});
+  goingEngine->setPreviewTableUpdater([](const auto&) {});
+  goingEngine->startListening(model);
+  ASSERT_TRUE(main->runUntil([&] { return state->asked.load(); }, 20));  // the scan's hand-over is under way
+  std::thread freeing([&] { goingEngine.reset(); });
+  freeing.join();
+  EXPECT_TRUE(state->formatFreed);
+  EXPECT_FALSE(state->ranAfterFree) << "a rendering reported into an engine already freed";
 }

@@ -393,8 +393,12 @@ TEST_F(OutputFormatsTest, ItemFormattersFollowTheirOptions) {
     EXPECT_EQ(CSVItemOutputFormatter(snapshot).formatDate(fifthOfMarch, "x"), text);
     EXPECT_NE(JSONItemOutputFormatter(snapshot).formatDate(fifthOfMarch, "x"), text) << "JSON has its own option";
   }
+  // The styled form follows the user's locale; the runs under other locales check that it is theirs,
+  // with other digits or another calendar, so that the fixed forms above are tested against them.
   snapshot.dateFormatMode = 3;
-  EXPECT_NE(CSVItemOutputFormatter(snapshot).formatDate(fifthOfMarch, "x").find("2024"), std::string::npos);
+  const bool foreignLocale = std::getenv("PELLORA_TEST_FOREIGN_LOCALE") != nullptr;
+  EXPECT_EQ(CSVItemOutputFormatter(snapshot).formatDate(fifthOfMarch, "x").find("2024") == std::string::npos,
+            foreignLocale);
   const std::string nulls[] = {"", "Null", "n/a", "nil", "none", "", "", ""};
   for (std::int64_t mode = 0; mode < 8; ++mode) {
     snapshot.nullValuesMode = mode;
@@ -438,20 +442,20 @@ TEST_F(OutputFormatsTest, JSONCountsItsFilesAndTheOthersReportOnlyTheirTotal) {
   EXPECT_EQ(engine->currentFileCount(), 2);
 }
 
-TEST_F(OutputFormatsTest, TheCopyFormatsPutTheirTextOnThePasteboard) {
+TEST_F(OutputFormatsTest, TheCopyFormatsLeaveWhatTheUserCopiedOnTheClipboard) {
   using platform::Pasteboard;
+  auto& pasteboard = Pasteboard::general();
+  pasteboard.clearContents();
+  pasteboard.setString("copied by the user", Pasteboard::Type::string);
   DataModelSnapshot snapshot;
   snapshot.columnList = basicColumns;
-  const std::string excel = render(CopyToExcelFormat(), snapshot);
-  main->drain();
-  EXPECT_EQ(Pasteboard::general().string(Pasteboard::Type::string), excel);
-  EXPECT_FALSE(Pasteboard::general().string(Pasteboard::Type::html));
-  const std::string table = render(CopyToHTMLEditorOutputFormat(), snapshot);
-  main->drain();
-  EXPECT_EQ(Pasteboard::general().string(Pasteboard::Type::html), table);
-  EXPECT_EQ(Pasteboard::general().string(Pasteboard::Type::string), table);
-  render(TSVOutputFormat(), snapshot);
-  render(JSONOutputFormat(), snapshot);
-  main->drain();
-  EXPECT_EQ(Pasteboard::general().string(Pasteboard::Type::html), table) << "the other formats copy nothing";
+  const CopyToExcelFormat excel;
+  const CopyToHTMLEditorOutputFormat editor;
+  const OutputFormatType* const copyFormats[] = {&excel, &editor};
+  for (const OutputFormatType* format : copyFormats) {
+    EXPECT_FALSE(render(*format, snapshot).empty());  // the engine keeps the text (checked by render)
+    main->drain();
+    EXPECT_EQ(pasteboard.string(Pasteboard::Type::string), "copied by the user");
+    EXPECT_FALSE(pasteboard.string(Pasteboard::Type::html));
+  }
 }

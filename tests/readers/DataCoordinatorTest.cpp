@@ -11,6 +11,7 @@
 #include "catalogue/FileNode.h"
 #include "catalogue/MetadataStorage.h"
 #include "platform/core/ByteCountFormatter.h"
+#include "platform/core/FileAttributes.h"
 #include "readers/GetBasicInformationOperation.h"
 #include "readers/GetExifToolInformationOperation.h"
 #include "readers/MapViewDelegateRegistry.h"
@@ -103,6 +104,32 @@ TEST_F(NodeTestBase, BasicReadStoresSizesAndDates) {
     EXPECT_TRUE(storage.getWrappedValue(file, "modification_date", basic).is<WrappedMetaDataValue::DateValue>());
     EXPECT_TRUE(storage.boolValueExistsAndIsTrue(file, "retrieved", basic));
   }
+}
+
+TEST_F(NodeTestBase, ABasicReadOverlappedByAnInvalidationLeavesTheValuesReadAfterIt) {
+  testing::TempDir dir;
+  const auto path = dir / "file.txt";
+  std::ofstream(path) << "ten bytes.";
+  const auto node = nodeAt(path);
+  const auto file = path.string();
+  auto& storage = MetadataStorage::shared();
+  const auto basic = MetadataSource::basicInformation;
+  // A queued read has taken the file's generation and read its attributes...
+  const auto generation = storage.generation(file);
+  const auto attributesBefore = platform::FileAttributes::read(file);
+  // ...when the file is written and read again.
+  std::ofstream(path, std::ios::app) << " and ten more";
+  DataCoordinator::shared().invalidateData(node);
+  main->drain();
+  auto observer = std::make_shared<RecordingObserver>();
+  node->addDataObserver(observer, "size");
+
+  GetBasicInformationOperation::storeAttributes(node, generation, attributesBefore);  // the queued read ends
+  main->drain();
+  EXPECT_EQ(storage.getObjCIntegerValue(file, "size", basic), 23);
+  EXPECT_EQ(storage.getStringValue(file, "size_in_bytes", basic), "23");
+  EXPECT_TRUE(storage.boolValueExistsAndIsTrue(file, "retrieved", basic));
+  EXPECT_TRUE(observer->updates.empty()) << "the late read tells nobody of values it did not store";
 }
 
 TEST_F(NodeTestBase, OtherItemsGetTheirDatesAndNoContentIsRead) {

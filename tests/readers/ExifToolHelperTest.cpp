@@ -123,11 +123,11 @@ TEST_F(ExifToolHelperTest, OnlyRegularFilesAreSent) {
   EXPECT_EQ(value(link, "City"), "Sydney");
 }
 
-TEST_F(ExifToolHelperTest, PathWithLineFeedGetsNoValuesAndBreaksNothing) {
+TEST_F(ExifToolHelperTest, PathWithLineFeedIsReadLikeAnyOtherAndBreaksNothing) {
   const std::string odd = copy("location_complete.jpg", "two\nlines.jpg");
   helper_->obtainMetaDataFor(odd, true);
   EXPECT_TRUE(flagged(odd));
-  EXPECT_FALSE(sent(odd));
+  EXPECT_EQ(value(odd, "City"), "Sydney");
   const std::string path = copy("location_divergent_city.jpg", "after.jpg");
   helper_->obtainMetaDataFor(path, true);
   EXPECT_EQ(value(path, "XMPCity"), "Parramatta");

@@ -125,13 +125,15 @@ TEST(ExifToolProcess, HangPastTimeLimitEndsAndReapsTheScript) {
   EXPECT_EQ(errno, ESRCH);
 }
 
-TEST(ExifToolProcess, PathWithLineFeedIsNeverSent) {
+TEST(ExifToolProcess, EveryRequestIsOneLineAndOnlyUnusualPathsAreEncoded) {
   FakeScript script("while IFS= read -r path; do echo \"$path\" >> requests; printf '%s' \"$marker\"; done");
   auto process = ExifToolProcess::start(configurationFor(script));
   ASSERT_TRUE(process);
-  EXPECT_EQ(process->obtainStrippedString("/photos/a\n/etc/passwd"), "");
-  EXPECT_EQ(process->obtainStrippedString("/photos/b\r.jpg"), fakeMarker);
-  EXPECT_EQ(script.read("requests"), "/photos/b\r.jpg\n");
+  for (const char* path : {"/photos/a\n/etc/passwd", "/photos/b\r.jpg", "base64:L2V0Yy9wYXNzd2Q=", "/c.jpg"}) {
+    EXPECT_EQ(process->obtainStrippedString(path), fakeMarker) << path;
+  }
+  EXPECT_EQ(script.read("requests"),
+            "base64:L3Bob3Rvcy9hCi9ldGMvcGFzc3dk\n/photos/b\r.jpg\nbase64:YmFzZTY0OkwyVjBZeTl3WVhOemQyUT0=\n/c.jpg\n");
 }
 
 TEST(ModernExifExtraction, OneScriptServesTheRunWithTheFirstSwitch) {

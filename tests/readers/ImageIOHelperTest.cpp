@@ -45,6 +45,17 @@ TEST(ImageIOHelper, ReadsOnlyAcceptedExtensions) {
   EXPECT_EQ(images.opened, 3);
 }
 
+TEST(ImageIOHelper, AReadThatBeganBeforeTheFilesValuesWereForgottenStoresNothing) {
+  FakeImages images;
+  images.properties = {{std::string(ip::PixelHeight), 4032}};
+  const auto generation = images.storage.generation("/f/a.jpg");
+  images.storage.removeAllValues("/f/a.jpg");  // as an invalidation does while the read runs
+  images.helper.retrieveAndStoreAllTagsFor("/f/a.jpg", generation);
+  EXPECT_EQ(images.stored("image_pixel_height"), "<none>");
+  images.helper.retrieveAndStoreAllTagsFor("/f/a.jpg");
+  EXPECT_EQ(images.stored("image_pixel_height"), "4032");
+}
+
 TEST(ImageIOHelper, StoredTextOfEachValueKind) {
   FakeImages images;
   images.properties = {

@@ -64,6 +64,13 @@ std::vector<std::string> graphemeClusters(std::string_view text) {
 }
 
 size_t graphemeCount(std::string_view text) {
+  // ASCII text, the common case of paths, needs no iterator: each character is a cluster of its own,
+  // except a carriage return and the line feed after it, which make one.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    size_t pairs = 0;
+    for (size_t at = text.find("\r\n"); at != std::string_view::npos; at = text.find("\r\n", at + 2)) ++pairs;
+    return text.size() - pairs;
+  }
   size_t count = 0;
   forEachCluster(text, [&](size_t, size_t) { ++count; });
   return count;
