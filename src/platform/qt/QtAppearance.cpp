@@ -20,6 +20,7 @@ QColor over(const Color& color, const Color& background) {
   const double a = c.alpha;
   return toQColor(Color{c.red * a + b.red * (1 - a), c.green * a + b.green * (1 - a), c.blue * a + b.blue * (1 - a), 1});
 }
+}  // namespace
 
 QPalette paletteOfAppearance() {
   const Color window = Color::windowBackgroundColor();
@@ -45,6 +46,7 @@ QPalette paletteOfAppearance() {
   return palette;
 }
 
+namespace {
 void follow() {
   QApplication::setPalette(paletteOfAppearance());
   for (QWidget* window : QApplication::topLevelWidgets()) {
