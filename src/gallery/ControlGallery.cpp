@@ -208,13 +208,13 @@ std::vector<Row> rows() {
          dark->setAppearance(AppearanceName::dark);
          return dark;
        }},
-      {"Scaled images", [](ControlSize) {
+      {"Scaled images", [](ControlSize size) {
          auto scaled = segments({"", ""});
          // Larger than the line: shrunk to it, or shown at its own size.
          SymbolConfiguration large;
          large.pointSize = 26;
          scaled->setImage(systemSymbolImage("rectangle.split.2x1", "Combined", large), 0);
-         scaled->setImage(systemSymbolImage("square.grid.2x2", "Grid", {}), 1);
+         scaled->setImage(symbolFor("square.grid.2x2", size), 1);
          scaled->setImageScaling(ImageScaling::none, 1);
          return scaled;
        }},

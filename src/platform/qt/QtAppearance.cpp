@@ -40,9 +40,14 @@ QPalette paletteOfAppearance() {
   palette.setColor(QPalette::ToolTipBase, toQColor(base));
   palette.setColor(QPalette::ToolTipText, toQColor(Color::textColor()));
   palette.setColor(QPalette::Mid, over(Color::separatorColor(), window));
-  palette.setColor(QPalette::Disabled, QPalette::Text, over(Color::disabledControlTextColor(), base));
-  palette.setColor(QPalette::Disabled, QPalette::WindowText, over(Color::disabledControlTextColor(), window));
-  palette.setColor(QPalette::Disabled, QPalette::ButtonText, over(Color::disabledControlTextColor(), window));
+  // Disabled text stays readable (3:1 at least against what it stands on), a disabled bezel
+  // lies nearer the window so the two still tell apart from their enabled forms.
+  static const Color disabledText = Color::dynamic("qtDisabledText", Color::gray(0, 0.5), Color::gray(1, 0.62));
+  palette.setColor(QPalette::Disabled, QPalette::Text, over(disabledText, base));
+  palette.setColor(QPalette::Disabled, QPalette::WindowText, over(disabledText, window));
+  palette.setColor(QPalette::Disabled, QPalette::ButtonText, over(disabledText, window));
+  static const Color disabledBezel = Color::dynamic("qtDisabledBezel", Color::gray(1, 0.7), Color::gray(1, 0.05));
+  palette.setColor(QPalette::Disabled, QPalette::Button, over(disabledBezel, window));
   return palette;
 }
 
