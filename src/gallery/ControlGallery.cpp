@@ -68,6 +68,38 @@ ImagePtr symbolFor(const std::string& name, ControlSize size) {
   return systemSymbolImage(name, name, configuration);
 }
 
+// A button showing only a symbol: borderless, or on a bezel of the given style.
+std::shared_ptr<Button> symbolButton(const std::string& symbol, ControlSize size, std::optional<BezelStyle> bezel) {
+  auto made = button(ButtonType::momentaryPushIn, "");
+  made->setImage(symbolFor(symbol, size));
+  made->setImagePosition(ImagePosition::imageOnly);
+  made->setBordered(bezel.has_value());
+  if (bezel) made->setBezelStyle(*bezel);
+  return made;
+}
+
+std::shared_ptr<Button> toggle(ButtonType type, const std::string& symbol, ControlSize size, ControlStateValue state) {
+  auto made = symbolButton(symbol, size, BezelStyle::texturedRounded);
+  made->setButtonType(type);
+  made->setState(state);
+  return made;
+}
+
+std::shared_ptr<SegmentedControl> segments(const std::vector<std::string>& labels) {
+  auto made = std::make_shared<SegmentedControl>();
+  made->setSegmentCount(static_cast<int>(labels.size()));
+  for (int i = 0; i < made->segmentCount(); ++i) made->setLabel(labels[static_cast<std::size_t>(i)], i);
+  made->setSelectedSegment(0);
+  return made;
+}
+
+// A tag name with its abbreviation in small grey type after it.
+AttributedString tagWithAbbreviation(ControlSize size) {
+  AttributedString text("Sub-location", Font::systemFont(size));
+  text.append(" SL", Font::systemFont(8), Color::grayColor());
+  return text;
+}
+
 struct Row {
   std::string name;
   std::function<std::shared_ptr<Control>(ControlSize)> make;
@@ -98,6 +130,30 @@ std::vector<Row> rows() {
          auto disclosure = button(ButtonType::momentaryPushIn, "");
          disclosure->setBezelStyle(BezelStyle::pushDisclosure);
          return disclosure;
+       }},
+      {"Borderless", [](ControlSize size) { return symbolButton("clipboard", size, std::nullopt); }},
+      {"Borderless title", [](ControlSize) {
+         auto reset = button(ButtonType::momentaryChange, "Reset");
+         reset->setBordered(false);
+         return reset;
+       }},
+      {"Toggle on", [](ControlSize size) { return toggle(ButtonType::pushOnPushOff, "cursorarrow", size, ControlStateValue::on); }},
+      {"Toggle off", [](ControlSize size) { return toggle(ButtonType::onOff, "selection.pin.in.out", size, ControlStateValue::off); }},
+      {"Textured", [](ControlSize) {
+         auto zoom = button(ButtonType::momentaryPushIn, "\u2212");
+         zoom->setBezelStyle(BezelStyle::texturedRounded);
+         return zoom;
+       }},
+      {"Disabled toggle", [](ControlSize size) {
+         auto off = toggle(ButtonType::pushOnPushOff, "mappin", size, ControlStateValue::on);
+         off->setEnabled(false);
+         return off;
+       }},
+      {"Circular", [](ControlSize size) { return symbolButton("chevron.left", size, BezelStyle::circular); }},
+      {"Tinted circular", [](ControlSize size) {
+         auto tinted = symbolButton("square.grid.2x2", size, BezelStyle::circular);
+         tinted->setContentTintColor(Color::controlAccentColor());
+         return tinted;
        }},
       {"Check box", [](ControlSize) { return button(ButtonType::switchButton, "Process subfolders", ControlStateValue::on); }},
       {"Mixed state", [](ControlSize) { return button(ButtonType::switchButton, "Some selected", ControlStateValue::mixed); }},
@@ -139,6 +195,29 @@ std::vector<Row> rows() {
          segmented->setSelectedSegment(0);
          return segmented;
        }},
+      {"Small square", [](ControlSize) {
+         auto square = segments({"Location", "GPS", "All"});
+         square->setSegmentStyle(SegmentStyle::smallSquare);
+         square->setToolTip("Location tags", 0);
+         square->setToolTip("GPS tags", 1);
+         square->setToolTip("Every tag", 2);
+         return square;
+       }},
+      {"Dark segments", [](ControlSize) {
+         auto dark = segments({"Items", "Map", "Combined"});
+         dark->setAppearance(AppearanceName::dark);
+         return dark;
+       }},
+      {"Scaled images", [](ControlSize size) {
+         auto scaled = segments({"", ""});
+         // Larger than the line: shrunk to it, or shown at its own size.
+         SymbolConfiguration large;
+         large.pointSize = 26;
+         scaled->setImage(systemSymbolImage("rectangle.split.2x1", "Combined", large), 0);
+         scaled->setImage(symbolFor("square.grid.2x2", size), 1);
+         scaled->setImageScaling(ImageScaling::none, 1);
+         return scaled;
+       }},
       {"Slider", [](ControlSize) {
          auto slider = std::make_shared<Slider>();
          slider->setDoubleValue(0.35);
@@ -155,7 +234,36 @@ std::vector<Row> rows() {
          progress->setDoubleValue(60);
          return progress;
        }, true},
+      {"Spinner", [](ControlSize) {
+         auto spinner = std::make_shared<ProgressIndicator>();
+         spinner->setStyle(ProgressIndicatorStyle::spinning);
+         spinner->startAnimation();
+         return spinner;
+       }},
       {"Label", [](ControlSize) { return label("Coordinates"); }},
+      {"Coloured label", [](ControlSize) {
+         auto waiting = label("waiting\u2026");
+         waiting->setTextColor(Color::systemOrangeColor());
+         return waiting;
+       }},
+      {"Attributed label", [](ControlSize size) {
+         auto tag = label("");
+         tag->setAttributedStringValue(tagWithAbbreviation(size));
+         return tag;
+       }},
+      {"Rounded field", [](ControlSize) {
+         auto rounded = field<TextField>("Paris");
+         rounded->setBezelStyle(TextFieldBezelStyle::rounded);
+         rounded->setTextColor(Color::systemBlueColor());
+         return rounded;
+       }, true},
+      {"Field, no fill", [](ControlSize) {
+         auto clear = field<TextField>("48.8566");
+         clear->setBordered(true);
+         clear->setBezeled(false);
+         clear->setDrawsBackground(false);
+         return clear;
+       }, true},
   };
 }
 

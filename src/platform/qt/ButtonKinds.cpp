@@ -1,13 +1,10 @@
-// Push buttons, check boxes and radio buttons. Qt never moves a check box's or radio button's
+// Push buttons (toggles among them), check boxes and radio buttons. Qt never moves a button's
 // state itself: a click asks the view (which knows mixed, grouping and "stays on"), and the view's
 // new state is shown.
 #include <QCheckBox>
-#include <algorithm>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 
+#include "platform/qt/BezelButton.h"
 #include "platform/qt/ControlKind.h"
 #include "platform/qt/QtConversions.h"
 #include "platform/ui/Button.h"
@@ -27,43 +24,6 @@ class ViewStateRadioButton : public QRadioButton {
 
  protected:
   void nextCheckState() override {}
-};
-
-// A push button that can carry a disclosure arrow: alone in the middle without a title, else at
-// the right after the title.
-class DisclosingPushButton : public QPushButton {
- public:
-  DisclosingPushButton() { setAutoDefault(false); }
-  void setDisclosure(bool disclosure) {
-    if (disclosure_ == disclosure) return;
-    disclosure_ = disclosure;
-    updateGeometry();
-    update();
-  }
-  QSize sizeHint() const override {
-    QSize size = QPushButton::sizeHint();
-    if (!disclosure_) return size;
-    if (text().isEmpty() && icon().isNull()) return QSize(size.height(), size.height());
-    return QSize(size.width() + arrowSize(), size.height());
-  }
-
- protected:
-  void paintEvent(QPaintEvent* event) override {
-    QPushButton::paintEvent(event);
-    if (!disclosure_) return;
-    QStylePainter painter(this);
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    const int side = arrowSize();
-    const bool alone = text().isEmpty() && icon().isNull();
-    const int x = alone ? (width() - side) / 2 : width() - side - side / 2;
-    option.rect = QRect(x, (height() - side) / 2, side, side);
-    painter.drawPrimitive(QStyle::PE_IndicatorArrowDown, option);
-  }
-
- private:
-  int arrowSize() const { return std::max(7, fontMetrics().height() / 2 + 1); }
-  bool disclosure_ = false;
 };
 
 Qt::CheckState toCheckState(ControlStateValue state) {
@@ -90,29 +50,34 @@ class PushButtonKind : public ControlKind {
  public:
   bool handles(const Control& control) const override {
     const Button* button = asButton(control);
-    return button != nullptr && button->buttonType() == ButtonType::momentaryPushIn;
+    return button != nullptr && button->isPushKind();
   }
-  QWidget* make(const Control&) const override { return new DisclosingPushButton; }
+  QWidget* make(const Control&) const override { return new BezelButton; }
   void show(QWidget& widget, const Control& control) const override {
     const auto& button = static_cast<const Button&>(control);
-    auto& push = static_cast<DisclosingPushButton&>(widget);
-    push.setDisclosure(button.bezelStyle() == BezelStyle::pushDisclosure);
+    auto& push = static_cast<BezelButton&>(widget);
+    push.showLook(button);
     const bool help = button.bezelStyle() == BezelStyle::helpButton;
-    const QString title = help ? QStringLiteral("?") : toQString(button.title());
+    const bool imageOnly = button.imagePosition() == ImagePosition::imageOnly;
+    const QString title = help ? QStringLiteral("?") : imageOnly ? QString() : toQString(button.title());
     if (push.text() != title) push.setText(title);
-    push.setIcon(controlIcon(button.image(), push));
+    // A toggle that is on shows its title and image in the accent colour, on a pressed-in bezel.
+    const bool on = button.isToggle() && button.state() == ControlStateValue::on;
+    const std::optional<Color> tint = on ? std::optional<Color>(Color::controlAccentColor()) : button.contentTintColor();
+    push.setIcon(controlIcon(button.image(), push, tint));
     push.setIconSize(controlIconSize(button.image()));
+    if (tint) {
+      QPalette colours = push.palette();
+      for (auto group : {QPalette::Active, QPalette::Inactive}) colours.setColor(group, QPalette::ButtonText, toQColor(*tint));
+      push.setPalette(colours);
+    }
+    push.setCheckable(button.isToggle());
+    push.setChecked(on);
     // The default button (Return) is drawn as such.
     push.setDefault(button.keyEquivalent() == "\r");
   }
   void connect(QWidget& widget, const std::weak_ptr<Control>& control) const override {
     clickToView(static_cast<QAbstractButton&>(widget), control);
-  }
-  Size measure(QWidget& widget, const Control& control) const override {
-    Size size = ControlKind::measure(widget, control);
-    // A help button is round: as wide as it is high.
-    if (static_cast<const Button&>(control).bezelStyle() == BezelStyle::helpButton) size.width = size.height;
-    return size;
   }
 };
 

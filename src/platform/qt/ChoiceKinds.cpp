@@ -5,7 +5,10 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QStandardItemModel>
 #include <QToolButton>
 #include <functional>
@@ -116,6 +119,55 @@ class PullDownKind : public ControlKind {
   }
 };
 
+// A segment: Qt's tool button, or in the small square style a square cell with a one-point
+// outline, filled with the button colour (the selection colour when selected).
+class SegmentButton : public QToolButton {
+ public:
+  explicit SegmentButton(QWidget* parent) : QToolButton(parent) {}
+  void setSquare(bool square) {
+    if (square_ == square) return;
+    square_ = square;
+    updateGeometry();
+    update();
+  }
+  QSize sizeHint() const override {
+    const QSize hint = QToolButton::sizeHint();
+    // Square cells sit tighter: the content and four points either side.
+    if (!square_) return hint;
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    const int text = option.text.isEmpty() ? 0 : fontMetrics().horizontalAdvance(option.text);
+    const int image = option.icon.isNull() || option.toolButtonStyle == Qt::ToolButtonTextOnly ? 0 : iconSize().width();
+    const int gap = text > 0 && image > 0 ? 4 : 0;
+    return QSize(text + image + gap + 8, hint.height());
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (!square_) return QToolButton::paintEvent(event);
+    QStylePainter painter(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    painter.fillRect(rect(), palette().color(QPalette::Button));
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.drawControl(QStyle::CE_ToolButtonLabel, option);
+  }
+
+ private:
+  bool square_ = false;
+};
+
+// The size an image is shown at in a segment whose line of text is `line` high.
+QSize segmentImageSize(const ImagePtr& image, ImageScaling scaling, int line) {
+  const QSize natural = controlIconSize(image);
+  if (natural.isEmpty() || scaling == ImageScaling::none) return natural;
+  if (scaling == ImageScaling::axesIndependently) return QSize(line, line);
+  const QSize fitted = natural.scaled(line, line, Qt::KeepAspectRatio);
+  return scaling == ImageScaling::proportionallyUpOrDown || natural.height() > line || natural.width() > line ? fitted
+                                                                                                              : natural;
+}
+
 class SegmentsWidget : public QWidget {
  public:
   SegmentsWidget() : group_(new QButtonGroup(this)) {
@@ -129,7 +181,7 @@ class SegmentsWidget : public QWidget {
   void showSegments(const SegmentedControl& control) {
     const int count = control.segmentCount();
     while (static_cast<int>(group_->buttons().size()) < count) {
-      auto* button = new QToolButton(this);
+      auto* button = new SegmentButton(this);
       button->setCheckable(true);
       button->setToolButtonStyle(Qt::ToolButtonTextOnly);
       button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
@@ -149,8 +201,11 @@ class SegmentsWidget : public QWidget {
       // On the selected segment's selection colour, as white as its text.
       const bool selected = i == control.selectedSegment();
       button->setIcon(controlIcon(image, *button, selected ? std::optional<Color>(Color::white()) : std::nullopt));
-      button->setIconSize(controlIconSize(image));
-      auto* tool = static_cast<QToolButton*>(button);
+      button->setIconSize(segmentImageSize(image, control.imageScalingForSegment(i), QFontMetrics(font()).height()));
+      const QString tip = toQString(control.toolTipForSegment(i));
+      if (button->toolTip() != tip) button->setToolTip(tip);
+      auto* tool = static_cast<SegmentButton*>(button);
+      tool->setSquare(control.segmentStyle() == SegmentStyle::smallSquare);
       tool->setToolButtonStyle(image == nullptr ? Qt::ToolButtonTextOnly
                                : label.isEmpty() ? Qt::ToolButtonIconOnly
                                                  : Qt::ToolButtonTextBesideIcon);

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/qt/QtAppearance.h"
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtImages.h"
 #include "platform/ui/Window.h"
@@ -69,6 +70,12 @@ QSize controlIconSize(const ImagePtr& image) {
 QFont controlFont(const Control& control) { return toQFont(control.font()); }
 
 void showControl(const ControlKind& kind, QWidget& widget, const Control& control) {
+  // A control with an appearance of its own resolves its colours under it and paints with its
+  // palette; the others follow the application's. Kinds then change the roles they colour.
+  std::optional<Appearance::Override> own;
+  if (control.appearance()) own.emplace(*control.appearance() == AppearanceName::dark);
+  const QPalette palette = own ? paletteOfAppearance() : QPalette();
+  if (widget.palette() != palette || widget.palette().resolveMask() != palette.resolveMask()) widget.setPalette(palette);
   const QFont font = controlFont(control);
   if (widget.font() != font) widget.setFont(font);
   widget.setEnabled(control.isEnabled());

@@ -5,7 +5,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QStandardItemModel>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QValidator>
 #include <functional>
 
@@ -44,6 +47,28 @@ Qt::Alignment qtAlignment(TextAlignment alignment) {
   }
 }
 
+// The field's text colour (where it has one) on the role the widget writes its text with.
+void showTextColor(QWidget& widget, const TextField& field, QPalette::ColorRole role) {
+  if (!field.textColor()) return;
+  QPalette colours = widget.palette();
+  for (auto group : {QPalette::Active, QPalette::Inactive}) colours.setColor(group, role, toQColor(*field.textColor()));
+  widget.setPalette(colours);
+}
+
+// Runs as rich text: each run in its font and, where it has one, its colour. Qt writes the
+// document out itself, so every character is escaped and every font kept exactly.
+QString richTextOf(const AttributedString& text) {
+  QTextDocument document;
+  QTextCursor cursor(&document);
+  for (const TextRun& run : text.runs()) {
+    QTextCharFormat format;
+    format.setFont(toQFont(run.font), QTextCharFormat::FontPropertiesAll);
+    if (run.color) format.setForeground(toQColor(*run.color));
+    cursor.insertText(toQString(run.text), format);
+  }
+  return document.toHtml();
+}
+
 class LabelKind : public ControlKind {
  public:
   bool handles(const Control& control) const override {
@@ -58,8 +83,20 @@ class LabelKind : public ControlKind {
   void show(QWidget& widget, const Control& control) const override {
     auto& label = static_cast<QLabel&>(widget);
     const auto& field = static_cast<const TextField&>(control);
-    const QString text = toQString(field.stringValue());
+    // Attributed text as rich text; plain text stays plain, so no character is taken for markup.
+    const bool rich = field.hasAttributedValue();
+    label.setTextFormat(rich ? Qt::RichText : Qt::PlainText);
+    const QString text = rich ? richTextOf(field.attributedStringValue()) : toQString(field.stringValue());
     if (label.text() != text) label.setText(text);
+    showTextColor(label, field, QPalette::WindowText);
+    // A label that draws its background fills it with its colour (the window's without one).
+    const bool fills = field.drawsBackground() && field.backgroundColor().has_value();
+    label.setAutoFillBackground(fills);
+    if (fills) {
+      QPalette colours = label.palette();
+      colours.setColor(QPalette::Window, toQColor(*field.backgroundColor()));
+      label.setPalette(colours);
+    }
     label.setTextInteractionFlags(field.isSelectable() ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
     label.setWordWrap(!field.usesSingleLineMode());
     label.setAlignment(qtAlignment(field.alignment()) | Qt::AlignTop);
@@ -88,6 +125,31 @@ class EditField : public QLineEdit {
     control_ = control;
     setValidator(new FormatterValidator(this, std::move(control)));
   }
+
+  // A rounded bezel: the field draws its own capsule frame and keeps its text inside the curve.
+  void setRounded(bool rounded) {
+    if (rounded_ == rounded) return;
+    rounded_ = rounded;
+    update();
+  }
+  bool isRounded() const { return rounded_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (rounded_) {
+      QPainter painter(this);
+      painter.setRenderHint(QPainter::Antialiasing);
+      const double radius = height() / 2.0;
+      painter.setPen(QPen(palette().color(QPalette::Mid), 1));
+      painter.setBrush(fill_);
+      painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    }
+    QLineEdit::paintEvent(event);
+  }
+
+ public:
+  // What a rounded frame is filled with (the line edit's own base is then left clear).
+  void setRoundedFill(QColor fill) { fill_ = fill; }
 
  protected:
   bool event(QEvent* event) override {
@@ -153,6 +215,8 @@ class EditField : public QLineEdit {
   }
 
   std::weak_ptr<Control> control_;
+  bool rounded_ = false;
+  QColor fill_;
 };
 
 class FieldKind : public ControlKind {
@@ -176,7 +240,20 @@ class FieldKind : public ControlKind {
     const auto& field = static_cast<const TextField&>(control);
     showText(edit, field);
     edit.setAlignment(qtAlignment(field.alignment()) | Qt::AlignVCenter);
-    edit.setFrame(field.isBezeled() || field.isBordered());
+    showTextColor(edit, field, QPalette::Text);
+    // The background: the field's colour, the desktop's field colour, or none at all.
+    QPalette colours = edit.palette();
+    QColor base = field.backgroundColor() ? toQColor(*field.backgroundColor()) : colours.color(QPalette::Base);
+    if (!field.drawsBackground()) base = Qt::transparent;
+    const bool rounded = field.isBezeled() && field.bezelStyle() == TextFieldBezelStyle::rounded;
+    auto& editor = static_cast<EditField&>(edit);
+    editor.setRounded(rounded);
+    editor.setRoundedFill(base);
+    colours.setColor(QPalette::Base, rounded ? QColor(Qt::transparent) : base);
+    edit.setPalette(colours);
+    edit.setFrame(!rounded && (field.isBezeled() || field.isBordered()));
+    const int inset = rounded ? edit.sizeHint().height() / 4 : 0;
+    edit.setTextMargins(inset, 0, inset, 0);
   }
   void connect(QWidget& widget, const std::weak_ptr<Control>& control) const override {
     auto& edit = static_cast<EditField&>(widget);

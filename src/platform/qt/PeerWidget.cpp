@@ -54,6 +54,7 @@ Qt::CursorShape toQCursorShape(Cursor cursor) {
     case Cursor::crosshair: return Qt::CrossCursor;
     case Cursor::resizeLeftRight: return Qt::SizeHorCursor;
     case Cursor::resizeUpDown: return Qt::SizeVerCursor;
+    case Cursor::operationNotAllowed: return Qt::ForbiddenCursor;
     case Cursor::arrow: break;
   }
   return Qt::ArrowCursor;

@@ -20,6 +20,7 @@ QColor over(const Color& color, const Color& background) {
   const double a = c.alpha;
   return toQColor(Color{c.red * a + b.red * (1 - a), c.green * a + b.green * (1 - a), c.blue * a + b.blue * (1 - a), 1});
 }
+}  // namespace
 
 QPalette paletteOfAppearance() {
   const Color window = Color::windowBackgroundColor();
@@ -39,12 +40,18 @@ QPalette paletteOfAppearance() {
   palette.setColor(QPalette::ToolTipBase, toQColor(base));
   palette.setColor(QPalette::ToolTipText, toQColor(Color::textColor()));
   palette.setColor(QPalette::Mid, over(Color::separatorColor(), window));
-  palette.setColor(QPalette::Disabled, QPalette::Text, over(Color::disabledControlTextColor(), base));
-  palette.setColor(QPalette::Disabled, QPalette::WindowText, over(Color::disabledControlTextColor(), window));
-  palette.setColor(QPalette::Disabled, QPalette::ButtonText, over(Color::disabledControlTextColor(), window));
+  // Disabled text stays readable (3:1 at least against what it stands on), a disabled bezel
+  // lies nearer the window so the two still tell apart from their enabled forms.
+  static const Color disabledText = Color::dynamic("qtDisabledText", Color::gray(0, 0.5), Color::gray(1, 0.62));
+  palette.setColor(QPalette::Disabled, QPalette::Text, over(disabledText, base));
+  palette.setColor(QPalette::Disabled, QPalette::WindowText, over(disabledText, window));
+  palette.setColor(QPalette::Disabled, QPalette::ButtonText, over(disabledText, window));
+  static const Color disabledBezel = Color::dynamic("qtDisabledBezel", Color::gray(1, 0.7), Color::gray(1, 0.05));
+  palette.setColor(QPalette::Disabled, QPalette::Button, over(disabledBezel, window));
   return palette;
 }
 
+namespace {
 void follow() {
   QApplication::setPalette(paletteOfAppearance());
   for (QWidget* window : QApplication::topLevelWidgets()) {

@@ -29,6 +29,14 @@ void ScrollPeer::propertiesChanged(View& view) {
   followScrollers();
 }
 
+int ScrollPeer::thicknessOf(ControlSize size) {
+  switch (size) {
+    case ControlSize::small: return 8;
+    case ControlSize::mini: return 6;
+    default: return scrollerThickness;
+  }
+}
+
 // Ranges in points from the document's top (left) edge to the visible part's.
 void ScrollPeer::followScrollers() {
   if (view() == nullptr) return;
@@ -41,7 +49,7 @@ void ScrollPeer::followScrollers() {
   if (document == nullptr) return;
   const Rect page = document->frame();
   const Rect visible = clip->bounds();
-  const int t = scrollerThickness;
+  const int t = thicknessOf(scrollView()->scrollerControlSize());
   if (showVertical) {
     vertical_->setGeometry(width() - t, 0, t, height() - (showHorizontal ? t : 0));
     vertical_->setRange(0, std::max(0, points(page.height() - visible.height())));

@@ -11,6 +11,8 @@ namespace pellora::platform {
 class ScrollPeer : public PeerWidget {
  public:
   static constexpr int scrollerThickness = 10;
+  // The thickness of a scroller of the size.
+  static int thicknessOf(ControlSize size);
 
   ScrollPeer(ScrollView& view, QWidget* parent);
 

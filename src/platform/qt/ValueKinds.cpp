@@ -1,4 +1,4 @@
-// Sliders, steppers, date pickers and progress bars. A slider keeps the view's doubles on a fine
+// Sliders, steppers, date pickers, progress bars and spinners. A slider keeps the view's doubles on a fine
 // integer scale; the date picker's range is the view's, not Qt's default minimum.
 #include <QDateTimeEdit>
 #include <QProgressBar>
@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/qt/ControlKind.h"
+#include "platform/qt/Spinner.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ProgressIndicator.h"
 #include "platform/ui/Slider.h"
@@ -166,7 +167,8 @@ class ProgressKind : public ControlKind {
  public:
   std::optional<double> baseline(QWidget&, double) const override { return std::nullopt; }
   bool handles(const Control& control) const override {
-    return dynamic_cast<const ProgressIndicator*>(&control) != nullptr;
+    const auto* progress = dynamic_cast<const ProgressIndicator*>(&control);
+    return progress != nullptr && progress->style() == ProgressIndicatorStyle::bar;
   }
   QWidget* make(const Control&) const override {
     auto* bar = new QProgressBar;
@@ -188,6 +190,27 @@ class ProgressKind : public ControlKind {
     return Size{noIntrinsicMetric, static_cast<double>(widget.sizeHint().height())};
   }
 };
+class SpinnerKind : public ControlKind {
+ public:
+  std::optional<double> baseline(QWidget&, double) const override { return std::nullopt; }
+  bool handles(const Control& control) const override {
+    const auto* progress = dynamic_cast<const ProgressIndicator*>(&control);
+    return progress != nullptr && progress->style() == ProgressIndicatorStyle::spinning;
+  }
+  QWidget* make(const Control&) const override { return new Spinner; }
+  void show(QWidget& widget, const Control& control) const override {
+    auto& spinner = static_cast<Spinner&>(widget);
+    const auto& progress = static_cast<const ProgressIndicator&>(control);
+    switch (progress.controlSize()) {
+      case ControlSize::small: spinner.setSide(16); break;
+      case ControlSize::mini: spinner.setSide(12); break;
+      default: spinner.setSide(32); break;
+    }
+    spinner.setDisplayedWhenStopped(progress.isDisplayedWhenStopped());
+    spinner.setAnimating(progress.isAnimating());
+  }
+  void connect(QWidget&, const std::weak_ptr<Control>&) const override {}
+};
 }  // namespace
 
 void addValueKinds() {
@@ -195,6 +218,7 @@ void addValueKinds() {
   ControlKind::add(std::make_unique<StepperKind>());
   ControlKind::add(std::make_unique<DatePickerKind>());
   ControlKind::add(std::make_unique<ProgressKind>());
+  ControlKind::add(std::make_unique<SpinnerKind>());
 }
 
 void addButtonKinds();

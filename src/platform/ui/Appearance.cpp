@@ -10,6 +10,8 @@ namespace pellora::platform {
 
 namespace {
 std::atomic<bool> dark{false};
+// -1: no override on this thread; else 0 light, 1 dark.
+thread_local int overridden = -1;
 
 struct Listeners {
   int next = 1;
@@ -22,7 +24,11 @@ Listeners& listeners() {
 }
 }  // namespace
 
-bool Appearance::isDark() { return dark.load(); }
+bool Appearance::isDark() { return overridden >= 0 ? overridden == 1 : dark.load(); }
+
+Appearance::Override::Override(bool isDark) : previous_(overridden) { overridden = isDark ? 1 : 0; }
+
+Appearance::Override::~Override() { overridden = previous_; }
 
 void Appearance::setDark(bool newValue) {
   assert(MainQueue::isMainThread());

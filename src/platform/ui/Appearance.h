@@ -5,6 +5,9 @@
 
 namespace pellora::platform {
 
+// The two appearances a view can be given.
+enum class AppearanceName { light, dark };
+
 class Appearance {
  public:
   static bool isDark();
@@ -14,6 +17,19 @@ class Appearance {
   // Returns a token for removeListener.
   static int addListener(Listener listener);
   static void removeListener(int token);
+
+  // While one lives, isDark() answers the given appearance on this thread and dynamic colours
+  // resolve to it (a control with an appearance of its own is shown under one); nobody is told.
+  class Override {
+   public:
+    explicit Override(bool dark);
+    ~Override();
+    Override(const Override&) = delete;
+    Override& operator=(const Override&) = delete;
+
+   private:
+    int previous_;
+  };
 };
 
 }  // namespace pellora::platform

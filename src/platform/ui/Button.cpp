@@ -15,6 +15,24 @@ void Button::setImage(ImagePtr image) {
   controlDidChange();
 }
 
+void Button::setImagePosition(ImagePosition position) {
+  if (imagePosition_ == position) return;
+  imagePosition_ = position;
+  controlDidChange();
+}
+
+void Button::setBordered(bool bordered) {
+  if (bordered_ == bordered) return;
+  bordered_ = bordered;
+  controlDidChange();
+}
+
+void Button::setContentTintColor(std::optional<Color> color) {
+  if (contentTintColor_ == color) return;
+  contentTintColor_ = color;
+  controlDidChange(false);
+}
+
 void Button::setButtonType(ButtonType type) {
   type_ = type;
   controlDidChange();
@@ -49,7 +67,7 @@ bool Button::matchesKeyEquivalent(const Event& event) const {
 
 void Button::performClick() {
   if (!isEnabled()) return;
-  if (type_ == ButtonType::switchButton) {
+  if (type_ == ButtonType::switchButton || isToggle()) {
     setState(state_ == ControlStateValue::on ? ControlStateValue::off : ControlStateValue::on);
   } else if (type_ == ButtonType::radio) {
     setState(ControlStateValue::on);

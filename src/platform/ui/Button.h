@@ -1,7 +1,9 @@
 #pragma once
 // A button: a push button, a check box or a radio button, with its title, state and key equivalent.
 // A user's click (performClick) moves the state the way the kind of button does and sends the
-// action; setting the state from code sends nothing.
+// action; setting the state from code sends nothing. A push button may toggle (push on/push off,
+// on/off): its state then shows as a pressed-in bezel and an accent-coloured title or image.
+#include <optional>
 #include <string>
 
 #include "platform/ui/Control.h"
@@ -10,8 +12,18 @@
 namespace pellora::platform {
 
 // Numbered as the toolkit's callers give them.
-enum class ButtonType { momentaryPushIn = 7, switchButton = 3, radio = 4 };
-enum class BezelStyle { push = 1, helpButton = 9, pushDisclosure = 14 };
+enum class ButtonType {
+  pushOnPushOff = 1,
+  switchButton = 3,
+  radio = 4,
+  // Momentary: nothing stays; the change shows only while pressed.
+  momentaryChange = 5,
+  onOff = 6,
+  momentaryPushIn = 7,
+};
+enum class BezelStyle { push = 1, circular = 7, helpButton = 9, texturedRounded = 11, pushDisclosure = 14 };
+// Where the image stands: before the title, or alone (the title is not shown).
+enum class ImagePosition { imageOnly = 1, imageLeading = 7 };
 
 class Button : public Control {
  public:
@@ -27,9 +39,22 @@ class Button : public Control {
   // Shown before the title; a template image in the control's text colour.
   const ImagePtr& image() const { return image_; }
   void setImage(ImagePtr image);
+  ImagePosition imagePosition() const { return imagePosition_; }
+  void setImagePosition(ImagePosition position);
+  // A bezel behind title and image; a borderless button shows only them.
+  bool isBordered() const { return bordered_; }
+  void setBordered(bool bordered);
+  // The colour of a template image and of the title; none: the control text colour.
+  const std::optional<Color>& contentTintColor() const { return contentTintColor_; }
+  void setContentTintColor(std::optional<Color> color);
+  // Push on/push off and on/off buttons keep a state; the others (check boxes and radio buttons
+  // aside) do not.
+  bool isToggle() const { return type_ == ButtonType::pushOnPushOff || type_ == ButtonType::onOff; }
+  // Shown as a push button (every type but check box and radio button).
+  bool isPushKind() const { return type_ != ButtonType::switchButton && type_ != ButtonType::radio; }
 
-  // Check boxes and radio buttons: on, off or mixed. Mixed is shown when set; a click never
-  // gives it (mixed and off go on, on goes off; a radio button always goes on).
+  // Check boxes, radio buttons and toggles: on, off or mixed. Mixed is shown when set; a click
+  // never gives it (mixed and off go on, on goes off; a radio button always goes on).
   ControlStateValue state() const { return state_; }
   void setState(ControlStateValue state);
 
@@ -56,6 +81,9 @@ class Button : public Control {
  private:
   std::string title_;
   ImagePtr image_;
+  ImagePosition imagePosition_ = ImagePosition::imageLeading;
+  bool bordered_ = true;
+  std::optional<Color> contentTintColor_;
   ButtonType type_ = ButtonType::momentaryPushIn;
   BezelStyle bezelStyle_ = BezelStyle::push;
   ControlStateValue state_ = ControlStateValue::off;

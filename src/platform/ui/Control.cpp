@@ -32,6 +32,12 @@ void Control::setEnabled(bool enabled) {
   controlDidChange(false);
 }
 
+void Control::setAppearance(std::optional<AppearanceName> appearance) {
+  if (appearance_ == appearance) return;
+  appearance_ = appearance;
+  controlDidChange(false);
+}
+
 void Control::sendAction() {
   // The action may replace itself; the copy keeps the running one alive.
   if (!action_) return;

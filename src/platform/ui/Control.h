@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/ui/Appearance.h"
 #include "platform/ui/ControlSize.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/View.h"
@@ -33,6 +34,10 @@ class Control : public View {
   bool isEnabled() const { return enabled_; }
   void setEnabled(bool enabled);
 
+  // An appearance of the control's own (a dark control on a light window); none: the window's.
+  const std::optional<AppearanceName>& appearance() const { return appearance_; }
+  void setAppearance(std::optional<AppearanceName> appearance);
+
   // Sent once per user gesture (a click, a chosen item, a moved slider), never for values set here.
   void setAction(Action action) { action_ = std::move(action); }
   bool hasAction() const { return static_cast<bool>(action_); }
@@ -57,6 +62,7 @@ class Control : public View {
   ControlSize controlSize_ = ControlSize::regular;
   std::optional<Font> font_;
   bool enabled_ = true;
+  std::optional<AppearanceName> appearance_;
   bool canBecomeKeyView_ = true;
   Action action_;
   // What the measurer said, until a value that can change it changes.

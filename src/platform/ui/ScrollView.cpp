@@ -46,6 +46,11 @@ void ScrollView::setAutohidesScrollers(bool autohides) {
   reflectScrolledClipView(*contentView_);
 }
 
+void ScrollView::setScrollerControlSize(ControlSize size) {
+  scrollerControlSize_ = size;
+  reflectScrolledClipView(*contentView_);
+}
+
 void ScrollView::setBorderType(BorderType type) {
   borderType_ = type;
   setNeedsLayout(true);

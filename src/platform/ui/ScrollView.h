@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/ui/ClipView.h"
+#include "platform/ui/ControlSize.h"
 #include "platform/ui/View.h"
 
 namespace pellora::platform {
@@ -30,6 +31,9 @@ class ScrollView : public View {
   bool autohidesScrollers() const { return autohidesScrollers_; }
   void setAutohidesScrollers(bool autohides);
   ScrollerStyle scrollerStyle() const { return ScrollerStyle::overlay; }
+  // The size both scrollers are drawn at: mini and small ones are thinner.
+  ControlSize scrollerControlSize() const { return scrollerControlSize_; }
+  void setScrollerControlSize(ControlSize size);
   BorderType borderType() const { return borderType_; }
   void setBorderType(BorderType type);
   // The background, drawn by the clip view; a clip view set later takes it over.
@@ -55,6 +59,7 @@ class ScrollView : public View {
   bool hasVerticalScroller_ = false;
   bool hasHorizontalScroller_ = false;
   bool autohidesScrollers_ = false;
+  ControlSize scrollerControlSize_ = ControlSize::regular;
   BorderType borderType_ = BorderType::noBorder;
 };
 

@@ -30,6 +30,32 @@ void SegmentedControl::setImage(ImagePtr image, int segment) {
   controlDidChange();
 }
 
+ImageScaling SegmentedControl::imageScalingForSegment(int segment) const {
+  return valid(segment) ? segments_[static_cast<std::size_t>(segment)].imageScaling : ImageScaling::proportionallyDown;
+}
+
+void SegmentedControl::setImageScaling(ImageScaling scaling, int segment) {
+  if (!valid(segment)) return;
+  segments_[static_cast<std::size_t>(segment)].imageScaling = scaling;
+  controlDidChange();
+}
+
+std::string SegmentedControl::toolTipForSegment(int segment) const {
+  return valid(segment) ? segments_[static_cast<std::size_t>(segment)].toolTip : std::string();
+}
+
+void SegmentedControl::setToolTip(std::string toolTip, int segment) {
+  if (!valid(segment)) return;
+  segments_[static_cast<std::size_t>(segment)].toolTip = std::move(toolTip);
+  controlDidChange(false);
+}
+
+void SegmentedControl::setSegmentStyle(SegmentStyle style) {
+  if (style_ == style) return;
+  style_ = style;
+  controlDidChange();
+}
+
 int SegmentedControl::tagForSegment(int segment) const {
   return valid(segment) ? segments_[static_cast<std::size_t>(segment)].tag : 0;
 }

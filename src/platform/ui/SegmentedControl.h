@@ -1,16 +1,19 @@
 #pragma once
-// A row of segments of which the user selects one. Each segment has a label and a tag (0 unless
-// set). A user's click selects the segment and sends the action; selecting from code sends nothing.
+// A row of segments of which the user selects one. Each segment has a label, an image scaled as
+// set, a tooltip and a tag (0 unless set). A user's click selects the segment and sends the action;
+// selecting from code sends nothing.
 #include <string>
 #include <vector>
 
 #include "platform/ui/Control.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 
 namespace pellora::platform {
 
-// Numbered as the toolkit's callers give them; the backend draws every style as joined segments.
-enum class SegmentStyle { automatic = 0, rounded = 1, capsule = 5 };
+// Numbered as the toolkit's callers give them; the backend draws every style as joined segments,
+// small square ones with square corners and tighter padding.
+enum class SegmentStyle { automatic = 0, rounded = 1, capsule = 5, smallSquare = 6 };
 
 class SegmentedControl : public Control {
  public:
@@ -18,7 +21,7 @@ class SegmentedControl : public Control {
   std::string_view className() const override { return "NSSegmentedControl"; }
 
   SegmentStyle segmentStyle() const { return style_; }
-  void setSegmentStyle(SegmentStyle style) { style_ = style; }
+  void setSegmentStyle(SegmentStyle style);
 
   int segmentCount() const { return static_cast<int>(segments_.size()); }
   void setSegmentCount(int count);
@@ -27,6 +30,13 @@ class SegmentedControl : public Control {
   // Shown before the label; a template image in the control's text colour.
   ImagePtr imageForSegment(int segment) const;
   void setImage(ImagePtr image, int segment);
+  // How the image fits the segment: proportionally down (the default) shrinks a larger image to
+  // the segment's height, none shows it at its own size.
+  ImageScaling imageScalingForSegment(int segment) const;
+  void setImageScaling(ImageScaling scaling, int segment);
+  // Shown while the pointer rests on the segment; empty: none.
+  std::string toolTipForSegment(int segment) const;
+  void setToolTip(std::string toolTip, int segment);
   int tagForSegment(int segment) const;
   void setTag(int tag, int segment);
 
@@ -42,6 +52,8 @@ class SegmentedControl : public Control {
   struct Segment {
     std::string label;
     ImagePtr image;
+    ImageScaling imageScaling = ImageScaling::proportionallyDown;
+    std::string toolTip;
     int tag = 0;
   };
   bool valid(int segment) const { return segment >= 0 && segment < segmentCount(); }

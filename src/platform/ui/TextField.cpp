@@ -8,8 +8,32 @@
 namespace pellora::platform {
 
 void TextField::setStringValue(std::string value) {
-  if (value == stringValue_) return;
+  if (value == stringValue_ && !attributed_) return;
   stringValue_ = std::move(value);
+  attributed_.reset();
+  controlDidChange();
+}
+
+AttributedString TextField::attributedStringValue() const {
+  if (attributed_) return *attributed_;
+  return AttributedString(stringValue_, font());
+}
+
+void TextField::setAttributedStringValue(AttributedString value) {
+  if (attributed_ == value) return;
+  stringValue_ = value.string();
+  attributed_ = std::move(value);
+  controlDidChange();
+}
+
+void TextField::setTextColor(std::optional<Color> color) {
+  if (textColor_ == color) return;
+  textColor_ = color;
+  controlDidChange(false);
+}
+
+void TextField::setBezelStyle(TextFieldBezelStyle style) {
+  bezelStyle_ = style;
   controlDidChange();
 }
 
@@ -76,6 +100,7 @@ void TextField::editingSessionBegan() {
 void TextField::userEditedText(std::string text) {
   if (text != stringValue_) {
     stringValue_ = std::move(text);
+    attributed_.reset();
     controlDidChange();
   }
   if (!changedInSession_) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/ui/AttributedString.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Formatter.h"
@@ -27,6 +28,8 @@ enum class TextCommand { moveUp, moveDown, insertNewline, insertTab, insertBackt
 // Who dealt with a command key: the field's doCommand, the field's usual handling, or nobody here
 // (the backend's usual handling: caret moves for the arrows, Escape going on to the window).
 enum class CommandOutcome { taken, handled, left };
+// The frame of a bezeled field; numbered as the toolkit's callers give them.
+enum class TextFieldBezelStyle { square = 0, rounded = 1 };
 
 class TextField : public Control {
  public:
@@ -34,7 +37,16 @@ class TextField : public Control {
   std::string_view className() const override { return "NSTextField"; }
 
   const std::string& stringValue() const { return stringValue_; }
+  // Plain text: the field's font and text colour throughout.
   void setStringValue(std::string value);
+  // The text in runs of their own font and colour (a run without colour takes the text colour);
+  // plain text shows as one run. Setting plain text again drops the runs.
+  AttributedString attributedStringValue() const;
+  void setAttributedStringValue(AttributedString value);
+  bool hasAttributedValue() const { return attributed_.has_value(); }
+  // The colour of the text; none: the desktop's text (or label) colour.
+  const std::optional<Color>& textColor() const { return textColor_; }
+  void setTextColor(std::optional<Color> color);
   const std::string& placeholderString() const { return placeholder_; }
   void setPlaceholderString(std::string placeholder);
 
@@ -45,6 +57,8 @@ class TextField : public Control {
   // The sunken frame of an input field.
   bool isBezeled() const { return bezeled_; }
   void setBezeled(bool bezeled);
+  TextFieldBezelStyle bezelStyle() const { return bezelStyle_; }
+  void setBezelStyle(TextFieldBezelStyle style);
   // A plain one-point line around the field (without the bezel).
   bool isBordered() const { return bordered_; }
   void setBordered(bool bordered);
@@ -99,6 +113,9 @@ class TextField : public Control {
 
   std::string stringValue_;
   std::string placeholder_;
+  std::optional<AttributedString> attributed_;
+  std::optional<Color> textColor_;
+  TextFieldBezelStyle bezelStyle_ = TextFieldBezelStyle::square;
   bool editable_ = true;
   bool selectable_ = true;
   bool bezeled_ = true;

@@ -23,6 +23,6 @@ struct TrackingArea {
 };
 
 // The pointer shapes views ask for.
-enum class Cursor { arrow, iBeam, pointingHand, openHand, closedHand, crosshair, resizeLeftRight, resizeUpDown };
+enum class Cursor { arrow, iBeam, pointingHand, openHand, closedHand, crosshair, resizeLeftRight, resizeUpDown, operationNotAllowed };
 
 }  // namespace pellora::platform

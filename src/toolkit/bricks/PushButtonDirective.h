@@ -44,6 +44,24 @@ class PushButton : public LeafCreatingBuildDirective,
   std::shared_ptr<PushButton> makeCancelButton() {
     return style([](PushButtonBrick& brick) { brick.setKeyEquivalent("\x1b"); });
   }
+  // Title or image alone, without a bezel.
+  std::shared_ptr<PushButton> borderless() {
+    return style([](PushButtonBrick& brick) { brick.setBordered(false); });
+  }
+  // Push on/push off and on/off keep a state; momentary change keeps none.
+  std::shared_ptr<PushButton> buttonType(platform::ButtonType type) {
+    return style([type](PushButtonBrick& brick) { brick.setButtonType(type); });
+  }
+  std::shared_ptr<PushButton> bezelStyle(platform::BezelStyle bezel) {
+    return style([bezel](PushButtonBrick& brick) { brick.setBezelStyle(bezel); });
+  }
+  // The image without the title.
+  std::shared_ptr<PushButton> imageOnly() {
+    return style([](PushButtonBrick& brick) { brick.setImagePosition(platform::ImagePosition::imageOnly); });
+  }
+  std::shared_ptr<PushButton> contentTintColor(std::optional<platform::Color> tint) {
+    return style([tint](PushButtonBrick& brick) { brick.setContentTintColor(tint); });
+  }
 
  protected:
   std::string_view directiveName() const override { return "PushButton"; }
