@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include <map>
+#include <set>
 #include <thread>
 
 #include "app/AppAddresses.h"
@@ -146,10 +148,7 @@ void showAboutPanel() {
   platform::Alert about;
   about.style = platform::AlertStyle::informational;
   about.messageText = "Pellora";
-  about.informativeText = platform::localized("Version %@", "about panel text");
-  if (const auto at = about.informativeText.find("%@"); at != std::string::npos) {
-    about.informativeText.replace(at, 2, appAddresses::version);
-  }
+  about.informativeText = platform::filledIn(platform::localized("Version %@", "about panel text"), appAddresses::version);
   about.runModal();
 }
 }  // namespace

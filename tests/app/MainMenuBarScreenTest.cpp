@@ -14,6 +14,7 @@
 #include "app/AppDelegate.h"
 #include "location/DataModel.h"
 #include "platform/core/Resources.h"
+#include "platform/qt/QtApplicationBackend.h"
 #include "platform/qt/WindowHost.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/Appearance.h"
@@ -124,4 +125,21 @@ TEST_F(MainMenuBarScreenTest, AThemeChangeReachesTheListenersHalfASecondLater) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return calls == 2; }, 5000));
   // The desktop here (Qt's offscreen theme) is light.
   EXPECT_FALSE(platform::DesktopAppearance::shared().desktopIsDark());
+}
+
+TEST_F(MainMenuBarScreenTest, ClosingTheWindowIsAQuitRequestQtDoesNotAnswerItself) {
+  class CountingBackend : public platform::ApplicationBackend {
+   public:
+    void exitEventLoop(int) override { ++exits; }
+    void showMainMenu(platform::Window&, const std::shared_ptr<platform::Menu>&) override {}
+    int exits = 0;
+  };
+  auto counting = std::make_shared<CountingBackend>();
+  platform::Application::installBackend(counting);
+  EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
+  host->close();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(counting->exits, 1);
+  EXPECT_TRUE(platform::Application::shared().isTerminating());
+  platform::Application::installBackend(std::make_shared<platform::QtApplicationBackend>());
 }

@@ -32,12 +32,6 @@ std::vector<std::string> partsOf(const std::string& text) {
   return parts;
 }
 
-// The text with its "%@" replaced by the value.
-std::string filledIn(std::string text, const std::string& value) {
-  if (const auto at = text.find("%@"); at != std::string::npos) text.replace(at, 2, value);
-  return text;
-}
-
 bool isNumber(const std::string& text) {
   return !text.empty() && text.size() < 19 &&
          std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });

@@ -14,9 +14,7 @@ namespace {
 using nlohmann::json;
 
 std::string titleOf(const json& entry, const std::string& productName) {
-  std::string title = localized(entry.value("title", std::string()), "main menu item");
-  if (const auto at = title.find("%@"); at != std::string::npos) title.replace(at, 2, productName);
-  return title;
+  return filledIn(localized(entry.value("title", std::string()), "main menu item"), productName);
 }
 
 std::shared_ptr<MenuItem> itemOf(const json& entry, const std::string& productName, ActionRouter& router) {
