@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -128,17 +129,22 @@ TEST_F(MainMenuBarScreenTest, AThemeChangeReachesTheListenersHalfASecondLater) {
 }
 
 TEST_F(MainMenuBarScreenTest, ClosingTheWindowIsAQuitRequestQtDoesNotAnswerItself) {
-  class CountingBackend : public platform::ApplicationBackend {
+  // Ends the loop as the program's backend does, and counts.
+  class CountingBackend : public platform::QtApplicationBackend {
    public:
-    void exitEventLoop(int) override { ++exits; }
-    void showMainMenu(platform::Window&, const std::shared_ptr<platform::Menu>&) override {}
+    void exitEventLoop(int code) override {
+      ++exits;
+      platform::QtApplicationBackend::exitEventLoop(code);
+    }
     int exits = 0;
   };
   auto counting = std::make_shared<CountingBackend>();
   platform::Application::installBackend(counting);
   EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
-  host->close();
-  QCoreApplication::processEvents();
+  // Qt reports the last window closing only while its loop runs; a guard ends the loop regardless.
+  QTimer::singleShot(0, host, [this] { host->close(); });
+  QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(1); });
+  EXPECT_EQ(QCoreApplication::exec(), 0);
   EXPECT_EQ(counting->exits, 1);
   EXPECT_TRUE(platform::Application::shared().isTerminating());
   platform::Application::installBackend(std::make_shared<platform::QtApplicationBackend>());

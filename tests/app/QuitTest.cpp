@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <unistd.h>
 
 #include "ShellTestSupport.h"
 #include "catalogue/Node.h"
@@ -18,7 +19,7 @@ class QuitTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    path = ::testing::TempDir() + "/pellora-quit-" + std::to_string(++counter) + ".txt";
+    path = ::testing::TempDir() + "/pellora-quit-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".txt";
     WriteEngine::Environment environment;
     // Writes the pairs slowly, piece by piece, so that a cut-off write leaves a partial file.
     environment.writeFile = [](const std::string& file, const std::vector<std::string>& pairs, std::string*) {
