@@ -2,8 +2,11 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/AppAddresses.h"
+#include "app/AppDelegate.h"
+#include "platform/core/SoftwareUpdater.h"
 #include "platform/qt/Application.h"
-#include "platform/ui/Window.h"
+#include "platform/qt/QtApplicationMain.h"
 
 int main(int argc, char** argv) {
   if (!pellora::platform::hasDisplay()) {
@@ -13,10 +16,6 @@ int main(int argc, char** argv) {
                  "  xvfb-run -a build/bin/pellora\n");
     return 1;
   }
-  std::unique_ptr<pellora::platform::Window> window;
-  return pellora::platform::runApplication(argc, argv, [&window] {
-    window = std::make_unique<pellora::platform::Window>(pellora::platform::Size{1100, 700});
-    window->setTitle("Pellora");
-    window->makeKeyAndOrderFront();
-  });
+  pellora::platform::SoftwareUpdater::setApplicationVersion(pellora::appAddresses::version);
+  return pellora::platform::applicationMain(argc, argv, "Pellora", [] { return std::make_unique<pellora::AppDelegate>(); });
 }

@@ -14,6 +14,11 @@ std::shared_ptr<AlertPresenter>& installedPresenter() {
 }
 }  // namespace
 
+namespace {
+// Main thread only.
+int showingCount = 0;
+}  // namespace
+
 int Alert::runModal() const {
   if (!MainQueue::isMainThread()) fatal("Alert::runModal is for the main thread");
   AlertContent content{messageText, informativeText, buttonTitles_, style};
@@ -23,8 +28,13 @@ int Alert::runModal() const {
     platformLog("Alert: " + content.messageText + " " + content.informativeText);
     return firstButtonReturn;
   }
-  return shower->runModal(content);
+  ++showingCount;
+  const int response = shower->runModal(content);
+  --showingCount;
+  return response;
 }
+
+bool Alert::isShowingModal() { return showingCount > 0; }
 
 void Alert::installPresenter(std::shared_ptr<AlertPresenter> presenter) {
   std::lock_guard lock(presenterMutex);

@@ -41,6 +41,8 @@ class Alert {
   // On the main thread: shows the alert through the installed presenter and waits for it. Without
   // a presenter the alert goes to the platform log and the first button answers.
   int runModal() const;
+  // Whether an alert is being shown (its modal loop runs); main thread.
+  static bool isShowingModal();
 
   static void installPresenter(std::shared_ptr<AlertPresenter> presenter);
   static std::shared_ptr<AlertPresenter> presenter();

@@ -86,4 +86,9 @@ std::string localized(std::string_view english, std::string_view comment) {
   return LocalizedStrings::shared().lookup(english, comment);
 }
 
+std::string filledIn(std::string text, std::string_view value) {
+  if (const auto at = text.find("%@"); at != std::string::npos) text.replace(at, 2, value);
+  return text;
+}
+
 }  // namespace pellora::platform

@@ -36,4 +36,7 @@ class LocalizedStrings {
 // The shared table's text for `english` in the role `comment`.
 std::string localized(std::string_view english, std::string_view comment);
 
+// The text with its first "%@" replaced by the value (a translation may leave it out).
+std::string filledIn(std::string text, std::string_view value);
+
 }  // namespace pellora::platform

@@ -101,6 +101,11 @@ int runApplication(int argc, char** argv, const std::function<void()>& launched)
   installQtPlatform();
   QTimer::singleShot(0, &app, [&launched] { launched(); });
   const int code = app.exec();
+  uninstallQtPlatform();
+  return code;
+}
+
+void uninstallQtPlatform() {
   WindowHost::releaseAll();
   WindowBackend::install(nullptr);
   Alert::installPresenter(nullptr);
@@ -108,7 +113,6 @@ int runApplication(int argc, char** argv, const std::function<void()>& launched)
   DraggingSession::installBackend(nullptr);
   ControlMeasurer::install(nullptr);
   MenuPresenter::install(nullptr);
-  return code;
 }
 
 void terminateApplication(int exitCode) { QCoreApplication::exit(exitCode); }

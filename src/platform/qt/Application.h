@@ -16,6 +16,9 @@ int runApplication(int argc, char** argv, const std::function<void()>& launched)
 // windows are shown through Qt, and shown windows are laid out before the loop waits.
 void installQtPlatform();
 
+// Lets go of every window and backend, before the application object goes away.
+void uninstallQtPlatform();
+
 // The graphics part of installQtPlatform: image decoding and rendering, the icon theme.
 void installQtGraphics();
 

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScreen>
@@ -41,6 +42,8 @@ WindowHost::WindowHost(Window& window) : QWidget(nullptr), window_(&window) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
+  contentArea_ = new QWidget(this);
+  contentArea_->setMouseTracking(true);
   window.setPeer(this);
   hosts().push_back(this);
   const Size size = window.contentSize();
@@ -66,6 +69,27 @@ void WindowHost::layoutShownWindows() {
 
 void WindowHost::releaseAll() {
   while (!hosts().empty()) delete hosts().back();
+}
+
+void WindowHost::setMenuBar(QMenuBar* bar) {
+  if (bar == menuBar_) return;
+  const int contentHeight = height() - menuBarHeight();
+  delete menuBar_;
+  menuBar_ = bar;
+  if (bar != nullptr) {
+    bar->setParent(this);
+    bar->show();
+  }
+  resize(width(), contentHeight + menuBarHeight());
+  placeBars();
+}
+
+int WindowHost::menuBarHeight() const { return menuBar_ != nullptr ? menuBar_->sizeHint().height() : 0; }
+
+void WindowHost::placeBars() {
+  const int bar = menuBarHeight();
+  if (menuBar_ != nullptr) menuBar_->setGeometry(0, 0, width(), bar);
+  contentArea_->setGeometry(0, bar, width(), std::max(0, height() - bar));
 }
 
 void WindowHost::orderFront(Window& window) {
@@ -113,14 +137,15 @@ void WindowHost::followContentView() {
   View* content = window_ != nullptr ? window_->contentView() : nullptr;
   if (content_ != nullptr && content_->view() == content) return;
   if (content_ != nullptr && content_->view() != nullptr) delete content_;
-  content_ = content != nullptr ? PeerWidget::attach(*content, this) : nullptr;
+  content_ = content != nullptr ? PeerWidget::attach(*content, contentArea_) : nullptr;
 }
 
 // The window cannot be made smaller than its content's required constraints allow.
 void WindowHost::followMinimumSize() {
   if (window_ == nullptr) return;
   const Size least = window_->contentMinSize();
-  const QSize minimum(static_cast<int>(std::ceil(least.width - 1e-6)), static_cast<int>(std::ceil(least.height - 1e-6)));
+  const QSize minimum(static_cast<int>(std::ceil(least.width - 1e-6)),
+                      static_cast<int>(std::ceil(least.height - 1e-6)) + menuBarHeight());
   if (minimum != minimumSize()) setMinimumSize(minimum);
 }
 
@@ -131,8 +156,9 @@ void WindowHost::saveFrame() {
 
 void WindowHost::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  placeBars();
   if (window_ == nullptr) return;
-  window_->setContentSize(Size{static_cast<double>(width()), static_cast<double>(height())});
+  window_->setContentSize(Size{static_cast<double>(width()), static_cast<double>(height() - menuBarHeight())});
   window_->layoutIfNeeded();
   saveFrame();
 }

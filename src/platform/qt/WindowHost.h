@@ -4,6 +4,8 @@
 // the tree out whenever the event loop is about to wait.
 #include <QWidget>
 
+class QMenuBar;
+
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowPeer.h"
 
@@ -17,6 +19,9 @@ class WindowHost : public QWidget, public WindowPeer {
   ~WindowHost() override;
 
   static WindowHost* of(const Window& window);
+  // The bar lies above the content, which keeps its size; the host owns it from now on.
+  void setMenuBar(QMenuBar* bar);
+  QMenuBar* menuBar() const { return menuBar_; }
   Window* window() const { return window_; }
   // Lays out every shown window; the event loop calls it before it waits.
   static void layoutShownWindows();
@@ -47,9 +52,14 @@ class WindowHost : public QWidget, public WindowPeer {
   void saveFrame();
   void followFirstResponder();
   void followMinimumSize();
+  int menuBarHeight() const;
+  void placeBars();
 
   Window* window_;
   PeerWidget* content_ = nullptr;
+  // The content's peer lies in this area, below the menu bar when there is one.
+  QWidget* contentArea_ = nullptr;
+  QMenuBar* menuBar_ = nullptr;
   bool frameRestored_ = false;
 };
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -75,7 +76,7 @@ void Window::selectPreviousKeyView() {
 }
 
 bool Window::performKeyEquivalent(const Event& event) {
-  if (contentView_ == nullptr) return false;
+  if (contentView_ == nullptr) return Application::shared().performMainMenuKeyEquivalent(event);
   Button* match = nullptr;
   collect(*contentView_, [&](View& view) {
     auto* button = dynamic_cast<Button*>(&view);
@@ -83,7 +84,8 @@ bool Window::performKeyEquivalent(const Event& event) {
       match = button;
     }
   });
-  if (match == nullptr) return false;
+  // Keys no button takes may be the main menu's.
+  if (match == nullptr) return Application::shared().performMainMenuKeyEquivalent(event);
   const auto keep = match->shared_from_this();
   match->performClick();
   return true;

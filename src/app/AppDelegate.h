@@ -1,0 +1,75 @@
+#pragma once
+// The program's root object. While it is made it fills the application description, makes the
+// menu facades, the model and the file-list engine, and lines up what happens when the
+// application will finish launching (menu items, the main window, the reading tags, the engine)
+// and when it will terminate (the sources forgotten, the info pane's state kept). It answers the
+// quit request (later, while writes are pending), adds the files handed over at launch and
+// carries the main menu's actions.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CommonsHuskFacade.h"
+#include "app/MacOSVersion.h"
+#include "app/MainWindow.h"
+#include "app/SmartAppDelegate.h"
+#include "app/SoftwareUpdateHuskFacade.h"
+#include "catalogue/FlatFileList.h"
+#include "platform/ui/ActionResponder.h"
+
+namespace pellora {
+
+class DataModel;
+class MapViewDelegate;
+class OutputEngine;
+class WriteEngine;
+
+class AppDelegate : public SmartAppDelegate, public platform::ActionResponder {
+ public:
+  // What the delegate works with outside itself; none: the program's own.
+  struct Services {
+    std::shared_ptr<WriteEngine> writeEngine;
+    MacOSVersion::AfterDelay appearanceDelay;
+  };
+
+  explicit AppDelegate(Services services = {});
+  ~AppDelegate() override;
+
+  // The delegate of the running application; a missing one is a programming error.
+  static AppDelegate& shared();
+
+  const std::vector<std::string> additionalWhiteList{"GeolocationCity", "GeolocationCountry", "GeolocationRegion",
+                                                     "GeolocationSubregion", "GeolocationFeatureCode"};
+  std::shared_ptr<MainWindow> mainWindow;
+  const std::unique_ptr<MacOSVersion> macOSVersion;
+  std::unique_ptr<SoftwareUpdateHuskFacade> softwareUpdateFacade;
+  std::shared_ptr<DataModel> dataModel;
+  std::unique_ptr<CommonsHuskFacade> commonsHuskFacade;
+  std::shared_ptr<OutputEngine> outputEngine;
+  std::shared_ptr<MapViewDelegate> mapViewDelegate;
+  // The GPS and IPTC location editors are made and owned here once they exist.
+
+  void finishInitialization() override;
+
+  platform::TerminateReply applicationShouldTerminate() override;
+  bool applicationShouldTerminateAfterLastWindowClosed() override { return true; }
+  void openFiles(const std::vector<std::string>& paths) override;
+
+  // The main menu's actions this delegate carries.
+  bool respondsToAction(const std::string& selector) const override;
+  void performAction(const std::string& selector) override;
+
+  void reload();
+  void showTroubleshooting();
+  // The list the engine last handed to the item tables.
+  std::shared_ptr<const FlatFileList> shownFileList() const { return shownFileList_; }
+
+ private:
+  void forgetSources();
+  void saveInfoPaneState();
+
+  Services services_;
+  std::shared_ptr<const FlatFileList> shownFileList_;
+};
+
+}  // namespace pellora

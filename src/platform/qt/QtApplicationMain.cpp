@@ -1,0 +1,70 @@
+#include "platform/qt/QtApplicationMain.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QTimer>
+#include <QDir>
+#include <QFileInfo>
+
+#include "platform/core/Log.h"
+#include "platform/core/Process.h"
+#include "platform/core/Resources.h"
+#include "platform/core/SoftwareUpdater.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/QtApplicationBackend.h"
+#include "platform/qt/QtConversions.h"
+#include "platform/qt/WindowHost.h"
+#include "platform/ui/ActionRouter.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MainMenuLoader.h"
+#include "platform/ui/Menu.h"
+
+namespace pellora::platform {
+
+namespace {
+// The arguments after the program's name, as absolute paths (Qt has taken its own options).
+std::vector<std::string> pathsFromArguments() {
+  std::vector<std::string> paths;
+  const QStringList arguments = QCoreApplication::arguments();
+  for (qsizetype i = 1; i < arguments.size(); ++i) {
+    if (arguments[i].isEmpty()) continue;
+    paths.push_back(QDir::cleanPath(QFileInfo(arguments[i]).absoluteFilePath()).toStdString());
+  }
+  return paths;
+}
+}  // namespace
+
+int applicationMain(int argc, char** argv, const std::string& productName,
+                    const std::function<std::unique_ptr<ApplicationDelegate>()>& makeDelegate) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(toQString(productName));
+  QApplication::setDesktopFileName(QStringLiteral("pellora"));
+  Process::ignoreBrokenPipes();
+  installQtPlatform();
+  installQtApplication();
+  Application& application = Application::shared();
+  std::string message;
+  auto mainMenu = MainMenuLoader::loadFile(resourcesDirectory() / "MainMenu.json", productName, ActionRouter::shared(), &message);
+  if (mainMenu == nullptr) platformLog(message);
+  application.setMainMenu(std::move(mainMenu));
+  std::unique_ptr<ApplicationDelegate> delegate = makeDelegate();
+  if (delegate == nullptr) fatal("no application delegate");
+  application.setDelegate(delegate.get());
+  application.finishLaunching(pathsFromArguments());
+  // The updater's own schedule: a check at launch once its interval has passed.
+  QTimer::singleShot(0, &app, [] {
+    if (SoftwareUpdater* updater = SoftwareUpdater::shared()) {
+      updater->checkInBackgroundIfDue(static_cast<double>(QDateTime::currentSecsSinceEpoch()));
+    }
+  });
+  const int code = app.exec();
+  application.sendWillTerminate();
+  WindowHost::releaseAll();
+  delegate.reset();
+  application.reset();
+  Application::installBackend(nullptr);
+  uninstallQtPlatform();
+  return code;
+}
+
+}  // namespace pellora::platform

@@ -1,0 +1,13 @@
+#pragma once
+// The main menu as a real menu bar: one Qt menu per top-level item, filled from our items just
+// before it opens (after their validation), so its enabled flags are current.
+#include <QMenuBar>
+#include <memory>
+
+#include "platform/ui/Menu.h"
+
+namespace pellora::platform {
+
+QMenuBar* makeMainMenuBar(const std::shared_ptr<Menu>& mainMenu);
+
+}  // namespace pellora::platform

@@ -1,0 +1,97 @@
+#include "platform/qt/QtUpdateFeedReader.h"
+
+#include <QCoreApplication>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QXmlStreamReader>
+
+#include "platform/qt/QtConversions.h"
+
+namespace pellora::platform {
+
+namespace {
+// The last word of a title that starts with a digit ("Pellora 1.2.3" gives "1.2.3").
+std::string versionInTitle(const QString& title) {
+  const QStringList words = title.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+  for (auto word = words.rbegin(); word != words.rend(); ++word) {
+    if (!word->isEmpty() && word->front().isDigit()) return word->toStdString();
+  }
+  return {};
+}
+}  // namespace
+
+QNetworkAccessManager* QtUpdateFeedReader::manager() {
+  if (manager_ == nullptr) manager_ = new QNetworkAccessManager(QCoreApplication::instance());
+  return manager_;
+}
+
+void QtUpdateFeedReader::read(const std::string& url, const std::vector<std::pair<std::string, std::string>>& parameters,
+                              Done done) {
+  QUrl address(toQString(url));
+  if (!address.isValid() || !QStringList{"http", "https", "file"}.contains(address.scheme())) {
+    done(std::nullopt, "The update feed's address is not one that can be read: " + url);
+    return;
+  }
+  if (!parameters.empty()) {
+    QUrlQuery query(address);
+    for (const auto& [key, value] : parameters) query.addQueryItem(toQString(key), toQString(value));
+    address.setQuery(query);
+  }
+  QNetworkRequest request(address);
+  request.setTransferTimeout(30000);
+  QNetworkReply* reply = manager()->get(request);
+  QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done] {
+    reply->deleteLater();
+    if (reply->error() != QNetworkReply::NoError) {
+      done(std::nullopt, "The update feed could not be read: " + reply->errorString().toStdString());
+      return;
+    }
+    std::string error;
+    auto items = parse(reply->readAll(), &error);
+    done(std::move(items), error);
+  });
+}
+
+std::optional<std::vector<UpdateFeedItem>> QtUpdateFeedReader::parse(const QByteArray& document, std::string* error) {
+  QXmlStreamReader xml(document);
+  std::vector<UpdateFeedItem> items;
+  std::optional<UpdateFeedItem> item;
+  bool sawRss = false;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement()) {
+      const QStringView name = xml.name();
+      if (name == u"rss") sawRss = true;
+      if (name == u"item") {
+        item.emplace();
+      } else if (item && name == u"title") {
+        item->title = xml.readElementText().trimmed().toStdString();
+      } else if (item && name == u"link") {
+        item->link = xml.readElementText().trimmed().toStdString();
+      } else if (item && name == u"version") {
+        item->version = xml.readElementText().trimmed().toStdString();
+      } else if (item && name == u"enclosure" && item->version.empty()) {
+        for (const QXmlStreamAttribute& attribute : xml.attributes()) {
+          if (attribute.name() == u"version") item->version = attribute.value().toString().trimmed().toStdString();
+        }
+      }
+    } else if (xml.isEndElement() && xml.name() == u"item" && item) {
+      if (item->version.empty()) item->version = versionInTitle(QString::fromStdString(item->title));
+      items.push_back(std::move(*item));
+      item.reset();
+    }
+  }
+  if (xml.hasError() || !sawRss) {
+    if (error != nullptr) {
+      *error = xml.hasError() ? "The update feed is not valid: " + xml.errorString().toStdString()
+                              : std::string("The update feed is not an RSS feed.");
+    }
+    return std::nullopt;
+  }
+  return items;
+}
+
+}  // namespace pellora::platform

@@ -1,0 +1,95 @@
+// Launching through the delegate: the events in order, the menu items the facades and the
+// delegate add, the extract script's tags, the files handed over at launch, the will-terminate
+// keys and the menu actions.
+#include <algorithm>
+
+#include "ShellTestSupport.h"
+#include "filelist/SourceListData.h"
+#include "location/DataModel.h"
+#include "readers/ExifToolHelper.h"
+
+using namespace pellora;
+using pellora::testing::ShellTest;
+using Titles = std::vector<std::string>;
+
+namespace {
+class AppDelegateLaunchTest : public ShellTest {};
+}  // namespace
+
+TEST_F(AppDelegateLaunchTest, LaunchesInOrderWithTheFullMenu) {
+  launch();
+  EXPECT_EQ(delegate->log, (Titles{"willFinishLaunching", "didFinishLaunching"}));
+  ASSERT_NE(delegate->mainWindow, nullptr);
+  EXPECT_EQ(backend->menusShown, 1);
+  // Pellora, File, Edit, View, Go, Window, Help.
+  EXPECT_EQ(menuTitles(0), (Titles{"About Pellora", "-", "Preferences…", "-", "Check for Update…", "-", "Quit Pellora"}));
+  EXPECT_EQ(menuTitles(6), (Titles{"Pellora Help", "-", "Troubleshooting…", "-", "Contact the Developer"}));
+  const auto tags = ExifToolHelper::sharedInstance().whiteList();
+  ASSERT_GE(tags.size(), 5u);
+  EXPECT_EQ(Titles(tags.end() - 5, tags.end()), delegate->additionalWhiteList);
+
+  platform::Application::shared().activeChanged(true);
+  platform::Application::shared().activeChanged(false);
+  platform::Application::shared().terminate();
+  EXPECT_EQ(delegate->log, (Titles{"willFinishLaunching", "didFinishLaunching", "willBecomeActive", "didBecomeActive",
+                                   "willResignActive", "didResignActive", "willTerminate"}));
+  EXPECT_EQ(backend->exits, 1);
+}
+
+TEST_F(AppDelegateLaunchTest, WithoutAnUpdaterOrAHelpMenuNothingIsAddedAndLaunchingGoesOn) {
+  platform::UserDefaults::standard().remove(platform::SoftwareUpdater::feedURLKey);
+  std::string message;
+  auto menu = platform::MainMenuLoader::load(R"([{"title": "%@", "items": [{"title": "Preferences…"}]}])", "Pellora",
+                                             platform::ActionRouter::shared(), &message);
+  platform::Application::shared().setMainMenu(menu);
+  delegate = std::make_unique<pellora::testing::LoggingAppDelegate>();
+  platform::Application::shared().setDelegate(delegate.get());
+  platform::Application::shared().finishLaunching({});
+  main->drain();
+  EXPECT_EQ(menuTitles(0), (Titles{"Preferences…"}));
+  EXPECT_NE(delegate->mainWindow, nullptr);
+}
+
+TEST_F(AppDelegateLaunchTest, FilesFromTheCommandLineAreAddedOnceAfterLaunching) {
+  const std::string folder = ::testing::TempDir();
+  launch({folder + "/a.jpg", folder + "/b.jpg"});
+  EXPECT_EQ(delegate->log, (Titles{"willFinishLaunching", "didFinishLaunching", "openFiles"}));
+  EXPECT_EQ(SourceListData().value(), (Titles{folder + "/a.jpg", folder + "/b.jpg"}));
+  EXPECT_TRUE(alerts->shown().empty());
+}
+
+TEST_F(AppDelegateLaunchTest, WillTerminateForgetsTheSourcesAndLeavesTheInfoPaneKeysWithoutAPane) {
+  launch({::testing::TempDir() + "/a.jpg"});
+  platform::UserDefaults& defaults = platform::UserDefaults::standard();
+  ASSERT_TRUE(defaults.object(SourceListData::storageKey).has_value());
+  defaults.set("infoPaneHeight", 120.0);
+  platform::Application::shared().terminate();
+  platform::Application::shared().sendWillTerminate();
+  EXPECT_FALSE(defaults.object(SourceListData::storageKey).has_value());
+  EXPECT_EQ(defaults.object("infoPaneHeight")->asDouble(), 120.0);
+  EXPECT_FALSE(defaults.boolValue("infoPaneIsCollapsed"));
+  EXPECT_EQ(std::count(delegate->log.begin(), delegate->log.end(), "willTerminate"), 1);
+  defaults.remove("infoPaneHeight");
+}
+
+TEST_F(AppDelegateLaunchTest, MenuActionsReachTheModelAndTheDesktop) {
+  launch();
+  platform::ActionRouter& router = platform::ActionRouter::shared();
+  EXPECT_TRUE(router.send("filterByCountry:"));
+  EXPECT_EQ(delegate->dataModel->stepperMode->value(), StepperMode::country);
+  EXPECT_TRUE(router.send("showTextOutputTabWithSender:"));
+  EXPECT_EQ(delegate->dataModel->previewMode->value(), 1);
+  EXPECT_TRUE(router.send("showFileTabWithSender:"));
+  EXPECT_EQ(delegate->dataModel->previewMode->value(), 0);
+  router.send("showTroubleshooting:");
+  router.send("showHelp:");
+  ASSERT_EQ(desktop->opened.size(), 2u);
+  // The window takes its own actions; what needs the window's content is not offered yet.
+  EXPECT_TRUE(router.validate("performClose:"));
+  EXPECT_FALSE(router.validate("toggleInfoPane:"));
+  // Reload re-adds the previous paths in order, also those that do not exist.
+  SourceListData().add({"/nonexistent-pellora/b", "/nonexistent-pellora/a"}, false);
+  router.send("reload:");
+  main->drain();
+  EXPECT_EQ(SourceListData().value(), (Titles{"/nonexistent-pellora/b", "/nonexistent-pellora/a"}));
+}

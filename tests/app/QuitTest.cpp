@@ -1,0 +1,115 @@
+// Quitting: at once with no pending write; later, after the write has finished, when one is
+// pending (from the Quit item or from closing the last window); a second request while waiting
+// changes nothing; the reply waits for an open alert.
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+#include "ShellTestSupport.h"
+#include "catalogue/Node.h"
+#include "location/WriteEngine.h"
+
+using namespace pellora;
+using pellora::testing::ShellTest;
+
+namespace {
+class QuitTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    path = ::testing::TempDir() + "/pellora-quit-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".txt";
+    WriteEngine::Environment environment;
+    // Writes the pairs slowly, piece by piece, so that a cut-off write leaves a partial file.
+    environment.writeFile = [](const std::string& file, const std::vector<std::string>& pairs, std::string*) {
+      std::ofstream out(file, std::ios::trunc);
+      for (const auto& text : pairs) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        out << text << '\n' << std::flush;
+      }
+      return true;
+    };
+    environment.readAgain = [](const std::shared_ptr<Node>&) {};
+    engine = WriteEngine::make(environment);
+    launch({}, AppDelegate::Services{engine, {}});
+  }
+  void TearDown() override {
+    ASSERT_TRUE(main->runUntil([&] { return !engine->hasPendingWrites(); }, 10));
+    ShellTest::TearDown();
+    std::remove(path.c_str());
+  }
+
+  void queueWrite() {
+    engine->enqueueWrite(PendingWrite{path, pairs, Node::make("quit.txt", path, path), {}});
+  }
+  std::string fileText() const {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  bool exited() const { return backend->exits > 0; }
+
+  static inline int counter = 0;
+  std::string path;
+  const std::vector<std::string> pairs{"GPSLatitude", "48.8566", "GPSLongitude", "2.3522", "City", "Paris"};
+  const std::string whole = "GPSLatitude\n48.8566\nGPSLongitude\n2.3522\nCity\nParis\n";
+  std::shared_ptr<WriteEngine> engine;
+};
+}  // namespace
+
+TEST_F(QuitTest, WithNoPendingWriteQuitsAtOnce) {
+  platform::Application::shared().terminate();
+  EXPECT_EQ(backend->exits, 1);
+  EXPECT_EQ(delegate->log.back(), "willTerminate");
+}
+
+TEST_F(QuitTest, APendingWriteFinishesWholeBeforeTheProgramEnds_AndASecondRequestChangesNothing) {
+  queueWrite();
+  platform::Application::shared().terminate();
+  EXPECT_TRUE(platform::Application::shared().isAwaitingTerminationReply());
+  EXPECT_EQ(backend->exits, 0);
+  platform::Application::shared().terminate();
+  ASSERT_TRUE(main->runUntil([&] { return exited(); }, 10));
+  EXPECT_EQ(fileText(), whole);
+  main->drain();
+  EXPECT_EQ(backend->exits, 1);
+  EXPECT_EQ(std::count(delegate->log.begin(), delegate->log.end(), "willTerminate"), 1);
+}
+
+TEST_F(QuitTest, ClosingTheLastWindowWithAPendingWriteWaitsForIt) {
+  queueWrite();
+  platform::ActionRouter::shared().send("performClose:");
+  EXPECT_FALSE(delegate->mainWindow->window().isVisible());
+  EXPECT_EQ(backend->exits, 0);
+  ASSERT_TRUE(main->runUntil([&] { return exited(); }, 10));
+  EXPECT_EQ(fileText(), whole);
+}
+
+TEST_F(QuitTest, TheReplyWaitsWhileAnAlertIsOpen) {
+  // The presenter's alert stays open until the write is done and the reply has had its chances.
+  class BlockingPresenter : public platform::AlertPresenter {
+   public:
+    explicit BlockingPresenter(std::function<void()> whileOpen) : whileOpen_(std::move(whileOpen)) {}
+    int runModal(const platform::AlertContent&) override {
+      whileOpen_();
+      return platform::Alert::firstButtonReturn;
+    }
+
+   private:
+    std::function<void()> whileOpen_;
+  };
+  bool exitedWhileOpen = true;
+  auto presenter = std::make_shared<BlockingPresenter>([&] {
+    EXPECT_TRUE(main->runUntil([&] { return !engine->hasPendingWrites(); }, 10));
+    main->runUntil([] { return false; }, 0.2);
+    exitedWhileOpen = exited();
+  });
+  platform::Alert::installPresenter(presenter);
+  queueWrite();
+  platform::Application::shared().terminate();
+  platform::MainQueue::async([] { platform::Alert().runModal(); });
+  ASSERT_TRUE(main->runUntil([&] { return exited(); }, 10));
+  EXPECT_FALSE(exitedWhileOpen);
+}
