@@ -131,20 +131,67 @@ TEST(TableView, RowMovesCarryTheirViewsAndSelection) {
   EXPECT_EQ(f.table->selectedRowIndexes(), (std::set<int>{3}));
 }
 
-TEST(TableView, HeaderDragMovesAColumnAndTellsTheDelegate) {
+TEST(TableView, HeaderDragMovesAColumnAlongAndTellsTheDelegateOnce) {
   Fixture f;
-  TableHeaderView header(*f.table);
-  header.setFrame(Rect(0, 0, 240, 24));
-  Event down;
-  down.locationInWindow = {10, 10};
-  header.mouseDown(down);
-  Event up;
-  up.locationInWindow = {200, 10};
-  header.mouseUp(up);
+  auto header = std::make_shared<TableHeaderView>(*f.table);
+  f.table->setHeaderView(header);
+  f.scroll->layoutSubtreeIfNeeded();
+  // The scroll view is y up and 240 high: the header's titles lie in its top 24 points.
+  auto at = [](double x) {
+    Event event;
+    event.locationInWindow = {x, 230};
+    return event;
+  };
+  header->mouseDown(at(10));
+  header->mouseDragged(at(130));
   EXPECT_EQ(f.table->tableColumns()[0]->identifier(), "city");
+  EXPECT_TRUE(f.rows.dragged.empty());
+  header->mouseDragged(at(200));
+  header->mouseUp(at(200));
   EXPECT_EQ(f.rows.dragged, std::vector<std::string>{"name"});
   EXPECT_EQ(f.table->viewAtColumn(0, 2)->identifier(), "city2");
   EXPECT_EQ(f.table->viewAtColumn(1, 2)->frame().minX(), 120);
+
+  // Without reordering a drag moves nothing and tells nobody.
+  f.table->setAllowsColumnReordering(false);
+  header->mouseDown(at(10));
+  header->mouseUp(at(200));
+  EXPECT_EQ(f.table->tableColumns()[0]->identifier(), "city");
+  EXPECT_EQ(f.rows.dragged.size(), 1u);
+}
+
+TEST(TableView, TheScrollViewPlacesTheHeaderAboveTheClipViewAndScrollsItSideways) {
+  Fixture f;
+  f.table->setColumnAutoresizingStyle(ColumnAutoresizingStyle::none);
+  f.table->tableColumns()[1]->setWidth(400);
+  auto header = std::make_shared<TableHeaderView>(*f.table);
+  f.table->setHeaderView(header);
+  f.scroll->layoutSubtreeIfNeeded();
+  EXPECT_EQ(f.scroll->headerView(), header.get());
+  EXPECT_EQ(header->superview(), f.scroll.get());
+  EXPECT_EQ(header->frame(), Rect(0, 216, 300, 24));
+  EXPECT_EQ(f.scroll->contentView()->frame(), Rect(0, 0, 300, 216));
+
+  f.scroll->contentView()->scrollToPoint(Point{50, 0});
+  EXPECT_EQ(header->bounds().origin.x, 50);
+
+  // A header of another table is refused; taking the header away gives the clip view the height.
+  TableView other;
+  f.table->setHeaderView(std::make_shared<TableHeaderView>(other));
+  EXPECT_EQ(f.table->headerView(), header.get());
+  f.table->setHeaderView(nullptr);
+  f.scroll->layoutSubtreeIfNeeded();
+  EXPECT_EQ(header->superview(), nullptr);
+  EXPECT_EQ(f.scroll->contentView()->frame(), Rect(0, 0, 300, 240));
+}
+
+TEST(TableView, IntercellSpacingInsetsTheCellsInTheirSlices) {
+  Fixture f;
+  f.table->setIntercellSpacing(Size{4, 2});
+  EXPECT_EQ(f.table->viewAtColumn(1, 1)->frame(), Rect(122, 1, 116, 22));
+  EXPECT_EQ(f.table->rectOfRow(1), Rect(0, 24, 300, 24));
+  f.table->setGridColor(Color::clear());
+  EXPECT_EQ(f.table->gridColor(), Color::clear());
 }
 
 TEST(TableView, DropsGoThroughTheDataSource) {

@@ -59,7 +59,7 @@ struct TableScreen {
   std::shared_ptr<View> root = std::make_shared<View>();
   std::shared_ptr<TableView> table = std::make_shared<TableView>();
   std::shared_ptr<TableHeaderView> header = std::make_shared<TableHeaderView>(*table);
-  std::shared_ptr<ScrollView> scroll = std::make_shared<ScrollView>(Rect(0, 0, 320, 196));
+  std::shared_ptr<ScrollView> scroll = std::make_shared<ScrollView>(Rect(0, 0, 320, 220));
 
   TableScreen() {
     window.setContentView(root);
@@ -73,8 +73,7 @@ struct TableScreen {
       column->setWidth(160);
       table->addTableColumn(column);
     }
-    header->setFrame(Rect(0, 196, 320, 24));
-    root->addSubview(header);
+    table->setHeaderView(header);
     scroll->setContentView(std::make_shared<FlippedClip>());
     scroll->setHasVerticalScroller(true);
     scroll->setDocumentView(table);

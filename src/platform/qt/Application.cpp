@@ -26,6 +26,8 @@
 #include "platform/qt/QtPasteboardBackend.h"
 #include "platform/qt/QtMenus.h"
 #include "platform/qt/QtPictureDecoder.h"
+#include "platform/qt/QtOpenPanelPresenter.h"
+#include "platform/qt/QtPopoverPeer.h"
 #include "platform/qt/WindowHost.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WindowPeer.h"
@@ -83,6 +85,8 @@ void installQtPlatform() {
   Alert::installPresenter(std::make_shared<QtAlertPresenter>());
   Pasteboard::installBackend(std::make_shared<QtPasteboardBackend>());
   DraggingSession::installBackend(std::make_shared<QtDraggingSessionBackend>());
+  PopoverBackend::install(std::make_shared<QtPopoverBackend>());
+  OpenPanel::installPresenter(std::make_shared<QtOpenPanelPresenter>());
   static bool hooked = false;
   if (!hooked) {
     hooked = true;

@@ -1,10 +1,11 @@
 #include "platform/qt/WindowFrameAutosave.h"
 
 #include "platform/core/UserDefaults.h"
+#include "platform/ui/Window.h"
 
 namespace pellora::platform {
 
-std::string WindowFrameAutosave::key(const std::string& name) { return "Window Frame " + name; }
+std::string WindowFrameAutosave::key(const std::string& name) { return Window::frameAutosaveKey(name); }
 
 void WindowFrameAutosave::save(UserDefaults& defaults, const std::string& name, const QRect& frame) {
   if (name.empty() || frame.isEmpty()) return;

@@ -95,8 +95,9 @@ void WindowHost::placeBars() {
 void WindowHost::orderFront(Window& window) {
   if (!frameRestored_) {
     frameRestored_ = true;
-    const auto saved = WindowFrameAutosave::restore(UserDefaults::standard(), window.frameAutosaveName());
-    if (saved && onSomeScreen(*saved)) setGeometry(*saved);
+    const bool restored = restoreFrame();
+    if (window.centerRequested() && !restored) center(window);
+    window.clearCenterRequest();
   }
   window.layoutIfNeeded();
   followMinimumSize();
@@ -105,13 +106,37 @@ void WindowHost::orderFront(Window& window) {
   activateWindow();
 }
 
+bool WindowHost::restoreFrame() {
+  if (window_ == nullptr) return false;
+  const auto saved = WindowFrameAutosave::restore(UserDefaults::standard(), window_->frameAutosaveName());
+  if (!saved || !onSomeScreen(*saved)) return false;
+  setGeometry(*saved);
+  return true;
+}
+
+void WindowHost::center(Window&) {
+  QScreen* shownOn = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+  if (shownOn == nullptr) return;
+  QRect frame = frameGeometry();
+  frame.moveCenter(shownOn->availableGeometry().center());
+  move(frame.topLeft());
+}
+
+// A name given to a shown window: its saved frame comes back; without one, the frame is saved.
+void WindowHost::frameAutosaveNameChanged(Window&) {
+  frameRestored_ = true;
+  if (!restoreFrame()) saveFrame();
+}
+
 void WindowHost::orderOut(Window&) {
   saveFrame();
   hide();
 }
 
 void WindowHost::windowChanged(Window& window) {
-  setWindowTitle(toQString(window.title()));
+  // The desktop draws the title bar: a hidden title leaves it empty (the window list then shows the
+  // application's name). The content already fills all the area under the bar.
+  setWindowTitle(window.titleVisible() ? toQString(window.title()) : QString());
   followContentView();
   followFirstResponder();
 }

@@ -35,6 +35,8 @@ class WindowHost : public QWidget, public WindowPeer {
   void orderFront(Window&) override;
   void orderOut(Window&) override;
   void windowChanged(Window&) override;
+  void center(Window&) override;
+  void frameAutosaveNameChanged(Window&) override;
   void windowDestroyed(Window&) override;
 
  protected:
@@ -50,6 +52,8 @@ class WindowHost : public QWidget, public WindowPeer {
  private:
   void followContentView();
   void saveFrame();
+  // Puts back the frame saved under the window's name; false when none fits a screen.
+  bool restoreFrame();
   void followFirstResponder();
   void followMinimumSize();
   int menuBarHeight() const;

@@ -1,6 +1,7 @@
 #include "platform/ui/ScrollView.h"
 
 #include "platform/ui/DrawingContext.h"
+#include "platform/ui/TableHeaderView.h"
 #include "platform/ui/ViewPeer.h"
 
 namespace pellora::platform {
@@ -29,7 +30,15 @@ void ScrollView::setContentView(std::shared_ptr<ClipView> clipView) {
   setNeedsLayout(true);
 }
 
-void ScrollView::setDocumentView(std::shared_ptr<View> document) { contentView_->setDocumentView(std::move(document)); }
+void ScrollView::setDocumentView(std::shared_ptr<View> document) {
+  contentView_->setDocumentView(std::move(document));
+  setNeedsLayout(true);
+}
+
+View* ScrollView::headerView() const {
+  const auto* table = dynamic_cast<const TableView*>(documentView());
+  return table != nullptr ? table->headerView() : nullptr;
+}
 
 void ScrollView::setHasVerticalScroller(bool has) {
   hasVerticalScroller_ = has;
@@ -70,6 +79,7 @@ bool ScrollView::showsHorizontalScroller() const {
 }
 
 void ScrollView::reflectScrolledClipView(ClipView& clipView) {
+  if (&clipView == contentView_.get() && header_ != nullptr) header_->setBoundsOrigin(Point{clipView.bounds().origin.x, 0});
   if (&clipView == contentView_.get() && peer() != nullptr) peer()->propertiesChanged(*this);
 }
 
@@ -87,12 +97,29 @@ void ScrollView::draw(const Rect&) {
   context->frameRect(bounds(), 1);
 }
 
-// Frame-managed unless constraints place it: the clip view fills the scroll view inside its border.
+// Frame-managed unless constraints place it: the clip view fills the scroll view inside its border,
+// below a table's header.
 void ScrollView::layout() {
-  if (!contentView_->translatesAutoresizingMaskIntoConstraints()) return;
   const double inset = borderType_ == BorderType::noBorder ? 0 : 1;
   const Size size = frame().size;
-  contentView_->setFrame(Rect(inset, inset, std::max(0.0, size.width - 2 * inset), std::max(0.0, size.height - 2 * inset)));
+  Rect area(inset, inset, std::max(0.0, size.width - 2 * inset), std::max(0.0, size.height - 2 * inset));
+  placeHeader(area);
+  if (header_ != nullptr) area.size.height = std::max(0.0, area.height() - header_->frame().height());
+  if (contentView_->translatesAutoresizingMaskIntoConstraints()) contentView_->setFrame(area);
+}
+
+// The scroll view is y up: the header takes the top of the area.
+void ScrollView::placeHeader(const Rect& area) {
+  View* wanted = headerView();
+  if (header_.get() != wanted) {
+    if (header_ != nullptr && header_->superview() == this) header_->removeFromSuperview();
+    header_ = wanted != nullptr ? wanted->shared_from_this() : nullptr;
+    if (header_ != nullptr) addSubview(header_);
+  }
+  if (header_ == nullptr) return;
+  const double height = header_->frame().height();
+  header_->setFrame(Rect(area.minX(), area.maxY() - height, area.width(), height));
+  header_->setBoundsOrigin(Point{contentView_->bounds().origin.x, 0});
 }
 
 }  // namespace pellora::platform

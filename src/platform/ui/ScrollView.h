@@ -1,7 +1,8 @@
 #pragma once
 // A view that shows a document larger than itself through its clip view, scrolled by the wheel and
 // by overlay scrollers that the backend shows. Unless constraints place the clip view, the scroll
-// view sets its frame to fill its bounds.
+// view sets its frame to fill its bounds, less the header of a table it shows, which it places
+// above the clip view and keeps scrolled sideways with it.
 #include <memory>
 
 #include "platform/ui/ClipView.h"
@@ -23,6 +24,8 @@ class ScrollView : public View {
   void setContentView(std::shared_ptr<ClipView> clipView);
   View* documentView() const { return contentView_->documentView(); }
   void setDocumentView(std::shared_ptr<View> document);
+  // The header of the table shown, when it has one.
+  View* headerView() const;
 
   bool hasVerticalScroller() const { return hasVerticalScroller_; }
   void setHasVerticalScroller(bool has);
@@ -55,7 +58,10 @@ class ScrollView : public View {
   void layout() override;
 
  private:
+  void placeHeader(const Rect& area);
+
   std::shared_ptr<ClipView> contentView_;
+  std::shared_ptr<View> header_;  // the table header placed, while there is one
   bool hasVerticalScroller_ = false;
   bool hasHorizontalScroller_ = false;
   bool autohidesScrollers_ = false;

@@ -34,13 +34,24 @@ void TableHeaderView::draw(const Rect&) {
 
 void TableHeaderView::mouseDown(const Event& event) {
   draggedColumn_ = table_.allowsColumnReordering() ? columnAtX(convertPointFromView(event.locationInWindow, nullptr).x) : -1;
+  moved_ = false;
+}
+
+void TableHeaderView::mouseDragged(const Event& event) {
+  const int target = columnAtX(convertPointFromView(event.locationInWindow, nullptr).x);
+  if (draggedColumn_ < 0 || target < 0 || target == draggedColumn_) return;
+  table_.moveColumn(draggedColumn_, target);
+  draggedColumn_ = target;
+  moved_ = true;
+  setNeedsDisplay(true);
 }
 
 void TableHeaderView::mouseUp(const Event& event) {
-  const int target = columnAtX(convertPointFromView(event.locationInWindow, nullptr).x);
-  if (draggedColumn_ >= 0 && target >= 0 && target != draggedColumn_) table_.moveColumn(draggedColumn_, target);
+  mouseDragged(event);
+  const auto& columns = table_.tableColumns();
+  if (moved_ && table_.delegate() != nullptr) table_.delegate()->didDragTableColumn(table_, *columns[draggedColumn_]);
   draggedColumn_ = -1;
-  setNeedsDisplay(true);
+  moved_ = false;
 }
 
 }  // namespace pellora::platform

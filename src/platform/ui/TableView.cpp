@@ -6,6 +6,7 @@
 #include "platform/ui/ClipView.h"
 #include "platform/ui/DraggingSession.h"
 #include "platform/ui/DrawingContext.h"
+#include "platform/ui/TableHeaderView.h"
 #include "platform/ui/Window.h"
 
 namespace pellora::platform {
@@ -54,14 +55,18 @@ double TableRowView::fittingHeight() {
   return height;
 }
 
-// Frame-managed: each cell fills its column's slice of the row.
+// Frame-managed: each cell fills its column's slice of the row, less half the intercell spacing
+// on each side.
 void TableRowView::layout() {
   double x = 0;
   const auto& columns = table_.tableColumns();
   const auto& cells = subviews();
+  const Size spacing = table_.intercellSpacing();
   for (std::size_t index = 0; index < columns.size() && index < cells.size(); ++index) {
-    cells[index]->setFrame(Rect(x, 0, columns[index]->width(), frame().height()));
-    x += columns[index]->width();
+    const double width = columns[index]->width();
+    cells[index]->setFrame(Rect(x + spacing.width / 2, spacing.height / 2, std::max(0.0, width - spacing.width),
+                                std::max(0.0, frame().height() - spacing.height)));
+    x += width;
   }
 }
 
@@ -96,7 +101,29 @@ void TableView::moveColumn(int from, int to) {
     row->setNeedsLayout(true);
   }
   placeRowViews();
-  if (delegate_) delegate_->didDragTableColumn(*this, *column);
+}
+
+void TableView::setHeaderView(std::shared_ptr<TableHeaderView> header) {
+  if (header != nullptr && &header->tableView() != this) return;
+  if (headerView_ != nullptr) headerView_->removeFromSuperview();
+  headerView_ = std::move(header);
+  if (superview() != nullptr && superview()->superview() != nullptr) superview()->superview()->setNeedsLayout(true);
+}
+
+void TableView::setIntercellSpacing(Size spacing) {
+  intercellSpacing_ = spacing;
+  for (const auto& row : rowViews_) row->setNeedsLayout(true);
+  placeRowViews();
+}
+
+void TableView::setGridStyleMask(unsigned mask) {
+  gridStyleMask_ = mask;
+  setNeedsDisplay(true);
+}
+
+void TableView::setGridColor(Color color) {
+  gridColor_ = color;
+  setNeedsDisplay(true);
 }
 
 void TableView::sizeToFit() {
@@ -571,6 +598,26 @@ void TableView::draw(const Rect& dirtyRect) {
           Color::dynamic("alternatingContentBackgroundColor", Color::gray(0.957), Color::gray(1, 0.05));
       context->setFillColor(alternate);
       context->fillRect(rect, CompositingOperation::sourceOver);
+    }
+  }
+  drawGrid(dirtyRect, first, last);
+}
+
+void TableView::drawGrid(const Rect& dirtyRect, int first, int last) {
+  DrawingContext* context = DrawingContext::current();
+  if (gridStyleMask_ == gridLine::none || context == nullptr) return;
+  context->setFillColor(gridColor_);
+  if (gridStyleMask_ & gridLine::solidHorizontal) {
+    for (int row = first; row <= last; ++row) {
+      const Rect rect = rectOfRow(row);
+      context->fillRect(Rect(dirtyRect.minX(), rect.maxY() - 1, dirtyRect.width(), 1), CompositingOperation::sourceOver);
+    }
+  }
+  if (gridStyleMask_ & gridLine::solidVertical) {
+    double x = 0;
+    for (const auto& column : columns_) {
+      x += column->width();
+      context->fillRect(Rect(x - 1, dirtyRect.minY(), 1, dirtyRect.height()), CompositingOperation::sourceOver);
     }
   }
 }

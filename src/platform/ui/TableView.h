@@ -21,10 +21,17 @@
 
 namespace pellora::platform {
 
+class TableHeaderView;
 class TableView;
 
 enum class BackgroundStyle { normal, emphasized };
 enum class DropOperation { on, above };
+// Lines drawn between cells in the grid colour, or'ed together.
+namespace gridLine {
+inline constexpr unsigned none = 0;
+inline constexpr unsigned solidVertical = 1;
+inline constexpr unsigned solidHorizontal = 2;
+}  // namespace gridLine
 // How columns follow the table's width: not at all, or spread evenly over them within their limits.
 enum class ColumnAutoresizingStyle { none, uniform };
 
@@ -98,13 +105,27 @@ class TableView : public View {
 
   void setDataSource(TableViewDataSource* dataSource) { dataSource_ = dataSource; }
   void setDelegate(TableViewDelegate* delegate) { delegate_ = delegate; }
+  TableViewDelegate* delegate() const { return delegate_; }
+
+  // The titles above the columns, which the enclosing scroll view places above its clip view. A
+  // table has none unless one is given; a header made for another table is ignored.
+  TableHeaderView* headerView() const { return headerView_.get(); }
+  void setHeaderView(std::shared_ptr<TableHeaderView> header);
+  // The space left between neighbouring cells inside their rows (none by default).
+  Size intercellSpacing() const { return intercellSpacing_; }
+  void setIntercellSpacing(Size spacing);
+  // The lines between cells (gridLine flags) and their colour.
+  unsigned gridStyleMask() const { return gridStyleMask_; }
+  void setGridStyleMask(unsigned mask);
+  Color gridColor() const { return gridColor_; }
+  void setGridColor(Color color);
 
   // Columns, in their visual order.
   const std::vector<std::shared_ptr<TableColumn>>& tableColumns() const { return columns_; }
   void addTableColumn(std::shared_ptr<TableColumn> column);
   void removeTableColumn(const TableColumn& column);
   std::optional<int> columnWithIdentifier(const std::string& identifier) const;
-  // Moves a column (a header drag does this, then tells the delegate).
+  // Moves a column; a header drag does this, then tells the delegate.
   void moveColumn(int from, int to);
   bool allowsColumnReordering() const { return allowsColumnReordering_; }
   void setAllowsColumnReordering(bool allows) { allowsColumnReordering_ = allows; }
@@ -206,6 +227,7 @@ class TableView : public View {
   bool userMaySelect(int row);
   void setDropTarget(std::optional<TableDropTarget> target);
   void placeDropIndicator();
+  void drawGrid(const Rect& dirtyRect, int first, int last);
 
   TableViewDataSource* dataSource_ = nullptr;
   TableViewDelegate* delegate_ = nullptr;
@@ -220,6 +242,10 @@ class TableView : public View {
   ColumnAutoresizingStyle columnAutoresizingStyle_ = ColumnAutoresizingStyle::uniform;
   bool focused_ = false;
   Color backgroundColor_ = Color::controlBackgroundColor();
+  std::shared_ptr<TableHeaderView> headerView_;
+  Size intercellSpacing_;
+  unsigned gridStyleMask_ = gridLine::none;
+  Color gridColor_ = Color::gridColor();
   std::set<int> selection_;
   RowHeights heights_;  // under automatic heights: each row's height, measured once it was shown
   std::vector<std::shared_ptr<TableRowView>> rowViews_;  // visible rows, in order

@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/MainQueue.h"
+#include "platform/ui/ClickGestureRecognizer.h"
 #include "platform/ui/LayoutEngine.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/ViewPeer.h"
@@ -334,8 +335,27 @@ View* View::hitTest(Point point) {
   return this;
 }
 
+void View::addGestureRecognizer(std::shared_ptr<ClickGestureRecognizer> recognizer) {
+  if (recognizer == nullptr || recognizer->view_ != nullptr) return;
+  recognizer->view_ = this;
+  extras().recognizers.push_back(std::move(recognizer));
+}
+
+void View::removeGestureRecognizer(ClickGestureRecognizer& recognizer) {
+  if (recognizer.view_ != this) return;
+  recognizer.view_ = nullptr;
+  std::erase_if(extras().recognizers, [&](const auto& each) { return each.get() == &recognizer; });
+}
+
+const std::vector<std::shared_ptr<ClickGestureRecognizer>>& View::gestureRecognizers() const {
+  static const std::vector<std::shared_ptr<ClickGestureRecognizer>> none;
+  return extras_ != nullptr ? extras_->recognizers : none;
+}
+
 void View::mouseDown(const Event& event) {
-  if (superview_ != nullptr) superview_->mouseDown(event);
+  bool taken = false;
+  for (const auto& recognizer : gestureRecognizers()) taken = recognizer->mouseDown(event) || taken;
+  if (!taken && superview_ != nullptr) superview_->mouseDown(event);
 }
 
 void View::mouseDragged(const Event& event) {
@@ -343,7 +363,11 @@ void View::mouseDragged(const Event& event) {
 }
 
 void View::mouseUp(const Event& event) {
-  if (superview_ != nullptr) superview_->mouseUp(event);
+  // The recognizers' actions may change the tree: they run from a copy, this view kept alive.
+  const auto keep = weak_from_this().lock();
+  bool taken = false;
+  for (const auto& recognizer : std::vector(gestureRecognizers())) taken = recognizer->mouseUp(event) || taken;
+  if (!taken && superview_ != nullptr) superview_->mouseUp(event);
 }
 
 void View::rightMouseDown(const Event& event) {

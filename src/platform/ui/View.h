@@ -23,6 +23,7 @@
 
 namespace pellora::platform {
 
+class ClickGestureRecognizer;
 class LayoutEngine;
 class Menu;
 class ViewPeer;
@@ -115,6 +116,11 @@ class View : public LayoutItem, public std::enable_shared_from_this<View> {
   // The view Tab goes to from this one; unset, the window's loop runs top to bottom, left to right.
   View* nextKeyView() const { return extras_ != nullptr ? extras_->nextKeyView.lock().get() : nullptr; }
   void setNextKeyView(View* view);
+
+  // Clicks on the view (or passed on to it by its subviews) go to its recognizers first.
+  void addGestureRecognizer(std::shared_ptr<ClickGestureRecognizer> recognizer);
+  void removeGestureRecognizer(ClickGestureRecognizer& recognizer);
+  const std::vector<std::shared_ptr<ClickGestureRecognizer>>& gestureRecognizers() const;
 
   // Pointer. The window reports the pointer's moves in tracking areas to their view; entered and
   // exited stay with the view, moves pass on to the superview unless taken.
@@ -268,6 +274,7 @@ class View : public LayoutItem, public std::enable_shared_from_this<View> {
     std::vector<TrackingArea> trackingAreas;
     std::shared_ptr<Menu> menu;
     std::vector<std::string> draggedTypes;
+    std::vector<std::shared_ptr<ClickGestureRecognizer>> recognizers;
   };
   Extras& extras();
   std::unique_ptr<Extras> extras_;

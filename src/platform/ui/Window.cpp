@@ -1,5 +1,7 @@
 #include "platform/ui/Window.h"
 
+#include "platform/core/UserDefaults.h"
+
 #include "platform/ui/LayoutEngine.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
@@ -51,6 +53,38 @@ void Window::setContentSize(Size size) {
 
 void Window::setTitle(std::string title) {
   title_ = std::move(title);
+  changed();
+}
+
+void Window::setFrameAutosaveName(std::string name) {
+  if (frameAutosaveName_ == name) return;
+  frameAutosaveName_ = std::move(name);
+  if (peer_ != nullptr) peer_->frameAutosaveNameChanged(*this);
+}
+
+std::string Window::frameAutosaveKey(const std::string& name) { return "NSWindow Frame " + name; }
+
+bool Window::hasSavedFrame(const std::string& name) {
+  return !name.empty() && UserDefaults::standard().object(frameAutosaveKey(name)).has_value();
+}
+
+void Window::center() {
+  if (peer_ != nullptr && visible_) return peer_->center(*this);
+  centerRequested_ = true;
+}
+
+void Window::setTitleVisible(bool visible) {
+  titleVisible_ = visible;
+  changed();
+}
+
+void Window::setTitlebarAppearsTransparent(bool transparent) {
+  titlebarTransparent_ = transparent;
+  changed();
+}
+
+void Window::setFullSizeContentView(bool fullSize) {
+  fullSizeContent_ = fullSize;
   changed();
 }
 

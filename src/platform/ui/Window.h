@@ -67,9 +67,26 @@ class Window {
   // The cursor of the deepest view under the point that sets one.
   std::optional<Cursor> cursorAt(Point locationInWindow) const;
 
-  // The frame is saved under this name and put back when the window is shown ("mainWindow").
+  // The frame is saved under this name and put back when the window is shown ("mainWindow"); a
+  // name set while the window shows puts back the frame saved under it at once.
   const std::string& frameAutosaveName() const { return frameAutosaveName_; }
-  void setFrameAutosaveName(std::string name) { frameAutosaveName_ = std::move(name); }
+  void setFrameAutosaveName(std::string name);
+  // The user-defaults key a frame saved under the name is kept under, and whether one is.
+  static std::string frameAutosaveKey(const std::string& name);
+  static bool hasSavedFrame(const std::string& name);
+  // Centres the window on its screen's free area, now or, before it is first shown, then.
+  void center();
+  bool centerRequested() const { return centerRequested_; }
+  void clearCenterRequest() { centerRequested_ = false; }
+
+  // The title bar's look: the title hidden (it still names the window to the desktop) and the
+  // content reaching under a transparent title bar.
+  bool titleVisible() const { return titleVisible_; }
+  void setTitleVisible(bool visible);
+  bool titlebarAppearsTransparent() const { return titlebarTransparent_; }
+  void setTitlebarAppearsTransparent(bool transparent);
+  bool fullSizeContentView() const { return fullSizeContent_; }
+  void setFullSizeContentView(bool fullSize);
 
   // Shows the window in front of the others, through the installed backend.
   void makeKeyAndOrderFront();
@@ -95,6 +112,10 @@ class Window {
   std::string title_;
   std::string frameAutosaveName_;
   bool visible_ = false;
+  bool centerRequested_ = false;
+  bool titleVisible_ = true;
+  bool titlebarTransparent_ = false;
+  bool fullSizeContent_ = false;
   WindowPeer* peer_ = nullptr;
   Size contentMinSize_;
   std::uint64_t contentMinSizeAt_ = ~std::uint64_t{0};

@@ -12,8 +12,12 @@ class WindowPeer {
   virtual ~WindowPeer() = default;
   virtual void orderFront(Window&) {}
   virtual void orderOut(Window&) {}
-  // Title, content view or first responder.
+  // Title, title bar, content view or first responder.
   virtual void windowChanged(Window&) {}
+  // Centres the shown window on its screen's free area.
+  virtual void center(Window&) {}
+  // The autosave name changed: the frame saved under it, if any, is put back.
+  virtual void frameAutosaveNameChanged(Window&) {}
   // Called while the window is being destroyed; the peer lets go of it.
   virtual void windowDestroyed(Window&) {}
 };
