@@ -1,6 +1,7 @@
 #pragma once
 // What the owner of a map view is told and asked: views for annotations, selection changes,
-// and the pointer and wheel events over the map (the map has no gestures of its own).
+// and the pointer, wheel and pinch events over the map (the wheel and pinch zoom the map unless
+// the owner takes them).
 #include <memory>
 
 namespace pellora::platform {
