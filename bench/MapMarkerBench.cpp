@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "MapPainting.h"
 #include "app/MapDelegate.h"
 #include "catalogue/MetadataStorage.h"
@@ -47,8 +48,7 @@ double median(std::vector<double> values) {
 // Through the sink: a worker adds every node; the main thread turns until all are markers, then paints.
 double throughTheSink(const std::vector<std::shared_ptr<Node>>& nodes, const std::shared_ptr<DataModel>& model) {
   auto map = makeMap();
-  auto delegate = std::make_shared<MapDelegate>(map, model);
-  MapViewDelegateRegistry::install(delegate);
+  auto delegate = MapDelegate::makeInstalled(map, model, nullptr);
   QImage image = bench::imageFor(*map);
   const auto start = std::chrono::steady_clock::now();
   std::thread worker([&nodes] {
@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   platform::installQtPlatform();
   platform::MapView::setAnimationsEnabled(false);
+  bench::ReadsHeld held;  // the reads the new nodes queue would add the markers themselves
 
   // Files around Paris and over the world, with their GPS values as the extract script stores them.
   std::mt19937 random(42);

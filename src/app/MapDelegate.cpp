@@ -7,6 +7,7 @@
 #include "location/DataModel.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainQueue.h"
+#include "readers/MapViewDelegateRegistry.h"
 
 namespace pellora {
 namespace {
@@ -38,6 +39,13 @@ MapDelegate::MapDelegate(std::shared_ptr<platform::MapView> mapView, std::shared
 
 MapDelegate::~MapDelegate() {
   if (mapView->delegate() == this) mapView->setDelegate(nullptr);
+}
+
+std::shared_ptr<MapDelegate> MapDelegate::makeInstalled(std::shared_ptr<platform::MapView> mapView,
+                                                       std::shared_ptr<DataModel> dataModel, MapSelectionHost* host) {
+  auto delegate = std::make_shared<MapDelegate>(std::move(mapView), std::move(dataModel), host);
+  MapViewDelegateRegistry::install(delegate);
+  return delegate;
 }
 
 // Hand-over -----------------------------------------------------------------------------------------
@@ -81,12 +89,14 @@ void MapDelegate::dropMarker(const std::string& absolutePath) {
   }
 }
 
+// The store is read on the caller's thread, so that a reader's burst of markers costs the main
+// thread no more than adding their annotations.
 void MapDelegate::addMarker(const std::shared_ptr<Node>& node) {
-  onMainThread([this, node] {
-    dropMarker(node->absolutePath);
-    markers_.emplace_back(node);
-    markedPaths.insert(node->absolutePath);
-    if (markers_.back().pointAnnotation) mapView->addAnnotation(markers_.back().pointAnnotation);
+  onMainThread([this, marker = Marker(node)] {
+    dropMarker(marker.node->absolutePath);
+    markers_.push_back(marker);
+    markedPaths.insert(marker.node->absolutePath);
+    if (marker.pointAnnotation) mapView->addAnnotation(marker.pointAnnotation);
   });
 }
 

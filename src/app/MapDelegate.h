@@ -5,7 +5,8 @@
 // choice made on the map into the file selection or the current pin.
 //
 // The readers and the output formats reach it through its MapMarkerSink side from any thread:
-// that work is handed to the main thread in call order (one hand-over for a burst of calls).
+// a new marker's stored values are read on the calling thread, and the changes of the lists and
+// the map are handed to the main thread in call order (one hand-over for a burst of calls).
 // Everything else runs on the main thread.
 #include <chrono>
 #include <cstdint>
@@ -39,6 +40,9 @@ class MapDelegate : public platform::MapViewDelegate,
   MapDelegate(std::shared_ptr<platform::MapView> mapView, std::shared_ptr<DataModel> dataModel,
               MapSelectionHost* host = nullptr);
   ~MapDelegate() override;
+  // Makes the map's one delegate and installs it where the readers and output formats find it.
+  static std::shared_ptr<MapDelegate> makeInstalled(std::shared_ptr<platform::MapView> mapView,
+                                                    std::shared_ptr<DataModel> dataModel, MapSelectionHost* host);
 
   const std::shared_ptr<platform::MapView> mapView;
   const std::vector<Marker>& markers() const { return markers_; }

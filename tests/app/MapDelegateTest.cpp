@@ -330,7 +330,7 @@ TEST_F(MapDelegateTest, FilesAreChosenOnlyInTheFileSelectingModeAndNotWhileSynci
 }
 
 TEST_F(MapDelegateTest, MarkersFromAWorkerThreadArriveOnTheMainThreadInCallOrder) {
-  MapViewDelegateRegistry::install(delegate);
+  delegate = MapDelegate::makeInstalled(map, model, &host);
   std::vector<std::shared_ptr<Node>> nodes;
   for (int i = 0; i < 50; ++i) nodes.push_back(file("JPG", std::to_string(i), "5"));
   std::thread worker([&] {

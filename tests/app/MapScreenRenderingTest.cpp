@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../catalogue/NodeTesting.h"
 #include "app/MapDelegate.h"
 #include "app/MapSelectionHost.h"
 #include "app/MapWallActions.h"
@@ -99,6 +100,8 @@ class Host : public MapSelectionHost {
 };
 
 struct Screen {
+  testing::QueueHold hold;  // the reads new nodes queue wait, then are dropped
+
   explicit Screen(bool dark) {
     platform::MapView::setAnimationsEnabled(false);
     platform::Appearance::setDark(dark);
@@ -106,13 +109,16 @@ struct Screen {
     controls.placeOver(*map);
     map->setPlaces(databasePlaces());
     const auto files = fixtureFiles();
-    model->selectedNodes->setValue({files[11], files[12], files[0]});  // two of the spread, one of the stack
+    model->selectedNodes->setValue({files[15], files[20], files[0]});  // two of the spread, one of the stack
     for (const auto& file : files) delegate->addMarker(file);
     model->pins->setValue({pinAt("Pin 1", 48.8606, 2.3376), pinAt("Pin 2", 48.8530, 2.3499)});
     model->currentPinIndex->setValue(0);
     delegate->syncPinAnnotations();
   }
-  ~Screen() { platform::Appearance::setDark(false); }
+  ~Screen() {
+    platform::Appearance::setDark(false);
+    DataCoordinator::shared().queue().cancelAllOperations();  // the reads of the made-up files
+  }
 
   QImage render(const std::string& name) {
     window.contentView()->layoutSubtreeIfNeeded();
@@ -124,11 +130,11 @@ struct Screen {
     }
     return image;
   }
-  // The pixel a little above a coordinate (inside its marker's balloon), in the image's rows.
+  // The pixel a little above a coordinate (in its marker's balloon, below the glyph), in the image's rows.
   QColor balloonAt(const QImage& image, LocationCoordinate2D coordinate) {
     const platform::Point point = map->convertCoordinateToPoint(coordinate, map.get());
     return image.pixelColor(static_cast<int>(std::lround(point.x)),
-                            static_cast<int>(std::lround(map->bounds().height() - point.y - 22)));
+                            static_cast<int>(std::lround(map->bounds().height() - point.y - 9)));
   }
 
   platform::Window window{platform::Size{900, 600}};
