@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../catalogue/NodeTesting.h"
+#include "PinTesting.h"
 #include "app/MapDelegate.h"
 #include "app/MapSelectionHost.h"
 #include "catalogue/MetadataStorage.h"
@@ -34,14 +35,6 @@ class Host : public MapSelectionHost {
 };
 
 int fileCounter = 0;
-
-Pin pinAt(std::string name, double latitude, double longitude) {
-  Pin pin;
-  pin.name = std::move(name);
-  pin.latitude = latitude;
-  pin.longitude = longitude;
-  return pin;
-}
 
 class MapDelegateTest : public ::testing::Test {
  protected:
@@ -87,7 +80,7 @@ class MapDelegateTest : public ::testing::Test {
   }
   std::vector<Pin> pins(int count) const {
     std::vector<Pin> made;
-    for (int i = 0; i < count; ++i) made.push_back(pinAt("Pin " + std::to_string(i + 1), 10.0 + i * 20, 20.0 + i * 30));
+    for (int i = 0; i < count; ++i) made.push_back(testing::pinAt("Pin " + std::to_string(i + 1), 10.0 + i * 20, 20.0 + i * 30));
     return made;
   }
 
@@ -201,7 +194,7 @@ TEST_F(MapDelegateTest, PinSyncDropsAddsAndUpdatesInPlace) {
   const auto first = delegate->pinMarkers()[0].pointAnnotation;
 
   auto three = pins(3);
-  three[0] = pinAt("Renamed", -5, -6);
+  three[0] = testing::pinAt("Renamed", -5, -6);
   model->pins->setValue(three);
   delegate->syncPinAnnotations();
   ASSERT_EQ(delegate->pinMarkers().size(), 3u);

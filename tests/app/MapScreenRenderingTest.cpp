@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../catalogue/NodeTesting.h"
+#include "PinTesting.h"
 #include "app/MapDelegate.h"
 #include "app/MapSelectionHost.h"
 #include "app/MapWallActions.h"
@@ -85,14 +86,6 @@ const std::vector<platform::MapPlace>& databasePlaces() {
   return places;
 }
 
-Pin pinAt(std::string name, double latitude, double longitude) {
-  Pin pin;
-  pin.name = std::move(name);
-  pin.latitude = latitude;
-  pin.longitude = longitude;
-  return pin;
-}
-
 class Host : public MapSelectionHost {
  public:
   bool acceptsFileChoicesOnMap() const override { return true; }
@@ -111,7 +104,7 @@ struct Screen {
     const auto files = fixtureFiles();
     model->selectedNodes->setValue({files[15], files[20], files[0]});  // two of the spread, one of the stack
     for (const auto& file : files) delegate->addMarker(file);
-    model->pins->setValue({pinAt("Pin 1", 48.8606, 2.3376), pinAt("Pin 2", 48.8530, 2.3499)});
+    model->pins->setValue({testing::pinAt("Pin 1", 48.8606, 2.3376), testing::pinAt("Pin 2", 48.8530, 2.3499)});
     model->currentPinIndex->setValue(0);
     delegate->syncPinAnnotations();
   }

@@ -21,8 +21,8 @@ class MapViewDelegate {
   // Also for selections made by the program; only for annotations that have a view.
   virtual void didSelectAnnotationView(MapView&, AnnotationView&) {}
   virtual void didDeselectAnnotationView(MapView&, AnnotationView&) {}
-  // A mouse press, drag, release or wheel event over the map; true when the owner took it,
-  // false passes it on to the map's superview.
+  // A mouse press, drag, release, wheel or pinch event over the map; true when the owner took it.
+  // Otherwise the wheel and a pinch zoom the map and the others pass on to the map's superview.
   virtual bool mapViewEvent(MapView&, const Event&) { return false; }
 };
 
