@@ -2,8 +2,6 @@
 // scale, beside a frame of the base map alone at the same region. Each annotated frame
 // reclusters (the scale moves a hair between frames). The last line prints the larger ratio.
 #include <QApplication>
-#include <QImage>
-#include <QPainter>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,10 +10,10 @@
 #include <random>
 #include <vector>
 
+#include "MapPainting.h"
 #include "platform/map/BaseMapData.h"
 #include "platform/map/MapView.h"
 #include "platform/qt/Application.h"
-#include "platform/qt/QtDrawingContext.h"
 
 using namespace pellora::platform;
 
@@ -67,8 +65,7 @@ int markersInView(MapView& map) {
 
 // Milliseconds per frame, the median of `frames` paints into one image.
 double frameMilliseconds(MapView& map, const CoordinateRegion& region, bool recluster) {
-  QImage image(static_cast<int>(map.bounds().width()), static_cast<int>(map.bounds().height()),
-               QImage::Format_ARGB32_Premultiplied);
+  QImage image = pellora::bench::imageFor(map);
   std::vector<double> times;
   for (int i = 0; i < frames; ++i) {
     CoordinateRegion shown = region;
@@ -78,15 +75,7 @@ double frameMilliseconds(MapView& map, const CoordinateRegion& region, bool recl
     }
     map.setRegion(shown, false);
     const auto start = std::chrono::steady_clock::now();
-    {
-      QPainter painter(&image);
-      painter.setRenderHint(QPainter::Antialiasing);
-      painter.translate(0, image.height());
-      painter.scale(1, -1);
-      QtDrawingContext context(painter);
-      DrawingContext::Scope scope(context);
-      map.draw(map.bounds());
-    }
+    pellora::bench::paintMap(map, image);
     times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   std::sort(times.begin(), times.end());

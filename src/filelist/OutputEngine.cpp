@@ -1,6 +1,7 @@
 #include "filelist/OutputEngine.h"
 
 #include "catalogue/MetadataStorage.h"
+#include "filelist/CSVOutputFormat.h"
 #include "filelist/CopyToExcelFormat.h"
 #include "filelist/CopyToHTMLEditorOutputFormat.h"
 #include "filelist/HTMLOutputFormat.h"
@@ -28,9 +29,10 @@ SortMode firstSortModeFor(StepperMode mode) {
   return SortMode::nameAndSequenceAscending;
 }
 
-// A format for each output format there is; CSV, which places map pins, comes with the map.
+// A format for each output format there is.
 OutputEngine::OutputFormats standardOutputFormats() {
-  return {{OutputFormatIndexEnum::TSV, std::make_shared<TSVOutputFormat>()},
+  return {{OutputFormatIndexEnum::CSV, std::make_shared<CSVOutputFormat>()},
+          {OutputFormatIndexEnum::TSV, std::make_shared<TSVOutputFormat>()},
           {OutputFormatIndexEnum::JSON, std::make_shared<JSONOutputFormat>()},
           {OutputFormatIndexEnum::HTML, std::make_shared<HTMLOutputFormat>()},
           {OutputFormatIndexEnum::CopyToHTML, std::make_shared<CopyToHTMLEditorOutputFormat>()},

@@ -3,16 +3,16 @@
 // not keep the map alive.
 #include <memory>
 
-#include "readers/MapViewDelegate.h"
+#include "readers/MapMarkerSink.h"
 
 namespace pellora {
 
 class MapViewDelegateRegistry {
  public:
   // The installed map, or none; any thread.
-  static std::shared_ptr<MapViewDelegate> current();
+  static std::shared_ptr<MapMarkerSink> current();
   // Installs the map (an empty pointer empties the registry).
-  static void install(const std::shared_ptr<MapViewDelegate>& mapViewDelegate);
+  static void install(const std::shared_ptr<MapMarkerSink>& mapViewDelegate);
 };
 
 }  // namespace pellora

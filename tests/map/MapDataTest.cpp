@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -95,6 +96,36 @@ TEST(MapDecorations, PlacesShowByZoomWithoutOverlap) {
   EXPECT_EQ(drawn(60), (std::vector<std::string>{"Big"}));           // "Beside" would overlap
   EXPECT_EQ(drawn(0.5), (std::vector<std::string>{"Big", "Small"}));  // still overlapping
   EXPECT_EQ(drawn(0.002).size(), 0u);                                // all off the view
+}
+
+// Place labels give way to markers and their titles.
+TEST(MapView, PlaceLabelsGiveWayToMarkers) {
+  auto map = std::make_shared<MapView>(Rect(0, 0, 800, 600));
+  map->setPlaces({{"Big", {48.85, 2.35}, 10'000'000}, {"Far", {40, -20}, 10'000'000}});
+  map->setRegion({{45, -10}, {30, 30}}, false);
+  auto texts = [&] {
+    RecordingDrawingContext context;
+    {
+      DrawingContext::Scope scope(context);
+      map->draw(map->bounds());
+    }
+    std::vector<std::string> names;
+    for (const std::string& operation : context.operations()) {
+      if (operation.rfind("drawText", 0) == 0) names.push_back(operation.substr(operation.rfind(' ') + 1));
+    }
+    return names;
+  };
+  auto has = [](const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  EXPECT_TRUE(has(texts(), "Big"));
+  const auto photo = std::make_shared<PointAnnotation>(LocationCoordinate2D{48.85, 2.35}, "Photo");
+  map->addAnnotation(photo);
+  map->selectAnnotation(photo, false);  // the default marker shows its title while selected
+  const auto names = texts();
+  EXPECT_FALSE(has(names, "Big"));
+  EXPECT_TRUE(has(names, "Far"));
+  EXPECT_TRUE(has(names, "Photo"));
 }
 
 TEST(MapView, DrawsTheCreditAndTheScaleBar) {

@@ -6,6 +6,7 @@
 #include "platform/map/MapCamera.h"
 #include "platform/map/MapView.h"
 #include "platform/map/Mercator.h"
+#include "platform/ui/Event.h"
 #include "platform/ui/View.h"
 
 using namespace pellora::platform;
@@ -149,4 +150,39 @@ TEST(MapView, ConvertsRelativeToAnotherView) {
   const LocationCoordinate2D centre = map->convertPointToCoordinate(Point{500, 350}, root.get());
   EXPECT_NEAR(centre.latitude, 45, 1e-9);
   EXPECT_NEAR(centre.longitude, 7, 1e-9);
+}
+
+// Without an owner that takes them, the wheel and a pinch zoom around the pointer: the coordinate
+// under it stays there; zooming never leaves the scales a region can have.
+TEST(MapView, WheelAndPinchZoomAroundThePointer) {
+  auto map = std::make_shared<MapView>(Rect(0, 0, 800, 600));
+  map->setRegion({{40, 10}, {20, 20}}, false);
+  const Point pointer{600, 150};
+  Event event;
+  event.locationInWindow = pointer;
+  struct Case {
+    EventType type;
+    double amount;  // wheel points or pinch magnification
+    bool zoomsIn;
+  };
+  for (const Case c : {Case{EventType::scrollWheel, 30, true}, Case{EventType::scrollWheel, -90, false},
+                       Case{EventType::magnify, 0.5, true}, Case{EventType::magnify, -0.3, false}}) {
+    const auto held = map->convertPointToCoordinate(pointer, map.get());
+    const double span = map->region().span.longitudeDelta;
+    event.type = c.type;
+    event.scrollingDeltaY = c.type == EventType::scrollWheel ? c.amount : 0;
+    event.magnification = c.type == EventType::magnify ? c.amount : 0;
+    c.type == EventType::scrollWheel ? map->scrollWheel(event) : map->magnify(event);
+    EXPECT_EQ(map->region().span.longitudeDelta < span, c.zoomsIn);
+    const auto now = map->convertPointToCoordinate(pointer, map.get());
+    EXPECT_NEAR(now.latitude, held.latitude, 1e-6);
+    EXPECT_NEAR(now.longitude, held.longitude, 1e-6);
+  }
+  event.type = EventType::scrollWheel;
+  event.scrollingDeltaY = -100000;
+  map->scrollWheel(event);
+  EXPECT_NEAR(map->region().span.longitudeDelta, 360, 1e-6) << "never smaller than the whole world";
+  event.scrollingDeltaY = 100000;
+  map->scrollWheel(event);
+  EXPECT_GE(map->region().span.longitudeDelta, 1e-5 * 0.999) << "never closer than the smallest span";
 }

@@ -49,7 +49,11 @@ void MainQueue::asyncAfter(double seconds, std::shared_ptr<WorkItem> item) {
   executor()->postAfter(seconds, [item = std::move(item)] { item->perform(); });
 }
 
-bool MainQueue::isMainThread() { return static_cast<pid_t>(syscall(SYS_gettid)) == getpid(); }
+bool MainQueue::isMainThread() {
+  // A thread's identity never changes: asked once per thread.
+  thread_local const bool isMain = static_cast<pid_t>(syscall(SYS_gettid)) == getpid();
+  return isMain;
+}
 
 void MainQueue::syncVoid(const std::function<void()>& work) {
   if (isMainThread()) {

@@ -50,6 +50,10 @@ bool AnnotationDrawing::claimTitle(const Rect& rect) {
   return true;
 }
 
+void AnnotationDrawing::noteMarker(const Rect& rect) {
+  markers.emplace_back(rect.minX() + origin.x, rect.minY() + origin.y, rect.width(), rect.height());
+}
+
 // A plain view shows nothing of its own.
 void AnnotationView::draw(DrawingContext&, AnnotationDrawing&) const {}
 
@@ -96,6 +100,7 @@ double drawCentredLine(DrawingContext& context, const std::string& text, const F
   const Size size = TextLayout::boundingSize(shown, font);
   const Rect box(x - size.width / 2, top - size.height, size.width, size.height);
   if (!drawing.claimTitle(Rect(box.minX() - 3, box.minY(), box.width() + 6, box.height()))) return 0;
+  if (drawing.pass == AnnotationDrawing::Pass::measure) return size.height;
   context.setFillColor(palette.labelBackground);
   context.fillPath(BezierPath::roundedRect(Rect(box.minX() - 3, box.minY(), box.width() + 6, box.height()), 3, 3),
                    WindingRule::nonZero);
@@ -143,7 +148,10 @@ void MarkerAnnotationView::draw(DrawingContext& context, AnnotationDrawing& draw
   // The balloon, its glyph and the badge are one picture, the same for every marker that looks alike.
   constexpr double pad = 3;
   const Rect picture(-pad, -pad, box.width + 2 * pad + 16, box.height + 2 * pad);
-  context.drawCached(pictureKey(palette, count), picture, [&](DrawingContext& canvas) {
+  if (drawing.pass == AnnotationDrawing::Pass::measure) {
+    drawing.noteMarker(count > 0 ? picture : Rect(0, 0, box.width, box.height));
+  }
+  if (drawing.pass == AnnotationDrawing::Pass::markers) context.drawCached(pictureKey(palette, count), picture, [&](DrawingContext& canvas) {
     canvas.translate(pad, pad);
     const Point centre{radius, box.height - radius};
     const BezierPath balloon = markerBalloonPath(centre, radius, Point{radius, 0});
@@ -157,7 +165,7 @@ void MarkerAnnotationView::draw(DrawingContext& context, AnnotationDrawing& draw
     if (cluster != nullptr) drawCountBadge(canvas, count, box);
   });
 
-  if (!shown) return;
+  if (!shown || drawing.pass == AnnotationDrawing::Pass::markers) return;
   double top = -2;
   const std::string title = shown->title();
   if (!title.empty() && shows(titleVisibility_, isSelected())) {

@@ -22,15 +22,23 @@ struct MapPalette;
 enum class FeatureVisibility { hidden, adaptive, visible };
 
 // What one frame's annotation views share while they draw: where titles already are, so that a
-// later title does not cover an earlier one (the selected view's title always shows).
+// later title does not cover an earlier one (the selected view's title always shows). A frame
+// goes through the views three times: to measure where markers and titles will be (so that the
+// map's own labels give way to them), to paint the markers, and to paint the titles over them.
 struct AnnotationDrawing {
+  enum class Pass { measure, markers, titles };
+
   const MapPalette& palette;
   Point origin;  // the drawing view's origin in the map's coordinates
   std::vector<Rect> titles;  // in the map's coordinates
   bool selected = false;
+  Pass pass = Pass::markers;
+  std::vector<Rect> markers;  // measured, in the map's coordinates
 
   // Takes the rectangle (in the view's coordinates) for a title; false when it would cover one.
   bool claimTitle(const Rect& rect);
+  // Notes the rectangle (in the view's coordinates) a marker covers, while measuring.
+  void noteMarker(const Rect& rect);
 };
 
 class AnnotationView {

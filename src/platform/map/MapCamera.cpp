@@ -95,6 +95,21 @@ void MapCamera::setCenterAndScale(mercator::WorldPoint center, double scale) {
 
 double MapCamera::minimumScale() const { return std::max(1.0, viewSize_.width); }
 
+// The scale at which the view's shorter side spans the smallest span a region can have.
+double MapCamera::maximumScale() const {
+  return std::max(1.0, std::min(viewSize_.width, viewSize_.height)) * 360.0 / minimumSpan;
+}
+
+void MapCamera::zoom(double factor, Point anchor) {
+  if (!std::isfinite(factor) || factor <= 0 || pending_) return;
+  const mercator::WorldPoint held = worldForPoint(anchor);
+  const double scale = std::clamp(scale_ * factor, minimumScale(), std::max(minimumScale(), maximumScale()));
+  // The anchor's offset from the view's centre, in world units at the new scale.
+  const double dx = (anchor.x - viewSize_.width / 2) / scale;
+  const double dy = (anchor.y - viewSize_.height / 2) / scale;
+  setCenterAndScale(mercator::WorldPoint{held.x - dx, held.y + dy}, scale);
+}
+
 double MapCamera::nearestCopy(double x) const { return x - std::round(x - center_.x); }
 
 Point MapCamera::pointForWorld(mercator::WorldPoint world) const {

@@ -31,6 +31,9 @@ class MapCamera {
   mercator::WorldPoint center() const { return center_; }
   double scale() const { return scale_; }
   void setCenterAndScale(mercator::WorldPoint center, double scale);
+  // Multiplies the scale by `factor` (within the scales a region can have), keeping the world
+  // point under `anchor` (a view point) where it is.
+  void zoom(double factor, Point anchor);
 
   // View points (y up, origin at the view's lower-left corner).
   Point pointForWorld(mercator::WorldPoint world) const;
@@ -46,6 +49,7 @@ class MapCamera {
  private:
   void fit(const CoordinateRegion& region);
   double minimumScale() const;
+  double maximumScale() const;
 
   Size viewSize_;
   mercator::WorldPoint center_{0.5, 0.5};

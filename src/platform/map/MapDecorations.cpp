@@ -25,10 +25,18 @@ std::string degreesText(double value, char positive, char negative) {
   return result;
 }
 
+Rect textBox(const std::string& text, Point topLeft, const Font& font) {
+  const Size size = TextLayout::boundingSize(text, font);
+  return Rect(topLeft.x, topLeft.y - size.height, size.width, size.height);
+}
+
+bool meets(const std::vector<Rect>& rects, const Rect& rect) {
+  return std::any_of(rects.begin(), rects.end(), [&](const Rect& other) { return !other.intersection(rect).isEmpty(); });
+}
+
 void drawBackedText(DrawingContext& context, const std::string& text, Point topLeft, const Font& font,
                     const Color& color, const Color& backing) {
-  const Size size = TextLayout::boundingSize(text, font);
-  const Rect box(topLeft.x, topLeft.y - size.height, size.width, size.height);
+  const Rect box = textBox(text, topLeft, font);
   context.setFillColor(backing);
   context.fillPath(BezierPath::roundedRect(Rect(box.minX() - 3, box.minY(), box.width() + 6, box.height()), 3, 3),
                    WindingRule::nonZero);
@@ -36,7 +44,8 @@ void drawBackedText(DrawingContext& context, const std::string& text, Point topL
 }
 }  // namespace
 
-void paintGraticule(DrawingContext& context, const MapCamera& camera, const MapPalette& palette) {
+void paintGraticule(DrawingContext& context, const MapCamera& camera, const MapPalette& palette,
+                    const std::vector<Rect>& occupied) {
   const Size size = camera.viewSize();
   const CoordinateRegion region = camera.region();
   static constexpr std::array<double, 10> steps{30, 10, 5, 1, 0.5, 0.1, 0.05, 0.01, 0.005, 0.001};
@@ -75,18 +84,21 @@ void paintGraticule(DrawingContext& context, const MapCamera& camera, const MapP
   context.strokePath(lines);
   // Labels along the top edge for meridians and the left edge for parallels.
   const Color clear = Color::clear();
+  const auto label = [&](const std::string& text, Point topLeft) {
+    if (!meets(occupied, textBox(text, topLeft, labelFont))) {
+      drawBackedText(context, text, topLeft, labelFont, palette.graticuleLabel, clear);
+    }
+  };
   for (const auto& [x, text] : meridians) {
-    if (x < 4 || x > size.width - 40) continue;
-    drawBackedText(context, text, Point{x + 3, size.height - 44}, labelFont, palette.graticuleLabel, clear);
+    if (x >= 4 && x <= size.width - 40) label(text, Point{x + 3, size.height - 44});
   }
   for (const auto& [y, text] : parallels) {
-    if (y < 40 || y > size.height - 50) continue;
-    drawBackedText(context, text, Point{4, y - 2}, labelFont, palette.graticuleLabel, clear);
+    if (y >= 40 && y <= size.height - 50) label(text, Point{4, y - 2});
   }
 }
 
 void paintPlaces(DrawingContext& context, const MapCamera& camera, const MapPalette& palette,
-                 const std::vector<MapPlace>& places) {
+                 const std::vector<MapPlace>& places, const std::vector<Rect>& occupied) {
   if (places.empty()) return;
   const Size size = camera.viewSize();
   // Fewer, larger places when zoomed out: the smallest population shown for the scale.
@@ -101,12 +113,9 @@ void paintPlaces(DrawingContext& context, const MapCamera& camera, const MapPale
     if (point.x < 0 || point.x > size.width || point.y < 0 || point.y > size.height) continue;
     const Size text = TextLayout::boundingSize(place.name, labelFont);
     const Rect label(point.x + 5, point.y - text.height / 2, text.width, text.height);
-    const Rect occupied(point.x - 4, label.minY() - 2, label.maxX() - point.x + 8, label.height() + 4);
-    if (label.maxX() > size.width ||
-        std::any_of(taken.begin(), taken.end(), [&](const Rect& r) { return !r.intersection(occupied).isEmpty(); })) {
-      continue;
-    }
-    taken.push_back(occupied);
+    const Rect spot(point.x - 4, label.minY() - 2, label.maxX() - point.x + 8, label.height() + 4);
+    if (label.maxX() > size.width || meets(taken, spot) || meets(occupied, spot)) continue;
+    taken.push_back(spot);
     context.setFillColor(palette.placeDot);
     context.fillPath(BezierPath::oval(Rect(point.x - 2.5, point.y - 2.5, 5, 5)), WindingRule::nonZero);
     drawBackedText(context, place.name, Point{label.minX(), label.maxY()}, labelFont, palette.placeLabel,

@@ -14,10 +14,12 @@ class DrawingContext;
 
 inline constexpr const char* mapCredit = "Natural Earth · GeoNames (CC BY 4.0)";
 
-void paintGraticule(DrawingContext& context, const MapCamera& camera, const MapPalette& palette);
+// Labels are left out where they would meet `occupied` (view rectangles: markers and their titles).
+void paintGraticule(DrawingContext& context, const MapCamera& camera, const MapPalette& palette,
+                    const std::vector<Rect>& occupied = {});
 // `places` largest first.
 void paintPlaces(DrawingContext& context, const MapCamera& camera, const MapPalette& palette,
-                 const std::vector<MapPlace>& places);
+                 const std::vector<MapPlace>& places, const std::vector<Rect>& occupied = {});
 void paintScaleBar(DrawingContext& context, const MapCamera& camera, const MapPalette& palette);
 void paintCredit(DrawingContext& context, const MapCamera& camera, const MapPalette& palette);
 

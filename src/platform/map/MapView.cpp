@@ -400,20 +400,28 @@ void MapView::draw(const Rect&) {
       self->setNeedsDisplay(true);
     });
   }
-  paintGraticule(*context, camera, palette);
-  paintPlaces(*context, camera, palette, places_);
-  drawAnnotationViews(camera, palette);
+  // The map's own labels give way to markers and their titles; titles lie over every marker.
+  AnnotationDrawing drawing{palette, Point{}, {}, false, AnnotationDrawing::Pass::measure, {}};
+  drawAnnotationViews(camera, drawing);
+  std::vector<Rect> occupied = std::move(drawing.markers);
+  occupied.insert(occupied.end(), drawing.titles.begin(), drawing.titles.end());
+  paintGraticule(*context, camera, palette, occupied);
+  paintPlaces(*context, camera, palette, places_, occupied);
+  drawing.titles.clear();
+  drawing.pass = AnnotationDrawing::Pass::markers;
+  drawAnnotationViews(camera, drawing);
+  drawing.pass = AnnotationDrawing::Pass::titles;
+  drawAnnotationViews(camera, drawing);
   paintScaleBar(*context, camera, palette);
   paintCredit(*context, camera, palette);
   context->restoreState();
 }
 
 // Standalone markers, then clusters, then the selected view on top; off-screen ones skipped.
-void MapView::drawAnnotationViews(const MapCamera& camera, const MapPalette& palette) const {
+void MapView::drawAnnotationViews(const MapCamera& camera, AnnotationDrawing& drawing) const {
   DrawingContext& context = *DrawingContext::current();
   const Size viewSize = camera.viewSize();
   const AnnotationView* selectedView = selected_ ? viewOf(selected_.get()) : nullptr;
-  AnnotationDrawing drawing{palette, Point{}, {}, false};
   auto paint = [&](const AnnotationView& view, std::optional<mercator::WorldPoint> world) {
     if (view.isHidden() || !world) return;
     world->x = camera.nearestCopy(world->x);
@@ -462,8 +470,23 @@ void MapView::mouseUp(const Event& event) {
 void MapView::rightMouseDown(const Event& event) {
   if (!deliver(event)) View::rightMouseDown(event);
 }
+// The wheel and a pinch zoom around the pointer unless the owner takes them: a wheel step up
+// (30 points) zooms in by a quarter of a doubling, a pinch by its own amount.
 void MapView::scrollWheel(const Event& event) {
-  if (!deliver(event)) View::scrollWheel(event);
+  if (!deliver(event)) zoomAround(event, std::exp2(event.scrollingDeltaY / 120.0));
+}
+void MapView::magnify(const Event& event) {
+  if (!deliver(event)) zoomAround(event, 1 + event.magnification);
+}
+
+void MapView::zoomAround(const Event& event, double factor) {
+  syncSize();
+  Point anchor = convertPointFromView(event.locationInWindow, nullptr);
+  anchor.x -= bounds().origin.x;
+  anchor.y -= bounds().origin.y;
+  cameraWillChange(false);
+  camera_.zoom(factor, anchor);
+  setNeedsDisplay(true);
 }
 
 }  // namespace pellora::platform

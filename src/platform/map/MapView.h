@@ -84,6 +84,7 @@ class MapView : public View {
   void mouseUp(const Event& event) override;
   void rightMouseDown(const Event& event) override;
   void scrollWheel(const Event& event) override;
+  void magnify(const Event& event) override;
 
   // Kept up to date by point annotations on this map.
   void annotationDidChange(const Annotation& annotation, bool moved);
@@ -118,7 +119,8 @@ class MapView : public View {
   MapCamera displayedCamera() const;
   void rebuildIndex();
   bool deliver(const Event& event);
-  void drawAnnotationViews(const MapCamera& camera, const MapPalette& palette) const;
+  void zoomAround(const Event& event, double factor);
+  void drawAnnotationViews(const MapCamera& camera, AnnotationDrawing& drawing) const;
 
   MapViewDelegate* delegate_ = nullptr;
   mutable MapCamera camera_;

@@ -1,6 +1,7 @@
 #pragma once
 // What the owner of a map view is told and asked: views for annotations, selection changes,
-// and the pointer and wheel events over the map (the map has no gestures of its own).
+// and the pointer, wheel and pinch events over the map (the wheel and pinch zoom the map unless
+// the owner takes them).
 #include <memory>
 
 namespace pellora::platform {
@@ -20,8 +21,8 @@ class MapViewDelegate {
   // Also for selections made by the program; only for annotations that have a view.
   virtual void didSelectAnnotationView(MapView&, AnnotationView&) {}
   virtual void didDeselectAnnotationView(MapView&, AnnotationView&) {}
-  // A mouse press, drag, release or wheel event over the map; true when the owner took it,
-  // false passes it on to the map's superview.
+  // A mouse press, drag, release, wheel or pinch event over the map; true when the owner took it.
+  // Otherwise the wheel and a pinch zoom the map and the others pass on to the map's superview.
   virtual bool mapViewEvent(MapView&, const Event&) { return false; }
 };
 

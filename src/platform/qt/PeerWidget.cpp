@@ -4,6 +4,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QGraphicsOpacityEffect>
@@ -379,6 +380,19 @@ void PeerWidget::wheelEvent(QWheelEvent* event) {
   scrolled.scrollingDeltaX = delta.x();
   scrolled.scrollingDeltaY = delta.y();
   target->scrollWheel(scrolled);
+}
+
+// Pinches on a touchpad arrive as native zoom gestures.
+bool PeerWidget::event(QEvent* event) {
+  if (event->type() != QEvent::NativeGesture) return QWidget::event(event);
+  auto* gesture = static_cast<QNativeGestureEvent*>(event);
+  if (view_ == nullptr || gesture->gestureType() != Qt::ZoomNativeGesture) return QWidget::event(event);
+  View* target = hitTarget(gesture->position());
+  if (target == nullptr) return QWidget::event(event);
+  Event pinched = mouseEvent(EventType::magnify, gesture->position(), gesture->modifiers());
+  pinched.magnification = gesture->value();
+  target->magnify(pinched);
+  return true;
 }
 
 // Drags and drops ------------------------------------------------------------------------------------

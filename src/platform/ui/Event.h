@@ -15,6 +15,7 @@ enum class EventType {
   rightMouseUp,
   mouseMoved,
   scrollWheel,
+  magnify,
   keyDown,
   keyUp,
 };
@@ -55,6 +56,8 @@ struct Event {
   // Scroll wheel: points to move the content by (positive: towards the top and the left).
   double scrollingDeltaX = 0;
   double scrollingDeltaY = 0;
+  // Pinch: the change of size, as a fraction (0.1: a tenth larger; negative: smaller).
+  double magnification = 0;
   // Keys: the typed text (UTF-8) and the key's code.
   std::string characters;
   // The key's text without Command, Control or Option ("a" for Ctrl-A; "A" with Shift).

@@ -153,6 +153,10 @@ const std::map<std::string, Drawing>& drawings() {
            stroke(c, line(a, b), 1.4);
          }
        }},
+      {"cursorarrow",
+       [](DrawingContext& c) {
+         c.fillPath(polygon({{4, 15}, {4, 3}, {7, 6}, {9.5, 1}, {11.5, 2}, {9, 7}, {13, 7}}), WindingRule::nonZero);
+       }},
       {"trash",
        [](DrawingContext& c) {
          stroke(c, polygon({{4, 12}, {5, 1.5}, {11, 1.5}, {12, 12}}), 1.2);
@@ -167,7 +171,10 @@ std::string chosenDrawing(const std::string& name) {
   if (drawings().count(name) != 0) return name;
   // Variants that share a drawing.
   static const std::map<std::string, std::string> aliases = {
-      {"add", "plus"}, {"mappin.circle.fill", "mappin"}, {"photo.stack", "photo"}};
+      {"add", "plus"},
+      {"mappin.circle.fill", "mappin"},
+      {"photo.stack", "photo"},
+      {"pointer.arrow.ipad", "cursorarrow"}};
   const auto alias = aliases.find(name);
   return alias != aliases.end() ? alias->second : std::string();
 }

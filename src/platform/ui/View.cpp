@@ -397,6 +397,10 @@ void View::scrollWheel(const Event& event) {
   if (superview_ != nullptr) superview_->scrollWheel(event);
 }
 
+void View::magnify(const Event& event) {
+  if (superview_ != nullptr) superview_->magnify(event);
+}
+
 void View::keyDown(const Event& event) {
   if (superview_ != nullptr) superview_->keyDown(event);
 }

@@ -106,6 +106,7 @@ class View : public LayoutItem, public std::enable_shared_from_this<View> {
   virtual void mouseUp(const Event& event);
   virtual void rightMouseDown(const Event& event);
   virtual void scrollWheel(const Event& event);
+  virtual void magnify(const Event& event);
   virtual void keyDown(const Event& event);
   virtual void keyUp(const Event& event);
   virtual bool acceptsFirstResponder() const { return false; }

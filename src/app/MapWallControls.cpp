@@ -1,0 +1,113 @@
+#include "app/MapWallControls.h"
+
+#include <functional>
+#include <string>
+
+#include "app/MapPinIcons.h"
+#include "app/MapWallActions.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/SymbolImages.h"
+
+namespace pellora {
+namespace {
+using platform::Button;
+using platform::ControlStateValue;
+using platform::StackView;
+
+std::shared_ptr<Button> toolButton(platform::ImagePtr image, const char* toolTip, std::function<void()> action) {
+  auto button = std::make_shared<Button>();
+  button->setImage(std::move(image));
+  button->setToolTip(toolTip);
+  button->setAction([action = std::move(action)](platform::Control&) { action(); });
+  return button;
+}
+
+std::shared_ptr<Button> titledButton(const char* title, const char* toolTip, std::function<void()> action) {
+  auto button = toolButton(nullptr, toolTip, std::move(action));
+  button->setTitle(title);
+  return button;
+}
+
+// A horizontal bar on a rounded, slightly see-through window-coloured ground.
+std::shared_ptr<StackView> toolbar(double spacing, const std::vector<std::shared_ptr<Button>>& buttons) {
+  auto bar = std::make_shared<StackView>();
+  bar->setOrientation(platform::Orientation::horizontal);
+  bar->setSpacing(spacing);
+  bar->setEdgeInsets({4, 6, 4, 6});
+  bar->setWantsLayer(true);
+  bar->layer()->backgroundColor = platform::Color::windowBackgroundColor().withAlphaComponent(0.8);
+  bar->layer()->cornerRadius = 6;
+  bar->setTranslatesAutoresizingMaskIntoConstraints(false);
+  for (const auto& button : buttons) bar->addArrangedSubview(button);
+  return bar;
+}
+
+std::vector<std::shared_ptr<Button>> makeModeButtons(MapWallActions& actions) {
+  return {
+      toolButton(platform::systemSymbolImage("cursorarrow", "Pointer"), "Move map with cursor",
+                 [&actions] { actions.switchToPointerMode(); }),
+      toolButton(platform::systemSymbolImage("selection.pin.in.out", "Rubber Band"),
+                 "Select all files within a rectanglar selection", [&actions] { actions.switchToRubberBandMode(); }),
+      toolButton(mapPinIcons::dropPin(), "Drop a new pin", [&actions] { actions.switchToDropPinMode(); }),
+      toolButton(mapPinIcons::selectPin(), "Select an existing pin", [&actions] { actions.switchToSelectPinMode(); }),
+      toolButton(mapPinIcons::deletePin(), "Delete selected pin", [&actions] { actions.switchToDeletePinMode(); }),
+  };
+}
+
+std::shared_ptr<platform::SearchField> makeSearchField() {
+  auto field = std::make_shared<platform::SearchField>();
+  field->setPlaceholderString("Search places or enter coordinates");
+  field->setControlSize(platform::ControlSize::small);
+  field->setFont(platform::Font::systemFont(platform::Font::smallSystemFontSize()));
+  field->setTranslatesAutoresizingMaskIntoConstraints(false);
+  return field;
+}
+}  // namespace
+
+MapWallControls::MapWallControls(std::shared_ptr<ModeVariable> overlayMode, MapWallActions& actions)
+    : mapModeToolbarView(toolbar(8, makeModeButtons(actions))),
+      mapZoomToolbarView(toolbar(6, {titledButton("\u2212", "Zoom out", [&actions] { actions.zoomOut(); }),
+                                     titledButton("+", "Zoom in", [&actions] { actions.zoomIn(); })})),
+      mapSearchField(makeSearchField()),
+      modeButtons([this] {
+        std::vector<std::shared_ptr<Button>> buttons;
+        for (const auto& view : mapModeToolbarView->arrangedSubviews()) {
+          buttons.push_back(std::static_pointer_cast<Button>(view));
+        }
+        return buttons;
+      }()) {
+  // The buttons live as long as the toolbar; the listener holds them, not the controls.
+  overlayMode->addHotListener([buttons = modeButtons](const MapOverlayMode& mode) {
+    static constexpr MapOverlayMode order[] = {MapOverlayMode::fileSelector, MapOverlayMode::areaFileSelector,
+                                               MapOverlayMode::addPin, MapOverlayMode::selectPin,
+                                               MapOverlayMode::deletePin};
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      buttons[i]->setState(order[i] == mode ? ControlStateValue::on : ControlStateValue::off);
+    }
+  });
+}
+
+void MapWallControls::placeOver(platform::View& mapView) {
+  platform::LayoutConstraint::deactivate(placement);
+  platform::View* wall = mapView.superview();
+  if (wall == nullptr) return;
+  for (const std::shared_ptr<platform::View>& view :
+       {std::static_pointer_cast<platform::View>(mapModeToolbarView),
+        std::static_pointer_cast<platform::View>(mapZoomToolbarView),
+        std::static_pointer_cast<platform::View>(mapSearchField)}) {
+    if (view->superview() != wall) wall->addSubview(view);
+  }
+  placement = {
+      mapModeToolbarView->topAnchor().constraintEqualTo(mapView.topAnchor(), 10),
+      mapModeToolbarView->leadingAnchor().constraintEqualTo(mapView.leadingAnchor(), 10),
+      mapZoomToolbarView->bottomAnchor().constraintEqualTo(mapView.bottomAnchor(), -10),
+      mapZoomToolbarView->trailingAnchor().constraintEqualTo(mapView.trailingAnchor(), -10),
+      mapSearchField->bottomAnchor().constraintEqualTo(mapView.bottomAnchor(), -10),
+      mapSearchField->trailingAnchor().constraintEqualTo(mapZoomToolbarView->leadingAnchor(), -8),
+      mapSearchField->widthAnchor().constraintEqualToConstant(220),
+  };
+  platform::LayoutConstraint::activate(placement);
+}
+
+}  // namespace pellora
