@@ -226,12 +226,7 @@ class ExifToolHelperInFlight : public ::testing::Test {
     std::ofstream(file_).close();
   }
   // Returns once the first request is with the script.
-  void awaitFirstRequest() {
-    std::ifstream asked(script_.folder() / "asked");
-    std::string line;
-    std::getline(asked, line);
-    EXPECT_EQ(line, file_);
-  }
+  void awaitFirstRequest() { EXPECT_EQ(lineFromFifo(script_, "asked"), file_); }
   void releaseFirstAnswer() { std::ofstream(script_.folder() / "go") << "go\n"; }
   std::optional<std::string> value(const char* key) { return storage_.getStringValue(file_, key, MetadataSource::exifTool); }
 
