@@ -33,7 +33,7 @@ std::vector<std::string> whiteList() {
 
 double throughEntry(const std::string& script, const std::vector<std::string>& paths, const std::string& warmUp) {
   MetadataStorage storage;
-  ModernExifExtraction extraction(script, 60, storage);
+  ModernExifExtraction extraction(script, ExifToolProcess::timeLimit(60), storage);
   ExifToolHelper helper(extraction, storage);
   for (const auto& tag : ExifToolTagLists::additionalWhiteList()) helper.appendToWhiteList(tag);
   helper.obtainMetaDataFor(warmUp, true);

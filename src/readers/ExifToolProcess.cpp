@@ -31,6 +31,10 @@ bool answerIsComplete(std::string_view buffer) {
 
 }  // namespace
 
+ExifToolProcess::AnswerWait ExifToolProcess::timeLimit(double seconds) {
+  return [seconds](platform::Process& task) { return task.waitForOutput(seconds); };
+}
+
 std::unique_ptr<ExifToolProcess> ExifToolProcess::start(Configuration configuration, std::string* error) {
   auto environment = platform::Process::currentEnvironment();
   environment["EXIFTOOL_CHARSET"] = "utf8";
@@ -57,7 +61,7 @@ std::optional<std::string> ExifToolProcess::obtainStrippedString(std::string_vie
   if (!task_ || !task_->writeToStdin(requestLine(path))) return std::nullopt;
   std::string buffer;
   for (;;) {
-    if (!task_->waitForOutput(configuration_.answerTimeLimit)) {
+    if (!configuration_.awaitOutput(*task_)) {
       task_.reset();  // ends and reaps the script
       return std::string();
     }

@@ -1,6 +1,7 @@
 #pragma once
 // One running extract script: the child process, its pipes, and the tag lists and geolocation
 // switch it was started with. Performs one request and answer at a time.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,19 +14,24 @@ namespace pellora {
 
 class ExifToolProcess {
  public:
+  // Waits for the script's next output during an answer; false once the answer is given up.
+  using AnswerWait = std::function<bool(platform::Process&)>;
+  // Gives an answer up after `seconds` without output.
+  static AnswerWait timeLimit(double seconds);
+
   struct Configuration {
     std::string launchPath;              // the script, executed directly (it names its interpreter)
     std::vector<std::string> whiteList;  // EXIFTOOL_INCLUDE_TAGS
     std::vector<std::string> rawWhiteList;  // EXIFTOOL_INCLUDE_RAW_TAGS
     bool geolocation = false;            // EXIFTOOL_ENABLE_GEOLOCATION
-    double answerTimeLimit = 60;         // seconds without output before an answer is given up
+    AnswerWait awaitOutput = timeLimit(60);
   };
 
   // Starts the script in its own folder; none, with the reason in `error`, when it cannot start.
   static std::unique_ptr<ExifToolProcess> start(Configuration configuration, std::string* error = nullptr);
 
   // Sends the path and waits until the answer ends with the end marker (or the marker and one line
-  // break), the script's output ends, or the time limit passes (then the script is ended and the
+  // break), the script's output ends, or the wait gives up (then the script is ended and the
   // answer is empty). Each invalid UTF-8 sequence becomes U+FFFD. No value when the script has
   // gone: the request could not be written, or the output ended before any answer. The request is
   // one line whatever the path holds (ExtractExchange::encodedPathPrefix).

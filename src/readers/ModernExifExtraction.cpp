@@ -14,12 +14,13 @@ ModernExifExtraction& ModernExifExtraction::shared() {
   return *instance;
 }
 
-ModernExifExtraction::ModernExifExtraction(std::optional<std::string> launchPath, double answerTimeLimit)
-    : ModernExifExtraction(std::move(launchPath), answerTimeLimit, MetadataStorage::shared()) {}
+ModernExifExtraction::ModernExifExtraction(std::optional<std::string> launchPath,
+                                           ExifToolProcess::AnswerWait awaitOutput)
+    : ModernExifExtraction(std::move(launchPath), std::move(awaitOutput), MetadataStorage::shared()) {}
 
-ModernExifExtraction::ModernExifExtraction(std::optional<std::string> launchPath, double answerTimeLimit,
-                                           MetadataStorage& storage)
-    : launchPath_(std::move(launchPath)), answerTimeLimit_(answerTimeLimit), storage_(storage) {}
+ModernExifExtraction::ModernExifExtraction(std::optional<std::string> launchPath,
+                                           ExifToolProcess::AnswerWait awaitOutput, MetadataStorage& storage)
+    : launchPath_(std::move(launchPath)), awaitOutput_(std::move(awaitOutput)), storage_(storage) {}
 
 void ModernExifExtraction::setListsIfEmpty(const std::vector<std::string>& whiteList,
                                            const std::vector<std::string>& rawWhiteList) {
@@ -46,7 +47,7 @@ std::string ModernExifExtraction::answerFor(const std::string& path, bool geoloc
       std::string error = "The extract script is missing from " + platform::resourcesDirectory().string();
       if (launchPath_) {
         exifToolProcess_ = ExifToolProcess::start(
-            {*launchPath_, whiteList(), rawWhiteList(), geolocation, answerTimeLimit_}, &error);
+            {*launchPath_, whiteList(), rawWhiteList(), geolocation, awaitOutput_}, &error);
       }
       if (!exifToolProcess_) {
         // Reported once: without the script no file has ExifTool values.

@@ -20,9 +20,12 @@ class ModernExifExtraction {
   // The process-wide client of the script "extract.pl" among the program's resources.
   static ModernExifExtraction& shared();
 
-  // A client of the script at `launchPath` (none: the script is missing) that stores into `storage`.
-  explicit ModernExifExtraction(std::optional<std::string> launchPath, double answerTimeLimit = 60);
-  ModernExifExtraction(std::optional<std::string> launchPath, double answerTimeLimit, MetadataStorage& storage);
+  // A client of the script at `launchPath` (none: the script is missing) that stores into `storage`;
+  // each script it starts waits for its answers through `awaitOutput`.
+  explicit ModernExifExtraction(std::optional<std::string> launchPath,
+                                ExifToolProcess::AnswerWait awaitOutput = ExifToolProcess::timeLimit(60));
+  ModernExifExtraction(std::optional<std::string> launchPath, ExifToolProcess::AnswerWait awaitOutput,
+                       MetadataStorage& storage);
   ModernExifExtraction(const ModernExifExtraction&) = delete;
   ModernExifExtraction& operator=(const ModernExifExtraction&) = delete;
 
@@ -48,7 +51,7 @@ class ModernExifExtraction {
 
  private:
   std::optional<std::string> launchPath_;
-  double answerTimeLimit_;
+  ExifToolProcess::AnswerWait awaitOutput_;
   MetadataStorage& storage_;
   mutable std::mutex listsMutex_;
   std::vector<std::string> whiteList_;

@@ -26,7 +26,7 @@ class ExifToolHelperTest : public ::testing::Test {
   static void SetUpTestSuite() {
     storage_ = std::make_unique<MetadataStorage>();
     const auto script = platform::resourcePath("extract", "pl");
-    extraction_ = std::make_unique<ModernExifExtraction>(script ? std::optional(script->string()) : std::nullopt, 60,
+    extraction_ = std::make_unique<ModernExifExtraction>(script ? std::optional(script->string()) : std::nullopt, ExifToolProcess::timeLimit(60),
                                                          *storage_);
     helper_ = std::make_unique<ExifToolHelper>(*extraction_, *storage_);
     for (const auto& tag : ExifToolTagLists::additionalWhiteList()) helper_->appendToWhiteList(tag);
@@ -146,7 +146,7 @@ TEST_F(ExifToolHelperTest, CallersOnSeveralThreadsEachGetTheirOwnValues) {
 
 TEST(ExifToolHelper, WhiteListsAtConstructionAndFileTypes) {
   MetadataStorage storage;
-  ModernExifExtraction extraction(std::nullopt, 60, storage);
+  ModernExifExtraction extraction(std::nullopt, ExifToolProcess::timeLimit(60), storage);
   ExifToolHelper helper(extraction, storage);
   EXPECT_EQ(helper.whiteList().size(), 40u);
   EXPECT_EQ(helper.whiteList().front(), "Composite:SubSecDateTimeOriginal");

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,7 +35,16 @@ std::string replacementCharacters(int count) {
 std::string echoAnswer(const std::string& path) { return "{extracted-key}:Path\n" + path + "\n" + fakeMarker; }
 
 ExifToolProcess::Configuration configurationFor(const FakeScript& script, double timeLimit = 60) {
-  return {script.path(), {"City", "Composite:GPSLatitude"}, {"GPSLatitude#", "GPSLongitude#"}, true, timeLimit};
+  return {script.path(), {"City", "Composite:GPSLatitude"}, {"GPSLatitude#", "GPSLongitude#"}, true,
+          ExifToolProcess::timeLimit(timeLimit)};
+}
+
+// The first line the script writes into the FIFO `name` in its folder; waits for it.
+std::string lineFromFifo(const FakeScript& script, const std::string& name) {
+  std::ifstream fifo(script.folder() / name);
+  std::string line;
+  std::getline(fifo, line);
+  return line;
 }
 }  // namespace
 
@@ -112,15 +120,17 @@ TEST(ExifToolProcess, ExitWithoutAnswerIsNoAnswer) {
   EXPECT_EQ(process->obtainStrippedString("/b.jpg"), std::nullopt);
 }
 
+// The script tells its process id through a FIFO before it reads the request, so the test knows it
+// whatever the moment the limit passes. A script that ended by itself would give the partial text,
+// so the empty answer shows the limit ended it.
 TEST(ExifToolProcess, HangPastTimeLimitEndsAndReapsTheScript) {
   FakeScript script(R"(echo $$ > pid; IFS= read -r path; printf '{extracted-key}:A\npartial'; exec sleep 30)");
+  ::mkfifo((script.folder() / "pid").c_str(), 0600);
   auto process = ExifToolProcess::start(configurationFor(script, 0.3));
   ASSERT_TRUE(process);
-  const auto began = std::chrono::steady_clock::now();
+  const pid_t pid = std::stoi(lineFromFifo(script, "pid"));
   EXPECT_EQ(process->obtainStrippedString("/a.jpg"), "");
-  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
   EXPECT_TRUE(process->hasEnded());
-  const pid_t pid = std::stoi(script.read("pid"));
   EXPECT_EQ(::kill(pid, 0), -1);
   EXPECT_EQ(errno, ESRCH);
 }
@@ -164,10 +174,19 @@ TEST(ModernExifExtraction, ScriptEndedMidAnswerIsReplacedByTheNextRequest) {
   EXPECT_EQ(script.starts(), 2);
 }
 
+// The first script holds its request and never answers; the test's wait gives that answer up once
+// the script says (through the FIFO "asked") that it has the request. Later answers are awaited.
 TEST(ModernExifExtraction, HungScriptGivesEmptyAnswerAndTheNextRequestANewScript) {
-  FakeScript script(R"(if [ "$starts" = 1 ]; then IFS= read -r path; exec sleep 30; fi
+  FakeScript script(R"(if [ "$starts" = 1 ]; then IFS= read -r path; echo "$path" > asked; exec sleep 30; fi
 )" + echoLoop);
-  ModernExifExtraction client(script.path(), 0.3);
+  ::mkfifo((script.folder() / "asked").c_str(), 0600);
+  bool gaveUp = false;
+  ModernExifExtraction client(script.path(), [&](platform::Process& task) {
+    if (gaveUp) return task.waitForOutput(60);
+    EXPECT_EQ(lineFromFifo(script, "asked"), "/a.jpg");
+    gaveUp = true;
+    return false;
+  });
   EXPECT_EQ(client.answerFor("/a.jpg", true), "");
   EXPECT_EQ(client.answerFor("/b.jpg", true), echoAnswer("/b.jpg"));
   EXPECT_EQ(script.starts(), 2);
@@ -209,12 +228,7 @@ class ExifToolHelperInFlight : public ::testing::Test {
     std::ofstream(file_).close();
   }
   // Returns once the first request is with the script.
-  void awaitFirstRequest() {
-    std::ifstream asked(script_.folder() / "asked");
-    std::string line;
-    std::getline(asked, line);
-    EXPECT_EQ(line, file_);
-  }
+  void awaitFirstRequest() { EXPECT_EQ(lineFromFifo(script_, "asked"), file_); }
   void releaseFirstAnswer() { std::ofstream(script_.folder() / "go") << "go\n"; }
   std::optional<std::string> value(const char* key) { return storage_.getStringValue(file_, key, MetadataSource::exifTool); }
 
@@ -234,7 +248,7 @@ done)"};
   pellora::testing::TempDir dir_;
   std::string file_ = (dir_ / "a.jpg").string();
   MetadataStorage storage_;
-  ModernExifExtraction extraction_{script_.path(), 60, storage_};
+  ModernExifExtraction extraction_{script_.path(), ExifToolProcess::timeLimit(60), storage_};
   ExifToolHelper helper_{extraction_, storage_};
 };
 
