@@ -12,23 +12,19 @@ using namespace platform;
 
 BasePreviewTableCellView::BasePreviewTableCellView(const Rect& frame)
     : TableCellView(frame.height() > 0 ? frame : Rect(frame.origin, Size{frame.width(), cellHeight})) {
-  // The row sets the cell's frame; until then the cell is as tall as its content asks, which is
+  // The row sets the cell's frame, and the cell its wall's: no constraints to solve for the many
+  // cells that scrolling makes. Until placed the cell is as tall as its content asks, which is
   // what the table's automatic row heights read.
-  mainWall = std::make_shared<Wall>();
-  mainWall->setTranslatesAutoresizingMaskIntoConstraints(false);
+  mainWall = std::make_shared<Wall>(bounds());
   addSubview(mainWall);
-  addConstraints({mainWall->leadingAnchor().constraintEqualTo(leadingAnchor()),
-                  mainWall->trailingAnchor().constraintEqualTo(trailingAnchor()),
-                  mainWall->topAnchor().constraintEqualTo(topAnchor()),
-                  mainWall->bottomAnchor().constraintEqualTo(bottomAnchor())});
-  mainWall->addConstraint(mainWall->heightAnchor().constraintEqualToConstant(cellHeight));
-  mainWall->setContentCompressionResistancePriority(750, Orientation::horizontal);
 }
 
 BasePreviewTableCellView::~BasePreviewTableCellView() {
   if (!node) return;
   for (const auto source : registeredSources_) node->remove(*this, source);
 }
+
+void BasePreviewTableCellView::layout() { mainWall->setFrame(bounds()); }
 
 void BasePreviewTableCellView::update(MetadataSource) { configureCell(); }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The base of the item table's cells: a content wall 44 points high, the row's file and the column
+// The base of the item table's cells: a content wall filling the cell, 44 points high at first, the row's file and the column
 // identifier, and the node registrations that bring the cell up to date when a value it waits for
 // has been read. Each source is registered once per cell, and the registrations go with the cell.
 #include <memory>
@@ -42,6 +42,7 @@ class BasePreviewTableCellView : public platform::TableCellView, public DataIsRe
   static platform::Font font() { return platform::Font::systemFont(platform::Font::smallSystemFontSize()); }
 
  protected:
+  void layout() override;
   bool emphasized() const { return backgroundStyle() == platform::BackgroundStyle::emphasized; }
   platform::Rect insetBounds() const;
   // One line of text in the rectangle, truncated at the tail.

@@ -1,6 +1,8 @@
 #include "views/tables/GPSDataAvailabilityTableCellView.h"
 
 #include <array>
+#include <cmath>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -12,12 +14,21 @@ namespace pellora {
 using namespace platform;
 
 namespace {
-ImagePtr statusSymbol(const std::string& name, const std::string& description, bool bold, std::vector<Color> palette) {
+ImagePtr makeStatusSymbol(const std::string& name, const std::string& description, bool bold,
+                          std::vector<Color> palette) {
   SymbolConfiguration configuration;
   configuration.pointSize = Font::systemFontSize();
   configuration.bold = bold;
   configuration.palette = std::move(palette);
   return systemSymbolImage(name, description, configuration);
+}
+
+// Every cell shows the same few images: each is made once, at its first use.
+ImagePtr statusSymbol(const std::string& name, const std::string& description, bool bold, std::vector<Color> palette) {
+  static std::map<std::string, ImagePtr> made;
+  auto& image = made[name];
+  if (!image) image = makeStatusSymbol(name, description, bold, std::move(palette));
+  return image;
 }
 
 bool extractFlagIsSet(const Node& node, std::string_view key) {
@@ -41,12 +52,8 @@ GPSDataAvailabilityTableCellView::GPSDataAvailabilityTableCellView(const Rect& f
 }
 
 void GPSDataAvailabilityTableCellView::initWallContent() {
-  auto& imageView = *strongLinkToImageView;
-  imageView.setTranslatesAutoresizingMaskIntoConstraints(false);
-  imageView.setImageAlignment(ImageAlignment::left);
+  strongLinkToImageView->setImageAlignment(ImageAlignment::left);
   mainWall->addSubview(strongLinkToImageView);
-  mainWall->addConstraints({imageView.centerXAnchor().constraintEqualTo(mainWall->centerXAnchor()),
-                            imageView.centerYAnchor().constraintEqualTo(mainWall->centerYAnchor())});
   warningImage = statusSymbol("exclamationmark.triangle.fill", "", false, {Color::black(), Color::systemYellowColor()});
   noneImage = statusSymbol("xmark.circle.fill", "Not Present", false, {Color::white(), Color::grayColor()});
   completeImage = statusSymbol("checkmark", "Present", true, {Color::systemGreenColor(), Color::white()});
@@ -85,6 +92,7 @@ void GPSDataAvailabilityTableCellView::configureCell() {
 
 void GPSDataAvailabilityTableCellView::show(ImagePtr image, Color tint, std::string tooltip) {
   strongLinkToImageView->setImage(std::move(image));
+  setNeedsLayout(true);
   strongLinkToImageView->setContentTintColor(tint);
   if (extractFlagIsSet(*node, "XMPPresent")) {
     tooltip += " — file also contains an XMP packet; changes will be mirrored into XMP.";
@@ -124,6 +132,12 @@ void GPSDataAvailabilityTableCellView::refreshTooltipTrackingRect() {
 
 void GPSDataAvailabilityTableCellView::layout() {
   BasePreviewTableCellView::layout();
+  // The symbol at its own size, centred.
+  const auto& image = strongLinkToImageView->image();
+  const Size size = image ? image->size() : Size{};
+  const Rect wall = mainWall->bounds();
+  strongLinkToImageView->setFrame(Rect(std::round(wall.midX() - size.width / 2), std::round(wall.midY() - size.height / 2),
+                                       size.width, size.height));
   refreshTooltipTrackingRect();
 }
 
