@@ -21,12 +21,6 @@ constexpr double statusColumnWidth = 40;
 bool isStatusColumn(const std::string& identifier) {
   return identifier == "GPSDataAvailable" || identifier == "IPTCDataComplete";
 }
-
-std::string columnTitle(const std::string& identifier) {
-  const auto& translations = TagManager::shared().columnNameTranslations;
-  const auto found = translations.find(identifier);
-  return found != translations.end() ? found->second : identifier;
-}
 }  // namespace
 
 PreviewTableViewController::PreviewTableViewController(std::shared_ptr<DataModel> dataModel, UserDefaults& defaults,
@@ -75,7 +69,7 @@ void PreviewTableViewController::setColumns(const std::vector<std::string>& iden
       column->setMaxWidth(statusColumnWidth);
       column->setWidth(statusColumnWidth);
     }
-    column->setTitle(columnTitle(identifier));
+    column->setTitle(TagManager::shared().translateColumnName(identifier));
     tableView->addTableColumn(column);
   }
   tableView->endUpdates();

@@ -13,12 +13,6 @@ using namespace platform;
 namespace {
 // The rest of the 400 points the overview gives the list, inside its borders.
 constexpr double descriptionWidth = 198;
-
-std::string displayName(const std::string& identifier) {
-  const auto& translations = TagManager::shared().columnNameTranslations;
-  const auto found = translations.find(identifier);
-  return found != translations.end() ? found->second : identifier;
-}
 }  // namespace
 
 TagListTableViewController::TagListTableViewController(UserDefaults& defaults) : defaults_(defaults) {}
@@ -54,7 +48,7 @@ void TagListTableViewController::build() {
 std::shared_ptr<View> TagListTableViewController::viewFor(TableView& table, const TableColumn& column, int row) {
   const std::string& identifier = listData->objectValue(row);
   if (column.identifier() == "name") {
-    auto cell = std::make_shared<TagTableCellView>(displayName(identifier), [&defaults = defaults_](const std::string& id) {
+    auto cell = std::make_shared<TagTableCellView>(TagManager::shared().translateColumnName(identifier), [&defaults = defaults_](const std::string& id) {
       ColumnListData(defaults).add(id);
     });
     cell->columnId = identifier;
@@ -62,7 +56,7 @@ std::shared_ptr<View> TagListTableViewController::viewFor(TableView& table, cons
     cell->tableView = &table;
     return cell;
   }
-  auto cell = std::make_shared<TagTableDescriptionCellView>(displayName(identifier));
+  auto cell = std::make_shared<TagTableDescriptionCellView>(TagManager::shared().translateColumnName(identifier));
   cell->row = row;
   cell->tableView = &table;
   return cell;
