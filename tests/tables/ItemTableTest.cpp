@@ -89,6 +89,13 @@ TEST_F(ItemTable, RowsColumnsAndTitlesFromTheEngineHandOff) {
   const auto* name = dynamic_cast<SingleLinePreviewTableCellView*>(table->tableView->viewAtColumn(0, 3));
   ASSERT_NE(name, nullptr);
   EXPECT_EQ(name->string, "IMG_3.jpg");
+
+  // New rows: the row's cell is another file's, and the old file's news no longer reach it.
+  const auto other = storedNode({"other.jpg", {}, DataAvailabilty::none, DataAvailabilty::none});
+  show({other});
+  const auto* renewed = dynamic_cast<SingleLinePreviewTableCellView*>(table->tableView->viewAtColumn(0, 0));
+  ASSERT_NE(renewed, nullptr);
+  EXPECT_EQ(renewed->string, "other.jpg");
 }
 
 TEST_F(ItemTable, SelectionReachesTheModelInRowOrderWithoutEcho) {
