@@ -162,3 +162,20 @@ TEST_F(SidebarListenersTest, NoPlacemarkMakesNoPinButKeepsTheTexts) {
 
 }  // namespace
 }  // namespace pellora
+
+#include "app/PinnedLocationPanel.h"
+namespace pellora {
+namespace {
+TEST(PinnedPanelBindings, FieldsShowEveryChangeOfTheirVariables) {
+  auto model = std::make_shared<DataModel>();
+  PinnedLocationPanel panel(model, nullptr);
+  auto* city = dynamic_cast<platform::TextField*>(panel.control("cityField"));
+  auto* name = dynamic_cast<platform::TextField*>(panel.control("pinLabel"));
+  ASSERT_NE(city, nullptr);
+  EXPECT_EQ(name->stringValue(), "No Pin");
+  model->pinnedLocationCity->setValue("Paris");
+  EXPECT_EQ(city->stringValue(), "Paris");
+  EXPECT_FALSE(city->isEditable());
+}
+}  // namespace
+}  // namespace pellora
