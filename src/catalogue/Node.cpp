@@ -146,6 +146,11 @@ void Node::addDataObserver(const std::shared_ptr<DataIsReadyObserver>& observer,
   (*dataReadyObservers_)[rawValue(*source)].push_back({observer, observer.get()});
 }
 
+std::size_t Node::observerCount(MetadataSource source) {
+  std::lock_guard lock(dataReadyObserverListLock_);
+  return dataReadyObservers_ ? (*dataReadyObservers_)[rawValue(source)].size() : 0;
+}
+
 void Node::remove(const DataIsReadyObserver& observer, MetadataSource source) {
   std::lock_guard lock(dataReadyObserverListLock_);
   if (!dataReadyObservers_) return;
