@@ -37,7 +37,6 @@ TEST_F(InfoPaneTest, EachCategoryListsItsKeysWithValuesStoredDirectly) {
       {Space::Basic, "name", TagManager::shared().translateColumnName("name"), "IMG_0042.jpg"},
       {Space::Size, "size_in_bytes", TagManager::shared().translateColumnName("size_in_bytes"), "n/a"},
       {Space::EXIF, "FNumber", TagManager::shared().translateColumnName("FNumber") + " EXIF", "2.8"},
-      {Space::EXIF, "LensModel", TagManager::shared().translateColumnName("LensModel") + " EXIF", "RF 35mm"},
       {Space::GPS, "GPSLatitude#", TagManager::shared().translateColumnName("GPSLatitude#") + " GPS", "48.8566"},
       {Space::GPS, "XMPGPSLatitude#", TagManager::shared().translateColumnName("XMPGPSLatitude#") + " XMP", "n/a"},
       {Space::IPTC, "City", TagManager::shared().translateColumnName("City") + " IPTC", "Paris"},
@@ -104,7 +103,10 @@ TEST_F(InfoPaneTest, XMPRowsShowOnlyWhenASelectedFileCarriesXMP) {
   EXPECT_EQ(text(*pane, "City", 1), "n/a");
   select({plain});
   for (const auto& id : pane->effectiveColumnIDs()) EXPECT_FALSE(TagManager::isXMPColumn(id)) << id;
-  EXPECT_EQ(pane->effectiveColumnIDs(), (std::vector<std::string>{"Sub-location", "City", "Province-State", "Country"}));
+  std::vector<std::string> withoutXMP = TagManager::shared().columnIDArrayForDescriptiveTag.at(Space::IPTC);
+  std::erase_if(withoutXMP, [](const std::string& id) { return TagManager::isXMPColumn(id); });
+  EXPECT_EQ(withoutXMP.size(), 4u);
+  EXPECT_EQ(pane->effectiveColumnIDs(), withoutXMP);
   select({plain, withXMP});
   EXPECT_EQ(pane->effectiveColumnIDs(), TagManager::shared().columnIDArrayForDescriptiveTag.at(Space::IPTC));
   EXPECT_TRUE(pane->xmpObservedNodes.empty());

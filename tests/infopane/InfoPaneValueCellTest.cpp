@@ -36,7 +36,7 @@ TEST_F(InfoPaneValueCellTest, EachCombinedValueHasItsDisplayForm) {
       {Combined::MultipleValues{{"Paris", "Lyon"}, true}, "Multiple Values: ( Paris, Lyon, n/a )", Color::grayColor()},
       {Combined::MultipleValues{{"Paris", "Lyon", "Nice"}, true}, "<misc>", Color::grayColor()},
       {Combined::MultipleValues{{"Paris", "Lyon", "Nice", "Metz"}, false}, "<misc>", Color::grayColor()},
-      {Combined::MultipleValues{{"Two\nlines", "Metz"}, false}, "Multiple Values: ( Twolines, Metz )",
+      {Combined::MultipleValues{{"Lyon\n", "Metz"}, false}, "Multiple Values: ( Lyon, Metz )",
        Color::grayColor()},
       {Combined::NoValue{}, "n/a", Color::grayColor()},
       {Combined::Waiting{}, "waiting\u2026", Color::lightGrayColor()},

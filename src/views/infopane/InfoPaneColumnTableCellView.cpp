@@ -23,6 +23,8 @@ InfoPaneColumnTableCellView::InfoPaneColumnTableCellView(const std::string& id, 
   } else {
     nameLabel->setStringValue(name);
   }
+  // The table tells a cell its style only when it differs from the normal one it starts with.
+  setLabelColors(false);
 }
 
 void InfoPaneColumnTableCellView::setBackgroundStyle(platform::BackgroundStyle style) {
