@@ -20,7 +20,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Workspace.h"
 #include "readers/ExifToolHelper.h"
-#include "readers/MapMarkerSink.h"
+#include "app/MapDelegate.h"
 #include "toolkit/bricks/SmartMenuItem.h"
 
 namespace pellora {
@@ -69,6 +69,7 @@ void AppDelegate::finishInitialization() {
   softwareUpdateFacade->finishInitialization(*this);
   willFinishLaunchingCallbackList.push_back([this](SmartAppDelegate&, const Notification&) {
     mainWindow = MainWindow::makeMainWindow();
+    mapViewDelegate = mainWindow->mainContentViewController->mapDelegate;
   });
   dataModel = std::make_shared<DataModel>();
   outputEngine = OutputEngine::make();
@@ -127,6 +128,19 @@ void AppDelegate::reload() {
   sources.add(previous, true);
 }
 
+// The actions the main window's content carries out; none before the window exists.
+void AppDelegate::performWindowContentAction(const std::string& selector) {
+  const auto content = mainWindow != nullptr ? mainWindow->mainContentViewController : nullptr;
+  if (content == nullptr) return;
+  if (selector == "open:") {
+    content->addSource();
+  } else if (selector == "toggleInfoPane:") {
+    content->toggleInfoPane();
+  } else {
+    content->selectItem(selector == "nextItemOrGroup:");
+  }
+}
+
 void AppDelegate::showTroubleshooting() { platform::Workspace::shared().openURL(appAddresses::troubleshooting); }
 
 namespace {
@@ -154,8 +168,9 @@ void showAboutPanel() {
 }  // namespace
 
 bool AppDelegate::respondsToAction(const std::string& selector) const {
-  static const std::set<std::string> own{"reload:", "showTroubleshooting:", "terminate:", "orderFrontStandardAboutPanel:",
-                                         "showHelp:"};
+  static const std::set<std::string> own{"reload:",    "showTroubleshooting:", "terminate:", "orderFrontStandardAboutPanel:",
+                                         "showHelp:",  "open:",                "toggleInfoPane:",
+                                         "nextItemOrGroup:", "previousItemOrGroup:"};
   return own.contains(selector) || stepperActions().contains(selector) || previewModeActions().contains(selector);
 }
 
@@ -172,6 +187,9 @@ void AppDelegate::performAction(const std::string& selector) {
     platform::Application::shared().terminate();
   } else if (selector == "orderFrontStandardAboutPanel:") {
     showAboutPanel();
+  } else if (selector == "open:" || selector == "toggleInfoPane:" || selector == "nextItemOrGroup:" ||
+             selector == "previousItemOrGroup:") {
+    performWindowContentAction(selector);
   } else if (selector == "showHelp:") {
     platform::Workspace::shared().openURL(requiredAppDescription().websiteURL);
   }

@@ -20,7 +20,7 @@
 namespace pellora {
 
 class DataModel;
-class MapMarkerSink;
+class MapDelegate;
 class OutputEngine;
 class WriteEngine;
 
@@ -46,7 +46,7 @@ class AppDelegate : public SmartAppDelegate, public platform::ActionResponder {
   std::shared_ptr<DataModel> dataModel;
   std::unique_ptr<CommonsHuskFacade> commonsHuskFacade;
   std::shared_ptr<OutputEngine> outputEngine;
-  std::shared_ptr<MapMarkerSink> mapViewDelegate;
+  std::shared_ptr<MapDelegate> mapViewDelegate;
   // The GPS and IPTC location editors are made and owned here once they exist.
 
   void finishInitialization() override;
@@ -61,11 +61,13 @@ class AppDelegate : public SmartAppDelegate, public platform::ActionResponder {
 
   void reload();
   void showTroubleshooting();
+  const std::shared_ptr<WriteEngine>& writeEngine() const { return services_.writeEngine; }
   // The list the engine last handed to the item tables.
   std::shared_ptr<const FlatFileList> shownFileList() const { return shownFileList_; }
 
  private:
   void forgetSources();
+  void performWindowContentAction(const std::string& selector);
   void saveInfoPaneState();
 
   Services services_;
