@@ -164,7 +164,7 @@ std::shared_ptr<BuildDirective> GPSCoordinateComponent::buildStaticFragment() {
                                              resizing, self->indicatorBackgroundColor);
     };
     auto signLabel = boundLabel(sign, Color::white());
-    signLabel->textAlignment = platform::TextAlignment::right;
+    signLabel->textAlignment = platform::TextAlignment::center;
     auto refLabel = boundLabel(ref, Color::white());
     field = coordinateField();
     field->textChangedAction = [weak, typed](const std::string& value) {
@@ -177,11 +177,11 @@ std::shared_ptr<BuildDirective> GPSCoordinateComponent::buildStaticFragment() {
     box->addSubview(field);
     box->addSubview(refLabel);
     activate({signLabel->leftAnchor().constraintEqualTo(box->leftAnchor(), 3),
-              signLabel->widthAnchor().constraintEqualToConstant(8),
-              field->leftAnchor().constraintEqualTo(signLabel->rightAnchor(), 12),
-              refLabel->leftAnchor().constraintEqualTo(field->rightAnchor(), 12),
-              refLabel->widthAnchor().constraintEqualToConstant(10),
-              refLabel->rightAnchor().constraintEqualTo(box->rightAnchor(), -1),
+              signLabel->widthAnchor().constraintEqualToConstant(12),
+              field->leftAnchor().constraintEqualTo(signLabel->rightAnchor(), 8),
+              refLabel->leftAnchor().constraintEqualTo(field->rightAnchor(), 10),
+              refLabel->widthAnchor().constraintEqualToConstant(12),
+              refLabel->rightAnchor().constraintEqualTo(box->rightAnchor(), -3),
               field->topAnchor().constraintEqualTo(box->topAnchor(), 2),
               field->bottomAnchor().constraintEqualTo(box->bottomAnchor(), -2),
               signLabel->centerYAnchor().constraintEqualTo(field->centerYAnchor()),
@@ -278,11 +278,14 @@ void GPSCoordinateComponent::configureListeners() {
 void GPSCoordinateComponent::selectionChanged(const std::vector<std::shared_ptr<Node>>& selection) {
   const bool changed = valuesRequests.recordSelection(selection);
   hasSelection_ = !selection.empty();
+  // A field that stops being editable ends its editing, which must not write into the new selection.
+  configuringFields_ = true;
   for (const auto& field : {latitudeField, longitudeField}) {
     if (!field) continue;
     field->setEditable(hasSelection_);
     field->setSelectable(hasSelection_);
   }
+  configuringFields_ = false;
   updateFieldAppearance();
   const std::weak_ptr<GPSCoordinateComponent> weak = weak_from_this();
   valuesRequests.replace(
@@ -359,18 +362,21 @@ bool GPSCoordinateComponent::applyParsedCoordinatePairIfPresent(const std::strin
 }
 
 void GPSCoordinateComponent::latitudeTyped(const std::string& value) {
+  if (configuringFields_) return;
   if (applyParsedCoordinatePairIfPresent(value)) return;
   currentLatitudeInInterface->setValue(value);
   updateDisplayLabels();
 }
 
 void GPSCoordinateComponent::longitudeTyped(const std::string& value) {
+  if (configuringFields_) return;
   if (applyParsedCoordinatePairIfPresent(value)) return;
   currentLongitudeInInterface->setValue(value);
   updateDisplayLabels();
 }
 
 void GPSCoordinateComponent::handleLatitudeReturn() {
+  if (configuringFields_) return;
   if (latitudeField) currentLatitudeInInterface->setValue(latitudeField->stringValue());
   if (!applyParsedCoordinatePairIfPresent(currentLatitudeInInterface->value())) {
     const auto parsed = LocationHelper::shared().parseCoordinateFields(currentLatitudeInInterface->value(),
@@ -385,6 +391,7 @@ void GPSCoordinateComponent::handleLatitudeReturn() {
 }
 
 void GPSCoordinateComponent::handleLongitudeReturn() {
+  if (configuringFields_) return;
   if (longitudeField) currentLongitudeInInterface->setValue(longitudeField->stringValue());
   if (!applyParsedCoordinatePairIfPresent(currentLongitudeInInterface->value())) {
     const auto parsed = LocationHelper::shared().parseCoordinateFields(currentLatitudeInInterface->value(),
@@ -403,7 +410,8 @@ void GPSCoordinateComponent::updateDisplayLabels() {
   const std::string& longitudeText = currentLongitudeInInterface->value();
   const auto& helper = LocationHelper::shared();
   const auto parsed = helper.parseCoordinateFields(latitudeText, longitudeText);
-  const bool empty = latitudeText.empty() && longitudeText.empty();
+  // One empty field shows no position: it is never taken as 0.
+  const bool empty = latitudeText.empty() || longitudeText.empty();
   const bool valid = !empty && inRange(parsed);
   if (valid) {
     coordinateDMS->setValue(helper.formatToDMS(*parsed.latitude, true) + ", " + helper.formatToDMS(*parsed.longitude, false));

@@ -112,6 +112,8 @@ class GPSCoordinateComponent : public std::enable_shared_from_this<GPSCoordinate
 
   const ModelProvider model_;
   bool hasSelection_ = false;
+  // Set while the fields' editability changes; their end-of-editing callbacks are ignored then.
+  bool configuringFields_ = false;
 };
 
 }  // namespace pellora

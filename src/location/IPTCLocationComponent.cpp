@@ -75,11 +75,12 @@ std::shared_ptr<BuildDirective> IPTCLocationComponent::buildStaticFragment() {
   fakeComboBoxField->callsReturnKeyFunctionOnResigningFirstResponder = true;
   fakeComboBoxField->setTranslatesAutoresizingMaskIntoConstraints(false);
   fakeComboBoxField->textChangedAction = [weak](const std::string& value) {
-    if (const auto self = weak.lock()) self->currentValueInInterface->setValue(value);
+    const auto self = weak.lock();
+    if (self && !self->configuringField_) self->currentValueInInterface->setValue(value);
   };
   fakeComboBoxField->returnKeyActionFunction = [weak] {
     const auto self = weak.lock();
-    if (self && self->applyButton && self->applyButton->isEnabled()) self->executeApplyButton();
+    if (self && !self->configuringField_ && self->applyButton && self->applyButton->isEnabled()) self->executeApplyButton();
   };
   auto openMenu = [weak] {
     if (const auto self = weak.lock()) self->fakeComboBoxButtonBrick->performClick();
@@ -149,8 +150,11 @@ void IPTCLocationComponent::selectionChanged(const std::vector<std::shared_ptr<N
   const bool changed = valuesRequests.recordSelection(selection);
   const bool selected = !selection.empty();
   if (fakeComboBoxField) {
+    // Ending the editing here must not write into the new selection.
+    configuringField_ = true;
     fakeComboBoxField->setEditable(selected);
     fakeComboBoxField->setSelectable(selected);
+    configuringField_ = false;
     fakeComboBoxField->setLayerBorderColor(selected ? editorControls::namedColor("BorderBlue")
                                                     : Color::systemGrayColor());
   }

@@ -72,6 +72,8 @@ class IPTCLocationComponent : public std::enable_shared_from_this<IPTCLocationCo
   std::shared_ptr<DataModel> requireModel() const;
 
   const ModelProvider model_;
+  // Set while the field's editability changes; its end-of-editing callbacks are ignored then.
+  bool configuringField_ = false;
 };
 
 }  // namespace pellora
