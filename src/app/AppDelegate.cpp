@@ -10,6 +10,8 @@
 #include "filelist/SourceListData.h"
 #include "location/ChangeManager.h"
 #include "location/DataModel.h"
+#include "location/GPSCoordinateComponent.h"
+#include "location/IPTCLocationComponent.h"
 #include "location/WriteEngine.h"
 #include "platform/core/Alert.h"
 #include "platform/core/LocalizedStrings.h"
@@ -73,7 +75,7 @@ void AppDelegate::finishInitialization() {
   });
   dataModel = std::make_shared<DataModel>();
   outputEngine = OutputEngine::make();
-  ChangeManager::install(ChangeManager::Context{[this] { return dataModel; }, {}, {}, {}, services_.writeEngine});
+  makeLocationEditors();
   // The extract script reads its tag list when it starts, which the engine's first scan may do:
   // the extra tags go in first.
   willFinishLaunchingCallbackList.push_back([this](SmartAppDelegate&, const Notification&) {
@@ -109,6 +111,41 @@ platform::TerminateReply AppDelegate::applicationShouldTerminate() {
 
 void AppDelegate::openFiles(const std::vector<std::string>& paths) {
   platform::MainQueue::async([paths] { SourceListData().add(paths, true); });
+}
+
+void AppDelegate::makeLocationEditors() {
+  const auto model = [this] { return dataModel; };
+  const std::string placeholder = platform::localized("nothing selected", "placeholder");
+  gpsCoordinateComponent =
+      std::make_shared<GPSCoordinateComponent>(platform::localized("GPS Location:", "label"), placeholder, model);
+  auto iptc = [&](const char* example, const char* label, const char* key, const char* proposedKey) {
+    return std::make_shared<IPTCLocationComponent>(example, placeholder, platform::localized(label, "label"), key,
+                                                   proposedKey, model);
+  };
+  sublocationComponent = iptc("Arc de Triomphe", "Sub-Location:", "Sub-location", "computedSublocation");
+  cityComponent = iptc("Paris", "City:", "City", "computedCity");
+  regionComponent = iptc("\u00CEle de France", "Province:", "Province-State", "GeolocationRegion");
+  countryComponent = iptc("France", "Country:", "Country", "GeolocationCountry");
+
+  ChangeManager::Context context;
+  context.model = model;
+  context.currentInterfaceCoordinates = [this] {
+    return std::pair{gpsCoordinateComponent->currentLatitudeInInterface->value(),
+                     gpsCoordinateComponent->currentLongitudeInInterface->value()};
+  };
+  context.setInterfaceCoordinates = [this](const std::string& latitude, const std::string& longitude) {
+    gpsCoordinateComponent->setInterfaceCoordinates(latitude, longitude);
+  };
+  context.setInterfaceValue = [this](ChangeManager::LocationField field, const std::string& value) {
+    using Field = ChangeManager::LocationField;
+    const auto& editor = field == Field::subLocation ? sublocationComponent
+                         : field == Field::city      ? cityComponent
+                         : field == Field::region    ? regionComponent
+                                                     : countryComponent;
+    editor->currentValueInInterface->setValue(value);
+  };
+  context.engine = services_.writeEngine;
+  ChangeManager::install(std::move(context));
 }
 
 void AppDelegate::forgetSources() { platform::UserDefaults::standard().remove(SourceListData::storageKey); }

@@ -20,6 +20,8 @@
 namespace pellora {
 
 class DataModel;
+class GPSCoordinateComponent;
+class IPTCLocationComponent;
 class MapDelegate;
 class OutputEngine;
 class WriteEngine;
@@ -47,7 +49,12 @@ class AppDelegate : public SmartAppDelegate, public platform::ActionResponder {
   std::unique_ptr<CommonsHuskFacade> commonsHuskFacade;
   std::shared_ptr<OutputEngine> outputEngine;
   std::shared_ptr<MapDelegate> mapViewDelegate;
-  // The GPS and IPTC location editors are made and owned here once they exist.
+  // The location editors, made with the model; the sidebar places their fragments.
+  std::shared_ptr<GPSCoordinateComponent> gpsCoordinateComponent;
+  std::shared_ptr<IPTCLocationComponent> sublocationComponent;
+  std::shared_ptr<IPTCLocationComponent> cityComponent;
+  std::shared_ptr<IPTCLocationComponent> regionComponent;
+  std::shared_ptr<IPTCLocationComponent> countryComponent;
 
   void finishInitialization() override;
 
@@ -66,6 +73,7 @@ class AppDelegate : public SmartAppDelegate, public platform::ActionResponder {
   std::shared_ptr<const FlatFileList> shownFileList() const { return shownFileList_; }
 
  private:
+  void makeLocationEditors();
   void forgetSources();
   void performWindowContentAction(const std::string& selector);
   void saveInfoPaneState();

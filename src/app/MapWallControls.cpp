@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "app/MapPinIcons.h"
+#include "toolkit/bricks/MapPinIcons.h"
 #include "app/MapWallActions.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
