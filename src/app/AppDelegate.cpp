@@ -20,7 +20,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Workspace.h"
 #include "readers/ExifToolHelper.h"
-#include "readers/MapViewDelegate.h"
+#include "readers/MapViewDelegateRegistry.h"
 #include "toolkit/bricks/SmartMenuItem.h"
 
 namespace pellora {

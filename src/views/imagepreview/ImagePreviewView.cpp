@@ -121,6 +121,7 @@ void ImagePreviewView::setFilePaths(const std::vector<std::string>& paths) {
   currentIndex_ = first == items_.end() ? 0 : static_cast<long>(first - items_.begin());
   thumbnailGenerator_->cancelAllRequests();
   thumbnailGenerator_->clearCache();
+  pathsInFlight_.clear();
   applyPreferredLayoutForCurrentItems();
 }
 
@@ -490,16 +491,23 @@ void ImagePreviewView::requestVisibleThumbnails() {
   const long perPage = static_cast<long>(activeGridLayout_.cellsPerPage());
   const long first = gridPageIndex_ * perPage;
   const long end = std::min(static_cast<long>(items_.size()), first + perPage);
-  for (long i = first; i < end; ++i) {
-    thumbnailGenerator_->requestThumbnail(items_[static_cast<std::size_t>(i)], i, target);
-  }
+  for (long i = first; i < end; ++i) askGenerator(i, target);
 }
 
 void ImagePreviewView::requestThumbnail(long index, std::optional<platform::Size> size) {
   if (index < 0 || index >= static_cast<long>(items_.size())) return;
   const Size target = size.value_or(thumbnailSize());
   if (target.width <= 0 || target.height <= 0) return;  // no room yet; a layout pass asks again
-  thumbnailGenerator_->requestThumbnail(items_[static_cast<std::size_t>(index)], index, target);
+  askGenerator(index, target);
+}
+
+void ImagePreviewView::askGenerator(long index, platform::Size size) {
+  const ImagePreviewItem& item = items_[static_cast<std::size_t>(index)];
+  // A picture being made already is not made twice; a cached one is answered at once anyway.
+  if (pathsInFlight_.contains(item.path)) return;
+  const bool cached = thumbnailGenerator_->getCachedThumbnail(item.path) != nullptr;
+  if (!cached) pathsInFlight_.insert(item.path);
+  thumbnailGenerator_->requestThumbnail(item, index, size);
 }
 
 void ImagePreviewView::thumbnailGenerator(ThumbnailGenerator&, const ThumbnailResult& result) {
@@ -508,6 +516,7 @@ void ImagePreviewView::thumbnailGenerator(ThumbnailGenerator&, const ThumbnailRe
     auto self = weak.lock();
     if (!self || result.index < 0 || result.index >= static_cast<long>(self->items_.size())) return;
     ImagePreviewItem& item = self->items_[static_cast<std::size_t>(result.index)];
+    if (item.path == result.path) self->pathsInFlight_.erase(result.path);
     if (item.path != result.path) {
       debugLog("ignoring stale thumbnail result for index " + std::to_string(result.index) + " (path mismatch)");
       return;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,7 @@ class ImagePreviewView : public platform::View, public ThumbnailGeneratorDelegat
   void updateControlsVisibility();
   void requestVisibleThumbnails();
   void requestThumbnail(long index, std::optional<platform::Size> size = std::nullopt);
+  void askGenerator(long index, platform::Size size);
   void updateImageView(long index, const platform::ImagePtr& picture);
   void showPopover();
 
@@ -130,6 +132,8 @@ class ImagePreviewView : public platform::View, public ThumbnailGeneratorDelegat
   std::shared_ptr<ThumbnailGenerator> thumbnailGenerator_;
   std::shared_ptr<ImagePreviewPopover> previewPopover_;
   platform::Size builtForSize_;  // the bounds size the display was last built for
+  // Paths asked of the generator whose picture has not come yet: a rebuilt display asks only once.
+  std::set<std::string> pathsInFlight_;
 };
 
 }  // namespace pellora::views
