@@ -163,7 +163,9 @@ TEST_F(ItemTable, DropsFromOutsideAddLocalSourcesOnALaterTurn) {
 
 TEST_F(ItemTable, AHeaderDragStoresTheColumnOrderAndTheRefreshRestoresTheFixedOne) {
   show(files(3));
-  table->tableView->moveColumn(3, 0);  // "City" before "name", as a header drag does
+  // "City" before "name", as a header drag does: the move, then the delegate told on release.
+  table->tableView->moveColumn(3, 0);
+  table->tableView->delegate()->didDragTableColumn(*table->tableView, *table->tableView->tableColumns()[0]);
   EXPECT_EQ(defaults.stringList("Columns"),
             (Paths{"City", "name", "GPSDataAvailable", "Sub-location", "Province-State", "Country", "IPTCDataComplete"}));
   show(files(3));
