@@ -20,7 +20,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Workspace.h"
 #include "readers/ExifToolHelper.h"
-#include "readers/MapViewDelegate.h"
 #include "toolkit/bricks/SmartMenuItem.h"
 
 namespace pellora {
