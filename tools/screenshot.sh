@@ -12,8 +12,9 @@ work="$(mktemp -d)"
 display_pid=""
 program_pid=""
 cleanup() {
+  set +e
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
-  [ -n "$display_pid" ] && kill "$display_pid" 2>/dev/null && wait "$display_pid" 2>/dev/null
+  [ -n "$display_pid" ] && kill "$display_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT

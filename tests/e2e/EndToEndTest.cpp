@@ -18,6 +18,8 @@ namespace {
 class EndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    current = this;
+    name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::string pattern = (fs::temp_directory_path() / "pellora-e2e-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     work = pattern;
@@ -32,23 +34,38 @@ class EndToEndTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (HasFailure() && program != nullptr) keepEvidence();
+    current = nullptr;
+    if (HasFailure() && program != nullptr) keepLog();
     program.reset();
     std::error_code ignored;
     fs::remove_all(work, ignored);
   }
 
-  // A picture of the window and the program's log, named after the test, where ctest keeps its logs.
-  void keepEvidence() {
+  // The evidence of a failure, named after the test, where ctest keeps its logs: a picture of the
+  // window as the first failure finds it, and the program's whole log once it has ended.
+  fs::path evidence(const std::string& extension) const {
     const fs::path folder = PELLORA_E2E_ARTIFACTS;
     fs::create_directories(folder);
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    const fs::path picture = folder / (name + ".png");
-    if (program->running()) program->request({"screenshot", picture.string()});
-    std::error_code ignored;
-    fs::copy_file(program->logPath(), folder / (name + ".log"), fs::copy_options::overwrite_existing, ignored);
-    std::cerr << "kept " << picture << " and " << (folder / (name + ".log")) << "\n";
+    return folder / (name + extension);
   }
+  void keepPicture() {
+    if (pictureKept || program == nullptr || !program->running()) return;
+    pictureKept = program->ok({"screenshot", evidence(".png").string()});
+    if (pictureKept) std::cerr << "kept " << evidence(".png") << "\n";
+  }
+  void keepLog() {
+    std::error_code ignored;
+    fs::copy_file(program->logPath(), evidence(".log"), fs::copy_options::overwrite_existing, ignored);
+    std::cerr << "kept " << evidence(".log") << "\n";
+  }
+
+ public:
+  static inline EndToEndTest* current = nullptr;
+  static void failed() {
+    if (current != nullptr) current->keepPicture();
+  }
+
+ protected:
 
   std::string windowTitles() {
     const std::vector<std::string> reply = program->request({"windows"});
@@ -64,7 +81,20 @@ class EndToEndTest : public ::testing::Test {
   fs::path work;
   fs::path photos;
   std::unique_ptr<ProgramDriver> program;
+  std::string name;
+  bool pictureKept = false;
 };
+
+// Takes the picture at the first failed check, before the test goes on to quit the program.
+class FailurePictures : public ::testing::EmptyTestEventListener {
+  void OnTestPartResult(const ::testing::TestPartResult& result) override {
+    if (result.failed()) EndToEndTest::failed();
+  }
+};
+const bool listening = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FailurePictures);
+  return true;
+}();
 
 TEST_F(EndToEndTest, StartsWithTheFolderShowsItsWindowAndQuitsFromTheMenu) {
   const fs::path picture = work / "window.png";
