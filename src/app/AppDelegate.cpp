@@ -20,6 +20,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Workspace.h"
 #include "readers/ExifToolHelper.h"
+#include "readers/MapMarkerSink.h"
 #include "toolkit/bricks/SmartMenuItem.h"
 
 namespace pellora {

@@ -20,7 +20,7 @@
 namespace pellora {
 
 class DataModel;
-class MapViewDelegate;
+class MapMarkerSink;
 class OutputEngine;
 class WriteEngine;
 
@@ -46,7 +46,7 @@ class AppDelegate : public SmartAppDelegate, public platform::ActionResponder {
   std::shared_ptr<DataModel> dataModel;
   std::unique_ptr<CommonsHuskFacade> commonsHuskFacade;
   std::shared_ptr<OutputEngine> outputEngine;
-  std::shared_ptr<MapViewDelegate> mapViewDelegate;
+  std::shared_ptr<MapMarkerSink> mapViewDelegate;
   // The GPS and IPTC location editors are made and owned here once they exist.
 
   void finishInitialization() override;

@@ -154,6 +154,11 @@ void Node::remove(const DataIsReadyObserver& observer, MetadataSource source) {
   });
 }
 
+std::size_t Node::dataObserverCount(MetadataSource source) {
+  std::lock_guard lock(dataReadyObserverListLock_);
+  return dataReadyObservers_ ? (*dataReadyObservers_)[rawValue(source)].size() : 0;
+}
+
 void Node::signalDataIsNowReady(MetadataSource source) {
   platform::MainQueue::async([self = shared_from_this(), source] {
     std::vector<std::shared_ptr<DataIsReadyObserver>> observers;

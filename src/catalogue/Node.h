@@ -61,6 +61,8 @@ class Node : public std::enable_shared_from_this<Node> {
   void addDataObserver(const std::shared_ptr<DataIsReadyObserver>& observer, std::string_view key);
   // Drops every registration of this very observer for the source.
   void remove(const DataIsReadyObserver& observer, MetadataSource source);
+  // How many registrations the source holds, gone observers included until they are swept.
+  std::size_t dataObserverCount(MetadataSource source);
   // Tells the source's observers, on the main queue, that its values are stored; any thread.
   void signalDataIsNowReady(MetadataSource source);
 

@@ -231,7 +231,7 @@ Rect TableView::visibleRect() const {
 }
 
 void TableView::tile() {
-  // The table is as tall as its rows and at least as wide as its columns and its clip view.
+  // The table is as tall as its rows and at least as wide as its columns; it fills its clip view.
   if (updateDepth_ > 0) return;
   ensureRowHeights();
   auto* clip = dynamic_cast<ClipView*>(superview());
@@ -240,7 +240,8 @@ void TableView::tile() {
   double width = 0;
   for (const auto& column : columns_) width += column->width();
   if (clip) width = std::max(width, clip->bounds().width());
-  const double height = automaticRowHeights_ ? heights_.total() : rowCount_ * rowHeight_;
+  double height = automaticRowHeights_ ? heights_.total() : rowCount_ * rowHeight_;
+  if (clip) height = std::max(height, clip->bounds().height());
   if (frame().size != Size{width, height}) setFrameSize(Size{width, height});
 
   // Nothing shows before the table is placed: rows wait for its first layout.

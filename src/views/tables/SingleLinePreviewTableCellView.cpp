@@ -1,0 +1,18 @@
+#include "views/tables/SingleLinePreviewTableCellView.h"
+
+namespace pellora {
+
+using namespace platform;
+
+void SingleLinePreviewTableCellView::configureCell() {
+  if (!node) return;
+  string = node->name;
+  setNeedsDisplay(true);
+}
+
+void SingleLinePreviewTableCellView::draw(const Rect& dirtyRect) {
+  BasePreviewTableCellView::draw(dirtyRect);
+  drawLine(string, insetBounds(), emphasized() ? Color::white() : Color::textColor());
+}
+
+}  // namespace pellora

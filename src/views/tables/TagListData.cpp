@@ -1,0 +1,9 @@
+#include "views/tables/TagListData.h"
+
+#include "catalogue/TagManager.h"
+
+namespace pellora {
+
+TagListData::TagListData() : data(TagManager::shared().columnIDs) {}
+
+}  // namespace pellora

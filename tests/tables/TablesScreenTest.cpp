@@ -1,0 +1,111 @@
+// The item table and the tag list on screen, light and dark: six files covering the status states
+// with one row selected and focused, the empty table's drop invitation, and the tag list. Pictures
+// go to the temporary folder's pellora-screens.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+
+#include "ItemTableTesting.h"
+#include "catalogue/FlatFileList.h"
+#include "platform/qt/Snapshot.h"
+#include "platform/ui/Appearance.h"
+#include "platform/ui/TableHeaderView.h"
+#include "platform/ui/Window.h"
+#include "views/tables/TagListTableViewController.h"
+
+using namespace pellora;
+using namespace pellora::testing;
+using namespace pellora::platform;
+
+namespace {
+QString screenPath(const std::string& name, bool dark) {
+  const QString folder = QDir::temp().filePath("pellora-screens");
+  QDir().mkpath(folder);
+  return folder + "/" + QString::fromStdString(name) + (dark ? "-dark.png" : "-light.png");
+}
+
+class TablesScreen : public NodeTestBase {
+ protected:
+  void TearDown() override {
+    Appearance::setDark(false);
+    NodeTestBase::TearDown();
+  }
+};
+
+std::vector<std::shared_ptr<Node>> stateFiles() {
+  using D = DataAvailabilty;
+  const std::map<std::string, std::string> place{{"Sub-location", "Vieux Lyon"}, {"City", "Lyon"},
+                                                  {"Province-State", "Auvergne-Rhône-Alpes"}, {"Country", "France"},
+                                                  {"computedCity", "Lyon"}, {"GeolocationCountry", "France"}};
+  auto xmp = place;
+  xmp["XMPPresent"] = "1";
+  auto divergent = place;
+  divergent["CityDivergent"] = "1";
+  return {storedNode({"IMG_0001.jpg", {}, D::none, D::none}),
+          storedNode({"IMG_0002.jpg", place, D::complete, D::complete}),
+          storedNode({"IMG_0003.jpg", {{"City", "Zürich"}}, D::incomplete, D::incomplete}),
+          storedNode({"IMG_0004.jpg", divergent, D::divergent, D::divergent}),
+          storedNode({"IMG_0005.jpg", {}, {}, {}, false}),
+          storedNode({"IMG_0006.heic", xmp, D::complete, D::complete})};
+}
+
+// The table under a header, as the main window will place it.
+struct ItemTableWindow {
+  explicit ItemTableWindow(std::vector<std::shared_ptr<Node>> nodes) {
+    window.setContentView(root);
+    table->scrollView->setTranslatesAutoresizingMaskIntoConstraints(true);
+    table->scrollView->setFrame(Rect(0, 0, 760, 300));
+    header->setFrame(Rect(0, 300, 760, 24));
+    root->addSubview(header);
+    root->addSubview(table->scrollView);
+    root->layoutSubtreeIfNeeded();
+    auto list = std::make_shared<FlatFileList>();
+    list->files = std::move(nodes);
+    PreviewTableViewController::previewTableUpdater(table, {})(list);
+    root->layoutSubtreeIfNeeded();
+    table->tableView->tile();
+  }
+  Window window{Size{760, 324}};
+  std::shared_ptr<View> root = std::make_shared<View>();
+  std::shared_ptr<DataModel> model = freshModel();
+  std::shared_ptr<PreviewTableViewController> table = NiblessViewController::make<PreviewTableViewController>(model);
+  std::shared_ptr<TableHeaderView> header = std::make_shared<TableHeaderView>(*table->tableView);
+};
+}  // namespace
+
+TEST_F(TablesScreen, StatesSelectionAndEmptyInLightAndDark) {
+  QueueHold hold;  // the fifth file stays waiting
+  const auto files = stateFiles();
+  for (const bool dark : {false, true}) {
+    Appearance::setDark(dark);
+    ItemTableWindow screen(files);
+    screen.table->tableView->selectRowIndexes({1}, false);
+    screen.window.makeFirstResponder(screen.table->tableView.get());
+    ASSERT_TRUE(screen.table->tableView->isEmphasized());
+    ASSERT_TRUE(writePng(screen.window, screenPath("item-table", dark).toStdString()));
+
+    ItemTableWindow empty({});
+    const QString path = screenPath("item-table-empty", dark);
+    ASSERT_TRUE(writePng(empty.window, path.toStdString()));
+    const QImage image = QImage(path).convertToFormat(QImage::Format_RGB32);
+    const Color background = (dark ? Color::windowBackgroundColor() : Color::white()).resolved();
+    EXPECT_EQ(image.pixelColor(5, 300).rgb(), QColor::fromRgbF(background.red, background.green, background.blue).rgb());
+  }
+}
+
+TEST_F(TablesScreen, TagListInLightAndDark) {
+  for (const bool dark : {false, true}) {
+    Appearance::setDark(dark);
+    Window window{Size{400, 200}};
+    const auto tags = NiblessViewController::make<TagListTableViewController>();
+    tags->view()->setTranslatesAutoresizingMaskIntoConstraints(true);
+    tags->view()->setFrame(Rect(0, 0, 400, 200));
+    auto root = std::make_shared<View>();
+    window.setContentView(root);
+    root->addSubview(tags->view()->shared_from_this());
+    root->layoutSubtreeIfNeeded();
+    tags->tableView->tile();
+    ASSERT_TRUE(writePng(window, screenPath("tag-list", dark).toStdString()));
+  }
+}
