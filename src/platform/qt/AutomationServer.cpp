@@ -24,6 +24,9 @@
 #include <unistd.h>
 
 #include "platform/core/Log.h"
+#include "platform/qt/PeerWidget.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
 
 namespace pellora::platform {
 
@@ -98,6 +101,29 @@ QString textOf(QWidget* widget) {
   return widget->accessibleName();
 }
 
+// The table view behind the widget or its first descendant that holds one.
+std::pair<PeerWidget*, TableView*> tableIn(QWidget* widget) {
+  QList<QWidget*> candidates{widget};
+  candidates += widget->findChildren<QWidget*>();
+  for (QWidget* candidate : candidates) {
+    auto* peer = dynamic_cast<PeerWidget*>(candidate);
+    if (peer == nullptr) continue;
+    if (auto* table = dynamic_cast<TableView*>(peer->view())) return {peer, table};
+  }
+  return {nullptr, nullptr};
+}
+
+// The texts a view shows (its text fields' values, in tree order), joined by tabs.
+QString shownText(const View& view) {
+  if (const auto* field = dynamic_cast<const TextField*>(&view)) return QString::fromStdString(field->stringValue());
+  QStringList texts;
+  for (const auto& subview : view.subviews()) {
+    if (subview->isHidden()) continue;
+    if (const QString text = shownText(*subview); !text.isEmpty()) texts << text;
+  }
+  return texts.join('\t');
+}
+
 void sendKey(QWidget* target, const QKeyCombination& combination, const QString& text) {
   QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers(), text);
   QKeyEvent release(QEvent::KeyRelease, combination.key(), combination.keyboardModifiers(), text);
@@ -105,17 +131,28 @@ void sendKey(QWidget* target, const QKeyCombination& combination, const QString&
   QApplication::sendEvent(target, &release);
 }
 
-void clickAt(QWidget* widget) {
-  if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->click();
-  const QPoint middle = widget->rect().center();
-  QWidget* target = widget->childAt(middle) != nullptr ? widget->childAt(middle) : widget;
-  const QPointF local = target->mapFrom(widget, middle);
-  const QPointF global = widget->mapToGlobal(middle);
+// A click at the point of the widget, delivered to the widget shown there.
+void clickAt(QWidget* widget, QPoint point) {
+  QWidget* target = widget->childAt(point) != nullptr ? widget->childAt(point) : widget;
+  const QPointF local = target->mapFrom(widget, point);
+  const QPointF global = widget->mapToGlobal(point);
   for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
     QMouseEvent event(type, local, global, Qt::LeftButton, type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
                       Qt::NoModifier);
     QApplication::sendEvent(target, &event);
   }
+}
+
+void clickAt(QWidget* widget) {
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->click();
+  clickAt(widget, widget->rect().center());
+}
+
+// Brings the row into sight and clicks it near its leading edge, as a user selects a file.
+void clickRow(PeerWidget* peer, TableView* table, int row) {
+  table->scrollRowToVisible(row);
+  const Rect rect = table->rectOfRow(row);
+  clickAt(peer, peer->widgetPoint(Point{rect.minX() + 12, rect.midY()}).toPoint());
 }
 
 QWidget* focusTarget(QWidget* widget) {
@@ -189,17 +226,27 @@ QString answerFor(const QStringList& words) {
   if (words.size() < 2) return "error\tunknown request";
   QWidget* view = findView(words[1]);
   if (view == nullptr) return "error\tno shown view " + escaped(words[1]);
-  if (command == "text") return "ok\t" + escaped(textOf(view));
-  if (command == "rows") {
-    auto* table = inside<QAbstractItemView>(view);
-    if (table == nullptr || table->model() == nullptr) return "error\tnot a list";
-    return "ok\t" + QString::number(table->model()->rowCount());
+  if (command == "text") {
+    const auto* peer = dynamic_cast<const PeerWidget*>(view);
+    const QString text = peer != nullptr && peer->view() != nullptr ? shownText(*peer->view()) : QString();
+    return "ok\t" + escaped(text.isEmpty() ? textOf(view) : text);
   }
-  if (command == "cell" && words.size() == 4) {
-    auto* table = inside<QAbstractItemView>(view);
-    if (table == nullptr || table->model() == nullptr) return "error\tnot a list";
-    const QModelIndex index = table->model()->index(words[2].toInt(), words[3].toInt());
-    return "ok\t" + escaped(index.data().toString());
+  const auto [peer, table] = tableIn(view);
+  if (command == "rows") {
+    if (table != nullptr) return "ok\t" + QString::number(table->numberOfRows());
+    auto* list = inside<QAbstractItemView>(view);
+    if (list == nullptr || list->model() == nullptr) return "error\tnot a list";
+    return "ok\t" + QString::number(list->model()->rowCount());
+  }
+  if (command == "cell" && words.size() == 4 && table != nullptr) {
+    const View* cell = table->viewAtColumn(words[3].toInt(), words[2].toInt());
+    return cell != nullptr ? "ok\t" + escaped(shownText(*cell)) : "error\tthe cell is not shown";
+  }
+  if (command == "selected" && table != nullptr) return "ok\t" + QString::number(table->selectedRow());
+  if (command == "clickrow" && words.size() == 3 && table != nullptr) {
+    const int row = words[2].toInt();
+    if (row < 0 || row >= table->numberOfRows()) return "error\tno such row";
+    return later([peer, table, row] { clickRow(peer, table, row); });
   }
   if (command == "click") return later([view] { clickAt(view); });
   if (command == "type" && words.size() == 3) {

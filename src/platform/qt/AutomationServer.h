@@ -6,8 +6,9 @@
 //
 // One request per line, one reply per line ("ok" or "error", a tab, then the answer). Arguments
 // follow the command, separated by tabs; "\t", "\n" and "\\" escape those characters.
-//   ping | windows | views | text ID | rows ID | cell ID ROW COLUMN | click ID | type ID TEXT |
-//   key ID KEYS | menu TOP ITEM | clipboard TEXT | screenshot PATH
+//   ping | windows | views | text ID | rows ID | cell ID ROW COLUMN | selected ID | clickrow ID ROW |
+//   click ID | type ID TEXT | key ID KEYS | menu TOP ITEM | clipboard TEXT | screenshot PATH
+// A table's requests name the table or a view around it; cells answer their text fields' values.
 #include <QObject>
 #include <QString>
 #include <QStringList>
