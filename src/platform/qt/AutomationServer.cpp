@@ -131,11 +131,8 @@ void sendKey(QWidget* target, const QKeyCombination& combination, const QString&
   QApplication::sendEvent(target, &release);
 }
 
-// A click at the point of the widget, delivered to the widget shown there.
-void clickAt(QWidget* widget, QPoint point) {
-  QWidget* target = widget->childAt(point) != nullptr ? widget->childAt(point) : widget;
-  const QPointF local = target->mapFrom(widget, point);
-  const QPointF global = widget->mapToGlobal(point);
+void sendClick(QWidget* target, QPointF local) {
+  const QPointF global = target->mapToGlobal(local);
   for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
     QMouseEvent event(type, local, global, Qt::LeftButton, type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
                       Qt::NoModifier);
@@ -145,14 +142,17 @@ void clickAt(QWidget* widget, QPoint point) {
 
 void clickAt(QWidget* widget) {
   if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->click();
-  clickAt(widget, widget->rect().center());
+  // Delivered to the widget shown in the middle, as a pointer there would be.
+  const QPoint middle = widget->rect().center();
+  QWidget* target = widget->childAt(middle) != nullptr ? widget->childAt(middle) : widget;
+  sendClick(target, target->mapFrom(widget, middle));
 }
 
-// Brings the row into sight and clicks it near its leading edge, as a user selects a file.
+// Brings the row into sight and clicks the table there, as a user selects a file.
 void clickRow(PeerWidget* peer, TableView* table, int row) {
   table->scrollRowToVisible(row);
   const Rect rect = table->rectOfRow(row);
-  clickAt(peer, peer->widgetPoint(Point{rect.minX() + 12, rect.midY()}).toPoint());
+  sendClick(peer, peer->widgetPoint(Point{rect.minX() + 12, rect.midY()}));
 }
 
 QWidget* focusTarget(QWidget* widget) {
