@@ -10,6 +10,8 @@
 #include "filelist/SourceListData.h"
 #include "location/ChangeManager.h"
 #include "location/DataModel.h"
+#include "location/GPSCoordinateComponent.h"
+#include "location/IPTCLocationComponent.h"
 #include "location/WriteEngine.h"
 #include "platform/core/Alert.h"
 #include "platform/core/LocalizedStrings.h"
@@ -20,7 +22,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Workspace.h"
 #include "readers/ExifToolHelper.h"
-#include "readers/MapMarkerSink.h"
+#include "app/MapDelegate.h"
 #include "toolkit/bricks/SmartMenuItem.h"
 
 namespace pellora {
@@ -69,10 +71,11 @@ void AppDelegate::finishInitialization() {
   softwareUpdateFacade->finishInitialization(*this);
   willFinishLaunchingCallbackList.push_back([this](SmartAppDelegate&, const Notification&) {
     mainWindow = MainWindow::makeMainWindow();
+    mapViewDelegate = mainWindow->mainContentViewController->mapDelegate;
   });
   dataModel = std::make_shared<DataModel>();
   outputEngine = OutputEngine::make();
-  ChangeManager::install(ChangeManager::Context{[this] { return dataModel; }, {}, {}, {}, services_.writeEngine});
+  makeLocationEditors();
   // The extract script reads its tag list when it starts, which the engine's first scan may do:
   // the extra tags go in first.
   willFinishLaunchingCallbackList.push_back([this](SmartAppDelegate&, const Notification&) {
@@ -110,6 +113,41 @@ void AppDelegate::openFiles(const std::vector<std::string>& paths) {
   platform::MainQueue::async([paths] { SourceListData().add(paths, true); });
 }
 
+void AppDelegate::makeLocationEditors() {
+  const auto model = [this] { return dataModel; };
+  const std::string placeholder = platform::localized("nothing selected", "placeholder");
+  gpsCoordinateComponent =
+      std::make_shared<GPSCoordinateComponent>(platform::localized("GPS Location:", "label"), placeholder, model);
+  auto iptc = [&](const char* example, const char* label, const char* key, const char* proposedKey) {
+    return std::make_shared<IPTCLocationComponent>(example, placeholder, platform::localized(label, "label"), key,
+                                                   proposedKey, model);
+  };
+  sublocationComponent = iptc("Arc de Triomphe", "Sub-Location:", "Sub-location", "computedSublocation");
+  cityComponent = iptc("Paris", "City:", "City", "computedCity");
+  regionComponent = iptc("\u00CEle de France", "Province:", "Province-State", "GeolocationRegion");
+  countryComponent = iptc("France", "Country:", "Country", "GeolocationCountry");
+
+  ChangeManager::Context context;
+  context.model = model;
+  context.currentInterfaceCoordinates = [this] {
+    return std::pair{gpsCoordinateComponent->currentLatitudeInInterface->value(),
+                     gpsCoordinateComponent->currentLongitudeInInterface->value()};
+  };
+  context.setInterfaceCoordinates = [this](const std::string& latitude, const std::string& longitude) {
+    gpsCoordinateComponent->setInterfaceCoordinates(latitude, longitude);
+  };
+  context.setInterfaceValue = [this](ChangeManager::LocationField field, const std::string& value) {
+    using Field = ChangeManager::LocationField;
+    const auto& editor = field == Field::subLocation ? sublocationComponent
+                         : field == Field::city      ? cityComponent
+                         : field == Field::region    ? regionComponent
+                                                     : countryComponent;
+    editor->currentValueInInterface->setValue(value);
+  };
+  context.engine = services_.writeEngine;
+  ChangeManager::install(std::move(context));
+}
+
 void AppDelegate::forgetSources() { platform::UserDefaults::standard().remove(SourceListData::storageKey); }
 
 void AppDelegate::saveInfoPaneState() {
@@ -125,6 +163,19 @@ void AppDelegate::reload() {
   MetadataStorage::shared().clear();
   platform::UserDefaults::standard().set(SourceListData::storageKey, platform::DefaultsValue::List{});
   sources.add(previous, true);
+}
+
+// The actions the main window's content carries out; none before the window exists.
+void AppDelegate::performWindowContentAction(const std::string& selector) {
+  const auto content = mainWindow != nullptr ? mainWindow->mainContentViewController : nullptr;
+  if (content == nullptr) return;
+  if (selector == "open:") {
+    content->addSource();
+  } else if (selector == "toggleInfoPane:") {
+    content->toggleInfoPane();
+  } else {
+    content->selectItem(selector == "nextItemOrGroup:");
+  }
 }
 
 void AppDelegate::showTroubleshooting() { platform::Workspace::shared().openURL(appAddresses::troubleshooting); }
@@ -154,8 +205,9 @@ void showAboutPanel() {
 }  // namespace
 
 bool AppDelegate::respondsToAction(const std::string& selector) const {
-  static const std::set<std::string> own{"reload:", "showTroubleshooting:", "terminate:", "orderFrontStandardAboutPanel:",
-                                         "showHelp:"};
+  static const std::set<std::string> own{"reload:",    "showTroubleshooting:", "terminate:", "orderFrontStandardAboutPanel:",
+                                         "showHelp:",  "open:",                "toggleInfoPane:",
+                                         "nextItemOrGroup:", "previousItemOrGroup:"};
   return own.contains(selector) || stepperActions().contains(selector) || previewModeActions().contains(selector);
 }
 
@@ -172,6 +224,9 @@ void AppDelegate::performAction(const std::string& selector) {
     platform::Application::shared().terminate();
   } else if (selector == "orderFrontStandardAboutPanel:") {
     showAboutPanel();
+  } else if (selector == "open:" || selector == "toggleInfoPane:" || selector == "nextItemOrGroup:" ||
+             selector == "previousItemOrGroup:") {
+    performWindowContentAction(selector);
   } else if (selector == "showHelp:") {
     platform::Workspace::shared().openURL(requiredAppDescription().websiteURL);
   }

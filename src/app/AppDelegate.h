@@ -20,7 +20,9 @@
 namespace pellora {
 
 class DataModel;
-class MapMarkerSink;
+class GPSCoordinateComponent;
+class IPTCLocationComponent;
+class MapDelegate;
 class OutputEngine;
 class WriteEngine;
 
@@ -46,8 +48,13 @@ class AppDelegate : public SmartAppDelegate, public platform::ActionResponder {
   std::shared_ptr<DataModel> dataModel;
   std::unique_ptr<CommonsHuskFacade> commonsHuskFacade;
   std::shared_ptr<OutputEngine> outputEngine;
-  std::shared_ptr<MapMarkerSink> mapViewDelegate;
-  // The GPS and IPTC location editors are made and owned here once they exist.
+  std::shared_ptr<MapDelegate> mapViewDelegate;
+  // The location editors, made with the model; the sidebar places their fragments.
+  std::shared_ptr<GPSCoordinateComponent> gpsCoordinateComponent;
+  std::shared_ptr<IPTCLocationComponent> sublocationComponent;
+  std::shared_ptr<IPTCLocationComponent> cityComponent;
+  std::shared_ptr<IPTCLocationComponent> regionComponent;
+  std::shared_ptr<IPTCLocationComponent> countryComponent;
 
   void finishInitialization() override;
 
@@ -61,11 +68,14 @@ class AppDelegate : public SmartAppDelegate, public platform::ActionResponder {
 
   void reload();
   void showTroubleshooting();
+  const std::shared_ptr<WriteEngine>& writeEngine() const { return services_.writeEngine; }
   // The list the engine last handed to the item tables.
   std::shared_ptr<const FlatFileList> shownFileList() const { return shownFileList_; }
 
  private:
+  void makeLocationEditors();
   void forgetSources();
+  void performWindowContentAction(const std::string& selector);
   void saveInfoPaneState();
 
   Services services_;

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "app/MapPinIcons.h"
+#include "toolkit/bricks/MapPinIcons.h"
 #include "app/MapWallActions.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
@@ -55,8 +55,8 @@ std::vector<std::shared_ptr<Button>> makeModeButtons(MapWallActions& actions) {
   };
 }
 
-std::shared_ptr<platform::SearchField> makeSearchField() {
-  auto field = std::make_shared<platform::SearchField>();
+std::shared_ptr<MapSearchField> makeSearchField() {
+  auto field = std::make_shared<MapSearchField>();
   field->setPlaceholderString("Search places or enter coordinates");
   field->setControlSize(platform::ControlSize::small);
   field->setFont(platform::Font::systemFont(platform::Font::smallSystemFontSize()));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/MapOverlayMode.h"
+#include "app/MapSearchField.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/StackView.h"
@@ -29,7 +30,7 @@ class MapWallControls {
 
   const std::shared_ptr<platform::StackView> mapModeToolbarView;
   const std::shared_ptr<platform::StackView> mapZoomToolbarView;
-  const std::shared_ptr<platform::SearchField> mapSearchField;
+  const std::shared_ptr<MapSearchField> mapSearchField;
   // In toolbar order: pointer, rubber band, drop pin, select pin, delete pin.
   const std::vector<std::shared_ptr<platform::Button>> modeButtons;
 

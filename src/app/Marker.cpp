@@ -8,8 +8,7 @@
 #include "location/QuickTimeFamily.h"
 
 namespace pellora {
-namespace {
-std::optional<platform::LocationCoordinate2D> storedCoordinate(const std::string& path) {
+std::optional<platform::LocationCoordinate2D> Marker::storedCoordinate(const std::string& path) {
   const auto& storage = MetadataStorage::shared();
   const auto value = [&](const char* key) { return storage.getStringValue(path, key, MetadataSource::exifTool); };
   const auto longitude = value("GPSLongitude#");
@@ -27,8 +26,9 @@ std::optional<platform::LocationCoordinate2D> storedCoordinate(const std::string
   return coordinate;
 }
 
+namespace {
 std::shared_ptr<MediaFileMapAnnotation> annotationFor(const std::shared_ptr<Node>& node) {
-  const auto coordinate = storedCoordinate(node->absolutePath);
+  const auto coordinate = Marker::storedCoordinate(node->absolutePath);
   if (!coordinate) return nullptr;
   return std::make_shared<MediaFileMapAnnotation>(node, *coordinate);
 }

@@ -25,3 +25,13 @@ std::string shortestDecimalText(double value) {
 }
 
 }  // namespace pellora
+
+namespace pellora {
+
+std::string signedSixDecimals(double value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed, 6);
+  return (value >= 0 ? "+" : "-") + std::string(buffer, result.ptr);
+}
+
+}  // namespace pellora

@@ -9,3 +9,11 @@ namespace pellora {
 std::string shortestDecimalText(double value);
 
 }  // namespace pellora
+
+namespace pellora {
+
+// A pinned coordinate's text: "+" for 0 and above, else "-", then the magnitude with six fraction
+// digits and a "." whatever the locale ("+48.858370", "-0.500000").
+std::string signedSixDecimals(double value);
+
+}  // namespace pellora

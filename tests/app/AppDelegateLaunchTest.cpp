@@ -58,7 +58,7 @@ TEST_F(AppDelegateLaunchTest, FilesFromTheCommandLineAreAddedOnceAfterLaunching)
   EXPECT_TRUE(alerts->shown().empty());
 }
 
-TEST_F(AppDelegateLaunchTest, WillTerminateForgetsTheSourcesAndLeavesTheInfoPaneKeysWithoutAPane) {
+TEST_F(AppDelegateLaunchTest, WillTerminateForgetsTheSourcesAndKeepsTheOpenInfoPanesHeight) {
   launch({::testing::TempDir() + "/a.jpg"});
   platform::UserDefaults& defaults = platform::UserDefaults::standard();
   ASSERT_TRUE(defaults.object(SourceListData::storageKey).has_value());
@@ -66,7 +66,8 @@ TEST_F(AppDelegateLaunchTest, WillTerminateForgetsTheSourcesAndLeavesTheInfoPane
   platform::Application::shared().terminate();
   platform::Application::shared().sendWillTerminate();
   EXPECT_FALSE(defaults.object(SourceListData::storageKey).has_value());
-  EXPECT_EQ(defaults.object("infoPaneHeight")->asDouble(), 120.0);
+  // The pane opens at its least height, which is what is kept (never below 200).
+  EXPECT_EQ(defaults.object("infoPaneHeight")->asDouble(), 200.0);
   EXPECT_FALSE(defaults.boolValue("infoPaneIsCollapsed"));
   EXPECT_EQ(std::count(delegate->log.begin(), delegate->log.end(), "willTerminate"), 1);
   defaults.remove("infoPaneHeight");
@@ -84,9 +85,11 @@ TEST_F(AppDelegateLaunchTest, MenuActionsReachTheModelAndTheDesktop) {
   router.send("showTroubleshooting:");
   router.send("showHelp:");
   ASSERT_EQ(desktop->opened.size(), 2u);
-  // The window takes its own actions; what needs the window's content is not offered yet.
+  // The window takes its own actions; pin stepping only while there are pins.
   EXPECT_TRUE(router.validate("performClose:"));
-  EXPECT_FALSE(router.validate("toggleInfoPane:"));
+  EXPECT_TRUE(router.validate("toggleInfoPane:"));
+  EXPECT_FALSE(router.validate("selectNextPin:"));
+  EXPECT_FALSE(router.validate("selectPreviousPin:"));
   // Reload re-adds the previous paths in order, also those that do not exist.
   SourceListData().add({"/nonexistent-pellora/b", "/nonexistent-pellora/a"}, false);
   router.send("reload:");

@@ -5,6 +5,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/FilledInNumbers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 
@@ -88,6 +89,18 @@ std::string localized(std::string_view english, std::string_view comment) {
 
 std::string filledIn(std::string text, std::string_view value) {
   if (const auto at = text.find("%@"); at != std::string::npos) text.replace(at, 2, value);
+  return text;
+}
+
+std::string filledInNumbers(std::string text, std::initializer_list<std::int64_t> numbers) {
+  std::size_t from = 0;
+  for (const std::int64_t number : numbers) {
+    const auto at = text.find("%d", from);
+    if (at == std::string::npos) break;
+    const std::string digits = std::to_string(number);
+    text.replace(at, 2, digits);
+    from = at + digits.size();
+  }
   return text;
 }
 

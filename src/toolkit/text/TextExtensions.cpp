@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/core/FilledInNumbers.h"
 #include "platform/core/LocalizedStrings.h"
 #include "platform/core/UnicodeText.h"
 
@@ -34,10 +35,7 @@ std::string durationText(std::string_view english) {
 
 // A plural text: the localized format with its "%d" replaced by the number.
 std::string durationText(std::string_view englishFormat, int64_t value) {
-  std::string text = durationText(englishFormat);
-  const auto placeholder = text.find("%d");
-  if (placeholder != std::string::npos) text.replace(placeholder, 2, std::to_string(value));
-  return text;
+  return platform::filledInNumbers(durationText(englishFormat), {value});
 }
 
 // "1 hour", "5 hours", or nothing for 0 and below.

@@ -51,6 +51,7 @@ class ThumbnailGenerator : public std::enable_shared_from_this<ThumbnailGenerato
   void clearCache();
 
   std::int64_t maxCacheSize() const { return maxCacheSize_; }
+  const std::shared_ptr<platform::ThumbnailService>& service() const { return service_; }
   const platform::OperationQueue& operationQueue() const { return *operationQueue_; }
   // The cached paths, least recently used first.
   std::vector<std::string> cachedPaths() const;

@@ -1,4 +1,4 @@
-#include "app/MapPinIcons.h"
+#include "toolkit/bricks/MapPinIcons.h"
 
 #include <string>
 

@@ -1,0 +1,267 @@
+#include "app/MainContentViewController.h"
+
+#include <cmath>
+
+#include "app/EngineProgressReader.h"
+#include "app/MacOSVersion.h"
+#include "app/MainWallBackgrounds.h"
+#include "app/MapDelegate.h"
+#include "app/MapWallControls.h"
+#include "app/QuindleSplitView.h"
+#include "app/QuindleSplitViewDelegate.h"
+#include "app/SelectionStepping.h"
+#include "app/StatusLineText.h"
+#include "filelist/SourceListData.h"
+#include "location/DataModel.h"
+#include "platform/core/Date.h"
+#include "platform/core/LocalizedStrings.h"
+#include "platform/core/Log.h"
+#include "platform/core/MainQueue.h"
+#include "platform/map/MapView.h"
+#include "platform/ui/OpenPanel.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+#include "toolkit/bricks/SingleLineLabel.h"
+#include "toolkit/bricks/Wall.h"
+#include "toolkit/variables/SmartTimerWrapper.h"
+
+namespace pellora {
+namespace {
+using platform::Color;
+
+constexpr double infoPaneRestoreDelay = 0.5;
+
+// Selects the rows without the table reporting them as the user's choice: its delegate is away.
+void selectQuietly(platform::TableView& table, const std::set<int>& rows) {
+  platform::TableViewDelegate* delegate = table.delegate();
+  table.setDelegate(nullptr);
+  table.selectRowIndexes(rows, false);
+  table.setDelegate(delegate);
+}
+
+platform::TableView* tableIn(const std::shared_ptr<platform::ScrollView>& scrollView) {
+  return scrollView != nullptr ? dynamic_cast<platform::TableView*>(scrollView->documentView()) : nullptr;
+}
+}  // namespace
+
+MainContentViewController::MainContentViewController(Services services)
+    : mapOverlayMode(std::make_shared<StraightReadWriteVariable<MapOverlayMode>>(MapOverlayMode::fileSelector)),
+      services(std::move(services)) {
+  if (this->services.dataModel == nullptr) platform::fatal("the main window has no data model");
+  if (!this->services.readOutputProgress) this->services.readOutputProgress = [] { return OutputEngineViewModel{}; };
+  if (!this->services.readWriteProgress) this->services.readWriteProgress = [] { return WriteEngineViewModel{}; };
+  progressReader =
+      std::make_unique<EngineProgressReader>(this->services.readOutputProgress, this->services.readWriteProgress);
+}
+
+MainContentViewController::~MainContentViewController() {
+  if (windowUITimer != nullptr && windowUITimer->timer != nullptr) windowUITimer->timer->invalidate();
+  if (splitView != nullptr) splitView->setDelegate(nullptr);
+}
+
+DataModel& MainContentViewController::model() const { return *services.dataModel; }
+
+MacOSVersion& MainContentViewController::appearanceService() const {
+  return services.macOSVersion != nullptr ? *services.macOSVersion : MacOSVersion::singleton();
+}
+
+std::vector<std::shared_ptr<Node>> MainContentViewController::shownFiles() const {
+  const auto list = services.shownFileList ? services.shownFileList() : nullptr;
+  return list != nullptr ? list->files : std::vector<std::shared_ptr<Node>>{};
+}
+
+void MainContentViewController::build() {
+  contentWall = std::make_shared<Wall>(platform::Rect(0, 0, parameterWidth + overviewMinimumWidth, minimumHeight));
+  contentWall->setBackgroundColor(Color::windowBackgroundColor());
+  setView(contentWall);
+
+  parameterWall = std::make_shared<Wall>();
+  parameterWall->setIdentifier("parameter wall");
+  parameterWall->setTranslatesAutoresizingMaskIntoConstraints(false);
+  contentWall->addSubview(parameterWall);
+  platform::LayoutConstraint::activate({
+      parameterWall->rightAnchor().constraintEqualTo(contentWall->rightAnchor()),
+      parameterWall->topAnchor().constraintEqualTo(contentWall->topAnchor()),
+      parameterWall->bottomAnchor().constraintEqualTo(contentWall->bottomAnchor()),
+      parameterWall->widthAnchor().constraintEqualToConstant(parameterWidth),
+      parameterWall->heightAnchor().constraintGreaterThanOrEqualToConstant(minimumHeight),
+  });
+  logoImage = platform::Image::named("Logo");
+  parameterWall->backgroundDrawingFunc = [logo = logoImage](const platform::Rect& bounds) {
+    drawParameterWallBackground(bounds, logo.get());
+  };
+
+  overviewWall = std::make_shared<Wall>();
+  overviewWall->setTranslatesAutoresizingMaskIntoConstraints(false);
+  contentWall->addSubview(overviewWall);
+  platform::LayoutConstraint::activate({
+      overviewWall->leftAnchor().constraintEqualTo(contentWall->leftAnchor()),
+      overviewWall->topAnchor().constraintEqualTo(contentWall->topAnchor()),
+      overviewWall->bottomAnchor().constraintEqualTo(contentWall->bottomAnchor()),
+      overviewWall->widthAnchor().constraintGreaterThanOrEqualToConstant(overviewMinimumWidth),
+      overviewWall->rightAnchor().constraintEqualTo(parameterWall->leftAnchor()),
+  });
+  overviewWall->backgroundDrawingFunc = [this](const platform::Rect& bounds) {
+    drawOverviewWallBackground(bounds, overviewBackgroundColor);
+  };
+  appearanceService().addDarkModeListener(weak_from_this(), [weak = weak_from_this()](bool dark) {
+    const auto self = weak.lock();
+    if (self == nullptr) return;
+    self->overviewBackgroundColor = dark ? Color::gray(0.1) : Color::white();
+    self->overviewWall->setNeedsDisplay(true);
+  });
+
+  buildParameterStackView();
+  buildOverviewPanel();
+  setupMapListeners();
+
+  platform::MainQueue::asyncAfter(infoPaneRestoreDelay, [weak = weak_from_this()] {
+    if (const auto self = weak.lock()) self->restoreInfoPaneDivider();
+  });
+}
+
+// The parameter column's fragments are added here as they are built.
+void MainContentViewController::buildParameterStackView() {}
+
+// The map follows the model's pins.
+void MainContentViewController::setupMapListeners() {
+  model().pins->addColdListener([weak = weak_from_this()](const std::vector<Pin>&) {
+    if (const auto self = weak.lock(); self != nullptr && self->mapDelegate != nullptr) self->mapDelegate->syncPinAnnotations();
+  });
+}
+
+// Status line ------------------------------------------------------------------------------------
+
+void MainContentViewController::viewDidAppear() {
+  if (windowUITimer != nullptr && windowUITimer->timer != nullptr) windowUITimer->timer->invalidate();
+  windowUITimer = SmartTimerWrapper::wrapTimer(0.1, true, [weak = weak_from_this()](platform::RepeatingTimer&) {
+    if (const auto self = weak.lock()) self->updateStatusLine();
+  });
+}
+
+void MainContentViewController::viewDidDisappear() {
+  if (windowUITimer != nullptr && windowUITimer->timer != nullptr) windowUITimer->timer->invalidate();
+  windowUITimer = nullptr;
+}
+
+std::string MainContentViewController::composeStatusLine() {
+  const auto seconds = static_cast<std::int64_t>(std::floor(platform::Date::now().timeIntervalSinceReferenceDate));
+  const int phase = static_cast<int>(((seconds % 4) + 4) % 4);
+  const EngineProgressReader::Progress& progress = progressReader->request();
+  return composeStatusLineText(progress.output, progress.write,
+                               static_cast<std::int64_t>(model().selectedNodes->value().size()), phase);
+}
+
+void MainContentViewController::updateStatusLine() {
+  if (statusLine != nullptr) statusLine->setStringValue(composeStatusLine());
+}
+
+// Sources ----------------------------------------------------------------------------------------
+
+void MainContentViewController::addSource() {
+  platform::OpenPanel panel;
+  panel.setCanChooseFiles(true);
+  panel.setCanChooseDirectories(true);
+  panel.setAllowsMultipleSelection(true);
+  panel.setPrompt(platform::localized("Add", "dialog button"));
+  if (panel.runModal() != platform::ModalResponse::ok) return;
+  std::vector<std::string> paths;
+  for (const auto& url : panel.urls()) paths.push_back(url.path());
+  SourceListData().add(paths, true);
+}
+
+// Selection --------------------------------------------------------------------------------------
+
+platform::TableView* MainContentViewController::previewTableView() const { return tableIn(previewTableScrollView); }
+
+platform::TableView* MainContentViewController::minimalPreviewTableView() const {
+  return tableIn(minimalPreviewTableScrollView);
+}
+
+void MainContentViewController::selectItem(bool forwards) {
+  platform::TableView* table = previewTableView();
+  if (table == nullptr || table->numberOfRows() == 0) return;
+  table->selectRowIndexes(rowsForStep(shownFiles(), table->numberOfRows(), table->selectedRowIndexes(),
+                                      model().selectedNodes->value(), model().stepperMode->value(), forwards),
+                          false);
+}
+
+void MainContentViewController::selectRowsAccordingToCurrentSelectionVariables() {
+  const std::set<int> rows = rowsShowing(shownFiles(), model().selectedNodes->value());
+  if (platform::TableView* table = previewTableView()) selectQuietly(*table, rows);
+  if (platform::TableView* table = minimalPreviewTableView()) selectQuietly(*table, rows);
+}
+
+void MainContentViewController::scrollToFirstSelectedItemIfNeeded() {
+  platform::TableView* table =
+      previousTabIndex == PreviewTab::combinedHorizontal ? minimalPreviewTableView() : previewTableView();
+  if (table == nullptr || table->selectedRowIndexes().empty()) return;
+  table->scrollRowToVisible(*table->selectedRowIndexes().begin());
+}
+
+// Info pane --------------------------------------------------------------------------------------
+
+void MainContentViewController::restoreInfoPaneDivider() {
+  if (splitView == nullptr || infoPaneRestored) return;
+  splitView->whenLaidOut([weak = weak_from_this()] {
+    const auto self = weak.lock();
+    if (self == nullptr || self->infoPaneRestored) return;
+    self->infoPaneRestored = true;
+    const double height = self->splitView->frame().height();
+    if (self->model().infoPaneIsCollapsed->value()) {
+      self->splitView->setPositionOfDivider(height, 0);
+    } else {
+      const double pane = std::max(self->model().infoPaneHeight->value(), self->splitViewDelegate->minimumHeightOfInfoPane);
+      self->splitView->setPositionOfDivider(height - self->splitView->dividerThickness() - pane, 0);
+    }
+  });
+}
+
+void MainContentViewController::toggleInfoPane() {
+  if (splitView == nullptr || infoPaneView == nullptr) return;
+  const double height = splitView->frame().height();
+  const double thickness = splitView->dividerThickness();
+  if (splitView->isSubviewCollapsed(*infoPaneView)) {
+    splitView->setPositionOfDivider(height - thickness - splitViewDelegate->minimumHeightOfInfoPane, 0);
+  } else {
+    splitView->setPositionOfDivider(height - thickness, 0);
+  }
+}
+
+// Map --------------------------------------------------------------------------------------------
+
+bool MainContentViewController::acceptsFileChoicesOnMap() const {
+  return mapOverlayMode->value() == MapOverlayMode::fileSelector;
+}
+
+void MainContentViewController::switchToPointerMode() { mapOverlayMode->setValue(MapOverlayMode::fileSelector); }
+void MainContentViewController::switchToRubberBandMode() { mapOverlayMode->setValue(MapOverlayMode::areaFileSelector); }
+void MainContentViewController::switchToDropPinMode() { mapOverlayMode->setValue(MapOverlayMode::addPin); }
+void MainContentViewController::switchToSelectPinMode() { mapOverlayMode->setValue(MapOverlayMode::selectPin); }
+void MainContentViewController::switchToDeletePinMode() { mapOverlayMode->setValue(MapOverlayMode::deletePin); }
+void MainContentViewController::zoomOut() { zoom(2); }
+void MainContentViewController::zoomIn() { zoom(0.5); }
+
+void MainContentViewController::zoom(double factor) {
+  if (mapView == nullptr) return;
+  platform::CoordinateRegion region = mapView->region();
+  region.span.latitudeDelta *= factor;
+  region.span.longitudeDelta *= factor;
+  mapView->setRegion(region, true);
+}
+
+void MainContentViewController::centerMapOnCurrentPin(bool switchToMapIfNeeded) {
+  const std::int64_t index = model().currentPinIndex->value();
+  const std::vector<Pin> pins = model().pins->value();
+  if (mapView == nullptr || index < 0 || index >= static_cast<std::int64_t>(pins.size())) return;
+  if (switchToMapIfNeeded && previousTabIndex != PreviewTab::map && previousTabIndex != PreviewTab::vertical &&
+      previousTabIndex != PreviewTab::combinedHorizontal) {
+    model().previewMode->setValue(rawValue(PreviewTab::map) - 1);
+  }
+  platform::CoordinateRegion region = mapView->region();
+  const Pin& pin = pins[static_cast<std::size_t>(index)];
+  region.center = {pin.latitude, pin.longitude};
+  mapView->setRegion(region, true);
+}
+
+}  // namespace pellora

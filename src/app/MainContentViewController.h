@@ -1,0 +1,175 @@
+#pragma once
+// The main window's content, built in code once: the parameter column on the right and the
+// overview on the left (the tab row, five tab walls, the add and clear buttons and the status
+// line). One map and one split view (item table above, info pane below) serve every tab and are
+// moved into the wall of the tab shown. It also keeps the status line's timer, steps the
+// selection through the item tables and runs the open panel that adds sources.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/MapOverlayMode.h"
+#include "app/MapSelectionHost.h"
+#include "app/MapWallActions.h"
+#include "catalogue/FlatFileList.h"
+#include "filelist/OutputEngineViewModel.h"
+#include "location/PendingWrite.h"
+#include "location/PreviewTab.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "toolkit/bricks/NiblessViewController.h"
+#include "toolkit/variables/StraightReadWriteVariable.h"
+
+namespace pellora {
+
+namespace platform {
+class MapView;
+class ProgressIndicator;
+class ScrollView;
+class SplitView;
+class TableView;
+}  // namespace platform
+
+class DataModel;
+class EngineProgressReader;
+class FragmentStackView;
+class FragmentWall;
+class MacOSVersion;
+class MapDelegate;
+class MapWallControls;
+class Node;
+class PushButtonBrick;
+class QuindleSplitView;
+class QuindleSplitViewDelegate;
+class SegmentedControlBrick;
+class SingleLineLabel;
+class SmartTimerWrapper;
+class TabWall;
+class Wall;
+
+class MainContentViewController : public NiblessViewController,
+                                  public MapSelectionHost,
+                                  public MapWallActions,
+                                  public std::enable_shared_from_this<MainContentViewController> {
+ public:
+  // What the content works with; the window hands in the application delegate's.
+  struct Services {
+    std::shared_ptr<DataModel> dataModel;
+    // The engines' progress for the status line (read off the main thread).
+    std::function<OutputEngineViewModel()> readOutputProgress;
+    std::function<WriteEngineViewModel()> readWriteProgress;
+    // The list the item tables show: row i is file i.
+    std::function<std::shared_ptr<const FlatFileList>()> shownFileList;
+    // The appearance service the backgrounds follow; none: the shared one.
+    MacOSVersion* macOSVersion = nullptr;
+  };
+
+  explicit MainContentViewController(Services services);
+  ~MainContentViewController() override;
+
+  void build() override;
+  void viewDidAppear() override;
+  void viewDidDisappear() override;
+
+  // The open panel that adds files and folders to the sources.
+  void addSource();
+
+  // Selection stepping through the item tables.
+  void selectItem(bool forwards);
+  void selectRowsAccordingToCurrentSelectionVariables() override;
+  void scrollToFirstSelectedItemIfNeeded();
+
+  // The info pane: open (at its smallest height) when collapsed, else collapsed.
+  void toggleInfoPane();
+  // Centres the map on the current pin, showing the map's tab first when asked and needed.
+  void centerMapOnCurrentPin(bool switchToMapIfNeeded);
+
+  // MapSelectionHost.
+  bool acceptsFileChoicesOnMap() const override;
+  // MapWallActions.
+  void switchToPointerMode() override;
+  void switchToRubberBandMode() override;
+  void switchToDropPinMode() override;
+  void switchToSelectPinMode() override;
+  void switchToDeletePinMode() override;
+  void zoomOut() override;
+  void zoomIn() override;
+
+  // The item tables' table views, when they exist.
+  platform::TableView* previewTableView() const;
+  platform::TableView* minimalPreviewTableView() const;
+  // The status line's text now, composed from the progress records received last.
+  std::string composeStatusLine();
+
+  static constexpr double parameterWidth = 400;
+  static constexpr double overviewMinimumWidth = 500;
+  static constexpr double minimumHeight = 600;
+  static constexpr double narrowTableWidth = 280;
+  // The split view's smallest useful height: the info pane's least and a few table rows.
+  static constexpr double splitViewMinimumHeight = 200 + 1 + 60;
+
+  std::shared_ptr<SmartTimerWrapper> windowUITimer;
+  std::optional<PreviewTab> previousTabIndex;
+  std::shared_ptr<platform::MapView> mapView;
+  std::shared_ptr<StraightReadWriteVariable<MapOverlayMode>> mapOverlayMode;
+  std::unique_ptr<MapWallControls> mapWallControls;
+  std::shared_ptr<MapDelegate> mapDelegate;
+  platform::Color borderColor = platform::Color::darkGrayColor();
+  double separatorHeight = 15;
+  double fragmentLeftInset = 17;
+  double fragmentTitleTopInset = 16;
+  double fragmentTopInset = 48;
+  double fragmentRightInset = -17;
+  double fragmentBottomInset = -1;
+  std::shared_ptr<Wall> contentWall, parameterWall, overviewWall;
+  std::shared_ptr<TabWall> overviewTabWall;
+  std::shared_ptr<Wall> mapWall, filePreviewWall, waitPreviewWall, combinedWall, combinedHorizontalWall;
+  std::shared_ptr<FragmentStackView> overviewStackView;
+  std::shared_ptr<FragmentWall> tagListRow, tabRow;
+  std::shared_ptr<SegmentedControlBrick> tabControl;
+  std::shared_ptr<platform::ProgressIndicator> waitSpinner;
+  // The item table's and the narrow table's scroll views, and the info pane's view.
+  std::shared_ptr<platform::ScrollView> previewTableScrollView, minimalPreviewTableScrollView;
+  std::shared_ptr<platform::View> infoPaneView;
+  bool selectionChangedFromTable = false;
+  std::shared_ptr<PushButtonBrick> addButton, clearButton;
+  std::shared_ptr<SingleLineLabel> statusLine;
+  platform::ImagePtr logoImage;
+  std::shared_ptr<QuindleSplitView> splitView;
+  std::unique_ptr<QuindleSplitViewDelegate> splitViewDelegate;
+
+ private:
+  void buildParameterStackView();
+  void buildOverviewPanel();
+  void setupMapListeners();
+  void buildTabRow();
+  void buildBottomBar();
+  void buildWaitWall();
+  void buildItemsWall();
+  void buildNarrowTable();
+  void buildMapGroup();
+  void showTab(std::int64_t tab);
+  void reparentViews(PreviewTab tab);
+  // Each moves its views into the wall unless they are there; true when the map moved.
+  bool moveMapGroup(Wall& wall, const std::function<std::vector<platform::LayoutConstraintPtr>()>& placement);
+  void moveSplitView(Wall& wall, bool placeAgain,
+                     const std::function<std::vector<platform::LayoutConstraintPtr>()>& placement);
+  void restoreInfoPaneDivider();
+  void updateStatusLine();
+  void zoom(double factor);
+  DataModel& model() const;
+  std::vector<std::shared_ptr<Node>> shownFiles() const;
+  MacOSVersion& appearanceService() const;
+
+  Services services;
+  std::unique_ptr<EngineProgressReader> progressReader;
+  platform::Color overviewBackgroundColor = platform::Color::white();
+  std::vector<platform::LayoutConstraintPtr> mapPlacement, splitPlacement;
+  bool infoPaneRestored = false;
+};
+
+}  // namespace pellora

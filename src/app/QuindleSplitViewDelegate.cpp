@@ -1,0 +1,26 @@
+#include "app/QuindleSplitViewDelegate.h"
+
+#include "platform/ui/SplitView.h"
+
+namespace pellora {
+
+bool QuindleSplitViewDelegate::canCollapseSubview(platform::SplitView&, platform::View& view) {
+  return &view == infoPane;
+}
+
+bool QuindleSplitViewDelegate::shouldCollapseSubviewForDoubleClickOnDivider(platform::SplitView&, platform::View& view,
+                                                                           int) {
+  return &view == infoPane;
+}
+
+double QuindleSplitViewDelegate::constrainMinCoordinate(platform::SplitView& split, double, int) {
+  return split.frame().height() - maximumHeightOfInfoPane;
+}
+
+double QuindleSplitViewDelegate::constrainMaxCoordinate(platform::SplitView& split, double, int) {
+  return split.frame().height() - minimumHeightOfInfoPane;
+}
+
+bool QuindleSplitViewDelegate::shouldAdjustSizeOfSubview(platform::SplitView&, platform::View&) { return true; }
+
+}  // namespace pellora

@@ -1,0 +1,55 @@
+#include "app/StatusLineText.h"
+
+#include <algorithm>
+
+#include "platform/core/FilledInNumbers.h"
+#include "platform/core/LocalizedStrings.h"
+
+namespace pellora {
+namespace {
+using platform::filledInNumbers;
+using platform::localized;
+
+std::string sortingText(int phase) {
+  switch (phase) {
+    case 0:
+      return localized("Sorting items.", "status message");
+    case 1:
+      return localized("Sorting items..", "status message");
+    case 2:
+      return localized("Sorting items...", "status message");
+    default:
+      return localized("Sorting items....", "status message");
+  }
+}
+
+std::string leadingMessage(const OutputEngineViewModel& output, const WriteEngineViewModel& write, int phase) {
+  switch (output.activeStage) {
+    case OutputOperationTypeEnum::ready:
+      if (write.isActive) {
+        return filledInNumbers(localized("Writing %d of %d...", "status message for write operations"),
+                               {write.currentFileIndex + 1, write.totalFileCount});
+      }
+      return localized("Ready.", "status line message");
+    case OutputOperationTypeEnum::computingOutput:
+      return filledInNumbers(localized("Computing output (%d/%d)...", "status message"),
+                             {output.currentItemProcessing, output.currentNumberOfItems});
+    case OutputOperationTypeEnum::resorting:
+      return sortingText(phase);
+    case OutputOperationTypeEnum::scanning:
+      if (output.indeterminateProgress) return sortingText(phase);
+      return filledInNumbers(localized("%d items scanned...", "status message"), {output.currentItemProcessing});
+  }
+  return {};
+}
+}  // namespace
+
+std::string composeStatusLineText(const OutputEngineViewModel& output, const WriteEngineViewModel& write,
+                                  std::int64_t selectedCount, int phase) {
+  return leadingMessage(output, write, phase) +
+         filledInNumbers(localized(" (%d items | %d selected | %d metadata items). ", "status message"),
+                         {std::max(output.totalItemProcessing, output.currentNumberOfItems), selectedCount,
+                          output.currentNumberOfMetadataItems});
+}
+
+}  // namespace pellora

@@ -1,0 +1,17 @@
+#pragma once
+// The status line's text from the two engines' progress and the selection: what the file-list
+// engine does (scanning, sorting, rendering) or, while it is idle, whether a write runs, followed
+// by the counts of files, selected files and metadata items.
+#include <cstdint>
+#include <string>
+
+#include "filelist/OutputEngineViewModel.h"
+#include "location/PendingWrite.h"
+
+namespace pellora {
+
+// `phase` (0...3, one step a second) sets the number of dots of the sorting text.
+std::string composeStatusLineText(const OutputEngineViewModel& output, const WriteEngineViewModel& write,
+                                  std::int64_t selectedCount, int phase);
+
+}  // namespace pellora

@@ -1,0 +1,39 @@
+#pragma once
+// The editors' two combined-value requests over the selection, one after the other: the first
+// key, once its values are there the second, and 0.01 seconds after that the editor's update.
+// Replacing the pair ends the old one, and a late answer of a replaced pair is dropped. Also
+// tells whether a selection differs from the one seen last. Main thread only.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pellora {
+
+class MultiNodeCombinedValuesRequest;
+class Node;
+
+class ChainedValuesRequests {
+ public:
+  using Nodes = std::vector<std::shared_ptr<Node>>;
+
+  ChainedValuesRequests();
+
+  // Records the selection; true when it differs from the last one, and for the first.
+  bool recordSelection(const Nodes& selection);
+
+  // Starts a new pair; `nodes` is asked for the current selection at each step.
+  void replace(std::function<Nodes()> nodes, std::string firstKey, std::string secondKey, std::function<void()> ready);
+
+  // The latest requests; absent until made.
+  std::shared_ptr<MultiNodeCombinedValuesRequest> first() const;
+  std::shared_ptr<MultiNodeCombinedValuesRequest> second() const;
+
+ private:
+  struct State;
+  const std::shared_ptr<State> state_;
+  std::optional<Nodes> previousSelection_;
+};
+
+}  // namespace pellora

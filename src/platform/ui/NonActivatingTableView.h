@@ -1,0 +1,13 @@
+#pragma once
+// A table that never takes the keyboard: a list shown beside a field the user goes on typing in.
+#include "platform/ui/TableView.h"
+
+namespace pellora::platform {
+
+class NonActivatingTableView : public TableView {
+ public:
+  using TableView::TableView;
+  bool acceptsFirstResponder() const override { return false; }
+};
+
+}  // namespace pellora::platform

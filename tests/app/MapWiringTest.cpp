@@ -1,0 +1,181 @@
+// The map following the model: fitting, centring on the current pin, zooming, the pin buttons and
+// where a selection came from, on a real map view with markers made from stored values.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../catalogue/NodeTesting.h"
+#include "PinTesting.h"
+#include "app/MapDelegate.h"
+#include "app/MapWiring.h"
+#include "app/MapWiringHost.h"
+#include "catalogue/MetadataStorage.h"
+#include "location/DataModel.h"
+#include "location/PreviewTab.h"
+#include "platform/core/PumpedMainExecutor.h"
+#include "platform/ui/Color.h"
+
+namespace pellora {
+namespace {
+using platform::CoordinateRegion;
+
+class Host : public MapWiringHost {
+ public:
+  bool selectionChangedFromTable() const override { return fromTable; }
+  std::int64_t previousTabIndex() const override { return rawValue(tab); }
+  void scrollToFirstSelectedItemIfNeeded() override { ++scrolls; }
+  bool fromTable = false;
+  PreviewTab tab = PreviewTab::combinedHorizontal;
+  int scrolls = 0;
+};
+
+int fileCounter = 0;
+
+class MapWiringTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    main = platform::PumpedMainExecutor::install();
+    hold = std::make_unique<testing::QueueHold>();
+    platform::MapView::setAnimationsEnabled(false);
+    map = std::make_shared<platform::MapView>(platform::Rect(0, 0, 600, 600));
+    map->setRegion({{0, 0}, {100, 100}}, false);
+    model = std::make_shared<DataModel>();
+    delegate = std::make_shared<MapDelegate>(map, model);
+    for (auto* button : {&buttons.previous, &buttons.next, &buttons.center, &buttons.remove}) {
+      *button = std::make_shared<platform::Button>();
+    }
+    wiring = std::make_shared<MapWiring>(model, delegate, &host, buttons);
+    wiring->setupMapListeners();
+    settle();
+  }
+  void TearDown() override { hold.reset(); }
+  void settle() { ASSERT_TRUE(main->runUntil([this] { return main->pendingCount() == 0; }, 10)); }
+
+  std::shared_ptr<Node> file(const std::string& latitude, const std::string& longitude,
+                             const std::string& latitudeRef = "N", const std::string& longitudeRef = "E") {
+    const std::string name = "wired" + std::to_string(++fileCounter) + ".jpg";
+    const std::string path = "/wiring-test/" + name;
+    auto& storage = MetadataStorage::shared();
+    storage.storeString(path, MetadataSource::exifTool, "GPSLatitude#", latitude);
+    storage.storeString(path, MetadataSource::exifTool, "GPSLongitude#", longitude);
+    storage.storeString(path, MetadataSource::exifTool, "GPSLatitudeRef", latitudeRef);
+    storage.storeString(path, MetadataSource::exifTool, "GPSLongitudeRef", longitudeRef);
+    auto node = Node::make(name, path, name);
+    delegate->addMarker(node);
+    return node;
+  }
+  CoordinateRegion requested() const { return map->lastRequestedRegion().value(); }
+
+  std::shared_ptr<platform::PumpedMainExecutor> main;
+  std::unique_ptr<testing::QueueHold> hold;
+  std::shared_ptr<platform::MapView> map;
+  std::shared_ptr<DataModel> model;
+  std::shared_ptr<MapDelegate> delegate;
+  MapWiring::PinButtons buttons;
+  Host host;
+  std::shared_ptr<MapWiring> wiring;
+};
+
+TEST_F(MapWiringTest, FitsToTheFilesAsTheirMarkersStand) {
+  wiring->adjustMapToShowNodes({file("10", "20")});
+  EXPECT_EQ(requested(), (CoordinateRegion{{10, 20}, {0.01, 0.01}}));
+  wiring->adjustMapToShowNodes({file("10", "20"), file("11", "20", "NORTH"), file("80", "20", "X")});
+  EXPECT_NEAR(requested().center.latitude, 10.5, 1e-9);
+  EXPECT_NEAR(requested().span.latitudeDelta, 1.3, 1e-9);
+  EXPECT_NEAR(requested().span.longitudeDelta, 0.01, 1e-9);
+  // Out of range values are left out; a world-wide set stays within valid spans.
+  const auto before = requested();
+  wiring->adjustMapToShowNodes({file("95", "20"), file("abc", "1")});
+  EXPECT_EQ(requested(), before);
+  wiring->adjustMapToShowNodes({file("89", "179"), file("89", "179", "S", "W")});
+  EXPECT_LE(requested().span.latitudeDelta, 180);
+  EXPECT_LE(requested().span.longitudeDelta, 360);
+}
+
+TEST_F(MapWiringTest, ZoomHalvesAndDoublesWithinLimits) {
+  map->setRegion({{0, 0}, {0.0008, 0.0008}}, false);
+  wiring->zoomIn();
+  EXPECT_NEAR(requested().span.latitudeDelta, 0.0005, 1e-12);
+  map->setRegion({{0, 0}, {120, 120}}, false);
+  wiring->zoomOut();
+  EXPECT_NEAR(requested().span.latitudeDelta, 180, 1e-9);
+}
+
+TEST_F(MapWiringTest, PinButtonsFollowThePins) {
+  const auto enabled = [&] {
+    return std::vector<bool>{buttons.previous->isEnabled(), buttons.next->isEnabled(), buttons.center->isEnabled(),
+                             buttons.remove->isEnabled()};
+  };
+  EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false, false}));
+  model->pins->setValue({testing::pinAt("Pin 1", 1, 1)});
+  settle();
+  EXPECT_EQ(enabled(), (std::vector<bool>{false, false, true, true}));
+  model->pins->setValue({testing::pinAt("Pin 1", 1, 1), testing::pinAt("Pin 2", 2, 2)});
+  settle();
+  EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true, true}));
+  EXPECT_EQ(delegate->pinMarkers().size(), 2u);
+}
+
+TEST_F(MapWiringTest, CurrentPinIsCentredAndColouredOnTheNextTurn) {
+  model->pins->setValue({testing::pinAt("Pin 1", 1, 1), testing::pinAt("Pin 2", 30, 40)});
+  model->hasPins->setValue(true);
+  model->currentPinIndex->setValue(0);
+  settle();
+  model->waitingForData->setValue(false);
+  model->previewMode->setValue(rawValue(PreviewTab::items) - 1);
+  model->currentPinIndex->setValue(1);
+  const auto colourOf = [&](std::size_t index) {
+    return dynamic_cast<platform::MarkerAnnotationView*>(map->viewForAnnotation(*delegate->pinMarkers()[index].pointAnnotation))
+        ->markerTintColor();
+  };
+  settle();
+  EXPECT_EQ(colourOf(1), platform::Color::systemGreenColor());
+  EXPECT_EQ(colourOf(0), platform::Color::systemOrangeColor());
+  // From the items tab: nothing, or a switch to the map and the centring one turn later.
+  const auto before = requested();
+  wiring->centerMapOnCurrentPin(false);
+  EXPECT_EQ(requested(), before);
+  wiring->centerMapOnCurrentPin(true);
+  EXPECT_EQ(model->previewTabIndex->value(), rawValue(PreviewTab::map));
+  EXPECT_EQ(requested(), before);
+  settle();
+  EXPECT_EQ(requested(), (CoordinateRegion{{30, 40}, {0.01, 0.01}}));
+  ASSERT_EQ(map->selectedAnnotations().size(), 1u);
+  EXPECT_EQ(map->selectedAnnotations()[0], delegate->pinMarkers()[1].pointAnnotation);
+}
+
+TEST_F(MapWiringTest, ATableSelectionMovesTheMapAMapSelectionScrollsTheTable) {
+  const auto a = file("10", "20");
+  const auto b = file("12", "20");
+  map->setRegion({{11, 20}, {10, 10}}, false);
+  const auto before = requested();
+  host.fromTable = false;
+  model->selectedNodes->setValue({a, b});
+  settle();
+  EXPECT_EQ(requested(), before);
+  EXPECT_EQ(host.scrolls, 1);
+  ASSERT_EQ(map->selectedAnnotations().size(), 1u);
+  const auto colour = dynamic_cast<platform::MarkerAnnotationView*>(map->viewForAnnotation(*delegate->markers()[1].pointAnnotation));
+  ASSERT_NE(colour, nullptr);
+  EXPECT_EQ(colour->markerTintColor(), platform::Color::systemBlueColor());
+
+  host.fromTable = true;
+  model->selectedNodes->setValue({a, b});
+  settle();
+  EXPECT_NEAR(requested().center.latitude, 11, 1e-9);
+  EXPECT_NEAR(requested().span.latitudeDelta, 2.6, 1e-9);
+  EXPECT_EQ(host.scrolls, 1);
+  EXPECT_FALSE(delegate->isProgrammaticallySyncingSelection);
+
+  // The items tab alone shows no map to move.
+  host.tab = PreviewTab::items;
+  map->setRegion(before, false);
+  model->selectedNodes->setValue({a});
+  settle();
+  EXPECT_EQ(requested(), before);
+}
+
+}  // namespace
+}  // namespace pellora

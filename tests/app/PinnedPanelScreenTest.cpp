@@ -1,0 +1,147 @@
+// The pinned-location panel and the rubber band as a user sees them, light and dark, on Qt's
+// offscreen platform. PELLORA_KEEP_SNAPSHOTS=1 keeps the pictures in the temporary folder.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "../catalogue/NodeTesting.h"
+#include "PinTesting.h"
+#include "app/MapDelegate.h"
+#include "app/MapOverlay.h"
+#include "app/PinnedLocationPanel.h"
+#include "app/SidebarListeners.h"
+#include "location/DataModel.h"
+#include "platform/core/MainQueue.h"
+#include "platform/core/Pasteboard.h"
+#include <QCoreApplication>
+#include "platform/qt/ViewImage.h"
+#include "platform/ui/Appearance.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Window.h"
+
+namespace pellora {
+namespace {
+
+QImage snapshot(platform::Window& window, const std::string& name) {
+  window.contentView()->layoutSubtreeIfNeeded();
+  const QImage image = platform::renderImage(window).convertToFormat(QImage::Format_RGB32);
+  if (std::getenv("PELLORA_KEEP_SNAPSHOTS") != nullptr) {
+    const auto path = std::filesystem::temp_directory_path() / ("pellora-" + name + ".png");
+    image.save(QString::fromStdString(path.string()));
+    std::printf("snapshot: %s\n", path.c_str());
+  }
+  return image;
+}
+
+// Teal pixels (green and blue well above red) inside the rectangle (window coordinates, y up).
+int tealPixels(const QImage& image, const platform::Rect& rect, double windowHeight) {
+  int count = 0;
+  for (int y = static_cast<int>(windowHeight - rect.maxY()); y < static_cast<int>(windowHeight - rect.minY()); ++y) {
+    for (int x = static_cast<int>(rect.minX()); x < static_cast<int>(rect.maxX()); ++x) {
+      const QColor pixel = image.pixelColor(x, y);
+      if (pixel.green() > pixel.red() + 50 && pixel.blue() > pixel.red() + 50) {
+        ++count;
+      }
+    }
+  }
+  return count;
+}
+
+TEST(PinnedPanelScreen, ShowsTheSquaresAndCopyButtonsOnlyWithAPinnedCoordinate) {
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark);
+    platform::Appearance::setDark(dark);
+    testing::QueueHold hold;
+    auto model = std::make_shared<DataModel>();
+    auto panel = std::make_shared<PinnedLocationPanel>(model, nullptr);
+    platform::Window window{platform::Size{380, 300}};
+    window.setContentView(std::shared_ptr<platform::View>(panel->view()->shared_from_this()));
+    SidebarListeners::Links links;
+    links.pinnedDisplay = panel.get();
+    links.reverseGeocode = [](LocationHelper::Coordinate, LocationHelper::PlacemarksClosure closure) {
+      closure({platform::Placemark{"Eiffel Tower", "7e", "Paris", "", "Île-de-France", "France"}});
+    };
+    auto listeners = std::make_shared<SidebarListeners>(model, links);
+    listeners->setupSidebarListeners();
+
+    EXPECT_EQ(model->currentPinName->value(), "No Pin");
+    const auto empty = snapshot(window, std::string("pinned-panel-empty-") + (dark ? "dark" : "light"));
+    window.contentView()->layoutSubtreeIfNeeded();
+    const platform::Rect box = panel->pinnedLatitudeWall->convertRectToView(panel->pinnedLatitudeWall->bounds(), nullptr);
+    EXPECT_EQ(tealPixels(empty, {box.minX() + 2, box.minY() + 2, box.width() - 4, box.height() - 4}, 300), 0);
+    EXPECT_TRUE(panel->copyPinnedDMSButton->isHidden());
+
+    model->pins->setValue({testing::pinAt("Pin 1", 48.858370, 2.294481)});
+    model->hasPins->setValue(true);
+    model->currentPinIndex->setValue(0);
+    model->updateCurrentPinDisplay();
+    ASSERT_TRUE(platform::MainQueue::executor() != nullptr);
+    listeners->addPinUsingCurrentFlagWorkflow({48.858370, 2.294481}, false);
+    // The debounced update runs on the main queue: wait for the derived texts.
+    while (model->pinnedCoordinateDMS->value().empty() || model->pinnedLocationCity->value().empty()) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    const auto filled = snapshot(window, std::string("pinned-panel-filled-") + (dark ? "dark" : "light"));
+    EXPECT_GT(tealPixels(filled, {box.minX() + 1, box.minY() + 1, box.width() - 2, box.height() - 2}, 300), 30);
+    EXPECT_FALSE(panel->copyPinnedDMSButton->isHidden());
+    EXPECT_FALSE(panel->copyPinnedDMMButton->isHidden());
+
+    // A copy puts exactly the line's text on the pasteboard, replacing what was there.
+    platform::Pasteboard::general().clearContents();
+    platform::Pasteboard::general().setString("old", platform::Pasteboard::Type::string);
+    panel->copyPinnedDMMButton->performClick();
+    EXPECT_EQ(platform::Pasteboard::general().string(platform::Pasteboard::Type::string),
+              model->pinnedCoordinateDMM->value());
+    // The location fields are not for typing.
+    auto* city = dynamic_cast<platform::TextField*>(panel->control("cityField"));
+    ASSERT_NE(city, nullptr);
+    EXPECT_FALSE(city->isEditable());
+    EXPECT_EQ(city->stringValue(), model->pinnedLocationCity->value());
+    EXPECT_EQ(model->pinnedLocationCity->value(), "Paris");
+  }
+  platform::Appearance::setDark(false);
+}
+
+TEST(PinnedPanelScreen, RubberBandMidDragOverTheMap) {
+  for (const bool dark : {false, true}) {
+    platform::Appearance::setDark(dark);
+    testing::QueueHold hold;
+    platform::MapView::setAnimationsEnabled(false);
+    platform::Window window{platform::Size{700, 450}};
+    auto content = std::make_shared<platform::View>(platform::Rect(0, 0, 700, 450));
+    window.setContentView(content);
+    auto map = std::make_shared<platform::MapView>(platform::Rect(0, 0, 700, 450));
+    content->addSubview(map);
+    map->setRegion({{48.86, 2.32}, {0.08, 0.08}}, false);
+    auto model = std::make_shared<DataModel>();
+    auto delegate = std::make_shared<MapDelegate>(map, model);
+    model->pins->setValue({testing::pinAt("Pin 1", 48.8606, 2.3376), testing::pinAt("Pin 2", 48.8530, 2.3499),
+                           testing::pinAt("Pin 3", 48.8738, 2.2950)});
+    model->currentPinIndex->setValue(1);
+    delegate->syncPinAnnotations();
+    auto overlay = std::make_shared<MapOverlay>(model, nullptr, platform::Rect(0, 0, 700, 450));
+    content->addSubview(overlay);
+    overlay->setMapView(map);
+    platform::Event event;
+    event.type = platform::EventType::leftMouseDown;
+    event.locationInWindow = {150, 120};
+    overlay->mouseDown(event);
+    event.type = platform::EventType::leftMouseDragged;
+    event.locationInWindow = {420, 330};
+    overlay->mouseDragged(event);
+    const QImage image = snapshot(window, std::string("rubber-band-") + (dark ? "dark" : "light"));
+    // Inside the band the map is tinted blue.
+    const QColor inside = image.pixelColor(300, 450 - 200);
+    EXPECT_GT(inside.blue(), inside.red());
+  }
+  platform::Appearance::setDark(false);
+}
+
+}  // namespace
+}  // namespace pellora

@@ -1,0 +1,231 @@
+// The place search on the map under Qt: typing fills a list of proposals above the field while the
+// field keeps the keyboard; Down, Up, Return and Escape steer it; coordinates typed in each form
+// move the map there with a small span; a late answer for text that is gone opens nothing. The
+// pictures (the list open over the map, light and dark) are kept with PELLORA_KEEP_SNAPSHOTS=1.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/MapWallActions.h"
+#include "app/MapWallControls.h"
+#include "app/PlaceSearchController.h"
+#include "app/PlaceSearchResultCell.h"
+#include "platform/map/MapView.h"
+#include "platform/qt/ControlPeer.h"
+#include "platform/qt/WindowHost.h"
+#include "platform/ui/Appearance.h"
+#include "platform/ui/Window.h"
+
+namespace pellora {
+namespace {
+using platform::CoordinateRegion;
+
+class NoActions : public MapWallActions {
+ public:
+  void switchToPointerMode() override {}
+  void switchToRubberBandMode() override {}
+  void switchToDropPinMode() override {}
+  void switchToSelectPinMode() override {}
+  void switchToDeletePinMode() override {}
+  void zoomOut() override {}
+  void zoomIn() override {}
+};
+
+const CoordinateRegion europe{{48, 8}, {25, 35}};
+
+struct SearchScreen {
+  SearchScreen() {
+    platform::MapView::setAnimationsEnabled(false);
+    window.contentView()->addSubview(map);
+    controls.placeOver(*map);
+    map->setRegion(europe, false);
+    window.makeKeyAndOrderFront();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(platform::WindowHost::of(window)));
+    window.contentView()->layoutSubtreeIfNeeded();
+    window.makeFirstResponder(controls.mapSearchField.get());
+  }
+
+  QWidget* field() const { return platform::ControlPeer::of(*controls.mapSearchField)->controlWidget(); }
+  bool listShown() const { return search.searchResultsPopover() != nullptr && search.searchResultsPopover()->isShown(); }
+  // Types the text and waits for the proposals of it.
+  void type(const char* text) {
+    QTest::keyClicks(field(), text);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listShown() && !search.searchCompleter().isSearching(); }, 10000)) << text;
+  }
+  // The field stays the window's first responder. Qt's own focus is not asked: under the offscreen
+  // platform it leaves the window once the list shows.
+  bool typingInField() const { return window.firstResponder() == controls.mapSearchField.get(); }
+  void key(Qt::Key key) { QTest::keyClick(field(), key); }
+  int selectedRow() const { return search.searchResultsTableView()->selectedRow(); }
+  void waitForMapAt(double latitude, double longitude) {
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      const auto asked = map->lastRequestedRegion();
+      return asked && std::fabs(asked->center.latitude - latitude) < 1e-6 &&
+             std::fabs(asked->center.longitude - longitude) < 1e-6;
+    }, 10000)) << latitude << ", " << longitude;
+    EXPECT_EQ(map->lastRequestedRegion()->span, (platform::CoordinateSpan{0.01, 0.01}));
+  }
+
+  QImage picture() {
+    window.contentView()->layoutSubtreeIfNeeded();
+    QWidget* host = platform::WindowHost::of(window);
+    QImage image = host->grab().toImage();
+    if (listShown()) {
+      QWidget* list = platform::WindowHost::of(search.searchResultsPopover()->hostWindow());
+      QPainter painter(&image);
+      painter.drawPixmap(list->geometry().topLeft() - host->mapToGlobal(QPoint(0, 0)), list->grab());
+    }
+    return image;
+  }
+
+  platform::Window window{platform::Size{900, 600}};
+  std::shared_ptr<platform::MapView> map = std::make_shared<platform::MapView>(platform::Rect(0, 0, 900, 600));
+  std::shared_ptr<MapWallControls::ModeVariable> mode =
+      std::make_shared<MapWallControls::ModeVariable>(MapOverlayMode::fileSelector);
+  NoActions actions;
+  MapWallControls controls{mode, actions};
+  PlaceSearchController search{*controls.mapSearchField, *map};
+};
+}  // namespace
+
+TEST(PlaceSearchScreen, ArrowsChooseReturnGoesToTheChoiceAndEscapeForgetsItWhileTheFieldKeepsTheKeyboard) {
+  SearchScreen screen;
+  screen.type("par");
+  const auto& results = screen.search.searchResults();
+  ASSERT_GE(results.size(), 3u);
+  EXPECT_EQ(screen.selectedRow(), -1);
+  EXPECT_TRUE(screen.typingInField());
+  // The list sits above the field, as tall as its rows up to five.
+  const QWidget* list = platform::WindowHost::of(screen.search.searchResultsPopover()->hostWindow());
+  EXPECT_EQ(list->width(), 300);
+  EXPECT_EQ(list->height(), static_cast<int>(std::min(44.0 * results.size(), 220.0)));
+  EXPECT_LT(list->geometry().bottom(), screen.field()->mapToGlobal(QPoint(0, 0)).y());
+
+  screen.key(Qt::Key_Down);
+  EXPECT_EQ(screen.search.selectedSearchResultIndex(), 0);
+  screen.key(Qt::Key_Down);
+  EXPECT_EQ(screen.search.selectedSearchResultIndex(), 1);
+  EXPECT_EQ(screen.selectedRow(), 1);
+  screen.key(Qt::Key_Up);
+  EXPECT_EQ(screen.search.selectedSearchResultIndex(), 0);
+  for (std::size_t i = 0; i < results.size() + 2; ++i) screen.key(Qt::Key_Down);
+  EXPECT_EQ(screen.search.selectedSearchResultIndex(), static_cast<int>(results.size()) - 1);  // stays on the last
+  EXPECT_TRUE(screen.typingInField());
+
+  // Escape closes the list and forgets the choice; the text and the keyboard stay.
+  screen.key(Qt::Key_Escape);
+  EXPECT_FALSE(screen.listShown());
+  EXPECT_EQ(screen.search.selectedSearchResultIndex(), -1);
+  EXPECT_EQ(screen.controls.mapSearchField->stringValue(), "par");
+  EXPECT_TRUE(screen.typingInField());
+  // With the list closed the arrows are the field's again.
+  screen.key(Qt::Key_Down);
+  EXPECT_EQ(screen.search.selectedSearchResultIndex(), -1);
+
+  // Down, Return: the first proposal, through the local search.
+  screen.type("is");
+  screen.key(Qt::Key_Down);
+  const auto chosen = screen.search.searchResults()[0];
+  EXPECT_EQ(chosen.title, "Paris");
+  screen.key(Qt::Key_Return);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return screen.controls.mapSearchField->stringValue().empty(); }, 10000));
+  ASSERT_TRUE(screen.map->lastRequestedRegion());
+  EXPECT_NEAR(screen.map->lastRequestedRegion()->center.latitude, 48.85, 0.05);
+  EXPECT_NEAR(screen.map->lastRequestedRegion()->center.longitude, 2.35, 0.05);
+  EXPECT_FALSE(screen.listShown());
+  EXPECT_EQ(screen.search.selectedSearchResultIndex(), -1);
+  EXPECT_TRUE(screen.typingInField());
+}
+
+TEST(PlaceSearchScreen, CoordinatesTypedInEachFormMoveTheMapWithASmallSpanAndOutOfRangeOnesDoNot) {
+  SearchScreen screen;
+  struct Case {
+    const char* text;
+    double latitude, longitude;
+  };
+  const Case cases[] = {
+      {"48.8584, 2.2945", 48.8584, 2.2945},
+      {"  -33.8568, 151.2153 \n", -33.8568, 151.2153},
+      {"40.6892 N, 74.0445 W", 40.6892, -74.0445},
+      {"48\xC2\xB0" "51'30.24\"N, 2\xC2\xB0" "17'40.2\"E", 48.8584, 2.2945},
+      {"35\xC2\xB0" "21.75'N, 138\xC2\xB0" "43.8'E", 35.3625, 138.73},
+  };
+  for (const Case& typed : cases) {
+    SCOPED_TRACE(typed.text);
+    screen.controls.mapSearchField->setStringValue(typed.text);
+    screen.key(Qt::Key_Return);
+    ASSERT_TRUE(screen.map->lastRequestedRegion());
+    EXPECT_NEAR(screen.map->lastRequestedRegion()->center.latitude, typed.latitude, 1e-3);
+    EXPECT_NEAR(screen.map->lastRequestedRegion()->center.longitude, typed.longitude, 1e-3);
+    EXPECT_EQ(screen.map->lastRequestedRegion()->span, (platform::CoordinateSpan{0.01, 0.01}));
+    EXPECT_EQ(screen.controls.mapSearchField->stringValue(), "");
+    EXPECT_FALSE(screen.listShown());
+  }
+
+  // Beyond the poles or the antimeridian: not a place; with no proposal either, nothing moves.
+  const auto before = screen.map->lastRequestedRegion();
+  for (const char* outside : {"91, 10", "45, 181", "-95.5, -200"}) {
+    screen.controls.mapSearchField->setStringValue(outside);
+    screen.key(Qt::Key_Return);
+    EXPECT_EQ(screen.map->lastRequestedRegion(), before) << outside;
+    EXPECT_EQ(screen.controls.mapSearchField->stringValue(), outside);
+  }
+}
+
+TEST(PlaceSearchScreen, ALateAnswerForTextThatIsGoneOpensNothing) {
+  SearchScreen screen;
+  screen.type("ber");
+  ASSERT_TRUE(screen.listShown());
+  // Emptying the field closes the list at once and drops the proposals, also those on their way.
+  QTest::keyClicks(screen.field(), "n");
+  for (int i = 0; i < 4; ++i) screen.key(Qt::Key_Backspace);
+  EXPECT_EQ(screen.controls.mapSearchField->stringValue(), "");
+  EXPECT_FALSE(screen.listShown());
+  EXPECT_TRUE(screen.search.searchResults().empty());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.search.searchCompleter().isSearching(); }, 10000));
+  QTest::qWait(0);
+  EXPECT_FALSE(screen.listShown());
+
+  // Coordinates typed over proposals on their way: the map goes there and the list stays shut.
+  QTest::keyClicks(screen.field(), "46.2, 6.15");
+  screen.key(Qt::Key_Return);
+  screen.waitForMapAt(46.2, 6.15);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.search.searchCompleter().isSearching(); }, 10000));
+  EXPECT_FALSE(screen.listShown());
+  EXPECT_EQ(screen.controls.mapSearchField->stringValue(), "");
+}
+
+TEST(PlaceSearchScreen, TheListOpenOverTheMapLightAndDark) {
+  for (const bool dark : {false, true}) {
+    platform::Appearance::setDark(dark);
+    SearchScreen screen;
+    screen.type("san");
+    ASSERT_GE(screen.search.searchResults().size(), 5u);
+    screen.key(Qt::Key_Down);
+    screen.key(Qt::Key_Down);
+    const QImage image = screen.picture();
+    ASSERT_EQ(image.size(), QSize(900, 600));
+    // Every row's two lines fit inside the row.
+    auto* row = dynamic_cast<PlaceSearchResultCell*>(screen.search.searchResultsTableView()->viewAtColumn(0, 1));
+    if (row != nullptr) {
+      EXPECT_LE(row->subtitleLabel().frame().maxY(), 44 - 2);
+    }
+    if (std::getenv("PELLORA_KEEP_SNAPSHOTS") != nullptr) {
+      const auto path = std::filesystem::temp_directory_path() /
+                        (std::string("pellora-place-search-") + (dark ? "dark" : "light") + ".png");
+      image.save(QString::fromStdString(path.string()));
+      std::printf("snapshot: %s\n", path.c_str());
+    }
+  }
+  platform::Appearance::setDark(false);
+}
+
+}  // namespace pellora

@@ -1,0 +1,358 @@
+// The image preview: layouts chosen by the number of files, paging by keys and buttons, the cards
+// behind the single picture, hover controls, a selection changed while pictures are made, the
+// popover's placement, stepping and dismissal, and the directive bound to a variable of paths.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "PreviewTesting.h"
+#include "platform/ui/ViewAnimation.h"
+#include "platform/ui/Window.h"
+#include "toolkit/variables/StraightReadWriteVariable.h"
+#include "views/imagepreview/ImagePreviewDirective.h"
+#include "views/imagepreview/ImagePreviewPopover.h"
+#include "views/imagepreview/ImagePreviewView.h"
+#include "views/imagepreview/PreviewGridCell.h"
+
+using namespace pellora;
+using namespace pellora::views;
+using pellora::testing::clickAt;
+using pellora::testing::keyEvent;
+using pellora::testing::isWide;
+using pellora::testing::waitFor;
+using platform::Rect;
+
+namespace {
+
+const ImagePreviewConfiguration automatic{ImagePreviewLayoutPolicy::automaticSelectionCount, 3, 2, 8, true, 600, 400};
+
+class ImagePreviewViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pellora-preview-XXXXXX").string();
+    folder_ = ::mkdtemp(pattern.data());
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::vector<std::string> files(const std::string& stem, int count, const std::string& extension = "jpg") {
+    std::vector<std::string> paths;
+    for (int i = 0; i < count; ++i) {
+      const auto path = folder_ / (stem + std::to_string(i) + "." + extension);
+      std::ofstream(path) << "x";
+      paths.push_back(path.string());
+    }
+    return paths;
+  }
+
+  // A preview in a window of its own, sized as in the sidebar.
+  std::shared_ptr<ImagePreviewView> placed(const ImagePreviewConfiguration& configuration = automatic) {
+    view_ = ImagePreviewView::make(configuration, service_);
+    window_ = std::make_unique<platform::Window>(platform::Size{400, 200});
+    view_->setFrame(Rect(0, 0, 400, 200));
+    window_->contentView()->addSubview(view_);
+    window_->contentView()->layoutSubtreeIfNeeded();
+    return view_;
+  }
+
+  bool allPicturesShown() {
+    for (auto* imageView : view_->imageViews()) {
+      if (!view_->items()[static_cast<std::size_t>(imageView->previewIndex)].thumbnail) return false;
+    }
+    return true;
+  }
+
+  std::vector<PreviewGridCell*> cells() const {
+    std::vector<PreviewGridCell*> found;
+    for (auto* imageView : view_->imageViews()) {
+      if (auto* cell = dynamic_cast<PreviewGridCell*>(imageView->superview())) found.push_back(cell);
+    }
+    return found;
+  }
+
+  std::filesystem::path folder_;
+  std::shared_ptr<pellora::testing::ShapedService> service_ = std::make_shared<pellora::testing::ShapedService>();
+  std::unique_ptr<platform::Window> window_;
+  std::shared_ptr<ImagePreviewView> view_;
+};
+
+TEST_F(ImagePreviewViewTest, TheNumberOfFilesChoosesTheLayoutAndTheButtons) {
+  struct Case {
+    int count;
+    ImagePreviewDisplayMode mode;
+    std::int64_t columns, rows;
+    std::size_t pictures;
+    bool steppingShown, toggleShown;
+  };
+  const std::vector<Case> cases = {
+      {0, ImagePreviewDisplayMode::single, 3, 2, 0, false, false},
+      {1, ImagePreviewDisplayMode::single, 3, 2, 1, false, false},
+      {2, ImagePreviewDisplayMode::grid, 2, 1, 2, false, true},
+      {3, ImagePreviewDisplayMode::grid, 3, 1, 3, false, true},
+      {4, ImagePreviewDisplayMode::grid, 2, 2, 4, false, true},
+      {7, ImagePreviewDisplayMode::grid, 3, 2, 6, true, true},
+  };
+  auto view = placed();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    view->setFilePaths(files("picture" + std::to_string(c.count) + "-", c.count));
+    EXPECT_EQ(view->displayMode(), c.mode);
+    EXPECT_EQ(view->activeGridLayout(), (ImagePreviewGridLayout{c.columns, c.rows}));
+    EXPECT_EQ(view->imageViews().size(), c.pictures);
+    EXPECT_EQ(view->stackIndicatorViews().size(), 0u);
+    EXPECT_EQ(view->backButton().isHidden(), !c.steppingShown);
+    EXPECT_EQ(view->forwardButton().isHidden(), !c.steppingShown);
+    EXPECT_EQ(view->gridToggleButton().isHidden(), !c.toggleShown);
+    EXPECT_TRUE(waitFor([&] { return allPicturesShown(); }));
+  }
+  // Three in a row fill the width less the insets and gaps, in order left to right.
+  view->setFilePaths(files("row", 3));
+  const auto row = cells();
+  ASSERT_EQ(row.size(), 3u);
+  EXPECT_DOUBLE_EQ(row[0]->frame().width(), (400 - 16 - 8) / 3.0);
+  EXPECT_DOUBLE_EQ(row[0]->frame().height(), 200 - 16);
+  EXPECT_LT(row[0]->frame().minX(), row[1]->frame().minX());
+  EXPECT_NEAR(row[1]->frame().minX() - row[0]->frame().maxX(), 4, 1e-9);
+}
+
+TEST_F(ImagePreviewViewTest, SevenFilesPageByArrowKeysAndButtons) {
+  auto view = placed();
+  view->setFilePaths(files("picture", 7));
+  ASSERT_EQ(view->gridPageIndex(), 0);
+  EXPECT_FALSE(view->backButton().isEnabled());
+  EXPECT_TRUE(view->forwardButton().isEnabled());
+
+  view->keyDown(keyEvent(platform::keyCode::rightArrow));
+  EXPECT_EQ(view->gridPageIndex(), 1);
+  const auto lastPage = cells();
+  ASSERT_EQ(lastPage.size(), 1u);
+  EXPECT_EQ(lastPage[0]->previewIndex, 6);
+  // Top left of the page: the container's top row in unflipped coordinates.
+  EXPECT_DOUBLE_EQ(lastPage[0]->frame().minX(), 0);
+  EXPECT_DOUBLE_EQ(lastPage[0]->frame().maxY(), 200 - 16);
+  EXPECT_TRUE(view->backButton().isEnabled());
+  EXPECT_FALSE(view->forwardButton().isEnabled());
+
+  view->keyDown(keyEvent(platform::keyCode::rightArrow));  // past the last page: nothing
+  EXPECT_EQ(view->gridPageIndex(), 1);
+  view->keyDown(keyEvent(platform::keyCode::leftArrow));
+  EXPECT_EQ(view->gridPageIndex(), 0);
+  EXPECT_EQ(cells().size(), 6u);
+
+  view->forwardButton().performClick();
+  EXPECT_EQ(view->gridPageIndex(), 1);
+  view->backButton().performClick();
+  EXPECT_EQ(view->gridPageIndex(), 0);
+  EXPECT_TRUE(waitFor([&] { return allPicturesShown(); }));
+
+  // A click on a cell opens that file alone; the arrows then step file by file.
+  auto* cell = cells()[4];
+  const Rect inWindow = cell->convertRectToView(cell->bounds(), nullptr);
+  clickAt(*window_->contentView(), {inWindow.midX(), inWindow.midY()});
+  EXPECT_EQ(view->displayMode(), ImagePreviewDisplayMode::single);
+  EXPECT_EQ(view->currentIndex(), 4);
+  view->keyDown(keyEvent(platform::keyCode::rightArrow));
+  EXPECT_EQ(view->currentIndex(), 5);
+  view->keyDown(keyEvent(platform::keyCode::leftArrow));
+  view->keyDown(keyEvent(platform::keyCode::leftArrow));
+  EXPECT_EQ(view->currentIndex(), 3);
+  // The toggle goes back to the grid on the page of the current file.
+  view->toggleGridMode();
+  EXPECT_EQ(view->displayMode(), ImagePreviewDisplayMode::grid);
+  EXPECT_EQ(view->gridPageIndex(), 0);
+  EXPECT_TRUE(view->gridToggleButton().contentTintColor().has_value());
+}
+
+TEST_F(ImagePreviewViewTest, TheSinglePictureHasCardsBehindItAndStartsOnTheFirstPreviewableFile) {
+  auto view = placed(ImagePreviewView::fallbackConfiguration());
+  auto paths = files("notes", 1, "txt");
+  for (const auto& path : files("wide", 4, "JPG")) paths.push_back(path);
+  view->setFilePaths(paths);
+  EXPECT_EQ(view->displayMode(), ImagePreviewDisplayMode::single);  // the manual policy starts single
+  EXPECT_EQ(view->currentIndex(), 1);                                 // extensions match in any case
+  ASSERT_TRUE(waitFor([&] { return isWide(view->singleImageView()->image()); }));
+  const auto& cards = view->stackIndicatorViews();
+  ASSERT_EQ(cards.size(), 2u);
+  // The cards have the picture's shown size and lie 8 and 4 points right of and below it.
+  const Rect picture = view->singleImageView()->frame();
+  const Rect shown = ImagePreviewView::displayedImageRect(*view->singleImageView());
+  for (std::size_t k = 0; k < 2; ++k) {
+    const double offset = k == 0 ? 8 : 4;
+    EXPECT_DOUBLE_EQ(cards[k]->frame().width(), shown.width());
+    EXPECT_DOUBLE_EQ(cards[k]->frame().midX(), picture.midX() + offset);
+    EXPECT_DOUBLE_EQ(cards[k]->frame().midY(), picture.midY() - offset);
+  }
+  // The lower card was made first and lies lowest, both beneath the picture.
+  const auto& subviews = view->contentView().subviews();
+  EXPECT_EQ(subviews.back().get(), view->singleImageView());
+  EXPECT_EQ(subviews.front(), cards[0]);
+
+  view->toggleGridMode();
+  EXPECT_EQ(view->activeGridLayout(), (ImagePreviewGridLayout{3, 2}));
+  view->setFilePaths(files("pair", 2));
+  EXPECT_EQ(view->stackIndicatorViews().size(), 1u);
+}
+
+TEST_F(ImagePreviewViewTest, ASelectionChangedWhilePicturesAreMadeShowsOnlyTheNewestFiles) {
+  service_ = std::make_shared<pellora::testing::ShapedService>(/*closed=*/true);
+  auto view = placed();
+  view->setFilePaths(files("wide", 7));
+  service_->waitUntilEntered(1);
+  const auto newest = files("tall", 3);
+  view->setFilePaths(newest);
+  service_->open();
+  ASSERT_TRUE(waitFor([&] { return allPicturesShown(); }));
+  // Let any late answer for the first selection arrive, then look: none of it is shown.
+  QTest::qWait(50);
+  ASSERT_EQ(view->items().size(), 3u);
+  for (auto* imageView : view->imageViews()) {
+    EXPECT_EQ(view->items()[static_cast<std::size_t>(imageView->previewIndex)].path, newest[static_cast<std::size_t>(imageView->previewIndex)]);
+    EXPECT_FALSE(isWide(imageView->image()));
+  }
+  // A result for a file no longer at its place is dropped; the item keeps waiting for its own.
+  ThumbnailResult stale{0, files("old", 1)[0], nullptr, "id", true};
+  view->thumbnailGenerator(view->thumbnailGenerator(), stale);
+  QTest::qWait(20);
+  EXPECT_TRUE(view->items()[0].thumbnail != nullptr);
+  EXPECT_FALSE(view->items()[0].loadFailed);
+}
+
+TEST_F(ImagePreviewViewTest, HoverControlsFadeInAndOutAndLetClicksThroughWhileHidden) {
+  auto view = placed();
+  view->setFilePaths(files("picture", 7));
+  auto& overlay = view->controlsContainer();
+  EXPECT_EQ(overlay.alphaValue(), 0);
+  // Faded out, the overlay takes no click; the back button's place reaches the pictures.
+  EXPECT_EQ(overlay.hitTest({20, 180}), nullptr);
+
+  view->mouseEntered({});
+  platform::ViewAnimation::advance(0.1);
+  EXPECT_GT(overlay.alphaValue(), 0.2);
+  EXPECT_LT(overlay.alphaValue(), 0.8);
+  platform::ViewAnimation::advance(0.2);
+  EXPECT_DOUBLE_EQ(overlay.alphaValue(), 1);
+  EXPECT_EQ(overlay.hitTest({view->forwardButton().frame().midX(), view->forwardButton().frame().midY()}),
+            &view->forwardButton());
+  EXPECT_EQ(overlay.hitTest({200, 100}), nullptr);  // its empty middle belongs to the pictures
+
+  view->mouseExited({});
+  platform::ViewAnimation::advance(0.3);
+  EXPECT_DOUBLE_EQ(overlay.alphaValue(), 0);
+}
+
+TEST_F(ImagePreviewViewTest, AZeroSizedViewAsksForNothingUntilItHasASize) {
+  view_ = ImagePreviewView::make(automatic, service_);
+  view_->setFilePaths(files("picture", 2));
+  EXPECT_EQ(view_->thumbnailGenerator().pendingRequestCount(), 0u);
+  window_ = std::make_unique<platform::Window>(platform::Size{400, 200});
+  view_->setFrame(Rect(0, 0, 400, 200));
+  window_->contentView()->addSubview(view_);
+  window_->contentView()->layoutSubtreeIfNeeded();
+  EXPECT_EQ(cells().size(), 2u);
+  EXPECT_TRUE(waitFor([&] { return allPicturesShown(); }));
+}
+
+TEST_F(ImagePreviewViewTest, APopoverOpensAboveThePictureStepsWithItAndClosesEveryWay) {
+  auto view = placed(ImagePreviewView::fallbackConfiguration());
+  view->setFilePaths(files("picture", 3));
+  ASSERT_TRUE(waitFor([&] { return allPicturesShown(); }));
+  clickAt(*window_->contentView(), {200, 100});
+  ImagePreviewPopover* popover = view->previewPopover();
+  ASSERT_NE(popover, nullptr);
+  EXPECT_TRUE(popover->popover().isShown());
+  EXPECT_EQ(popover->popover().positioningView(), view.get());
+  EXPECT_EQ(popover->popover().positioningRect(), view->bounds());
+  EXPECT_EQ(popover->popover().preferredEdge(), platform::RectEdge::maxY);
+  EXPECT_EQ(popover->popover().behavior(), platform::PopoverBehavior::transient);
+  EXPECT_EQ(popover->popover().contentSize(), (platform::Size{616, 448}));
+
+  auto& content = popover->contentViewController();
+  // The preview's picture is shown at once, then the larger one.
+  EXPECT_EQ(content.imageView()->image(), view->items()[0].thumbnail);
+  EXPECT_FALSE(content.backButton()->isEnabled());
+  content.forwardButton()->performClick();
+  EXPECT_EQ(view->currentIndex(), 1);
+  EXPECT_TRUE(content.backButton()->isEnabled());
+  content.forwardButton()->performClick();
+  EXPECT_FALSE(content.forwardButton()->isEnabled());
+  EXPECT_EQ(view->currentIndex(), 2);
+  // Arrow keys do not step the popover; Escape closes it and the view lets it go.
+  content.view()->keyDown(keyEvent(platform::keyCode::leftArrow));
+  EXPECT_EQ(content.currentIndex(), 2);
+  content.view()->keyDown(keyEvent(platform::keyCode::escape));
+  EXPECT_FALSE(popover->popover().isShown());
+  ASSERT_TRUE(waitFor([&] { return view->previewPopover() == nullptr; }));
+
+  // The close button, a click on the picture and a click outside each close it too.
+  const std::vector<std::function<void(ImagePreviewPopover&)>> closers = {
+      [](ImagePreviewPopover& p) { p.contentViewController().closeButton()->performClick(); },
+      [](ImagePreviewPopover& p) {
+        auto* root = p.contentViewController().view();
+        clickAt(*root, {root->bounds().midX(), root->bounds().midY() - 20});
+      },
+      [](ImagePreviewPopover& p) { EXPECT_TRUE(p.popover().mouseDownOutside(false)); },
+  };
+  for (const auto& close : closers) {
+    view->singleImageClicked(*view->singleImageView()->gestureRecognizers().front());
+    ASSERT_NE(view->previewPopover(), nullptr);
+    close(*view->previewPopover());
+    ASSERT_TRUE(waitFor([&] { return view->previewPopover() == nullptr; }));
+  }
+}
+
+TEST_F(ImagePreviewViewTest, APopoverOverOneFileShowsOnlyItsCloseButtonAndClicksCanBeTurnedOff) {
+  auto view = placed();
+  view->setFilePaths(files("picture", 1));
+  clickAt(*window_->contentView(), {200, 100});
+  ASSERT_NE(view->previewPopover(), nullptr);
+  auto& content = view->previewPopover()->contentViewController();
+  EXPECT_TRUE(content.backButton()->isHidden());
+  EXPECT_TRUE(content.forwardButton()->isHidden());
+  EXPECT_FALSE(content.closeButton()->isHidden());
+  ASSERT_TRUE(waitFor([&] { return content.imageView()->image() && !isWide(content.imageView()->image()) &&
+                                   content.imageView()->image()->size().height > 100; }));
+  view->previewPopover()->close();
+
+  auto quiet = automatic;
+  quiet.clickToPreview = false;
+  auto other = placed(quiet);
+  other->setFilePaths(files("picture", 1));
+  ASSERT_TRUE(waitFor([&] { return view->previewPopover() == nullptr; }));
+  clickAt(*window_->contentView(), {200, 100});
+  EXPECT_EQ(other->previewPopover(), nullptr);
+}
+
+TEST_F(ImagePreviewViewTest, TheDirectiveFollowsItsPathsAndSelectionOnceActivated) {
+  auto paths = std::make_shared<StraightReadWriteVariable<std::vector<std::string>>>(files("picture", 3));
+  auto selection = std::make_shared<StraightReadWriteVariable<long>>(2);
+  auto directive = BuildDirectivesNamespace::ImagePreview::make(automatic, paths, selection);
+  const BuiltView built = directive->buildLeaf();
+  auto view = std::dynamic_pointer_cast<ImagePreviewView>(built.view);
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(view->translatesAutoresizingMaskIntoConstraints());
+  EXPECT_TRUE(view->items().empty());  // nothing until activation
+
+  built.binding->activate();
+  EXPECT_EQ(view->items().size(), 3u);
+  EXPECT_EQ(view->currentIndex(), 2);  // the paths first, then the selection
+  view->setSelectedIndex(1);           // goes through the variable
+  EXPECT_EQ(selection->value(), 1);
+  EXPECT_EQ(view->currentIndex(), 1);
+  selection->setValue(9);  // outside the list: nothing
+  EXPECT_EQ(view->currentIndex(), 1);
+  paths->setValue(files("other", 5));
+  EXPECT_EQ(view->items().size(), 5u);
+  EXPECT_EQ(view->currentIndex(), 0);
+
+  // Without a paths variable the preview stays empty; a view gone before activation binds nothing.
+  auto bare = BuildDirectivesNamespace::ImagePreview::make(automatic)->buildLeaf();
+  bare.binding->activate();
+  EXPECT_TRUE(std::static_pointer_cast<ImagePreviewView>(bare.view)->items().empty());
+  auto orphan = BuildDirectivesNamespace::ImagePreview::make(automatic, paths)->buildLeaf();
+  orphan.view.reset();
+  orphan.binding->activate();
+  paths->setValue(files("late", 2));
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// The info pane's value cell: the display form of each combined value, relabelling as late values
+// arrive with each file registered at most once, the divergence colour, and a cell that is gone
+// leaving nothing registered behind.
+#include <gtest/gtest.h>
+
+#include "InfoPaneTesting.h"
+#include "platform/ui/Color.h"
+#include "views/infopane/InfoPaneTableCellView.h"
+
+namespace pellora {
+namespace {
+
+using platform::Color;
+using Cell = InfoPaneTableCellView;
+using Combined = CombinedValuesWrapper;
+
+class InfoPaneValueCellTest : public testing::InfoPaneTestBase {
+ protected:
+  std::shared_ptr<Node> city(std::optional<std::string> name) {
+    return name ? file({{"City", *name}}) : file({});
+  }
+};
+
+TEST_F(InfoPaneValueCellTest, EachCombinedValueHasItsDisplayForm) {
+  struct Case {
+    Combined combined;
+    std::string text;
+    Color color;
+  };
+  const std::vector<Case> cases = {
+      {Combined::SingleValue{"Paris", false}, "Paris", Color::textColor()},
+      {Combined::SingleValue{"<misc>", false}, "<misc>", Color::textColor()},
+      {Combined::SingleValue{"Paris", true}, "Multiple Values: ( Paris, n/a )", Color::grayColor()},
+      {Combined::MultipleValues{{"Paris", "Lyon", "Nice"}, false}, "Multiple Values: ( Paris, Lyon, Nice )",
+       Color::grayColor()},
+      {Combined::MultipleValues{{"Paris", "Lyon"}, true}, "Multiple Values: ( Paris, Lyon, n/a )", Color::grayColor()},
+      {Combined::MultipleValues{{"Paris", "Lyon", "Nice"}, true}, "<misc>", Color::grayColor()},
+      {Combined::MultipleValues{{"Paris", "Lyon", "Nice", "Metz"}, false}, "<misc>", Color::grayColor()},
+      {Combined::MultipleValues{{"Lyon\n", "Metz"}, false}, "Multiple Values: ( Lyon, Metz )",
+       Color::grayColor()},
+      {Combined::NoValue{}, "n/a", Color::grayColor()},
+      {Combined::Waiting{}, "waiting\u2026", Color::lightGrayColor()},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Cell::displayForm(c.combined), (Cell::DisplayForm{c.text, c.color})) << c.text;
+  }
+}
+
+TEST_F(InfoPaneValueCellTest, CellsCombineTheCitiesOfTheSelectedFiles) {
+  struct Case {
+    std::vector<std::optional<std::string>> cities;
+    std::string text;
+    Color color;
+  };
+  const std::vector<Case> cases = {
+      {{"Paris"}, "Paris", Color::textColor()},
+      {{"Paris", "Paris"}, "Paris", Color::textColor()},
+      {{"Paris", std::nullopt}, "Multiple Values: ( Paris, n/a )", Color::grayColor()},
+      {{"Paris", "Lyon", "Nice"}, "Multiple Values: ( Paris, Lyon, Nice )", Color::grayColor()},
+      {{"Paris", "Lyon", "Nice", std::nullopt}, "<misc>", Color::grayColor()},
+      {{"Paris", "Lyon", "Nice", "Metz"}, "<misc>", Color::grayColor()},
+      {{std::nullopt, std::nullopt}, "n/a", Color::grayColor()},
+      {{}, "n/a", Color::grayColor()},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::shared_ptr<Node>> nodes;
+    for (const auto& name : c.cities) nodes.push_back(city(name));
+    const auto cell = Cell::make(nodes, "City");
+    main->drain();
+    EXPECT_EQ(cell->nameLabel->stringValue(), c.text);
+    EXPECT_EQ(cell->nameLabel->textColor(), c.color) << c.text;
+    // The table sets the row's style on placement: the form's own colour stays.
+    cell->setBackgroundStyle(platform::BackgroundStyle::normal);
+    EXPECT_EQ(cell->nameLabel->textColor(), c.color) << c.text;
+    EXPECT_EQ(cell->registrationCount(), 0u);
+  }
+}
+
+TEST_F(InfoPaneValueCellTest, WaitingCellsRelabelOnEachArrivalAndRegisterEachFileOnce) {
+  testing::QueueHold hold;
+  const auto first = unreadFile("first.jpg");
+  const auto second = unreadFile("second.jpg");
+  const auto cell = Cell::make({first, second}, "City");
+  EXPECT_EQ(cell->nameLabel->stringValue(), "waiting\u2026");
+  EXPECT_EQ(cell->nameLabel->textColor(), Color::lightGrayColor());
+  EXPECT_EQ(cell->registrationCount(), 2u);
+  const auto registrations = first->dataObserverCount(MetadataSource::exifTool);
+
+  // Notices of an unchanged state relabel without registering again.
+  for (int i = 0; i < 5; ++i) {
+    first->signalDataIsNowReady(MetadataSource::exifTool);
+    main->drain();
+  }
+  EXPECT_EQ(first->dataObserverCount(MetadataSource::exifTool), registrations);
+
+  arrive(first, {{"City", "Paris"}});
+  EXPECT_EQ(cell->nameLabel->stringValue(), "waiting\u2026");
+  EXPECT_EQ(cell->registrationCount(), 1u) << "the file that arrived is let go";
+  EXPECT_EQ(second->dataObserverCount(MetadataSource::exifTool), registrations);
+
+  arrive(second, {{"City", "Lyon"}});
+  EXPECT_EQ(cell->nameLabel->stringValue(), "Multiple Values: ( Paris, Lyon )");
+  EXPECT_EQ(cell->nameLabel->textColor(), Color::grayColor());
+  EXPECT_EQ(cell->registrationCount(), 0u);
+  EXPECT_EQ(first->dataObserverCount(MetadataSource::exifTool), 0u);
+  EXPECT_EQ(second->dataObserverCount(MetadataSource::exifTool), 0u);
+  EXPECT_EQ(cell->requests.size(), 1u) << "one request per source";
+
+  cell->update(MetadataSource::spotlight);  // no request of that source: nothing happens
+  EXPECT_EQ(cell->nameLabel->stringValue(), "Multiple Values: ( Paris, Lyon )");
+}
+
+TEST_F(InfoPaneValueCellTest, ACellThatIsGoneLeavesNoRegistrationAndHearsNothing) {
+  testing::QueueHold hold;
+  const auto pending = unreadFile();
+  std::weak_ptr<Cell> gone;
+  {
+    const auto cell = Cell::make({pending}, "City");
+    gone = cell;
+    EXPECT_GT(pending->dataObserverCount(MetadataSource::exifTool), 0u);
+  }
+  EXPECT_TRUE(gone.expired());
+  EXPECT_EQ(pending->dataObserverCount(MetadataSource::exifTool), 0u);
+  arrive(pending, {{"City", "Rome"}});  // must not reach the cell
+}
+
+TEST_F(InfoPaneValueCellTest, ADivergentXMPCopyIsOrangeUnlessTheRowIsHighlighted) {
+  const auto divergent = file({{"XMPCity", "Parigi"}, {"CityDivergent", "1"}});
+  const auto agreeing = file({{"XMPCity", "Paris"}});
+  const auto cell = Cell::make({agreeing, divergent}, "XMPCity");
+  EXPECT_EQ(cell->nameLabel->stringValue(), "Multiple Values: ( Paris, Parigi )");
+  EXPECT_EQ(cell->nameLabel->textColor(), Color::systemOrangeColor());
+  cell->setBackgroundStyle(platform::BackgroundStyle::emphasized);
+  EXPECT_EQ(cell->nameLabel->textColor(), Color::white());
+  cell->setBackgroundStyle(platform::BackgroundStyle::normal);
+  EXPECT_EQ(cell->nameLabel->textColor(), Color::systemOrangeColor());
+
+  const auto calm = Cell::make({agreeing}, "XMPCity");
+  EXPECT_EQ(calm->nameLabel->textColor(), Color::textColor());
+  const auto iptc = Cell::make({divergent}, "City");  // the flag colours the XMP copy only
+  EXPECT_EQ(iptc->nameLabel->textColor(), Color::grayColor());
+}
+
+}  // namespace
+}  // namespace pellora

@@ -1,0 +1,125 @@
+// The GPS and city editors in a window, painted offscreen in light and dark for each state: no
+// selection, one file, several files with differing values, an uncommitted value and an invalid
+// one. Each control lies inside its fragment. Set PELLORA_KEEP_SNAPSHOTS to keep the pictures.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "catalogue/FileNode.h"
+#include "catalogue/MetadataStorage.h"
+#include "location/DataModel.h"
+#include "location/GPSCoordinateComponent.h"
+#include "location/IPTCLocationComponent.h"
+#include "platform/core/MainQueue.h"
+#include "platform/qt/Snapshot.h"
+#include "platform/ui/Appearance.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/Window.h"
+#include "readers/DataCoordinator.h"
+#include "toolkit/bricks/ControlBricks.h"
+#include "toolkit/bricks/FragmentWall.h"
+#include "toolkit/bricks/SmartTextField.h"
+
+using namespace pellora;
+
+namespace {
+std::shared_ptr<Node> file(const std::string& name, const std::string& latitude, const std::string& city) {
+  static int counter = 0;
+  const std::string path = "/nonexistent-pellora-editor-screens/" + std::to_string(++counter) + "/" + name;
+  auto& store = MetadataStorage::shared();
+  if (!latitude.empty()) {
+    store.storeString(path, MetadataSource::exifTool, "GPSLatitude#", latitude);
+    store.storeString(path, MetadataSource::exifTool, "GPSLongitude#", "2.2945");
+  }
+  if (!city.empty()) store.storeString(path, MetadataSource::exifTool, "City", city);
+  store.storeBoolValue(path, MetadataSource::exifTool, "retrieved", true);
+  return FileNode::make(name, path, name);
+}
+
+void waitForMainQueue() {
+  bool done = false;
+  platform::MainQueue::asyncAfter(0.05, [&] { done = true; });
+  while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+TEST(LocationEditorsScreen, EachStateInLightAndDark) {
+  auto model = std::make_shared<DataModel>();
+  auto gps = std::make_shared<GPSCoordinateComponent>("GPS Location:", "nothing selected", [model] { return model; });
+  auto city = std::make_shared<IPTCLocationComponent>("Paris", "nothing selected", "City:", "City", "computedCity",
+                                                      [model] { return model; });
+  gps->buildStaticFragment();
+  city->buildStaticFragment();
+  gps->configureListeners();
+  city->configureListeners();
+
+  platform::Window window(platform::Size{400, 160});
+  auto stack = std::make_shared<platform::StackView>();
+  stack->setOrientation(platform::Orientation::vertical);
+  stack->setAlignment(platform::LayoutAttribute::leading);
+  stack->setSpacing(0);
+  stack->addArrangedSubview(gps->staticFragment);
+  stack->addArrangedSubview(city->staticFragment);
+  window.setContentView(stack);
+
+  const auto paris = [] { return file("a.jpg", "48.858222", "Paris"); };
+  const std::vector<std::pair<std::string, std::function<void()>>> states = {
+      {"none", [&] { model->selectedNodes->setValue({}); }},
+      {"one", [&] { model->selectedNodes->setValue({paris()}); }},
+      {"several", [&] { model->selectedNodes->setValue({paris(), file("b.jpg", "10", "Lyon")}); }},
+      {"uncommitted",
+       [&] {
+         model->selectedNodes->setValue({paris()});
+         waitForMainQueue();
+         gps->latitudeField->setStringValue("-33.8688");
+         gps->latitudeTyped("-33.8688");
+         city->currentValueInInterface->setValue("Sydney");
+       }},
+      {"invalid",
+       [&] {
+         model->selectedNodes->setValue({paris()});
+         waitForMainQueue();
+         gps->latitudeField->setStringValue("91");
+         gps->latitudeTyped("91");
+       }},
+  };
+  for (const bool dark : {false, true}) {
+    platform::Appearance::setDark(dark);
+    for (const auto& [name, apply] : states) {
+      SCOPED_TRACE(name + (dark ? " dark" : " light"));
+      apply();
+      waitForMainQueue();
+      window.makeKeyAndOrderFront();
+      window.layoutIfNeeded();
+      for (const platform::View* view : {static_cast<platform::View*>(gps->applyButton.get()),
+                                         static_cast<platform::View*>(gps->addFlagButton.get()),
+                                         static_cast<platform::View*>(gps->longitudeWall.get()),
+                                         static_cast<platform::View*>(city->applyButton.get())}) {
+        const platform::Rect frame = view->convertRectToView(view->bounds(), nullptr);
+        EXPECT_GT(frame.width(), 0);
+        EXPECT_LE(frame.maxX(), 400);
+        EXPECT_GE(frame.minY(), 0);
+      }
+      const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                         ("pellora-location-editors-" + name + (dark ? "-dark" : "-light") + "-" +
+                                          std::to_string(::getpid()) + ".png");
+      EXPECT_TRUE(platform::writePng(window, path));
+      if (std::getenv("PELLORA_KEEP_SNAPSHOTS") != nullptr) {
+        std::printf("snapshot: %s\n", path.c_str());
+      } else {
+        std::filesystem::remove(path);
+      }
+    }
+  }
+  platform::Appearance::setDark(false);
+  model->selectedNodes->setValue({});
+  DataCoordinator::shared().queue().waitUntilAllOperationsAreFinished();
+}
+}  // namespace

@@ -1,0 +1,200 @@
+// The GPS and IPTC editors over a real model and store: what the fields show for a selection's
+// combined values, typing and pasting, and what Apply writes (through a recording writer).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "WriteTestSupport.h"
+#include "catalogue/FileNode.h"
+#include "catalogue/MetadataStorage.h"
+#include "location/DataModel.h"
+#include "location/DirectTagWriter.h"
+#include "location/GPSCoordinateComponent.h"
+#include "location/IPTCLocationComponent.h"
+#include "platform/core/PumpedMainExecutor.h"
+#include "platform/ui/Workspace.h"
+#include "readers/DataCoordinator.h"
+#include "platform/core/MainQueue.h"
+#include "platform/ui/Menu.h"
+#include "toolkit/bricks/ControlBricks.h"
+#include "toolkit/bricks/FakeComboBoxButton.h"
+#include "toolkit/bricks/Wall.h"
+#include "toolkit/bricks/SmartTextField.h"
+
+using namespace pellora;
+
+namespace {
+const std::filesystem::path defaultsFolder = [] {
+  std::string pattern = (std::filesystem::temp_directory_path() / "pellora-editors-XXXXXX").string();
+  std::filesystem::path folder = ::mkdtemp(pattern.data());
+  ::setenv("PELLORA_DEFAULTS", (folder / "defaults.json").c_str(), 1);
+  return folder;
+}();
+
+class LocationEditorsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    main = platform::PumpedMainExecutor::install();
+    platform::Alert::installPresenter(alerts);
+    DirectTagWriter::installWriteFile([this](const std::string& path, const std::vector<std::string>& pairs,
+                                             std::string* message) { return writer.write(path, pairs, message); });
+    gps = std::make_shared<GPSCoordinateComponent>("GPS Location:", "nothing selected", [this] { return model; });
+    gps->buildStaticFragment();
+    gps->configureListeners();
+    city = std::make_shared<IPTCLocationComponent>("Paris", "nothing selected", "City:", "City", "computedCity",
+                                                   [this] { return model; });
+    city->buildStaticFragment();
+    city->configureListeners();
+    settle();
+  }
+  void TearDown() override {
+    DirectTagWriter::installWriteFile({});
+    platform::Alert::installPresenter(nullptr);
+    DataCoordinator::shared().queue().waitUntilAllOperationsAreFinished();
+  }
+  // A read file with the given stored values under the extract script's source.
+  std::shared_ptr<Node> file(const std::string& name, const std::vector<std::pair<std::string, std::string>>& values) {
+    static int counter = 0;
+    const std::string path = "/nonexistent-pellora-editors/" + std::to_string(++counter) + "/" + name;
+    for (const auto& [key, value] : values) MetadataStorage::shared().storeString(path, MetadataSource::exifTool, key, value);
+    MetadataStorage::shared().storeBoolValue(path, MetadataSource::exifTool, "retrieved", true);
+    return FileNode::make(name, path, name);
+  }
+  void select(std::vector<std::shared_ptr<Node>> nodes) {
+    model->selectedNodes->setValue(std::move(nodes));
+    settle();
+  }
+  // Runs the main queue until the editors' deferred updates have run.
+  void settle() {
+    bool done = false;
+    platform::MainQueue::asyncAfter(0.05, [&] { done = true; });
+    ASSERT_TRUE(main->runUntil([&] { return done; }, 10));
+  }
+
+  std::shared_ptr<platform::PumpedMainExecutor> main;
+  std::shared_ptr<DataModel> model = std::make_shared<DataModel>();
+  std::shared_ptr<pellora::testing::RecordingAlertPresenter> alerts = std::make_shared<pellora::testing::RecordingAlertPresenter>();
+  pellora::testing::RecordingWriter writer;
+  std::shared_ptr<GPSCoordinateComponent> gps;
+  std::shared_ptr<IPTCLocationComponent> city;
+};
+
+TEST_F(LocationEditorsTest, GPSFieldsFollowTheSelectionsCombinedValues) {
+  EXPECT_EQ(gps->latitudeField->placeholderString(), "<none>");
+  EXPECT_FALSE(gps->latitudeField->isEditable());
+  EXPECT_FALSE(gps->applyButton->isEnabled());
+
+  const auto paris = [&] { return file("a.jpg", {{"GPSLatitude#", "48.858222"}, {"GPSLongitude#", "2.2945"}}); };
+  select({paris(), paris()});
+  EXPECT_EQ(gps->latitudeField->stringValue(), "+48.858222");
+  EXPECT_EQ(gps->longitudeField->stringValue(), "+2.294500");
+  EXPECT_EQ(gps->coordinateDMS->value(), "48°51'29.60\"N, 2°17'40.20\"E");
+  EXPECT_TRUE(gps->latitudeField->isEditable());
+  EXPECT_FALSE(gps->applyButton->isEnabled());
+  EXPECT_EQ(gps->latitudeWall->layerBorderColor(), platform::Color::named("BorderBlue"));
+
+  select({paris(), file("b.jpg", {{"GPSLatitude#", "10"}, {"GPSLongitude#", "2.2945"}})});
+  EXPECT_EQ(gps->latitudeField->placeholderString(), "Multiple Values");
+  EXPECT_EQ(gps->latitudeField->stringValue(), "");
+
+  select({paris(), file("c.jpg", {})});
+  EXPECT_EQ(gps->latitudeField->stringValue(), "");
+  EXPECT_EQ(gps->latitudeField->placeholderString(), "");
+  EXPECT_EQ(gps->longitudeField->stringValue(), "");
+}
+
+TEST_F(LocationEditorsTest, TypingPastingAndInvalidInput) {
+  select({file("a.jpg", {{"GPSLatitude#", "1"}, {"GPSLongitude#", "2"}})});
+  gps->longitudeTyped("48.8582, 2.2945");
+  EXPECT_EQ(gps->latitudeField->stringValue(), "+48.858200");
+  EXPECT_EQ(gps->longitudeField->stringValue(), "+2.294500");
+  EXPECT_TRUE(gps->applyButton->isEnabled());
+  EXPECT_EQ(gps->latitudeWall->layerBorderColor(), platform::Color::named("UncommittedTextColor"));
+
+  gps->latitudeTyped("91");
+  EXPECT_EQ(gps->coordinateDMS->value(), "<Invalid>");
+  EXPECT_FALSE(gps->applyButton->isEnabled());
+  EXPECT_FALSE(gps->addFlagButton->isEnabled());
+  EXPECT_EQ(gps->latitudeWall->layerBorderColor(), platform::Color::systemRedColor());
+  gps->executeApplyButton();
+  EXPECT_TRUE(writer.calls().empty());
+  EXPECT_EQ(alerts->alerts.size(), 1u);
+}
+
+TEST_F(LocationEditorsTest, DirectApplyWritesBothCoordinatesOrNothing) {
+  const auto photo = file("a.jpg", {{"GPSLatitude#", "10"}, {"GPSLongitude#", "2.2945"}});
+  const auto movie = file("b.MOV", {{"GPSLatitude#", "20"}, {"GPSLongitude#", "2.2945"}});
+  select({photo, movie});
+  gps->longitudeTyped("-70.5");
+  EXPECT_FALSE(gps->applyButton->isEnabled());  // the latitude is empty: never written as 0
+  gps->executeApplyButton();
+  EXPECT_TRUE(writer.calls().empty());
+  ASSERT_EQ(alerts->alerts.size(), 1u);
+
+  gps->latitudeTyped("48 51 29.6 S");
+  EXPECT_TRUE(gps->applyButton->isEnabled());
+  gps->executeApplyButton();
+  const auto calls = writer.calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].pairs, (std::vector<std::string>{"GPSLatitude#", "-48.858222", "GPSLongitude#", "-70.500000",
+                                                      "GPSLatitudeRef", "South", "GPSLongitudeRef", "West"}));
+  EXPECT_EQ(calls[1].pairs, (std::vector<std::string>{"GPSLatitude#", "-48.858222", "GPSLongitude#", "-70.500000"}));
+
+  writer.fail(photo->absolutePath, "Permission denied");
+  gps->executeApplyButton();
+  ASSERT_EQ(alerts->alerts.size(), 2u);
+  EXPECT_NE(alerts->alerts.back().informativeText.find("Permission denied"), std::string::npos);
+}
+
+TEST_F(LocationEditorsTest, AddPinGoesThroughTheHookOrBeeps) {
+  auto beeps = std::make_shared<platform::RecordingWorkspaceBackend>();
+  platform::Workspace::installBackend(beeps);
+  gps->executeAddFlagButton();
+  EXPECT_EQ(beeps->beeps, 1);
+  std::optional<platform::LocationCoordinate2D> pinned;
+  gps->addPinHook = [&](platform::LocationCoordinate2D coordinate) {
+    pinned = coordinate;
+    return true;
+  };
+  select({file("a.jpg", {{"GPSLatitude#", "1.5"}, {"GPSLongitude#", "2"}})});
+  gps->executeAddFlagButton();
+  ASSERT_TRUE(pinned);
+  EXPECT_DOUBLE_EQ(pinned->latitude, 1.5);
+  EXPECT_EQ(beeps->beeps, 1);
+  platform::Workspace::installBackend(nullptr);
+}
+
+TEST_F(LocationEditorsTest, IPTCFieldShowsValuesProposalsAndWrites) {
+  EXPECT_EQ(city->currentValueInInterface->value(), "");
+  EXPECT_EQ(city->fakeComboBoxField->placeholderString(), "<none>");
+
+  const auto inParis = file("a.jpg", {{"City", "Paris"}});
+  select({inParis, file("b.jpg", {{"City", "Paris"}})});
+  EXPECT_EQ(city->fakeComboBoxField->stringValue(), "Paris");
+  EXPECT_FALSE(city->applyButton->isEnabled());
+  EXPECT_EQ(city->fakeComboBoxField->layerBorderColor(), platform::Color::named("BorderBlue"));
+
+  select({inParis, file("c.jpg", {{"City", "Lyon"}}), file("d.jpg", {})});
+  EXPECT_EQ(city->fakeComboBoxField->placeholderString(), "Multiple Values (including blank fields)");
+
+  const auto proposed = file("e.jpg", {{"computedCity", "Nice"}});
+  select({proposed});
+  EXPECT_EQ(city->fakeComboBoxField->placeholderString(), "Nice");
+  const auto& items = city->fakeComboBoxButtonBrick->menu()->items();
+  ASSERT_GE(items.size(), 2u);
+  EXPECT_EQ(items[0]->title(), "Proposed Values:");
+  EXPECT_EQ(items[1]->title(), "Nice");
+
+  city->fakeComboBoxField->setStringValue("Lyon");
+  city->currentValueInInterface->setValue("Lyon");
+  EXPECT_TRUE(city->applyButton->isEnabled());
+  city->executeApplyButton();
+  ASSERT_EQ(writer.calls().size(), 1u);
+  EXPECT_EQ(writer.calls()[0].pairs, (std::vector<std::string>{"City", "Lyon"}));
+}
+}  // namespace
