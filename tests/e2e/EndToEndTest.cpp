@@ -30,7 +30,8 @@ class EndToEndTest : public ::testing::Test {
     }
     program = std::make_unique<ProgramDriver>(work, std::vector<std::string>{photos.string()});
     ASSERT_TRUE(program->connect()) << program->log();
-    ASSERT_TRUE(program->waitFor([&] { return windowTitles().find("Pellora") != std::string::npos; })) << program->log();
+    // The main window hides its title, so it is known by being the one window shown.
+    ASSERT_TRUE(program->waitFor([&] { return program->request({"windows"}).size() > 1; })) << program->log();
   }
 
   void TearDown() override {
@@ -66,13 +67,6 @@ class EndToEndTest : public ::testing::Test {
   }
 
  protected:
-
-  std::string windowTitles() {
-    const std::vector<std::string> reply = program->request({"windows"});
-    std::string titles;
-    for (std::size_t i = 1; i < reply.size(); ++i) titles += reply[i] + "\n";
-    return titles;
-  }
 
   bool quitsWith(int status) {
     return program->waitFor([&] { return !program->running(); }) && program->exitStatus() == status;
