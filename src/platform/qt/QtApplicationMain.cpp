@@ -11,6 +11,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/SoftwareUpdater.h"
 #include "platform/qt/Application.h"
+#include "platform/qt/AutomationServer.h"
 #include "platform/qt/QtApplicationBackend.h"
 #include "platform/qt/QtConversions.h"
 #include "platform/qt/WindowHost.h"
@@ -51,6 +52,7 @@ int applicationMain(int argc, char** argv, const std::string& productName,
   if (delegate == nullptr) fatal("no application delegate");
   application.setDelegate(delegate.get());
   application.finishLaunching(pathsFromArguments());
+  AutomationServer::startIfEnabled();
   // The updater's own schedule: a check at launch once its interval has passed.
   QTimer::singleShot(0, &app, [] {
     if (SoftwareUpdater* updater = SoftwareUpdater::shared()) {

@@ -1,0 +1,46 @@
+#pragma once
+// The real program on a virtual display of its own (Xvfb, a free display number), with an empty
+// settings folder and the given paths on its command line, driven through its automation socket.
+// Everything it starts is ended when the driver goes, whatever the test's outcome.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pellora::e2e {
+
+class ProgramDriver {
+ public:
+  ProgramDriver(const std::filesystem::path& workFolder, const std::vector<std::string>& arguments);
+  ~ProgramDriver();
+  ProgramDriver(const ProgramDriver&) = delete;
+  ProgramDriver& operator=(const ProgramDriver&) = delete;
+
+  // Connects once the program listens; false when it ended first.
+  bool connect();
+  // One request (fields joined by tabs, escaped); the reply's fields after "ok", or the whole
+  // reply starting with "error".
+  std::vector<std::string> request(const std::vector<std::string>& fields);
+  bool ok(const std::vector<std::string>& fields) { return request(fields).front() == "ok"; }
+  // The first answer field, or empty when the request failed.
+  std::string answer(const std::vector<std::string>& fields);
+
+  // Polls the condition until it holds; the limit is only a cap for a program that hangs.
+  bool waitFor(const std::function<bool()>& condition) const;
+  bool running();
+  // The program's exit status once it has ended, -1 while it runs.
+  int exitStatus();
+
+  const std::filesystem::path& logPath() const { return logPath_; }
+  std::string log() const;
+
+ private:
+  std::filesystem::path socketPath_;
+  std::filesystem::path logPath_;
+  int displayPid_ = -1;
+  int programPid_ = -1;
+  int programStatus_ = -1;
+  int socket_ = -1;
+};
+
+}  // namespace pellora::e2e
