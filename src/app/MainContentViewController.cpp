@@ -24,6 +24,7 @@
 #include "toolkit/bricks/SingleLineLabel.h"
 #include "toolkit/bricks/Wall.h"
 #include "toolkit/variables/SmartTimerWrapper.h"
+#include "views/tables/MinimalPreviewTableViewController.h"
 
 namespace pellora {
 namespace {
@@ -66,8 +67,12 @@ MacOSVersion& MainContentViewController::appearanceService() const {
 }
 
 std::vector<std::shared_ptr<Node>> MainContentViewController::shownFiles() const {
-  const auto list = services.shownFileList ? services.shownFileList() : nullptr;
-  return list != nullptr ? list->files : std::vector<std::shared_ptr<Node>>{};
+  return previewTableViewController != nullptr ? previewTableViewController->previewTableViewDataSource->nodes
+                                               : std::vector<std::shared_ptr<Node>>{};
+}
+
+OutputEngine::PreviewTableUpdater MainContentViewController::previewTableUpdater() const {
+  return PreviewTableViewController::previewTableUpdater(previewTableViewController, minimalPreviewTableViewController);
 }
 
 void MainContentViewController::build() {

@@ -14,7 +14,7 @@
 #include "app/MapOverlayMode.h"
 #include "app/MapSelectionHost.h"
 #include "app/MapWallActions.h"
-#include "catalogue/FlatFileList.h"
+#include "filelist/OutputEngine.h"
 #include "filelist/OutputEngineViewModel.h"
 #include "location/PendingWrite.h"
 #include "location/PreviewTab.h"
@@ -38,10 +38,13 @@ class DataModel;
 class EngineProgressReader;
 class FragmentStackView;
 class FragmentWall;
+class InfoPaneController;
 class MacOSVersion;
 class MapDelegate;
 class MapWallControls;
+class MinimalPreviewTableViewController;
 class Node;
+class PreviewTableViewController;
 class PushButtonBrick;
 class QuindleSplitView;
 class QuindleSplitViewDelegate;
@@ -62,8 +65,6 @@ class MainContentViewController : public NiblessViewController,
     // The engines' progress for the status line (read off the main thread).
     std::function<OutputEngineViewModel()> readOutputProgress;
     std::function<WriteEngineViewModel()> readWriteProgress;
-    // The list the item tables show: row i is file i.
-    std::function<std::shared_ptr<const FlatFileList>()> shownFileList;
     // The appearance service the backgrounds follow; none: the shared one.
     MacOSVersion* macOSVersion = nullptr;
   };
@@ -99,6 +100,8 @@ class MainContentViewController : public NiblessViewController,
   void zoomOut() override;
   void zoomIn() override;
 
+  // The engine's hand-off that fills both item tables.
+  OutputEngine::PreviewTableUpdater previewTableUpdater() const;
   // The item tables' table views, when they exist.
   platform::TableView* previewTableView() const;
   platform::TableView* minimalPreviewTableView() const;
@@ -135,6 +138,9 @@ class MainContentViewController : public NiblessViewController,
   // The item table's and the narrow table's scroll views, and the info pane's view.
   std::shared_ptr<platform::ScrollView> previewTableScrollView, minimalPreviewTableScrollView;
   std::shared_ptr<platform::View> infoPaneView;
+  std::shared_ptr<PreviewTableViewController> previewTableViewController;
+  std::shared_ptr<MinimalPreviewTableViewController> minimalPreviewTableViewController;
+  std::shared_ptr<InfoPaneController> infoPaneController;
   bool selectionChangedFromTable = false;
   std::shared_ptr<PushButtonBrick> addButton, clearButton;
   std::shared_ptr<SingleLineLabel> statusLine;
