@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/MapOverlayMode.h"
-#include "app/MapSelectionHost.h"
+#include "app/MapOverlayHost.h"
 #include "app/MapWallActions.h"
 #include "filelist/OutputEngine.h"
 #include "filelist/OutputEngineViewModel.h"
@@ -41,21 +41,24 @@ class FragmentWall;
 class InfoPaneController;
 class MacOSVersion;
 class MapDelegate;
+class MapOverlay;
 class MapWallControls;
 class MinimalPreviewTableViewController;
 class Node;
 class PreviewTableViewController;
+class PlaceSearchController;
 class PushButtonBrick;
 class QuindleSplitView;
 class QuindleSplitViewDelegate;
 class SegmentedControlBrick;
+class SidebarListeners;
 class SingleLineLabel;
 class SmartTimerWrapper;
 class TabWall;
 class Wall;
 
 class MainContentViewController : public NiblessViewController,
-                                  public MapSelectionHost,
+                                  public MapOverlayHost,
                                   public MapWallActions,
                                   public std::enable_shared_from_this<MainContentViewController> {
  public:
@@ -91,6 +94,8 @@ class MainContentViewController : public NiblessViewController,
 
   // MapSelectionHost.
   bool acceptsFileChoicesOnMap() const override;
+  // MapOverlayHost: the coordinate becomes the pinned one, and a pin once its place is known.
+  void addPinUsingCurrentFlagWorkflow(platform::LocationCoordinate2D coordinate, bool switchToMapIfItems) override;
   // MapWallActions.
   void switchToPointerMode() override;
   void switchToRubberBandMode() override;
@@ -121,6 +126,11 @@ class MainContentViewController : public NiblessViewController,
   std::shared_ptr<StraightReadWriteVariable<MapOverlayMode>> mapOverlayMode;
   std::unique_ptr<MapWallControls> mapWallControls;
   std::shared_ptr<MapDelegate> mapDelegate;
+  // Over the map: the pointer modes' overlay; the search field's place search (goes first, as it
+  // holds the field and the map).
+  std::shared_ptr<MapOverlay> mapOverlay;
+  std::unique_ptr<PlaceSearchController> placeSearchController;
+  std::shared_ptr<SidebarListeners> sidebarListeners;
   platform::Color borderColor = platform::Color::darkGrayColor();
   double separatorHeight = 15;
   double fragmentLeftInset = 17;

@@ -5,6 +5,8 @@
 #include "app/MacOSVersion.h"
 #include "app/MainContentViewController.h"
 #include "app/MapDelegate.h"
+#include "app/MapOverlay.h"
+#include "app/PlaceSearchController.h"
 #include "app/MapWallControls.h"
 #include "app/QuindleSplitView.h"
 #include "app/QuindleSplitViewDelegate.h"
@@ -252,8 +254,13 @@ void MainContentViewController::buildNarrowTable() {
 void MainContentViewController::buildMapGroup() {
   mapView = std::make_shared<platform::MapView>();
   mapView->setTranslatesAutoresizingMaskIntoConstraints(false);
+  // The overlay's mode is the one the mode buttons set; the pointer mode to begin with.
+  mapOverlay = std::make_shared<MapOverlay>(services.dataModel, this);
+  mapOverlay->setMode(mapOverlayMode->value());
+  mapOverlayMode = mapOverlay->overlayMode;
   mapWallControls = std::make_unique<MapWallControls>(mapOverlayMode, *this);
   mapDelegate = MapDelegate::makeInstalled(mapView, services.dataModel, this);
+  placeSearchController = std::make_unique<PlaceSearchController>(*mapWallControls->mapSearchField, *mapView);
   moveMapGroup(*mapWall, [this] { return fill(*mapView, *mapWall); });
 }
 
@@ -338,6 +345,7 @@ bool MainContentViewController::moveMapGroup(Wall& wall,
   wall.addSubview(mapView);
   mapPlacement = placement();
   LayoutConstraint::activate(mapPlacement);
+  mapOverlay->layOver(mapView);
   mapWallControls->placeOver(*mapView);
   return true;
 }
