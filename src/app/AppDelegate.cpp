@@ -82,8 +82,8 @@ void AppDelegate::finishInitialization() {
     for (const std::string& tag : additionalWhiteList) ExifToolHelper::sharedInstance().appendToWhiteList(tag);
   });
   willFinishLaunchingCallbackList.push_back([this](SmartAppDelegate&, const Notification&) {
-    // Until the item tables exist, the engine's list is kept here.
-    outputEngine->setPreviewTableUpdater([this](const std::shared_ptr<const FlatFileList>& list) { shownFileList_ = list; });
+    // The engine's sorted list becomes the rows of the main window's item tables.
+    if (mainWindow != nullptr) outputEngine->setPreviewTableUpdater(mainWindow->mainContentViewController->previewTableUpdater());
     outputEngine->startListening(dataModel);
   });
   willTerminateCallbackList.push_back([this](SmartAppDelegate&, const Notification&) { forgetSources(); });

@@ -69,8 +69,6 @@ class AppDelegate : public SmartAppDelegate, public platform::ActionResponder {
   void reload();
   void showTroubleshooting();
   const std::shared_ptr<WriteEngine>& writeEngine() const { return services_.writeEngine; }
-  // The list the engine last handed to the item tables.
-  std::shared_ptr<const FlatFileList> shownFileList() const { return shownFileList_; }
 
  private:
   void makeLocationEditors();
@@ -79,7 +77,6 @@ class AppDelegate : public SmartAppDelegate, public platform::ActionResponder {
   void saveInfoPaneState();
 
   Services services_;
-  std::shared_ptr<const FlatFileList> shownFileList_;
 };
 
 }  // namespace pellora

@@ -6,10 +6,13 @@
 #include "app/MacOSVersion.h"
 #include "app/MainWallBackgrounds.h"
 #include "app/MapDelegate.h"
+#include "app/MapOverlay.h"
+#include "app/PlaceSearchController.h"
 #include "app/MapWallControls.h"
 #include "app/QuindleSplitView.h"
 #include "app/QuindleSplitViewDelegate.h"
 #include "app/SelectionStepping.h"
+#include "app/SidebarListeners.h"
 #include "app/StatusLineText.h"
 #include "filelist/SourceListData.h"
 #include "location/DataModel.h"
@@ -24,6 +27,7 @@
 #include "toolkit/bricks/SingleLineLabel.h"
 #include "toolkit/bricks/Wall.h"
 #include "toolkit/variables/SmartTimerWrapper.h"
+#include "views/tables/MinimalPreviewTableViewController.h"
 
 namespace pellora {
 namespace {
@@ -55,6 +59,7 @@ MainContentViewController::MainContentViewController(Services services)
 }
 
 MainContentViewController::~MainContentViewController() {
+  placeSearchController.reset();
   if (windowUITimer != nullptr && windowUITimer->timer != nullptr) windowUITimer->timer->invalidate();
   if (splitView != nullptr) splitView->setDelegate(nullptr);
 }
@@ -66,8 +71,12 @@ MacOSVersion& MainContentViewController::appearanceService() const {
 }
 
 std::vector<std::shared_ptr<Node>> MainContentViewController::shownFiles() const {
-  const auto list = services.shownFileList ? services.shownFileList() : nullptr;
-  return list != nullptr ? list->files : std::vector<std::shared_ptr<Node>>{};
+  return previewTableViewController != nullptr ? previewTableViewController->previewTableViewDataSource->nodes
+                                               : std::vector<std::shared_ptr<Node>>{};
+}
+
+OutputEngine::PreviewTableUpdater MainContentViewController::previewTableUpdater() const {
+  return PreviewTableViewController::previewTableUpdater(previewTableViewController, minimalPreviewTableViewController);
 }
 
 void MainContentViewController::build() {
@@ -232,6 +241,18 @@ void MainContentViewController::toggleInfoPane() {
 
 bool MainContentViewController::acceptsFileChoicesOnMap() const {
   return mapOverlayMode->value() == MapOverlayMode::fileSelector;
+}
+
+void MainContentViewController::addPinUsingCurrentFlagWorkflow(platform::LocationCoordinate2D coordinate,
+                                                                bool switchToMapIfItems) {
+  if (sidebarListeners == nullptr) {
+    SidebarListeners::Links links;
+    links.centerMapOnCurrentPin = [weak = weak_from_this()](bool switchToMapIfNeeded) {
+      if (const auto self = weak.lock()) self->centerMapOnCurrentPin(switchToMapIfNeeded);
+    };
+    sidebarListeners = std::make_shared<SidebarListeners>(services.dataModel, std::move(links));
+  }
+  sidebarListeners->addPinUsingCurrentFlagWorkflow(coordinate, switchToMapIfItems);
 }
 
 void MainContentViewController::switchToPointerMode() { mapOverlayMode->setValue(MapOverlayMode::fileSelector); }

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/MapOverlayMode.h"
-#include "app/MapSelectionHost.h"
+#include "app/MapOverlayHost.h"
 #include "app/MapWallActions.h"
-#include "catalogue/FlatFileList.h"
+#include "filelist/OutputEngine.h"
 #include "filelist/OutputEngineViewModel.h"
 #include "location/PendingWrite.h"
 #include "location/PreviewTab.h"
@@ -38,21 +38,27 @@ class DataModel;
 class EngineProgressReader;
 class FragmentStackView;
 class FragmentWall;
+class InfoPaneController;
 class MacOSVersion;
 class MapDelegate;
+class MapOverlay;
 class MapWallControls;
+class MinimalPreviewTableViewController;
 class Node;
+class PreviewTableViewController;
+class PlaceSearchController;
 class PushButtonBrick;
 class QuindleSplitView;
 class QuindleSplitViewDelegate;
 class SegmentedControlBrick;
+class SidebarListeners;
 class SingleLineLabel;
 class SmartTimerWrapper;
 class TabWall;
 class Wall;
 
 class MainContentViewController : public NiblessViewController,
-                                  public MapSelectionHost,
+                                  public MapOverlayHost,
                                   public MapWallActions,
                                   public std::enable_shared_from_this<MainContentViewController> {
  public:
@@ -62,8 +68,6 @@ class MainContentViewController : public NiblessViewController,
     // The engines' progress for the status line (read off the main thread).
     std::function<OutputEngineViewModel()> readOutputProgress;
     std::function<WriteEngineViewModel()> readWriteProgress;
-    // The list the item tables show: row i is file i.
-    std::function<std::shared_ptr<const FlatFileList>()> shownFileList;
     // The appearance service the backgrounds follow; none: the shared one.
     MacOSVersion* macOSVersion = nullptr;
   };
@@ -90,6 +94,8 @@ class MainContentViewController : public NiblessViewController,
 
   // MapSelectionHost.
   bool acceptsFileChoicesOnMap() const override;
+  // MapOverlayHost: the coordinate becomes the pinned one, and a pin once its place is known.
+  void addPinUsingCurrentFlagWorkflow(platform::LocationCoordinate2D coordinate, bool switchToMapIfItems) override;
   // MapWallActions.
   void switchToPointerMode() override;
   void switchToRubberBandMode() override;
@@ -99,6 +105,8 @@ class MainContentViewController : public NiblessViewController,
   void zoomOut() override;
   void zoomIn() override;
 
+  // The engine's hand-off that fills both item tables.
+  OutputEngine::PreviewTableUpdater previewTableUpdater() const;
   // The item tables' table views, when they exist.
   platform::TableView* previewTableView() const;
   platform::TableView* minimalPreviewTableView() const;
@@ -118,6 +126,11 @@ class MainContentViewController : public NiblessViewController,
   std::shared_ptr<StraightReadWriteVariable<MapOverlayMode>> mapOverlayMode;
   std::unique_ptr<MapWallControls> mapWallControls;
   std::shared_ptr<MapDelegate> mapDelegate;
+  // Over the map: the pointer modes' overlay; the search field's place search (goes first, as it
+  // holds the field and the map).
+  std::shared_ptr<MapOverlay> mapOverlay;
+  std::unique_ptr<PlaceSearchController> placeSearchController;
+  std::shared_ptr<SidebarListeners> sidebarListeners;
   platform::Color borderColor = platform::Color::darkGrayColor();
   double separatorHeight = 15;
   double fragmentLeftInset = 17;
@@ -135,6 +148,9 @@ class MainContentViewController : public NiblessViewController,
   // The item table's and the narrow table's scroll views, and the info pane's view.
   std::shared_ptr<platform::ScrollView> previewTableScrollView, minimalPreviewTableScrollView;
   std::shared_ptr<platform::View> infoPaneView;
+  std::shared_ptr<PreviewTableViewController> previewTableViewController;
+  std::shared_ptr<MinimalPreviewTableViewController> minimalPreviewTableViewController;
+  std::shared_ptr<InfoPaneController> infoPaneController;
   bool selectionChangedFromTable = false;
   std::shared_ptr<PushButtonBrick> addButton, clearButton;
   std::shared_ptr<SingleLineLabel> statusLine;

@@ -2,8 +2,11 @@
 // moving the map and the split view into the wall of the tab shown.
 #include <algorithm>
 
+#include "app/MacOSVersion.h"
 #include "app/MainContentViewController.h"
 #include "app/MapDelegate.h"
+#include "app/MapOverlay.h"
+#include "app/PlaceSearchController.h"
 #include "app/MapWallControls.h"
 #include "app/QuindleSplitView.h"
 #include "app/QuindleSplitViewDelegate.h"
@@ -25,6 +28,8 @@
 #include "toolkit/bricks/SingleLineLabel.h"
 #include "toolkit/bricks/StandardLabel.h"
 #include "toolkit/bricks/TabWall.h"
+#include "views/infopane/InfoPaneController.h"
+#include "views/tables/MinimalPreviewTableViewController.h"
 
 namespace pellora {
 namespace {
@@ -39,14 +44,6 @@ constexpr double tabWallTop = 35;
 std::vector<LayoutConstraintPtr> fill(View& view, View& wall) {
   return {view.leftAnchor().constraintEqualTo(wall.leftAnchor()), view.rightAnchor().constraintEqualTo(wall.rightAnchor()),
           view.topAnchor().constraintEqualTo(wall.topAnchor()), view.bottomAnchor().constraintEqualTo(wall.bottomAnchor())};
-}
-
-// An item table's place until the table itself is built: an empty table in a scroll view.
-std::shared_ptr<platform::ScrollView> emptyTableInScrollView() {
-  auto scrollView = std::make_shared<platform::ScrollView>();
-  scrollView->setHasVerticalScroller(true);
-  scrollView->setDocumentView(std::make_shared<platform::TableView>());
-  return scrollView;
 }
 
 std::shared_ptr<PushButtonBrick> imageButton(platform::ImagePtr image, std::function<void()> action) {
@@ -212,14 +209,24 @@ void MainContentViewController::buildWaitWall() {
 
 // The item table above, the info pane below; the split view starts in the items tab.
 void MainContentViewController::buildItemsWall() {
-  previewTableScrollView = emptyTableInScrollView();
+  previewTableViewController = NiblessViewController::make<PreviewTableViewController>(services.dataModel);
+  previewTableViewController->setSelectionChangedFromTable = [weak = weak_from_this()](bool raised) {
+    if (const auto self = weak.lock()) self->selectionChangedFromTable = raised;
+  };
+  previewTableScrollView = previewTableViewController->scrollView;
+  previewTableScrollView->setTranslatesAutoresizingMaskIntoConstraints(true);
   previewTableScrollView->setFrame(platform::Rect(0, 0, 500, 300));
   splitView = std::make_shared<QuindleSplitView>();
   splitView->setTranslatesAutoresizingMaskIntoConstraints(false);
   splitViewDelegate = std::make_unique<QuindleSplitViewDelegate>();
-  auto infoPane = std::make_shared<Wall>(platform::Rect(0, 0, 500, splitViewDelegate->minimumHeightOfInfoPane));
-  infoPane->setBackgroundColor(platform::Color::controlBackgroundColor());
-  infoPaneView = infoPane;
+  MacOSVersion& appearance = appearanceService();
+  infoPaneController = NiblessViewController::make<InfoPaneController>(
+      services.dataModel, [&appearance](std::weak_ptr<const void> owner, std::function<void(bool)> listener) {
+        appearance.addDarkModeListener(std::move(owner), std::move(listener));
+      });
+  infoPaneView = infoPaneController->mainWall;
+  infoPaneView->setTranslatesAutoresizingMaskIntoConstraints(true);
+  infoPaneView->setFrame(platform::Rect(0, 0, 500, splitViewDelegate->minimumHeightOfInfoPane));
   splitViewDelegate->infoPane = infoPaneView.get();
   splitViewDelegate->mainView = previewTableScrollView.get();
   splitViewDelegate->splitView = splitView.get();
@@ -230,7 +237,10 @@ void MainContentViewController::buildItemsWall() {
 }
 
 void MainContentViewController::buildNarrowTable() {
-  minimalPreviewTableScrollView = emptyTableInScrollView();
+  minimalPreviewTableViewController = NiblessViewController::make<MinimalPreviewTableViewController>(
+      services.dataModel, platform::UserDefaults::standard(), previewTableViewController->previewTableViewDataSource);
+  minimalPreviewTableViewController->setSelectionChangedFromTable = previewTableViewController->setSelectionChangedFromTable;
+  minimalPreviewTableScrollView = minimalPreviewTableViewController->scrollView;
   minimalPreviewTableScrollView->setTranslatesAutoresizingMaskIntoConstraints(false);
   combinedHorizontalWall->addSubview(minimalPreviewTableScrollView);
   LayoutConstraint::activate({
@@ -244,8 +254,13 @@ void MainContentViewController::buildNarrowTable() {
 void MainContentViewController::buildMapGroup() {
   mapView = std::make_shared<platform::MapView>();
   mapView->setTranslatesAutoresizingMaskIntoConstraints(false);
+  // The overlay's mode is the one the mode buttons set; the pointer mode to begin with.
+  mapOverlay = std::make_shared<MapOverlay>(services.dataModel, this);
+  mapOverlay->setMode(mapOverlayMode->value());
+  mapOverlayMode = mapOverlay->overlayMode;
   mapWallControls = std::make_unique<MapWallControls>(mapOverlayMode, *this);
   mapDelegate = MapDelegate::makeInstalled(mapView, services.dataModel, this);
+  placeSearchController = std::make_unique<PlaceSearchController>(*mapWallControls->mapSearchField, *mapView);
   moveMapGroup(*mapWall, [this] { return fill(*mapView, *mapWall); });
 }
 
@@ -330,6 +345,7 @@ bool MainContentViewController::moveMapGroup(Wall& wall,
   wall.addSubview(mapView);
   mapPlacement = placement();
   LayoutConstraint::activate(mapPlacement);
+  mapOverlay->layOver(mapView);
   mapWallControls->placeOver(*mapView);
   return true;
 }

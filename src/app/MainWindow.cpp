@@ -29,7 +29,6 @@ std::shared_ptr<MainWindow> MainWindow::makeMainWindow() {
     const auto strong = engine.lock();
     return strong != nullptr ? strong->createViewModel() : WriteEngineViewModel{};
   };
-  services.shownFileList = [&delegate] { return delegate.shownFileList(); };
   services.macOSVersion = delegate.macOSVersion.get();
   return makeMainWindow(std::move(services));
 }

@@ -43,7 +43,7 @@ void MapOverlay::layOver(const std::shared_ptr<platform::MapView>& map) {
   View* parent = map->superview();
   if (parent == nullptr) return;
   parent->addSubview(std::static_pointer_cast<View>(shared_from_this()));
-  platform::LayoutConstraint::activate(placement);  // none before the first call
+  platform::LayoutConstraint::deactivate(placement);  // none before the first call
   placement = {
       topAnchor().constraintEqualTo(map->topAnchor()),
       bottomAnchor().constraintEqualTo(map->bottomAnchor()),
