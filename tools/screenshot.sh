@@ -54,7 +54,8 @@ def ask(line):
     return reply
 while True:
     try:
-        if "Pellora" in ask("windows"):
+        # The main window hides its title: any window shown will do.
+        if len(ask("windows").rstrip("\n").split("\t")) > 1:
             break
     except OSError:
         pass
