@@ -6,15 +6,34 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <string>
 
+#include "platform/core/Process.h"
 #include "readers/DataCoordinator.h"
 
 namespace pellora::bench {
+
+// A camera-sized (24 megapixel) noisy JPEG made by ffmpeg at `path`; `seed` makes each one differ.
+// Ends the benchmark when ffmpeg cannot make it.
+inline void makeCameraJpeg(const std::string& path, int seed) {
+  const std::string filter = "testsrc2=size=6000x4000,noise=alls=12:allf=t:all_seed=" + std::to_string(seed);
+  auto ffmpeg = platform::Process::launch({"ffmpeg",
+                                           {"-v", "error", "-f", "lavfi", "-i", filter, "-frames:v", "1", "-q:v", "3",
+                                            "-y", path},
+                                           {},
+                                           {},
+                                           false,
+                                           platform::Process::Output::inherit});
+  if (!ffmpeg || ffmpeg->waitUntilExit() != 0) {
+    std::fprintf(stderr, "ffmpeg could not make %s\n", path.c_str());
+    std::exit(1);
+  }
+}
 
 template <class Work>
 double secondsTaken(Work&& work) {

@@ -33,18 +33,7 @@ std::vector<std::string> makePictures(const std::string& folder) {
   std::vector<std::string> paths;
   for (int picture = 0; picture < pictures; ++picture) {
     const std::string path = folder + "/camera-" + std::to_string(picture) + ".jpg";
-    const std::string filter = "testsrc2=size=6000x4000,noise=alls=12:allf=t:all_seed=" + std::to_string(picture + 1);
-    auto ffmpeg = platform::Process::launch({"ffmpeg",
-                                             {"-v", "error", "-f", "lavfi", "-i", filter, "-frames:v", "1", "-q:v", "3",
-                                              "-y", path},
-                                             {},
-                                             {},
-                                             false,
-                                             platform::Process::Output::inherit});
-    if (!ffmpeg || ffmpeg->waitUntilExit() != 0) {
-      std::fprintf(stderr, "ffmpeg could not make %s\n", path.c_str());
-      std::exit(1);
-    }
+    bench::makeCameraJpeg(path, picture + 1);
     paths.push_back(path);
   }
   return paths;

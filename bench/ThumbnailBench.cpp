@@ -32,18 +32,7 @@ std::vector<std::string> makePictures(const std::string& folder) {
   std::vector<std::string> paths;
   for (int picture = 0; picture < distinctPictures; ++picture) {
     const std::string first = folder + "/picture-" + std::to_string(picture) + "-0.jpg";
-    const std::string filter = "testsrc2=size=6000x4000,noise=alls=12:allf=t:all_seed=" + std::to_string(picture + 1);
-    auto ffmpeg = platform::Process::launch({"ffmpeg",
-                                             {"-v", "error", "-f", "lavfi", "-i", filter, "-frames:v", "1", "-q:v", "3",
-                                              "-y", first},
-                                             {},
-                                             {},
-                                             false,
-                                             platform::Process::Output::inherit});
-    if (!ffmpeg || ffmpeg->waitUntilExit() != 0) {
-      std::fprintf(stderr, "ffmpeg could not make %s\n", first.c_str());
-      std::exit(1);
-    }
+    bench::makeCameraJpeg(first, picture + 1);
     paths.push_back(first);
     for (int name = 1; name < namesEach; ++name) {
       const std::string link = folder + "/picture-" + std::to_string(picture) + "-" + std::to_string(name) + ".jpg";
