@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/core/BackgroundWork.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/QtApplicationBackend.h"
 
@@ -24,5 +25,8 @@ int main(int argc, char** argv) {
   pellora::platform::installQtPlatform();
   pellora::platform::installQtApplication();
   testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  // Work still drawing pictures in the background must not meet the application torn down.
+  pellora::platform::waitForBackgroundWorkToEnd(std::chrono::seconds(10));
+  return result;
 }

@@ -1,5 +1,6 @@
 #include "platform/core/QueueEngine.h"
 
+#include <atomic>
 #include <future>
 
 #include "platform/core/Log.h"
@@ -28,6 +29,24 @@ struct QueueEngine::State {
 
 namespace {
 thread_local const void* currentQueueState = nullptr;
+
+// Blocks running on any queue. At its end the program waits for them before it tears down what they
+// may still use (a queue dropped by its owner keeps running what was given to it). Never destroyed,
+// as such a block may outlive every static.
+struct Running {
+  std::atomic<int> count{0};
+  std::mutex mutex;
+  std::condition_variable ended;
+};
+Running& running() {
+  static auto* shared = new Running;
+  return *shared;
+}
+}  // namespace
+
+bool waitForBackgroundWorkToEnd(std::chrono::milliseconds limit) {
+  std::unique_lock lock(running().mutex);
+  return running().ended.wait_for(lock, limit, [] { return running().count.load() == 0; });
 }
 
 QueueEngine::QueueEngine(std::string label, int width)
@@ -64,8 +83,13 @@ void QueueEngine::work(const std::shared_ptr<State>& state) {
     ++state->running;
     state->barrierRunning = block.barrier;
     lock.unlock();
+    running().count.fetch_add(1);
     block.run();
     block.run = nullptr;  // release what the block holds outside the lock
+    if (running().count.fetch_sub(1) == 1) {
+      std::lock_guard endedLock(running().mutex);
+      running().ended.notify_all();
+    }
     lock.lock();
     --state->running;
     state->barrierRunning = false;

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/BackgroundWork.h"
+
 namespace pellora::platform {
 
 class QueueEngine {

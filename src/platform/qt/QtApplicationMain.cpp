@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/core/BackgroundWork.h"
 #include "platform/core/Log.h"
 #include "platform/core/Process.h"
 #include "platform/core/Resources.h"
@@ -64,6 +65,8 @@ int applicationMain(int argc, char** argv, const std::string& productName,
   WindowHost::releaseAll();
   delegate.reset();
   application.reset();
+  // Work its owner dropped (pictures still being drawn) must not meet the window system torn down.
+  waitForBackgroundWorkToEnd(std::chrono::seconds(3));
   Application::installBackend(nullptr);
   uninstallQtPlatform();
   return code;
