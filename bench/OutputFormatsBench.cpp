@@ -107,21 +107,21 @@ int main() {
       {"JSON", std::make_shared<JSONOutputFormat>()},
   };
   double ourJSON = 0;
-  std::string ours;
+  std::shared_ptr<const std::string> ours;
   for (const auto& [name, format] : formats) {
     const double seconds = best([&] {
       const auto operation = format->getOutputOperation(snapshot, *engine, list);
       operation->start();
       ours = operation->outputString();
     });
-    std::printf("%-14s %9.0f files/s (%.1f ms, %zu bytes)\n", name, fileCount / seconds, seconds * 1e3, ours.size());
+    std::printf("%-14s %9.0f files/s (%.1f ms, %zu bytes)\n", name, fileCount / seconds, seconds * 1e3, ours->size());
     if (std::string(name) == "JSON") ourJSON = seconds;
   }
   main->drain();
   const auto document = documentOf(*list, snapshot);
   std::string theirs;
   const double dump = best([&] { theirs = document.dump(1, '\t'); });
-  if (nlohmann::json::parse(ours) != nlohmann::json::parse(theirs)) {
+  if (nlohmann::json::parse(*ours) != nlohmann::json::parse(theirs)) {
     std::fprintf(stderr, "the two JSON texts hold different values\n");
     return 1;
   }

@@ -1,6 +1,7 @@
 #include "filelist/JSONOutputFormat.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "filelist/ItemOutputFormatter.h"
 #include "filelist/OutputText.h"
@@ -69,32 +70,36 @@ void JSONOutputOperation::appendValue(std::string& output, const WrappedMetaData
 void JSONOutputOperation::render() {
   const auto& columns = dataModelSnapshot.columnList;
   const auto& files = flatFileList->files;
-  const std::string objectIndentation = tabs(1);
-  const std::string memberIndentation = tabs(2);
   const std::string_view lineEnd = lineBreak(dataModelSnapshot.linebreaksMode);
+  const std::string objectStart = tabs(1) + "{" + std::string(lineEnd);
+  const std::string objectEnd = tabs(1) + "}";
+  // What comes before each member's value (its indentation and quoted name) is the same in every
+  // object: written once here, not escaped again for every file.
+  std::vector<std::string> memberStarts;
+  for (const std::string& columnId : columns) {
+    std::string start = tabs(2);
+    appendQuotedJSONString(start, columnId);
+    start += ':';
+    memberStarts.push_back(std::move(start));
+  }
+  const std::string memberEnd = "," + std::string(lineEnd);
   std::string& output = outputString_;
   output = "[";
   output += lineEnd;
   size_t file = 0;
   forEachRow(*flatFileList, columns, [&](Node& node, std::vector<WrappedMetaDataValue>& values) {
-    output += objectIndentation;
-    output += '{';
-    output += lineEnd;
+    output += objectStart;
     for (size_t column = 0; column < columns.size(); ++column) {
       const std::string& columnId = columns[column];
-      output += memberIndentation;
-      appendQuotedJSONString(output, columnId);
-      output += ':';
+      output += memberStarts[column];
       if (const auto* field = nodeFieldValue(node, columnId)) {
         appendQuotedJSONString(output, *field);
       } else {
         appendValue(output, values[column], columnId);
       }
-      if (column + 1 < columns.size()) output += ',';
-      output += lineEnd;
+      output += column + 1 < columns.size() ? std::string_view(memberEnd) : lineEnd;
     }
-    output += objectIndentation;
-    output += '}';
+    output += objectEnd;
     if (++file < files.size()) output += ',';
     output += lineEnd;
     // The first object tells roughly how long the text grows: room for all of them at once, rather

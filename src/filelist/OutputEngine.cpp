@@ -220,7 +220,10 @@ std::shared_ptr<const FlatFileList> OutputEngine::flatFileList() {
 }
 
 std::optional<std::string> OutputEngine::currentOutputString() {
-  return serialQueue.sync([this] { return currentOutputString_; });
+  return serialQueue.sync([this]() -> std::optional<std::string> {
+    if (!currentOutputString_) return std::nullopt;
+    return *currentOutputString_;
+  });
 }
 
 std::optional<std::int64_t> OutputEngine::currentFileCount() {

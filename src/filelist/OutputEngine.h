@@ -84,7 +84,7 @@ class OutputEngine : public std::enable_shared_from_this<OutputEngine> {
   std::vector<std::unique_ptr<KVOResponder>> kvoResponders;
   platform::SerialQueue serialQueue{"outputEngineSerialQueue"};
   platform::OperationQueue operationQueue{"mainOperationQueue", 1};
-  std::optional<std::string> currentOutputString_;
+  std::shared_ptr<const std::string> currentOutputString_;  // the finished rendering's own text
   std::optional<std::int64_t> currentFileCount_;
   const OutputFormats outputFormats;
 

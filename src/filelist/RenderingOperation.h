@@ -29,10 +29,11 @@ class RenderingOperation : public OutputFormatOperation {
   std::int64_t totalFileCount() const override { return totalFileCount_; }
   OutputOperationTypeEnum type() const override { return OutputOperationTypeEnum::computingOutput; }
   bool indeterminateProgress() const override { return false; }
-  std::string outputString() const override { return outputString_; }
+  std::shared_ptr<const std::string> outputString() const override { return finishedText; }
 
  protected:
-  // Builds outputString_ from the list, on the engine's worker thread.
+  // Builds outputString_ from the list, on the engine's worker thread; it is then moved, not copied,
+  // into the finished text.
   virtual void render() = 0;
 
   std::atomic<std::int64_t> currentFileCount_{0};
@@ -42,6 +43,9 @@ class RenderingOperation : public OutputFormatOperation {
   const std::shared_ptr<const FlatFileList> flatFileList;
   std::string outputString_;
   const std::unique_ptr<MetadataItemFormatterType> itemFormatter;
+
+ private:
+  std::shared_ptr<const std::string> finishedText;
 };
 
 }  // namespace pellora

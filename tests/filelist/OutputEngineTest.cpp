@@ -85,7 +85,9 @@ class RecordingRendering : public OutputFormatOperation {
   std::int64_t totalFileCount() const override { return static_cast<std::int64_t>(list->files.size()); }
   OutputOperationTypeEnum type() const override { return OutputOperationTypeEnum::computingOutput; }
   bool indeterminateProgress() const override { return false; }
-  std::string outputString() const override { return "files: " + std::to_string(written); }
+  std::shared_ptr<const std::string> outputString() const override {
+    return std::make_shared<const std::string>("files: " + std::to_string(written));
+  }
 
  private:
   std::shared_ptr<RenderLog> log;
@@ -422,7 +424,9 @@ class LateRendering : public OutputFormatOperation {
   std::int64_t totalFileCount() const override { return 1; }
   OutputOperationTypeEnum type() const override { return OutputOperationTypeEnum::computingOutput; }
   bool indeterminateProgress() const override { return false; }
-  std::string outputString() const override { return std::string(64, 'x'); }  // a text on the heap
+  std::shared_ptr<const std::string> outputString() const override {
+    return std::make_shared<const std::string>(64, 'x');  // a text on the heap
+  }
 
  private:
   std::shared_ptr<LateRenderingState> state;

@@ -208,8 +208,13 @@ class OutputFormatsTest : public pellora::testing::NodeTestBase {
                      std::shared_ptr<const FlatFileList> files = nullptr) {
     const auto operation = format.getOutputOperation(snapshot, *engine, files ? files : list);
     operation->start();
-    EXPECT_EQ(engine->currentOutputString(), operation->outputString()) << "reported to the engine";
-    return operation->outputString();
+    const auto text = operation->outputString();
+    if (!text) {
+      ADD_FAILURE() << "a finished rendering without its text";
+      return "";
+    }
+    EXPECT_EQ(engine->currentOutputString(), *text) << "reported to the engine";
+    return *text;
   }
   static DataModelSnapshot snapshotOf(const Case& c) {
     DataModelSnapshot snapshot;
@@ -427,7 +432,7 @@ TEST_F(OutputFormatsTest, ARenderingCancelledBeforeItStartsReportsNothing) {
   const auto operation = JSONOutputFormat().getOutputOperation(DataModelSnapshot{}, *engine, list);
   operation->cancel();
   operation->start();
-  EXPECT_EQ(operation->outputString(), "");
+  EXPECT_FALSE(operation->outputString());
   EXPECT_FALSE(engine->currentOutputString());
   EXPECT_FALSE(engine->currentFileCount());
 }
