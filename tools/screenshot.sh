@@ -7,6 +7,11 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 program="$root/build/bin/pellora"
 output="$(realpath -m "${2:-$root/docs/screenshot.png}")"
 [ -x "$program" ] || { echo "build the program first (see README)" >&2; exit 1; }
+# An empty FOLDER would copy the whole file system ("$1"/. is /.).
+if [ $# -ge 1 ] && { [ -z "$1" ] || [ ! -d "$1" ] || [ "$(realpath "$1")" = / ]; }; then
+  echo "FOLDER must be a folder other than /: '$1'" >&2
+  exit 1
+fi
 
 work="$(mktemp -d)"
 display_pid=""
