@@ -400,11 +400,13 @@ void MapView::draw(const Rect&) {
       self->setNeedsDisplay(true);
     });
   }
-  // The map's own labels give way to markers and their titles; titles lie over every marker.
+  // The map's own labels give way to markers and their titles, the scale bar and the credit;
+  // titles lie over every marker.
   AnnotationDrawing drawing{palette, Point{}, {}, false, AnnotationDrawing::Pass::measure, {}};
   drawAnnotationViews(camera, drawing);
   std::vector<Rect> occupied = std::move(drawing.markers);
   occupied.insert(occupied.end(), drawing.titles.begin(), drawing.titles.end());
+  for (const Rect& frame : furnitureFrames(camera)) occupied.push_back(frame);
   paintGraticule(*context, camera, palette, occupied);
   paintPlaces(*context, camera, palette, places_, occupied);
   drawing.titles.clear();
@@ -417,7 +419,10 @@ void MapView::draw(const Rect&) {
   context->restoreState();
 }
 
-// Standalone markers, then clusters, then the selected view on top; off-screen ones skipped.
+// Markers that cluster, then clusters, then markers that never cluster (pins stay in sight over a
+// cluster at their place), then the selected view on top; off-screen ones skipped. Titles are
+// claimed in the opposite order of importance: the selected view's, then those of markers that
+// never cluster, then the rest.
 void MapView::drawAnnotationViews(const MapCamera& camera, AnnotationDrawing& drawing) const {
   DrawingContext& context = *DrawingContext::current();
   const Size viewSize = camera.viewSize();
@@ -444,14 +449,33 @@ void MapView::drawAnnotationViews(const MapCamera& camera, AnnotationDrawing& dr
     if (!isValidCoordinate(coordinate)) return std::nullopt;
     return mercator::project(coordinate);
   };
-  for (const Entry& entry : entries_) {
-    if (entry.view && entry.view.get() != selectedView) paint(*entry.view, entry.world);
+  auto standalone = [&](bool clustering) {
+    for (const Entry& entry : entries_) {
+      if (!entry.view || entry.view.get() == selectedView) continue;
+      const bool clusters = entry.clusteringIdentifier && !entry.clusteringIdentifier->empty();
+      if (clusters == clustering) paint(*entry.view, entry.world);
+    }
+  };
+  auto clusters = [&] {
+    for (const auto& cluster : clusterer_.clusters()) {
+      const auto found = clusterViews_.find(cluster.get());
+      if (found != clusterViews_.end() && found->second.get() != selectedView) paint(*found->second, worldOf(*cluster));
+    }
+  };
+  auto selected = [&] {
+    if (selectedView != nullptr) paint(*selectedView, worldOf(*selected_));
+  };
+  if (drawing.pass == AnnotationDrawing::Pass::markers) {
+    standalone(true);
+    clusters();
+    standalone(false);
+    selected();
+  } else {
+    selected();
+    standalone(false);
+    standalone(true);
+    clusters();
   }
-  for (const auto& cluster : clusterer_.clusters()) {
-    const auto found = clusterViews_.find(cluster.get());
-    if (found != clusterViews_.end() && found->second.get() != selectedView) paint(*found->second, worldOf(*cluster));
-  }
-  if (selectedView != nullptr) paint(*selectedView, worldOf(*selected_));
 }
 
 // ---- Events: handed to the delegate, else up the tree.
