@@ -420,9 +420,9 @@ void MapView::draw(const Rect&) {
 }
 
 // Markers that cluster, then clusters, then markers that never cluster (pins stay in sight over a
-// cluster at their place), then the selected view on top; off-screen ones skipped. Titles are
-// claimed in the opposite order of importance: the selected view's, then those of markers that
-// never cluster, then the rest.
+// cluster at their place), then the selected view on top; off-screen ones skipped. Badges and
+// titles are placed by importance: the selected view's title, the titles of markers that never
+// cluster (a pin's title always shows), the clusters' count badges, then the other titles.
 void MapView::drawAnnotationViews(const MapCamera& camera, AnnotationDrawing& drawing) const {
   DrawingContext& context = *DrawingContext::current();
   const Size viewSize = camera.viewSize();
@@ -449,18 +449,28 @@ void MapView::drawAnnotationViews(const MapCamera& camera, AnnotationDrawing& dr
     if (!isValidCoordinate(coordinate)) return std::nullopt;
     return mercator::project(coordinate);
   };
-  auto standalone = [&](bool clustering) {
-    for (const Entry& entry : entries_) {
-      if (!entry.view || entry.view.get() == selectedView) continue;
-      const bool clusters = entry.clusteringIdentifier && !entry.clusteringIdentifier->empty();
-      if (clusters == clustering) paint(*entry.view, entry.world);
+  // Markers paint in order, so the later lies on top; titles go the other way, so that the title
+  // shown where markers meet is the one of the marker on top.
+  const bool upwards = drawing.pass == AnnotationDrawing::Pass::markers;
+  auto inOrder = [upwards](const auto& list, const auto& visit) {
+    if (upwards) {
+      for (const auto& item : list) visit(item);
+    } else {
+      for (auto item = list.rbegin(); item != list.rend(); ++item) visit(*item);
     }
   };
+  auto standalone = [&](bool clustering) {
+    inOrder(entries_, [&](const Entry& entry) {
+      if (!entry.view || entry.view.get() == selectedView) return;
+      const bool clusters = entry.clusteringIdentifier && !entry.clusteringIdentifier->empty();
+      if (clusters == clustering) paint(*entry.view, entry.world);
+    });
+  };
   auto clusters = [&] {
-    for (const auto& cluster : clusterer_.clusters()) {
+    inOrder(clusterer_.clusters(), [&](const std::shared_ptr<ClusterAnnotation>& cluster) {
       const auto found = clusterViews_.find(cluster.get());
       if (found != clusterViews_.end() && found->second.get() != selectedView) paint(*found->second, worldOf(*cluster));
-    }
+    });
   };
   auto selected = [&] {
     if (selectedView != nullptr) paint(*selectedView, worldOf(*selected_));
@@ -473,8 +483,8 @@ void MapView::drawAnnotationViews(const MapCamera& camera, AnnotationDrawing& dr
   } else {
     selected();
     standalone(false);
-    standalone(true);
     clusters();
+    standalone(true);
   }
 }
 
