@@ -25,6 +25,7 @@
 #include "catalogue/MetadataStorage.h"
 #include "catalogue/Node.h"
 #include "location/DataModel.h"
+#include "platform/map/BaseMapData.h"
 #include "platform/map/MapPlace.h"
 #include "platform/qt/ViewImage.h"
 #include "platform/ui/Appearance.h"
@@ -210,6 +211,10 @@ TEST(MapScreenRendering, PinsLieOverTheClusterAtTheirPlaceWhoseCountStaysInSight
 // A place under the credit or the scale bar gets no label there: the corners look the same as
 // without any places.
 TEST(MapScreenRendering, PlaceLabelsKeepOffTheCreditAndTheScaleBar) {
+  // Both pictures drawn with every level of the map data read.
+  for (const auto detail : {platform::MapDetail::coarse, platform::MapDetail::medium, platform::MapDetail::fine}) {
+    platform::baseMapData(detail);
+  }
   for (const bool dark : {false, true}) {
     platform::Appearance::setDark(dark);
     platform::Window window{platform::Size{900, 600}};
