@@ -50,14 +50,16 @@ std::shared_ptr<MapDelegate> MapDelegate::makeInstalled(std::shared_ptr<platform
 
 // Hand-over -----------------------------------------------------------------------------------------
 
-void MapDelegate::onMainThread(std::function<void()> work) {
+void MapDelegate::onMainThread(PendingChange change) {
   if (platform::MainQueue::isMainThread()) {
     runPending();
-    work();
+    std::vector<PendingChange> now;
+    now.push_back(std::move(change));
+    apply(now);
     return;
   }
   std::lock_guard lock(pendingMutex);
-  pending.push_back(std::move(work));
+  pending.push_back(std::move(change));
   if (pending.size() > 1) return;  // a hand-over is already on its way
   platform::MainQueue::async([weak = weak_from_this()] {
     if (const auto self = weak.lock()) self->runPending();
@@ -65,12 +67,38 @@ void MapDelegate::onMainThread(std::function<void()> work) {
 }
 
 void MapDelegate::runPending() {
-  std::vector<std::function<void()>> work;
+  std::vector<PendingChange> changes;
   {
     std::lock_guard lock(pendingMutex);
-    work.swap(pending);
+    changes.swap(pending);
   }
-  for (const auto& step : work) step();
+  apply(changes);
+}
+
+// In call order; the annotations of a run of new markers go onto the map in one call.
+void MapDelegate::apply(std::vector<PendingChange>& changes) {
+  std::vector<std::shared_ptr<Annotation>> adding;
+  const auto flush = [&] {
+    if (adding.empty()) return;
+    mapView->addAnnotations(adding);
+    adding.clear();
+  };
+  for (PendingChange& change : changes) {
+    if (auto* marker = std::get_if<Marker>(&change)) {
+      const std::string& path = marker->node->absolutePath;
+      if (markedPaths.contains(path)) {
+        flush();  // the marker it replaces may be among them
+        dropMarker(path);
+      }
+      markedPaths.insert(path);
+      if (marker->pointAnnotation) adding.push_back(marker->pointAnnotation);
+      markers_.push_back(std::move(*marker));
+    } else {
+      flush();
+      std::get<std::function<void()>>(change)();
+    }
+  }
+  flush();
 }
 
 // Markers of files ----------------------------------------------------------------------------------
@@ -91,21 +119,14 @@ void MapDelegate::dropMarker(const std::string& absolutePath) {
 
 // The store is read on the caller's thread, so that a reader's burst of markers costs the main
 // thread no more than adding their annotations.
-void MapDelegate::addMarker(const std::shared_ptr<Node>& node) {
-  onMainThread([this, marker = Marker(node)] {
-    dropMarker(marker.node->absolutePath);
-    markers_.push_back(marker);
-    markedPaths.insert(marker.node->absolutePath);
-    if (marker.pointAnnotation) mapView->addAnnotation(marker.pointAnnotation);
-  });
-}
+void MapDelegate::addMarker(const std::shared_ptr<Node>& node) { onMainThread(Marker(node)); }
 
 void MapDelegate::removeMarker(const std::shared_ptr<Node>& node) {
-  onMainThread([this, node] { dropMarker(node->absolutePath); });
+  onMainThread(std::function<void()>([this, node] { dropMarker(node->absolutePath); }));
 }
 
 void MapDelegate::removeAllMediaFileMarkers() {
-  onMainThread([this] {
+  onMainThread(std::function<void()>([this] {
     std::vector<std::shared_ptr<Annotation>> files;
     for (const auto& annotation : mapView->annotations()) {
       if (std::dynamic_pointer_cast<MediaFileMapAnnotation>(annotation)) files.push_back(annotation);
@@ -113,11 +134,11 @@ void MapDelegate::removeAllMediaFileMarkers() {
     mapView->removeAnnotations(files);
     markers_.clear();
     markedPaths.clear();
-  });
+  }));
 }
 
 void MapDelegate::placePlainPins(std::vector<PlainMapPin> pins) {
-  onMainThread([this, pins = std::move(pins)] {
+  onMainThread(std::function<void()>([this, pins = std::move(pins)] {
     mapView->removeAnnotations({plainPins_.begin(), plainPins_.end()});
     plainPins_.clear();
     for (const auto& pin : pins) {
@@ -125,7 +146,7 @@ void MapDelegate::placePlainPins(std::vector<PlainMapPin> pins) {
       plainPins_.push_back(std::make_shared<platform::PointAnnotation>(pin.coordinate, pin.title, pin.subtitle));
     }
     mapView->addAnnotations({plainPins_.begin(), plainPins_.end()});
-  });
+  }));
 }
 
 // Pins ----------------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <variant>
 #include <vector>
 
 #include "app/Marker.h"
@@ -75,9 +76,14 @@ class MapDelegate : public platform::MapViewDelegate,
  private:
   enum class ClusterSelectionState { allSelected, partiallySelected, noneSelected };
 
-  // Runs the work now on the main thread (after work handed over earlier), else hands it over.
-  void onMainThread(std::function<void()> work);
+  // A new marker, or other work; new markers are kept apart so that a burst of them costs one
+  // allocation each at most and goes onto the map in one call.
+  using PendingChange = std::variant<Marker, std::function<void()>>;
+
+  // Runs the change now on the main thread (after those handed over earlier), else hands it over.
+  void onMainThread(PendingChange change);
   void runPending();
+  void apply(std::vector<PendingChange>& changes);
   DataModel& model() const;
   bool isSelected(const Node& node) const;
   ClusterSelectionState clusterSelectionState(const platform::ClusterAnnotation& cluster) const;
@@ -98,7 +104,7 @@ class MapDelegate : public platform::MapViewDelegate,
   Clock clock_ = [] { return std::chrono::steady_clock::now(); };
 
   std::mutex pendingMutex;
-  std::vector<std::function<void()>> pending;  // handed over from other threads, in call order
+  std::vector<PendingChange> pending;  // handed over from other threads, in call order
 };
 
 }  // namespace pellora

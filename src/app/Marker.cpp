@@ -1,26 +1,47 @@
 #include "app/Marker.h"
 
+#include <array>
 #include <optional>
 #include <string>
 
 #include "catalogue/MetadataStorage.h"
+#include "catalogue/StoredKey.h"
+#include "catalogue/WrappedMetaDataValue.h"
 #include "location/LocationHelper.h"
 #include "location/QuickTimeFamily.h"
 
 namespace pellora {
+namespace {
+// The four GPS values in one look-up of the store: a reader adds markers in bursts.
+constexpr std::size_t longitudeAt = 0, latitudeAt = 1, longitudeRefAt = 2, latitudeRefAt = 3;
+const std::array<std::optional<StoredKey>, 4> gpsKeys{
+    StoredKey{HashedText("GPSLongitude#"), MetadataSource::exifTool},
+    StoredKey{HashedText("GPSLatitude#"), MetadataSource::exifTool},
+    StoredKey{HashedText("GPSLongitudeRef"), MetadataSource::exifTool},
+    StoredKey{HashedText("GPSLatitudeRef"), MetadataSource::exifTool}};
+
+const std::string* text(const WrappedMetaDataValue& value) {
+  const auto* string = value.get<WrappedMetaDataValue::StringValue>();
+  return string != nullptr ? &string->value : nullptr;
+}
+}  // namespace
+
 std::optional<platform::LocationCoordinate2D> Marker::storedCoordinate(const std::string& path) {
-  const auto& storage = MetadataStorage::shared();
-  const auto value = [&](const char* key) { return storage.getStringValue(path, key, MetadataSource::exifTool); };
-  const auto longitude = value("GPSLongitude#");
-  const auto latitude = value("GPSLatitude#");
+  thread_local std::array<WrappedMetaDataValue, 4> values;  // reused: their texts keep their buffers
+  MetadataStorage::shared().getWrappedValues(path, gpsKeys, {}, values);
+  const std::string* longitude = text(values[longitudeAt]);
+  const std::string* latitude = text(values[latitudeAt]);
   // Values cleared since the reader saw them: tracked, not shown.
-  if (!longitude || !latitude) return std::nullopt;
+  if (longitude == nullptr || latitude == nullptr) return std::nullopt;
   const auto& helper = LocationHelper::shared();
-  const auto coordinate =
-      isQuickTimeFamily(path)
-          ? helper.coordinateFromDD(*latitude, *longitude)
-          : helper.createCLLocationCoordinate2DFrom(*latitude, *longitude, value("GPSLatitudeRef").value_or("N"),
-                                                    value("GPSLongitudeRef").value_or("E"));
+  const auto reference = [&](std::size_t at, std::string_view absent) -> std::string_view {
+    const std::string* found = text(values[at]);
+    return found != nullptr ? std::string_view(*found) : absent;
+  };
+  const auto coordinate = isQuickTimeFamily(path) ? helper.coordinateFromDD(*latitude, *longitude)
+                                                  : helper.createCLLocationCoordinate2DFrom(
+                                                        *latitude, *longitude, reference(latitudeRefAt, "N"),
+                                                        reference(longitudeRefAt, "E"));
   // A corrupt value (a latitude of 95) would put a marker nowhere on the map.
   if (!coordinate || !platform::isValidCoordinate(*coordinate)) return std::nullopt;
   return coordinate;

@@ -25,6 +25,7 @@
 #include "catalogue/MetadataStorage.h"
 #include "catalogue/Node.h"
 #include "location/DataModel.h"
+#include "platform/map/BaseMapData.h"
 #include "platform/map/MapPlace.h"
 #include "platform/qt/ViewImage.h"
 #include "platform/ui/Appearance.h"
@@ -141,6 +142,18 @@ struct Screen {
   MapWallControls controls{mode, actions};
 };
 
+// Pixels of the image (rows from the top) within a map rectangle (y up) that are white.
+int whitePixelsIn(const QImage& image, const platform::Rect& rect, double mapHeight) {
+  int count = 0;
+  for (int x = static_cast<int>(rect.minX()); x < static_cast<int>(rect.maxX()); ++x) {
+    for (int y = static_cast<int>(mapHeight - rect.maxY()); y < static_cast<int>(mapHeight - rect.minY()); ++y) {
+      const QColor c = image.pixelColor(x, y);
+      count += c.red() > 240 && c.green() > 240 && c.blue() > 240 ? 1 : 0;
+    }
+  }
+  return count;
+}
+
 bool near(QColor a, platform::Color b, int tolerance = 10) {
   const QColor c = QColor::fromRgbF(b.red, b.green, b.blue);
   return std::abs(a.red() - c.red()) <= tolerance && std::abs(a.green() - c.green()) <= tolerance &&
@@ -171,6 +184,63 @@ TEST(MapScreenRendering, MarkersSitAtTheirCoordinatesAtEveryScaleLightAndDark) {
         EXPECT_TRUE(near(screen.balloonAt(image, {48.8606, 2.3376}), platform::Color::systemGreenColor()));
       }
     }
+  }
+}
+
+// At continent scale the two pins lie on the cluster of the Paris files: the pin on top shows its
+// colour, and the cluster's count badge shows beside it, with no file's title over it.
+TEST(MapScreenRendering, PinsLieOverTheClusterAtTheirPlaceWhoseCountStaysInSight) {
+  Screen screen(true);
+  screen.model->selectedNodes->setValue({});  // the cluster grey, the pins green and orange
+  screen.delegate->refreshClusterSelectionStates();
+  screen.map->setRegion({{48, 8}, {25, 35}}, false);
+  const QImage image = screen.render("pins-over-cluster-dark");
+  const auto pin = screen.delegate->pinMarkers().back().pointAnnotation;
+  ASSERT_EQ(screen.map->clusterContaining(*pin), nullptr);
+  const auto paris = screen.map->clusterContaining(*screen.delegate->markers().front().pointAnnotation);
+  ASSERT_NE(paris, nullptr);
+  EXPECT_GE(paris->memberAnnotations().size(), 20u);
+  EXPECT_TRUE(near(screen.balloonAt(image, pin->coordinate()), platform::Color::systemOrangeColor()));
+
+  // The badge over the cluster's upper right: mostly white, behind its digits.
+  const platform::Point tip = screen.map->convertCoordinateToPoint(paris->coordinate(), screen.map.get());
+  const platform::Rect badge(tip.x + 2, tip.y + 26, 18, 10);
+  EXPECT_GE(whitePixelsIn(image, badge, screen.map->bounds().height()), 80);
+}
+
+// A place under the credit or the scale bar gets no label there: the corners look the same as
+// without any places.
+TEST(MapScreenRendering, PlaceLabelsKeepOffTheCreditAndTheScaleBar) {
+  // Both pictures drawn with every level of the map data read.
+  for (const auto detail : {platform::MapDetail::coarse, platform::MapDetail::medium, platform::MapDetail::fine}) {
+    platform::baseMapData(detail);
+  }
+  for (const bool dark : {false, true}) {
+    platform::Appearance::setDark(dark);
+    platform::Window window{platform::Size{900, 600}};
+    auto map = std::make_shared<platform::MapView>(platform::Rect(0, 0, 900, 600));
+    window.contentView()->addSubview(map);
+    map->setRegion({{48, 8}, {25, 35}}, false);
+    const auto render = [&] {
+      window.contentView()->layoutSubtreeIfNeeded();
+      return platform::renderImage(window).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage bare = render();
+    // Big towns under the credit's left end, on the scale bar, and one in the open.
+    const auto at = [&](double x, double y) { return map->convertPointToCoordinate({x, y}, map.get()); };
+    map->setPlaces({{"Creditville Centre", at(640, 590), 9'000'000},
+                    {"Scaleton", at(20, 20), 9'000'000},
+                    {"Openfield", at(450, 300), 9'000'000}});
+    const QImage labelled = render();
+    platform::Appearance::setDark(false);
+    int differing = 0;
+    for (const QRect corner : {QRect(590, 0, 310, 18), QRect(0, 560, 120, 40)}) {
+      for (int x = corner.left(); x <= corner.right(); ++x) {
+        for (int y = corner.top(); y <= corner.bottom(); ++y) differing += bare.pixel(x, y) != labelled.pixel(x, y);
+      }
+    }
+    EXPECT_EQ(differing, 0) << (dark ? "dark" : "light");
+    EXPECT_NE(bare, labelled);  // the open one is drawn: the probe sees places
   }
 }
 

@@ -50,6 +50,10 @@ bool AnnotationDrawing::claimTitle(const Rect& rect) {
   return true;
 }
 
+void AnnotationDrawing::takeSpace(const Rect& rect) {
+  titles.emplace_back(rect.minX() + origin.x, rect.minY() + origin.y, rect.width(), rect.height());
+}
+
 void AnnotationDrawing::noteMarker(const Rect& rect) {
   markers.emplace_back(rect.minX() + origin.x, rect.minY() + origin.y, rect.width(), rect.height());
 }
@@ -108,14 +112,20 @@ double drawCentredLine(DrawingContext& context, const std::string& text, const F
   return size.height;
 }
 
-// The number of members, in a small badge at the marker's upper right.
-void drawCountBadge(DrawingContext& context, std::size_t count, Size marker) {
+// The number of members, in a small badge over the marker's upper right: its frame, in the
+// marker's coordinates.
+Rect countBadgeFrame(std::size_t count, Size marker) {
+  const Size size = TextLayout::boundingSize(std::to_string(count), Font::boldSystemFont(10));
+  const double height = size.height + 2;
+  const double width = std::max(height, size.width + 8);
+  return Rect(marker.width - width / 2 - 2, marker.height - height + 2, width, height);
+}
+
+void drawCountBadge(DrawingContext& context, std::size_t count, const Rect& badge) {
   const Font font = Font::boldSystemFont(10);
   const std::string text = std::to_string(count);
   const Size size = TextLayout::boundingSize(text, font);
-  const double height = size.height + 2;
-  const double width = std::max(height, size.width + 8);
-  const Rect badge(marker.width - width / 2 - 2, marker.height - height + 2, width, height);
+  const double height = badge.height();
   context.setFillColor(Color::white());
   context.fillPath(BezierPath::roundedRect(badge, height / 2, height / 2), WindingRule::nonZero);
   context.setStrokeColor(Color{0, 0, 0, 0.35});
@@ -126,7 +136,7 @@ void drawCountBadge(DrawingContext& context, std::size_t count, Size marker) {
 }
 }  // namespace
 
-std::string MarkerAnnotationView::pictureKey(const MapPalette& palette, std::size_t count) const {
+std::string MarkerAnnotationView::pictureKey(const MapPalette& palette) const {
   std::string key = "marker " + glyph_;
   for (const Color& color : {markerTint_, glyphTint_, isSelected() ? palette.selectionRing : palette.markerOutline}) {
     const Color shown = color.resolved();  // a system colour's light or dark value
@@ -134,7 +144,7 @@ std::string MarkerAnnotationView::pictureKey(const MapPalette& palette, std::siz
       key += ' ' + std::to_string(std::lround(component * 255));
     }
   }
-  return key + (isSelected() ? " selected " : " ") + std::to_string(count);
+  return key + (isSelected() ? " selected" : "");
 }
 
 void MarkerAnnotationView::draw(DrawingContext& context, AnnotationDrawing& drawing) const {
@@ -145,27 +155,43 @@ void MarkerAnnotationView::draw(DrawingContext& context, AnnotationDrawing& draw
   const auto* cluster = dynamic_cast<const ClusterAnnotation*>(shown.get());
   const std::size_t count = cluster != nullptr ? cluster->memberAnnotations().size() : 0;
 
-  // The balloon, its glyph and the badge are one picture, the same for every marker that looks alike.
+  // The balloon and its glyph are one picture, the same for every marker that looks alike.
   constexpr double pad = 3;
-  const Rect picture(-pad, -pad, box.width + 2 * pad + 16, box.height + 2 * pad);
-  if (drawing.pass == AnnotationDrawing::Pass::measure) {
-    drawing.noteMarker(count > 0 ? picture : Rect(0, 0, box.width, box.height));
+  const Rect picture(-pad, -pad, box.width + 2 * pad, box.height + 2 * pad);
+  if (drawing.pass == AnnotationDrawing::Pass::markers) {
+    context.drawCached(pictureKey(palette), picture, [&](DrawingContext& canvas) {
+      canvas.translate(pad, pad);
+      const Point centre{radius, box.height - radius};
+      const BezierPath balloon = markerBalloonPath(centre, radius, Point{radius, 0});
+      canvas.setFillColor(markerTint_);
+      canvas.fillPath(balloon, WindingRule::nonZero);
+      canvas.setStrokeColor(isSelected() ? palette.selectionRing : palette.markerOutline);
+      canvas.setLineWidth(isSelected() ? 1.5 : 1);
+      canvas.strokePath(balloon);
+      drawMarkerGlyph(canvas, glyph_, Rect(centre.x - radius * 0.55, centre.y - radius * 0.55, radius * 1.1, radius * 1.1),
+                      glyphTint_);
+    });
+    return;
   }
-  if (drawing.pass == AnnotationDrawing::Pass::markers) context.drawCached(pictureKey(palette, count), picture, [&](DrawingContext& canvas) {
-    canvas.translate(pad, pad);
-    const Point centre{radius, box.height - radius};
-    const BezierPath balloon = markerBalloonPath(centre, radius, Point{radius, 0});
-    canvas.setFillColor(markerTint_);
-    canvas.fillPath(balloon, WindingRule::nonZero);
-    canvas.setStrokeColor(isSelected() ? palette.selectionRing : palette.markerOutline);
-    canvas.setLineWidth(isSelected() ? 1.5 : 1);
-    canvas.strokePath(balloon);
-    drawMarkerGlyph(canvas, glyph_, Rect(centre.x - radius * 0.55, centre.y - radius * 0.55, radius * 1.1, radius * 1.1),
-                    glyphTint_);
-    if (cluster != nullptr) drawCountBadge(canvas, count, box);
-  });
+  // The count badge lies over markers and titles alike, so that a marker covering the cluster
+  // (a pin at the same place) still shows that files lie beneath; no later title covers it.
+  if (cluster != nullptr) {
+    const Rect badge = countBadgeFrame(count, box);
+    drawing.takeSpace(badge);
+    if (drawing.pass == AnnotationDrawing::Pass::measure) {
+      drawing.noteMarker(Rect(0, 0, box.width, box.height).unionWith(badge));
+    } else {
+      const Rect area(badge.minX() - 1, badge.minY() - 1, badge.width() + 2, badge.height() + 2);
+      context.drawCached("count badge " + std::to_string(count), area, [&](DrawingContext& canvas) {
+        canvas.translate(1, 1);
+        drawCountBadge(canvas, count, Rect(0, 0, badge.width(), badge.height()));
+      });
+    }
+  } else if (drawing.pass == AnnotationDrawing::Pass::measure) {
+    drawing.noteMarker(Rect(0, 0, box.width, box.height));
+  }
 
-  if (!shown || drawing.pass == AnnotationDrawing::Pass::markers) return;
+  if (!shown) return;
   double top = -2;
   const std::string title = shown->title();
   if (!title.empty() && shows(titleVisibility_, isSelected())) {

@@ -24,7 +24,8 @@ enum class FeatureVisibility { hidden, adaptive, visible };
 // What one frame's annotation views share while they draw: where titles already are, so that a
 // later title does not cover an earlier one (the selected view's title always shows). A frame
 // goes through the views three times: to measure where markers and titles will be (so that the
-// map's own labels give way to them), to paint the markers, and to paint the titles over them.
+// map's own labels give way to them), to paint the markers, and to paint the clusters' count
+// badges and the titles over them.
 struct AnnotationDrawing {
   enum class Pass { measure, markers, titles };
 
@@ -37,6 +38,8 @@ struct AnnotationDrawing {
 
   // Takes the rectangle (in the view's coordinates) for a title; false when it would cover one.
   bool claimTitle(const Rect& rect);
+  // Takes the rectangle (in the view's coordinates) whatever lies there: no later title covers it.
+  void takeSpace(const Rect& rect);
   // Notes the rectangle (in the view's coordinates) a marker covers, while measuring.
   void noteMarker(const Rect& rect);
 };
@@ -104,7 +107,7 @@ class MarkerAnnotationView : public AnnotationView {
   Size size() const override;
 
  private:
-  std::string pictureKey(const MapPalette& palette, std::size_t count) const;
+  std::string pictureKey(const MapPalette& palette) const;
 
   Color markerTint_{1.0, 0.23, 0.19, 1};  // the default balloon's red
   Color glyphTint_ = Color::white();

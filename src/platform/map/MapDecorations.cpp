@@ -141,12 +141,31 @@ std::string scaleLengthText(double metres) {
   return text;
 }
 
-void paintScaleBar(DrawingContext& context, const MapCamera& camera, const MapPalette& palette) {
+namespace {
+constexpr Point scaleBarOrigin{12, 14};
+
+double scaleBarMetres(const MapCamera& camera, double* length) {
   const double latitude = camera.centerCoordinate().latitude * std::numbers::pi / 180;
   const double metresPerPoint = earthCircumference * std::cos(latitude) / camera.scale();
   const double metres = roundScaleLength(metresPerPoint * 100);
-  const double length = metres / metresPerPoint;
-  const Point origin{12, 14};
+  *length = metres / metresPerPoint;
+  return metres;
+}
+
+Point creditTopLeft(const MapCamera& camera) {
+  const Size size = camera.viewSize();
+  const Size text = TextLayout::boundingSize(mapCredit, labelFont);
+  return Point{size.width - text.width - 8, size.height - 6};
+}
+
+// A text box with the backing's margins.
+Rect backed(const Rect& box) { return Rect(box.minX() - 3, box.minY(), box.width() + 6, box.height()); }
+}  // namespace
+
+void paintScaleBar(DrawingContext& context, const MapCamera& camera, const MapPalette& palette) {
+  double length = 0;
+  const double metres = scaleBarMetres(camera, &length);
+  const Point origin = scaleBarOrigin;
   BezierPath bar;
   bar.moveTo(Point{origin.x, origin.y + 5});
   bar.lineTo(origin);
@@ -163,10 +182,16 @@ void paintScaleBar(DrawingContext& context, const MapCamera& camera, const MapPa
 }
 
 void paintCredit(DrawingContext& context, const MapCamera& camera, const MapPalette& palette) {
-  const Size size = camera.viewSize();
-  const Size text = TextLayout::boundingSize(mapCredit, labelFont);
-  drawBackedText(context, mapCredit, Point{size.width - text.width - 8, size.height - 6}, labelFont, palette.credit,
-                 palette.labelBackground);
+  drawBackedText(context, mapCredit, creditTopLeft(camera), labelFont, palette.credit, palette.labelBackground);
+}
+
+std::vector<Rect> furnitureFrames(const MapCamera& camera) {
+  double length = 0;
+  const double metres = scaleBarMetres(camera, &length);
+  const Point origin = scaleBarOrigin;
+  const Rect text = backed(textBox(scaleLengthText(metres), Point{origin.x + 2, origin.y + 20}, labelFont));
+  const Rect bar(origin.x - 2, origin.y - 2, length + 4, 9);
+  return {backed(textBox(mapCredit, creditTopLeft(camera), labelFont)), bar.unionWith(text)};
 }
 
 }  // namespace pellora::platform

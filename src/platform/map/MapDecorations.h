@@ -22,6 +22,8 @@ void paintPlaces(DrawingContext& context, const MapCamera& camera, const MapPale
                  const std::vector<MapPlace>& places, const std::vector<Rect>& occupied = {});
 void paintScaleBar(DrawingContext& context, const MapCamera& camera, const MapPalette& palette);
 void paintCredit(DrawingContext& context, const MapCamera& camera, const MapPalette& palette);
+// Where the scale bar and the credit lie, in view coordinates: the map's own labels keep off them.
+std::vector<Rect> furnitureFrames(const MapCamera& camera);
 
 // A length for the scale bar: 1, 2 or 5 times a power of ten metres, at most `maximumMetres`.
 double roundScaleLength(double maximumMetres);

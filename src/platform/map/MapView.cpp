@@ -400,11 +400,13 @@ void MapView::draw(const Rect&) {
       self->setNeedsDisplay(true);
     });
   }
-  // The map's own labels give way to markers and their titles; titles lie over every marker.
+  // The map's own labels give way to markers and their titles, the scale bar and the credit;
+  // titles lie over every marker.
   AnnotationDrawing drawing{palette, Point{}, {}, false, AnnotationDrawing::Pass::measure, {}};
   drawAnnotationViews(camera, drawing);
   std::vector<Rect> occupied = std::move(drawing.markers);
   occupied.insert(occupied.end(), drawing.titles.begin(), drawing.titles.end());
+  for (const Rect& frame : furnitureFrames(camera)) occupied.push_back(frame);
   paintGraticule(*context, camera, palette, occupied);
   paintPlaces(*context, camera, palette, places_, occupied);
   drawing.titles.clear();
@@ -417,7 +419,10 @@ void MapView::draw(const Rect&) {
   context->restoreState();
 }
 
-// Standalone markers, then clusters, then the selected view on top; off-screen ones skipped.
+// Markers that cluster, then clusters, then markers that never cluster (pins stay in sight over a
+// cluster at their place), then the selected view on top; off-screen ones skipped. Badges and
+// titles are placed by importance: the selected view's title, the titles of markers that never
+// cluster (a pin's title always shows), the clusters' count badges, then the other titles.
 void MapView::drawAnnotationViews(const MapCamera& camera, AnnotationDrawing& drawing) const {
   DrawingContext& context = *DrawingContext::current();
   const Size viewSize = camera.viewSize();
@@ -444,14 +449,43 @@ void MapView::drawAnnotationViews(const MapCamera& camera, AnnotationDrawing& dr
     if (!isValidCoordinate(coordinate)) return std::nullopt;
     return mercator::project(coordinate);
   };
-  for (const Entry& entry : entries_) {
-    if (entry.view && entry.view.get() != selectedView) paint(*entry.view, entry.world);
+  // Markers paint in order, so the later lies on top; titles go the other way, so that the title
+  // shown where markers meet is the one of the marker on top.
+  const bool upwards = drawing.pass == AnnotationDrawing::Pass::markers;
+  auto inOrder = [upwards](const auto& list, const auto& visit) {
+    if (upwards) {
+      for (const auto& item : list) visit(item);
+    } else {
+      for (auto item = list.rbegin(); item != list.rend(); ++item) visit(*item);
+    }
+  };
+  auto standalone = [&](bool clustering) {
+    inOrder(entries_, [&](const Entry& entry) {
+      if (!entry.view || entry.view.get() == selectedView) return;
+      const bool clusters = entry.clusteringIdentifier && !entry.clusteringIdentifier->empty();
+      if (clusters == clustering) paint(*entry.view, entry.world);
+    });
+  };
+  auto clusters = [&] {
+    inOrder(clusterer_.clusters(), [&](const std::shared_ptr<ClusterAnnotation>& cluster) {
+      const auto found = clusterViews_.find(cluster.get());
+      if (found != clusterViews_.end() && found->second.get() != selectedView) paint(*found->second, worldOf(*cluster));
+    });
+  };
+  auto selected = [&] {
+    if (selectedView != nullptr) paint(*selectedView, worldOf(*selected_));
+  };
+  if (drawing.pass == AnnotationDrawing::Pass::markers) {
+    standalone(true);
+    clusters();
+    standalone(false);
+    selected();
+  } else {
+    selected();
+    standalone(false);
+    clusters();
+    standalone(true);
   }
-  for (const auto& cluster : clusterer_.clusters()) {
-    const auto found = clusterViews_.find(cluster.get());
-    if (found != clusterViews_.end() && found->second.get() != selectedView) paint(*found->second, worldOf(*cluster));
-  }
-  if (selectedView != nullptr) paint(*selectedView, worldOf(*selected_));
 }
 
 // ---- Events: handed to the delegate, else up the tree.
