@@ -43,6 +43,8 @@ class MacOSVersion;
 class MapDelegate;
 class MapOverlay;
 class MapWallControls;
+class MapWiring;
+class MapWiringHost;
 class MinimalPreviewTableViewController;
 class Node;
 class PreviewTableViewController;
@@ -55,6 +57,7 @@ class SidebarListeners;
 class SingleLineLabel;
 class SmartTimerWrapper;
 class TabWall;
+class TagListTableViewController;
 class Wall;
 
 class MainContentViewController : public NiblessViewController,
@@ -126,6 +129,9 @@ class MainContentViewController : public NiblessViewController,
   std::shared_ptr<StraightReadWriteVariable<MapOverlayMode>> mapOverlayMode;
   std::unique_ptr<MapWallControls> mapWallControls;
   std::shared_ptr<MapDelegate> mapDelegate;
+  // Ties the map to the model's selection and pins; centres and zooms it.
+  std::unique_ptr<MapWiringHost> mapWiringHost;
+  std::shared_ptr<MapWiring> mapWiring;
   // Over the map: the pointer modes' overlay; the search field's place search (goes first, as it
   // holds the field and the map).
   std::shared_ptr<MapOverlay> mapOverlay;
@@ -143,6 +149,7 @@ class MainContentViewController : public NiblessViewController,
   std::shared_ptr<Wall> mapWall, filePreviewWall, waitPreviewWall, combinedWall, combinedHorizontalWall;
   std::shared_ptr<FragmentStackView> overviewStackView;
   std::shared_ptr<FragmentWall> tagListRow, tabRow;
+  std::shared_ptr<TagListTableViewController> tagListTableViewController;
   std::shared_ptr<SegmentedControlBrick> tabControl;
   std::shared_ptr<platform::ProgressIndicator> waitSpinner;
   // The item table's and the narrow table's scroll views, and the info pane's view.
@@ -176,7 +183,6 @@ class MainContentViewController : public NiblessViewController,
                      const std::function<std::vector<platform::LayoutConstraintPtr>()>& placement);
   void restoreInfoPaneDivider();
   void updateStatusLine();
-  void zoom(double factor);
   DataModel& model() const;
   std::vector<std::shared_ptr<Node>> shownFiles() const;
   MacOSVersion& appearanceService() const;
