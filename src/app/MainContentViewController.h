@@ -120,8 +120,9 @@ class MainContentViewController : public NiblessViewController,
   static constexpr double overviewMinimumWidth = 500;
   static constexpr double minimumHeight = 600;
   static constexpr double narrowTableWidth = 280;
-  // The split view's smallest useful height: the info pane's least and a few table rows.
-  static constexpr double splitViewMinimumHeight = 200 + 1 + 60;
+  // The split view's smallest useful height: the info pane's least, the divider, and the table's
+  // header with two of its two-line rows.
+  static constexpr double splitViewMinimumHeight = 200 + 1 + 24 + 2 * 43;
 
   std::shared_ptr<SmartTimerWrapper> windowUITimer;
   std::optional<PreviewTab> previousTabIndex;
