@@ -27,7 +27,8 @@ trap cleanup EXIT
 folder="$work/Trip"
 mkdir -p "$folder" "$work/automation" "$work/settings"
 chmod 700 "$work/automation"
-if [ $# -ge 1 ]; then
+# An empty FOLDER means none: "$1"/. would otherwise copy the whole file system.
+if [ -n "${1:-}" ]; then
   cp -R "$1"/. "$folder"/
 else
   cp "$root"/tests/fixtures/location_*.jpg "$root"/tests/fixtures/padded_make.jpg "$root"/tests/fixtures/quicktime_gps.mov \

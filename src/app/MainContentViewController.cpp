@@ -9,11 +9,13 @@
 #include "app/MapOverlay.h"
 #include "app/PlaceSearchController.h"
 #include "app/MapWallControls.h"
+#include "app/MapWiring.h"
 #include "app/QuindleSplitView.h"
 #include "app/QuindleSplitViewDelegate.h"
 #include "app/SelectionStepping.h"
 #include "app/SidebarListeners.h"
 #include "app/StatusLineText.h"
+#include "app/WindowMapWiringHost.h"
 #include "filelist/SourceListData.h"
 #include "location/DataModel.h"
 #include "platform/core/Date.h"
@@ -132,11 +134,10 @@ void MainContentViewController::build() {
 // The parameter column's fragments are added here as they are built.
 void MainContentViewController::buildParameterStackView() {}
 
-// The map follows the model's pins.
 void MainContentViewController::setupMapListeners() {
-  model().pins->addColdListener([weak = weak_from_this()](const std::vector<Pin>&) {
-    if (const auto self = weak.lock(); self != nullptr && self->mapDelegate != nullptr) self->mapDelegate->syncPinAnnotations();
-  });
+  mapWiringHost = std::make_unique<WindowMapWiringHost>(*this);
+  mapWiring = std::make_shared<MapWiring>(services.dataModel, mapDelegate, mapWiringHost.get());
+  mapWiring->setupMapListeners();
 }
 
 // Status line ------------------------------------------------------------------------------------
@@ -260,29 +261,11 @@ void MainContentViewController::switchToRubberBandMode() { mapOverlayMode->setVa
 void MainContentViewController::switchToDropPinMode() { mapOverlayMode->setValue(MapOverlayMode::addPin); }
 void MainContentViewController::switchToSelectPinMode() { mapOverlayMode->setValue(MapOverlayMode::selectPin); }
 void MainContentViewController::switchToDeletePinMode() { mapOverlayMode->setValue(MapOverlayMode::deletePin); }
-void MainContentViewController::zoomOut() { zoom(2); }
-void MainContentViewController::zoomIn() { zoom(0.5); }
-
-void MainContentViewController::zoom(double factor) {
-  if (mapView == nullptr) return;
-  platform::CoordinateRegion region = mapView->region();
-  region.span.latitudeDelta *= factor;
-  region.span.longitudeDelta *= factor;
-  mapView->setRegion(region, true);
-}
+void MainContentViewController::zoomOut() { mapWiring->zoomOut(); }
+void MainContentViewController::zoomIn() { mapWiring->zoomIn(); }
 
 void MainContentViewController::centerMapOnCurrentPin(bool switchToMapIfNeeded) {
-  const std::int64_t index = model().currentPinIndex->value();
-  const std::vector<Pin> pins = model().pins->value();
-  if (mapView == nullptr || index < 0 || index >= static_cast<std::int64_t>(pins.size())) return;
-  if (switchToMapIfNeeded && previousTabIndex != PreviewTab::map && previousTabIndex != PreviewTab::vertical &&
-      previousTabIndex != PreviewTab::combinedHorizontal) {
-    model().previewMode->setValue(rawValue(PreviewTab::map) - 1);
-  }
-  platform::CoordinateRegion region = mapView->region();
-  const Pin& pin = pins[static_cast<std::size_t>(index)];
-  region.center = {pin.latitude, pin.longitude};
-  mapView->setRegion(region, true);
+  if (mapWiring != nullptr) mapWiring->centerMapOnCurrentPin(switchToMapIfNeeded);
 }
 
 }  // namespace pellora

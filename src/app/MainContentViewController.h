@@ -43,6 +43,8 @@ class MacOSVersion;
 class MapDelegate;
 class MapOverlay;
 class MapWallControls;
+class MapWiring;
+class MapWiringHost;
 class MinimalPreviewTableViewController;
 class Node;
 class PreviewTableViewController;
@@ -55,6 +57,7 @@ class SidebarListeners;
 class SingleLineLabel;
 class SmartTimerWrapper;
 class TabWall;
+class TagListTableViewController;
 class Wall;
 
 class MainContentViewController : public NiblessViewController,
@@ -117,8 +120,9 @@ class MainContentViewController : public NiblessViewController,
   static constexpr double overviewMinimumWidth = 500;
   static constexpr double minimumHeight = 600;
   static constexpr double narrowTableWidth = 280;
-  // The split view's smallest useful height: the info pane's least and a few table rows.
-  static constexpr double splitViewMinimumHeight = 200 + 1 + 60;
+  // The split view's smallest useful height: the info pane's least, the divider, and the table's
+  // header with two of its two-line rows.
+  static constexpr double splitViewMinimumHeight = 200 + 1 + 24 + 2 * 43;
 
   std::shared_ptr<SmartTimerWrapper> windowUITimer;
   std::optional<PreviewTab> previousTabIndex;
@@ -126,6 +130,9 @@ class MainContentViewController : public NiblessViewController,
   std::shared_ptr<StraightReadWriteVariable<MapOverlayMode>> mapOverlayMode;
   std::unique_ptr<MapWallControls> mapWallControls;
   std::shared_ptr<MapDelegate> mapDelegate;
+  // Ties the map to the model's selection and pins; centres and zooms it.
+  std::unique_ptr<MapWiringHost> mapWiringHost;
+  std::shared_ptr<MapWiring> mapWiring;
   // Over the map: the pointer modes' overlay; the search field's place search (goes first, as it
   // holds the field and the map).
   std::shared_ptr<MapOverlay> mapOverlay;
@@ -143,6 +150,7 @@ class MainContentViewController : public NiblessViewController,
   std::shared_ptr<Wall> mapWall, filePreviewWall, waitPreviewWall, combinedWall, combinedHorizontalWall;
   std::shared_ptr<FragmentStackView> overviewStackView;
   std::shared_ptr<FragmentWall> tagListRow, tabRow;
+  std::shared_ptr<TagListTableViewController> tagListTableViewController;
   std::shared_ptr<SegmentedControlBrick> tabControl;
   std::shared_ptr<platform::ProgressIndicator> waitSpinner;
   // The item table's and the narrow table's scroll views, and the info pane's view.
@@ -176,7 +184,6 @@ class MainContentViewController : public NiblessViewController,
                      const std::function<std::vector<platform::LayoutConstraintPtr>()>& placement);
   void restoreInfoPaneDivider();
   void updateStatusLine();
-  void zoom(double factor);
   DataModel& model() const;
   std::vector<std::shared_ptr<Node>> shownFiles() const;
   MacOSVersion& appearanceService() const;

@@ -30,6 +30,7 @@
 #include "toolkit/bricks/TabWall.h"
 #include "views/infopane/InfoPaneController.h"
 #include "views/tables/MinimalPreviewTableViewController.h"
+#include "views/tables/TagListTableViewController.h"
 
 namespace pellora {
 namespace {
@@ -78,8 +79,16 @@ void MainContentViewController::buildOverviewPanel() {
   tagListRow->setBackgroundColor(platform::Color::systemPurpleColor());
   tagListRow->setTranslatesAutoresizingMaskIntoConstraints(false);
   overviewStackView->addArrangedSubview(tagListRow);
-  LayoutConstraint::activate({tagListRow->heightAnchor().constraintEqualToConstant(200),
-                              tagListRow->widthAnchor().constraintEqualTo(overviewStackView->widthAnchor())});
+  tagListTableViewController = NiblessViewController::make<TagListTableViewController>();
+  const std::shared_ptr<View> tagList = tagListTableViewController->view()->shared_from_this();
+  tagList->setTranslatesAutoresizingMaskIntoConstraints(false);
+  tagListRow->addSubview(tagList);
+  const double rowHorizontal = tagListRow->factory()->inheritedHorizontalInset();
+  const double rowVertical = tagListRow->factory()->inheritedVerticalInset();
+  LayoutConstraint::activate({tagList->leftAnchor().constraintEqualTo(tagListRow->leftAnchor(), rowHorizontal),
+                              tagList->topAnchor().constraintEqualTo(tagListRow->topAnchor(), rowVertical),
+                              tagList->bottomAnchor().constraintEqualTo(tagListRow->bottomAnchor(), -rowVertical),
+                              tagList->widthAnchor().constraintEqualToConstant(400)});
   model().showTagTableView->addHotListener([weak = weak_from_this()](const bool& shown) {
     const auto self = weak.lock();
     if (self == nullptr) return;
@@ -89,6 +98,9 @@ void MainContentViewController::buildOverviewPanel() {
   });
 
   buildTabRow();
+  // Sized once the tab row is there to take the rest of the stack's height.
+  LayoutConstraint::activate({tagListRow->heightAnchor().constraintEqualToConstant(200),
+                              tagListRow->widthAnchor().constraintEqualTo(overviewStackView->widthAnchor())});
   buildBottomBar();
 
   overviewTabWall = std::make_shared<TabWall>();
@@ -282,8 +294,10 @@ void MainContentViewController::showTab(std::int64_t index) {
   platform::MainQueue::async([weak = weak_from_this(), target, tab = *tab] {
     const auto self = weak.lock();
     if (self == nullptr) return;
-    target->layoutSubtreeIfNeeded();
+    // Laid out once shown: a wall never shown before has no size to scroll a table in.
     self->overviewTabWall->switchToWall(*target);
+    self->overviewTabWall->layoutSubtreeIfNeeded();
+    target->layoutSubtreeIfNeeded();
     if (tab != PreviewTab::map) self->scrollToFirstSelectedItemIfNeeded();
   });
   previousTabIndex = *tab;

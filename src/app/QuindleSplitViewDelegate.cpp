@@ -13,12 +13,13 @@ bool QuindleSplitViewDelegate::shouldCollapseSubviewForDoubleClickOnDivider(plat
   return &view == infoPane;
 }
 
+// The divider's position is its top edge: the info pane starts below the divider's thickness.
 double QuindleSplitViewDelegate::constrainMinCoordinate(platform::SplitView& split, double, int) {
-  return split.frame().height() - maximumHeightOfInfoPane;
+  return split.frame().height() - split.dividerThickness() - maximumHeightOfInfoPane;
 }
 
 double QuindleSplitViewDelegate::constrainMaxCoordinate(platform::SplitView& split, double, int) {
-  return split.frame().height() - minimumHeightOfInfoPane;
+  return split.frame().height() - split.dividerThickness() - minimumHeightOfInfoPane;
 }
 
 bool QuindleSplitViewDelegate::shouldAdjustSizeOfSubview(platform::SplitView&, platform::View&) { return true; }

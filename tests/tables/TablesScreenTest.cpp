@@ -10,7 +10,6 @@
 #include "catalogue/FlatFileList.h"
 #include "platform/qt/Snapshot.h"
 #include "platform/ui/Appearance.h"
-#include "platform/ui/TableHeaderView.h"
 #include "platform/ui/Window.h"
 #include "views/tables/TagListTableViewController.h"
 
@@ -50,14 +49,12 @@ std::vector<std::shared_ptr<Node>> stateFiles() {
           storedNode({"IMG_0006.heic", xmp, D::complete, D::complete})};
 }
 
-// The table under a header, as the main window will place it.
+// The table in its scroll view, its header above the rows.
 struct ItemTableWindow {
   explicit ItemTableWindow(std::vector<std::shared_ptr<Node>> nodes) {
     window.setContentView(root);
     table->scrollView->setTranslatesAutoresizingMaskIntoConstraints(true);
-    table->scrollView->setFrame(Rect(0, 0, 760, 300));
-    header->setFrame(Rect(0, 300, 760, 24));
-    root->addSubview(header);
+    table->scrollView->setFrame(Rect(0, 0, 760, 324));
     root->addSubview(table->scrollView);
     root->layoutSubtreeIfNeeded();
     auto list = std::make_shared<FlatFileList>();
@@ -70,7 +67,6 @@ struct ItemTableWindow {
   std::shared_ptr<View> root = std::make_shared<View>();
   std::shared_ptr<DataModel> model = freshModel();
   std::shared_ptr<PreviewTableViewController> table = NiblessViewController::make<PreviewTableViewController>(model);
-  std::shared_ptr<TableHeaderView> header = std::make_shared<TableHeaderView>(*table->tableView);
 };
 }  // namespace
 

@@ -1,0 +1,118 @@
+// The main window at 1400 x 900 in each of its tabs, light and dark, with five files listed and one
+// selected: the table, map, info pane and waiting areas hold content, the overview's ground follows
+// the appearance and the dark band lies behind the tab row. Pictures go to the temporary folder's
+// pellora-screens.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <map>
+#include <string>
+
+#include "MainWindowTesting.h"
+#include "platform/qt/ViewImage.h"
+#include "platform/ui/Appearance.h"
+#include "platform/ui/TableView.h"
+#include "toolkit/bricks/SingleLineLabel.h"
+
+namespace pellora {
+namespace {
+using platform::Color;
+using platform::View;
+
+class MainWindowScreen : public testing::NodeTestBase {
+ protected:
+  void TearDown() override {
+    platform::Appearance::setDark(false);
+    testing::NodeTestBase::TearDown();
+  }
+};
+
+QString screenPath(const std::string& name) {
+  const QString folder = QDir::temp().filePath("pellora-screens");
+  QDir().mkpath(folder);
+  return folder + "/" + QString::fromStdString(name) + ".png";
+}
+
+// The view's area in the picture (whose rows run top down).
+QRect areaOf(const View& view, const QImage& image) {
+  const platform::Rect rect = view.convertRectToView(view.bounds(), nullptr);
+  return QRect(static_cast<int>(rect.minX()), static_cast<int>(image.height() - rect.maxY()),
+               static_cast<int>(rect.width()), static_cast<int>(rect.height()));
+}
+
+// The share of the area's pixels that differ from its commonest colour: 0 for a bare ground.
+double contentShare(const QImage& image, const QRect& area) {
+  std::map<QRgb, int> counts;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) ++counts[image.pixel(x, y)];
+  }
+  int commonest = 0;
+  for (const auto& [colour, count] : counts) commonest = std::max(commonest, count);
+  const int all = area.width() * area.height();
+  return all > 0 ? 1.0 - static_cast<double>(commonest) / all : 0;
+}
+
+bool near(QColor pixel, const Color& expected, int tolerance = 6) {
+  const Color c = expected.resolved();
+  const QColor e = QColor::fromRgbF(c.red, c.green, c.blue);
+  return std::abs(pixel.red() - e.red()) <= tolerance && std::abs(pixel.green() - e.green()) <= tolerance &&
+         std::abs(pixel.blue() - e.blue()) <= tolerance;
+}
+}  // namespace
+
+TEST_F(MainWindowScreen, EachTabLightAndDarkShowsItsContent) {
+  struct Tab {
+    const char* name;
+    std::int64_t segment;  // -1: waiting for data
+  };
+  const Tab tabs[] = {{"waiting", -1}, {"items", 0}, {"map", 1}, {"combined", 2}, {"horizontal", 3}};
+  for (const bool dark : {false, true}) {
+    platform::Appearance::setDark(dark);
+    testing::MainWindowFixture screen;
+    MainContentViewController& content = screen.content();
+    const auto files = testing::cityFiles();
+    screen.list(files);
+    for (const Tab& tab : tabs) {
+      const std::string name = std::string("main-window-") + tab.name + (dark ? "-dark" : "-light");
+      SCOPED_TRACE(name);
+      if (tab.segment < 0) {
+        screen.model->waitingForData->setValue(true);
+        screen.layOut();
+      } else {
+        screen.showSegment(tab.segment);
+      }
+      screen.model->selectedNodes->setValue({files[1]});
+      content.selectRowsAccordingToCurrentSelectionVariables();
+      screen.layOut();
+      const QImage image = platform::renderImage(screen.window()).convertToFormat(QImage::Format_RGB32);
+      ASSERT_EQ(image.size(), QSize(1400, 900));
+      ASSERT_TRUE(image.save(screenPath(name)));
+
+      // The overview's ground at the bottom right, the band behind the tab row, the column's artwork.
+      EXPECT_TRUE(near(image.pixelColor(995, 897), dark ? Color::gray(0.1) : Color::white()));
+      const auto band = Color::named("plrDarkBlue");
+      ASSERT_TRUE(band.has_value());
+      EXPECT_TRUE(near(image.pixelColor(12, 20), *band));
+      // The column's artwork, not the overview's ground, with the logo at its top left.
+      EXPECT_FALSE(near(image.pixelColor(1200, 450), dark ? Color::gray(0.1) : Color::white(), 30));
+      EXPECT_GT(contentShare(image, QRect(1000, 0, 60, 40)), 0.1);
+      EXPECT_GT(contentShare(image, areaOf(*content.statusLine, image)), 0.005);
+
+      const auto shows = [&](const View& view, double share) {
+        EXPECT_FALSE(view.isHiddenOrHasHiddenAncestor());
+        EXPECT_GT(contentShare(image, areaOf(view, image)), share);
+      };
+      if (tab.segment < 0) shows(*content.waitPreviewWall, 0.0005);
+      if (tab.segment == 0 || tab.segment == 2) {
+        shows(*content.previewTableScrollView, 0.02);
+        shows(*content.infoPaneView, 0.02);
+      }
+      if (tab.segment >= 1) shows(*content.mapView, 0.05);
+      if (tab.segment == 3) shows(*content.minimalPreviewTableScrollView, 0.02);
+    }
+  }
+}
+
+}  // namespace pellora

@@ -1,0 +1,397 @@
+// The main window as the program makes it: tab switches as the user makes them (one map and one
+// split view moved between the tab walls), the info pane's limits and restore, the pin menu's
+// validation, adding sources through the open panel and clearing them, and the status line's timer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "MainWindowTesting.h"
+#include "PinTesting.h"
+#include "app/MapOverlay.h"
+#include "app/MapWallControls.h"
+#include "app/QuindleSplitView.h"
+#include "app/QuindleSplitViewDelegate.h"
+#include "filelist/SourceListData.h"
+#include "platform/core/Resources.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/ui/ActionRouter.h"
+#include "platform/ui/MainMenuLoader.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/ProgressIndicator.h"
+#include "platform/ui/RecordingOpenPanelPresenter.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TabView.h"
+#include "platform/ui/TableView.h"
+#include "toolkit/bricks/ControlBricks.h"
+#include "toolkit/bricks/PopUpBricks.h"
+#include "toolkit/bricks/SingleLineLabel.h"
+#include "toolkit/variables/SmartTimerWrapper.h"
+
+namespace pellora {
+namespace platform {
+void PrintTo(const Rect& rect, std::ostream* out) { *out << toString(rect); }
+}  // namespace platform
+namespace {
+using platform::Rect;
+using platform::View;
+using testing::MainWindowFixture;
+
+class MainWindow_ : public testing::NodeTestBase {};
+
+// Counts the views of the type under the view, in every tab's page whether it shows or not.
+template <typename T>
+int countInTree(const View& view) {
+  int count = dynamic_cast<const T*>(&view) != nullptr ? 1 : 0;
+  for (const auto& child : view.subviews()) count += countInTree<T>(*child);
+  if (const auto* tabs = dynamic_cast<const platform::TabView*>(&view)) {
+    for (const auto& item : tabs->tabViewItems()) {
+      if (item->view() != nullptr && item->view()->superview() != &view) count += countInTree<T>(*item->view());
+    }
+  }
+  return count;
+}
+
+// The map, its overlay, toolbars and search field, and the split view, each once in the window;
+// the map's group together in one wall.
+void expectOneOfEach(MainWindowFixture& screen) {
+  MainContentViewController& content = screen.content();
+  View& root = *screen.window().contentView();
+  EXPECT_EQ(countInTree<platform::MapView>(root), 1);
+  EXPECT_EQ(countInTree<MapOverlay>(root), 1);
+  EXPECT_EQ(countInTree<QuindleSplitView>(root), 1);
+  const View* wall = content.mapView->superview();
+  EXPECT_EQ(content.mapOverlay->superview(), wall);
+  EXPECT_EQ(content.mapWallControls->mapModeToolbarView->superview(), wall);
+  EXPECT_EQ(content.mapWallControls->mapZoomToolbarView->superview(), wall);
+  EXPECT_EQ(content.mapWallControls->mapSearchField->superview(), wall);
+  EXPECT_EQ(content.mapOverlay->frame(), content.mapView->frame());
+  ASSERT_EQ(content.splitView->arrangedSubviews().size(), 2u);
+  EXPECT_EQ(content.splitView->arrangedSubviews()[0], content.previewTableScrollView);
+  EXPECT_EQ(content.splitView->arrangedSubviews()[1], content.infoPaneView);
+}
+
+void expectFills(const View& view, const View& wall) { EXPECT_EQ(view.frame(), wall.bounds()); }
+
+// Combined: the map across the top, 0.6 of the width high unless the split view below would get
+// less than its least; the split view below it, down to the bottom.
+void expectCombined(MainWindowFixture& screen) {
+  MainContentViewController& content = screen.content();
+  const Wall& wall = *content.combinedWall;
+  ASSERT_EQ(content.mapView->superview(), &wall);
+  ASSERT_EQ(content.splitView->superview(), &wall);
+  const Rect map = content.mapView->frame();
+  const Rect split = content.splitView->frame();
+  const Rect bounds = wall.bounds();
+  EXPECT_EQ(map.minX(), 0);
+  EXPECT_EQ(map.width(), bounds.width());
+  EXPECT_EQ(map.maxY(), bounds.maxY());
+  EXPECT_EQ(split.minY(), 0);
+  EXPECT_EQ(split.width(), bounds.width());
+  const double gap = map.minY() - split.maxY();
+  EXPECT_GT(gap, 0);
+  EXPECT_NEAR(map.height(), std::min(0.6 * bounds.width(), bounds.height() - gap - content.splitViewMinimumHeight), 0.5);
+  EXPECT_GE(split.height(), content.splitViewMinimumHeight - 0.5);
+}
+}  // namespace
+
+TEST_F(MainWindow_, ItemsCombinedMapItemsMovesOneMapAndOneSplitView) {
+  MainWindowFixture screen;
+  MainContentViewController& content = screen.content();
+  screen.list(testing::cityFiles());
+
+  screen.showSegment(0);
+  EXPECT_EQ(screen.shownWall(), content.filePreviewWall.get());
+  EXPECT_EQ(content.previousTabIndex, PreviewTab::items);
+  expectFills(*content.splitView, *content.filePreviewWall);
+  expectFills(*content.mapView, *content.mapWall);
+  expectOneOfEach(screen);
+
+  screen.showSegment(2);
+  EXPECT_EQ(screen.shownWall(), content.combinedWall.get());
+  expectCombined(screen);
+  expectOneOfEach(screen);
+
+  screen.showSegment(1);
+  EXPECT_EQ(screen.shownWall(), content.mapWall.get());
+  expectFills(*content.mapView, *content.mapWall);
+  // The split view stays where it was last needed.
+  EXPECT_EQ(content.splitView->superview(), content.combinedWall.get());
+  expectOneOfEach(screen);
+
+  screen.showSegment(0);
+  EXPECT_EQ(screen.shownWall(), content.filePreviewWall.get());
+  expectFills(*content.splitView, *content.filePreviewWall);
+  EXPECT_GT(content.previewTableScrollView->frame().height(), 0);
+  EXPECT_GE(content.infoPaneView->frame().height(), 200);
+  expectOneOfEach(screen);
+}
+
+TEST_F(MainWindow_, HorizontalShowsTheNarrowTableBesideTheMapAndCombinedTakesTheSplitViewBack) {
+  MainWindowFixture screen;
+  MainContentViewController& content = screen.content();
+  screen.showSegment(0);
+  screen.showSegment(3);
+  EXPECT_EQ(screen.shownWall(), content.combinedHorizontalWall.get());
+  EXPECT_EQ(content.previousTabIndex, PreviewTab::combinedHorizontal);
+  const Rect bounds = content.combinedHorizontalWall->bounds();
+  const Rect narrow = content.minimalPreviewTableScrollView->frame();
+  const Rect map = content.mapView->frame();
+  EXPECT_EQ(content.minimalPreviewTableScrollView->superview(), content.combinedHorizontalWall.get());
+  EXPECT_EQ(narrow.width(), 280);
+  EXPECT_EQ(narrow.maxX(), bounds.maxX());
+  EXPECT_EQ(narrow.height(), bounds.height());
+  EXPECT_EQ(map, Rect(0, 0, narrow.minX(), bounds.height()));
+  // No info pane here: the split view stayed in the items tab.
+  EXPECT_EQ(content.splitView->superview(), content.filePreviewWall.get());
+  expectOneOfEach(screen);
+
+  screen.showSegment(2);
+  expectCombined(screen);
+  expectOneOfEach(screen);
+  screen.showSegment(3);
+  screen.showSegment(2);  // the split view stayed in the combined tab: it is tied to the map again
+  expectCombined(screen);
+}
+
+TEST_F(MainWindow_, TheCombinedMapIsCappedOnWideWindowsAndProportionalOnTallOnes) {
+  for (const platform::Size size : {platform::Size{1400, 900}, platform::Size{2600, 800}, platform::Size{1400, 1400},
+                                    platform::Size{900, 600}}) {
+    SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height);
+    MainWindowFixture screen(size);
+    screen.showSegment(2);
+    expectCombined(screen);
+  }
+}
+
+TEST_F(MainWindow_, TheWaitingTabShowsWhileDataIsAwaitedWhateverTheSegment) {
+  MainWindowFixture screen;
+  MainContentViewController& content = screen.content();
+  screen.model->previewMode->setValue(2);
+  screen.model->waitingForData->setValue(true);
+  screen.layOut();
+  EXPECT_EQ(screen.shownWall(), content.waitPreviewWall.get());
+  EXPECT_EQ(content.previousTabIndex, PreviewTab::wait);
+  EXPECT_TRUE(content.waitSpinner->isAnimating());
+  EXPECT_EQ(content.tabControl->selectedSegment(), 2);
+
+  screen.model->waitingForData->setValue(false);
+  screen.layOut();
+  EXPECT_EQ(screen.shownWall(), content.combinedWall.get());
+  screen.model->waitingForData->setValue(true);
+  screen.layOut();
+  EXPECT_EQ(screen.shownWall(), content.waitPreviewWall.get());
+  // Choosing a segment while waiting changes the segment only.
+  content.tabControl->selectionChangedFunction(3);
+  screen.layOut();
+  EXPECT_EQ(screen.model->previewMode->value(), 3);
+  EXPECT_EQ(screen.shownWall(), content.waitPreviewWall.get());
+  screen.model->waitingForData->setValue(false);
+  screen.layOut();
+  EXPECT_EQ(screen.shownWall(), content.combinedHorizontalWall.get());
+}
+
+TEST_F(MainWindow_, TheFirstSelectedFileIsScrolledIntoViewInTheTableOfTheTabShown) {
+  MainWindowFixture screen;
+  MainContentViewController& content = screen.content();
+  std::vector<std::shared_ptr<Node>> files;
+  for (int i = 0; i < 300; ++i) files.push_back(testing::storedNode({"IMG_" + std::to_string(i) + ".jpg", {}, std::nullopt, std::nullopt}));
+  screen.list(files);
+  screen.showSegment(1);
+  // Whether the row shows in the scroll view's clip view.
+  const auto visible = [](platform::ScrollView& scrollView, int row) {
+    auto& table = dynamic_cast<platform::TableView&>(*scrollView.documentView());
+    const View& clip = *scrollView.contentView();
+    return !table.convertRectFromView(clip.bounds(), &clip).intersection(table.rectOfRow(row)).isEmpty();
+  };
+  screen.model->selectedNodes->setValue({files[250], files[260]});
+  content.selectRowsAccordingToCurrentSelectionVariables();
+  EXPECT_FALSE(visible(*content.previewTableScrollView, 250));
+  screen.showSegment(0);
+  EXPECT_TRUE(visible(*content.previewTableScrollView, 250));
+  EXPECT_FALSE(visible(*content.minimalPreviewTableScrollView, 250));
+  screen.showSegment(3);
+  EXPECT_TRUE(visible(*content.minimalPreviewTableScrollView, 250));
+}
+
+TEST_F(MainWindow_, TheInfoPaneStaysBetween200And400AndOnlyItCollapses) {
+  MainWindowFixture screen;
+  MainContentViewController& content = screen.content();
+  screen.showSegment(0);
+  QuindleSplitView& split = *content.splitView;
+  const double height = split.frame().height();
+  const double thickness = split.dividerThickness();
+  const auto pane = [&] { return content.infoPaneView->frame().height(); };
+  struct Drag {
+    double paneAsked;
+    double paneGot;
+  };
+  for (const Drag drag : {Drag{300, 300}, Drag{120, 200}, Drag{500, 400}, Drag{200, 200}, Drag{400, 400}}) {
+    SCOPED_TRACE(drag.paneAsked);
+    split.setPositionOfDivider(height - thickness - drag.paneAsked, 0);
+    screen.layOut();
+    EXPECT_NEAR(pane(), drag.paneGot, 0.5);
+    EXPECT_FALSE(split.isSubviewCollapsed(*content.infoPaneView));
+  }
+  split.dividerDoubleClicked(0);
+  screen.layOut();
+  EXPECT_TRUE(split.isSubviewCollapsed(*content.infoPaneView));
+  EXPECT_FALSE(split.isSubviewCollapsed(*content.previewTableScrollView));
+  EXPECT_NEAR(content.previewTableScrollView->frame().height(), height - thickness, 0.5);
+  // The table never collapses, however far the divider is pushed up.
+  split.setPositionOfDivider(0, 0);
+  screen.layOut();
+  EXPECT_FALSE(split.isSubviewCollapsed(*content.previewTableScrollView));
+  EXPECT_NEAR(pane(), 400, 0.5);
+
+  content.toggleInfoPane();
+  screen.layOut();
+  EXPECT_TRUE(split.isSubviewCollapsed(*content.infoPaneView));
+  content.toggleInfoPane();
+  screen.layOut();
+  EXPECT_NEAR(pane(), 200, 0.5);
+}
+
+TEST_F(MainWindow_, TheInfoPaneStartsAsStored) {
+  struct Stored {
+    bool collapsed;
+    double height;
+    double expected;  // negative: collapsed
+  };
+  for (const Stored stored : {Stored{false, 120, 200}, Stored{false, 320, 320}, Stored{true, 320, -1}}) {
+    SCOPED_TRACE(::testing::Message() << stored.collapsed << " " << stored.height);
+    MainWindowFixture screen({1400, 900}, [&](DataModel& model) {
+      model.infoPaneIsCollapsed->setValue(stored.collapsed);
+      model.infoPaneHeight->setValue(stored.height);
+    });
+    screen.showSegment(0);
+    MainContentViewController& content = screen.content();
+    // The restore waits half a second after the build, and for the first layout.
+    const auto restored = [&] {
+      screen.window().layoutIfNeeded();
+      const double pane = content.infoPaneView->frame().height();
+      return content.splitView->isSubviewCollapsed(*content.infoPaneView) ? stored.expected < 0
+                                                                          : std::abs(pane - stored.expected) < 0.5;
+    };
+    EXPECT_TRUE(screen.main->runUntil(restored, 10)) << content.infoPaneView->frame().height();
+  }
+}
+
+TEST_F(MainWindow_, ThePinMenuItemsAreEnabledExactlyWhileThereArePins) {
+  MainWindowFixture screen;
+  MainContentViewController& content = screen.content();
+  screen.showSegment(0);
+  const auto menu = platform::MainMenuLoader::loadFile(platform::resourcesDirectory() / "MainMenu.json", "Pellora",
+                                                       platform::ActionRouter::shared());
+  ASSERT_NE(menu, nullptr);
+  std::shared_ptr<platform::MenuItem> next, previous;
+  std::shared_ptr<platform::Menu> holder;
+  for (const auto& top : menu->items()) {
+    if (top->submenu() == nullptr) continue;
+    for (const auto& item : top->submenu()->items()) {
+      if (item->title() == "Next Pin") next = item, holder = top->submenu();
+      if (item->title() == "Previous Pin") previous = item;
+    }
+  }
+  ASSERT_NE(next, nullptr);
+  ASSERT_NE(previous, nullptr);
+
+  holder->menuWillOpen();
+  EXPECT_FALSE(next->isEnabled());
+  EXPECT_FALSE(previous->isEnabled());
+  screen.setPins({testing::pinAt("Pin 1", 48.8606, 2.3376), testing::pinAt("Pin 2", 45.764, 4.8357),
+                  testing::pinAt("Pin 3", 43.7102, 7.262)});
+  holder->menuWillOpen();
+  EXPECT_TRUE(next->isEnabled());
+  EXPECT_TRUE(previous->isEnabled());
+
+  // Choosing one moves the current pin; on the items tab the map stays as it is and hidden.
+  const platform::CoordinateRegion before = content.mapView->region();
+  next->performAction();
+  EXPECT_EQ(screen.model->currentPinIndex->value(), 1);
+  EXPECT_EQ(content.mapView->region().center.latitude, before.center.latitude);
+  screen.layOut();
+  EXPECT_EQ(screen.shownWall(), content.filePreviewWall.get());
+  // With the map shown it is centred on the pin, closely, and the tab stays.
+  screen.showSegment(1);
+  previous->performAction();
+  EXPECT_EQ(screen.model->currentPinIndex->value(), 0);
+  EXPECT_NEAR(content.mapView->centerCoordinate().latitude, 48.8606, 1e-6);
+  EXPECT_NEAR(content.mapView->centerCoordinate().longitude, 2.3376, 1e-6);
+  EXPECT_LE(content.mapView->region().span.latitudeDelta, 0.011);
+  screen.layOut();
+  EXPECT_EQ(screen.shownWall(), content.mapWall.get());
+
+  screen.setPins({});
+  holder->menuWillOpen();
+  EXPECT_FALSE(next->isEnabled());
+  EXPECT_FALSE(previous->isEnabled());
+}
+
+TEST_F(MainWindow_, TheAddButtonAddsWhatTheOpenPanelChoseInItsOrderAndClearEmptiesTheSources) {
+  const auto folder = std::filesystem::temp_directory_path() / ("pellora-add-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder / "d1");
+  for (const char* name : {"f1.jpg", "f2.jpg"}) std::ofstream(folder / name) << "x";
+  const std::vector<std::string> chosen{(folder / "f1.jpg").string(), (folder / "d1").string(),
+                                        (folder / "f2.jpg").string()};
+  auto panel = std::make_shared<platform::RecordingOpenPanelPresenter>();
+  platform::OpenPanel::installPresenter(panel);
+  platform::UserDefaults::standard().set(SourceListData::storageKey, platform::DefaultsValue::List{});
+
+  MainWindowFixture screen;
+  MainContentViewController& content = screen.content();
+  panel->setAnswer(std::nullopt);
+  content.addButton->performClick();
+  ASSERT_EQ(panel->shown().size(), 1u);
+  EXPECT_EQ(panel->shown()[0], (platform::OpenPanelOptions{true, true, true, "Add"}));
+  EXPECT_TRUE(SourceListData().value().empty());
+
+  panel->setAnswer(chosen);
+  content.addButton->performClick();
+  EXPECT_EQ(panel->shown().size(), 2u);
+  EXPECT_EQ(SourceListData().value(), chosen);
+
+  content.clearButton->performClick();
+  EXPECT_TRUE(SourceListData().value().empty());
+
+  platform::OpenPanel::installPresenter(nullptr);
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(MainWindow_, TheStatusLineFollowsTheEnginesWithOneTimerWhileShown) {
+  OutputEngineViewModel scanning;
+  scanning.activeStage = OutputOperationTypeEnum::scanning;
+  scanning.currentItemProcessing = 250;
+  MainWindowFixture screen({1400, 900}, {}, [scanning] { return scanning; });
+  MainContentViewController& content = screen.content();
+  EXPECT_EQ(content.statusLine->stringValue(), "Waiting...");
+  ASSERT_NE(content.windowUITimer, nullptr);
+  const std::string expected = "250 items scanned... (0 items | 0 selected | 0 metadata items). ";
+  EXPECT_TRUE(screen.main->runUntil([&] { return content.statusLine->stringValue() == expected; }, 10));
+
+  const auto first = content.windowUITimer->timer;
+  screen.window().orderOut();
+  EXPECT_EQ(content.windowUITimer, nullptr);
+  EXPECT_FALSE(first->isValid());
+  screen.window().makeKeyAndOrderFront();
+  ASSERT_NE(content.windowUITimer, nullptr);
+  const auto second = content.windowUITimer->timer;
+  EXPECT_TRUE(second->isValid());
+  // Appearing again while shown replaces the timer: still one.
+  content.viewDidAppear();
+  EXPECT_FALSE(second->isValid());
+  EXPECT_TRUE(content.windowUITimer->timer->isValid());
+}
+
+TEST_F(MainWindow_, TheWindowIsAtLeast900By600) {
+  MainWindowFixture screen;
+  const platform::Size least = screen.window().contentMinSize();
+  EXPECT_EQ(least.width, 900);
+  EXPECT_EQ(least.height, 600);
+}
+
+}  // namespace pellora
