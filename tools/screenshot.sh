@@ -7,8 +7,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 program="$root/build/bin/pellora"
 output="$(realpath -m "${2:-$root/docs/screenshot.png}")"
 [ -x "$program" ] || { echo "build the program first (see README)" >&2; exit 1; }
-# An empty FOLDER would copy the whole file system ("$1"/. is /.).
-if [ $# -ge 1 ] && { [ -z "$1" ] || [ ! -d "$1" ] || [ "$(realpath "$1")" = / ]; }; then
+# An empty FOLDER means none (to give only OUTPUT); / would copy the whole file system.
+if [ -n "${1:-}" ] && { [ ! -d "$1" ] || [ "$(realpath "$1")" = / ]; }; then
   echo "FOLDER must be a folder other than /: '$1'" >&2
   exit 1
 fi
@@ -27,7 +27,6 @@ trap cleanup EXIT
 folder="$work/Trip"
 mkdir -p "$folder" "$work/automation" "$work/settings"
 chmod 700 "$work/automation"
-# An empty FOLDER means none: "$1"/. would otherwise copy the whole file system.
 if [ -n "${1:-}" ]; then
   cp -R "$1"/. "$folder"/
 else
