@@ -78,8 +78,6 @@ void MainContentViewController::buildOverviewPanel() {
   tagListRow->setBackgroundColor(platform::Color::systemPurpleColor());
   tagListRow->setTranslatesAutoresizingMaskIntoConstraints(false);
   overviewStackView->addArrangedSubview(tagListRow);
-  LayoutConstraint::activate({tagListRow->heightAnchor().constraintEqualToConstant(200),
-                              tagListRow->widthAnchor().constraintEqualTo(overviewStackView->widthAnchor())});
   model().showTagTableView->addHotListener([weak = weak_from_this()](const bool& shown) {
     const auto self = weak.lock();
     if (self == nullptr) return;
@@ -89,6 +87,10 @@ void MainContentViewController::buildOverviewPanel() {
   });
 
   buildTabRow();
+  // Sized once the tab row takes up the rest of the stack: alone in it, the row would have to
+  // fill the whole stack, against its fixed height.
+  LayoutConstraint::activate({tagListRow->heightAnchor().constraintEqualToConstant(200),
+                              tagListRow->widthAnchor().constraintEqualTo(overviewStackView->widthAnchor())});
   buildBottomBar();
 
   overviewTabWall = std::make_shared<TabWall>();
