@@ -15,6 +15,7 @@
 #include "toolkit/bricks/BuildDirectiveBuilder.h"
 #include "toolkit/bricks/BuildDirectivesCore.h"
 #include "toolkit/bricks/CoreDirectives.h"
+#include "toolkit/bricks/FlippedClipView.h"
 #include "toolkit/bricks/FragmentStackView.h"
 #include "toolkit/bricks/LabelDirectives.h"
 #include "toolkit/bricks/LayoutRecipes.h"
@@ -90,6 +91,8 @@ void MainContentViewController::buildParameterStackView() {
 
   parameterScrollView = std::make_shared<ParameterScrollView>();
   parameterScrollView->setTranslatesAutoresizingMaskIntoConstraints(false);
+  // The fragments start at the top, also while they are shorter than the column.
+  parameterScrollView->setContentView(std::make_shared<FlippedClipView>());
   parameterScrollView->setDrawsBackground(false);
   parameterScrollView->setBackgroundColor(platform::Color::clear());
   parameterScrollView->setHasVerticalScroller(true);

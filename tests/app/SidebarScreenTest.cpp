@@ -84,7 +84,7 @@ class SidebarScreenTest : public ::testing::Test {
     QCoreApplication::processEvents();
     host = platform::WindowHost::of(delegate->mainWindow->window());
     ASSERT_NE(host, nullptr);
-    delegate->mainWindow->window().setContentSize({1400, 900});
+    resize(900);
     content = delegate->mainWindow->mainContentViewController;
     model = delegate->dataModel;
   }
@@ -96,6 +96,14 @@ class SidebarScreenTest : public ::testing::Test {
     QCoreApplication::processEvents();
     DataCoordinator::shared().queue().waitUntilAllOperationsAreFinished();
     fs::remove_all(folder);
+  }
+
+  // The window's content, 1400 wide, as the desktop would size it.
+  void resize(int height) {
+    const int bars = host->height() - static_cast<int>(delegate->mainWindow->window().contentSize().height);
+    host->resize(1400, height + bars);
+    layout();
+    ASSERT_EQ(delegate->mainWindow->window().contentSize().height, height);
   }
 
   void layout() {
@@ -158,6 +166,8 @@ TEST_F(SidebarScreenTest, TheColumnHoldsItsFragmentsInOrderAboveThePinnedPanel) 
   ASSERT_EQ(content->bottomParameterStackView->arrangedSubviews().size(), 1u);
   EXPECT_EQ(content->bottomParameterStackView->arrangedSubviews()[0], content->pinnedGpsLocationFragment);
 
+  // The navigation starts at the top of the scroll view, also while the column is not full.
+  EXPECT_EQ(inWindow(fragment(0)).maxY(), inWindow(*content->parameterScrollView).maxY());
   // Without a selection the preview takes no room: the GPS editor follows the navigation at once.
   EXPECT_TRUE(fragment(1).isHidden());
   EXPECT_NEAR(inWindow(fragment(0)).minY() - inWindow(fragment(2)).maxY(), 2, 0.5);
@@ -214,7 +224,7 @@ TEST_F(SidebarScreenTest, SelectingFilesInTheTableFillsTheEditorsAndThePreview) 
 TEST_F(SidebarScreenTest, ThePinnedPanelStaysWhileTheFragmentsAboveItScroll) {
   selectFiles({"location_complete.jpg", "location_divergent_city.jpg", "photo.jpg"});
   // A short window, so that the column has more than it shows.
-  delegate->mainWindow->window().setContentSize({1400, 620});
+  resize(620);
   layout();
   platform::ClipView& clip = *content->parameterScrollView->contentView();
   ASSERT_GT(clip.documentView()->frame().height(), clip.bounds().height());
@@ -244,9 +254,9 @@ TEST_F(SidebarScreenTest, PicturesOfTheWindowWithASelection) {
   for (const bool dark : {false, true}) {
     platform::Appearance::setDark(dark);
     const std::string look = dark ? "dark" : "light";
-    delegate->mainWindow->window().setContentSize({1400, 900});
+    resize(900);
     keep("full-" + look);
-    delegate->mainWindow->window().setContentSize({1400, 620});
+    resize(620);
     layout();
     platform::ClipView& clip = *content->parameterScrollView->contentView();
     const platform::Point start = clip.bounds().origin;
