@@ -67,9 +67,11 @@ std::shared_ptr<FragmentStackView> makeStack() {
 }
 
 std::shared_ptr<D::PushButton> stepButton(const char* symbol, const char* description, std::function<void()> action) {
-  return D::PushButton::withImage(platform::systemSymbolImage(symbol, description))
-      ->imageOnly()
-      ->onClick(std::move(action))
+  // Without the symbol (a platform that has none) the button says what it does.
+  platform::ImagePtr image = platform::systemSymbolImage(symbol, description);
+  auto button = image != nullptr ? D::PushButton::withImage(std::move(image))->imageOnly()
+                                 : D::PushButton::withTitle(description);
+  return button->onClick(std::move(action))
       ->horizontalContentHuggingPriority(fragmentPriority);
 }
 }  // namespace

@@ -186,6 +186,8 @@ TEST_F(SidebarScreenTest, TheColumnHoldsItsFragmentsInOrderAboveThePinnedPanel) 
   EXPECT_EQ(content->parameterScrollView->scrollerControlSize(), platform::ControlSize::mini);
   EXPECT_TRUE(content->parameterScrollView->autohidesScrollers());
   EXPECT_FALSE(content->parameterScrollView->hasHorizontalScroller());
+  // Nothing to scroll yet: no scroller.
+  EXPECT_FALSE(content->parameterScrollView->showsVerticalScroller());
 }
 
 TEST_F(SidebarScreenTest, SelectingFilesInTheTableFillsTheEditorsAndThePreview) {
