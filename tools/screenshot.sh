@@ -22,8 +22,7 @@ trap cleanup EXIT
 folder="$work/Trip"
 mkdir -p "$folder" "$work/automation" "$work/settings"
 chmod 700 "$work/automation"
-# An empty FOLDER (a placeholder before OUTPUT) means the fixtures, never the root.
-if [ -n "${1:-}" ]; then
+if [ $# -ge 1 ]; then
   cp -R "$1"/. "$folder"/
 else
   cp "$root"/tests/fixtures/location_*.jpg "$root"/tests/fixtures/padded_make.jpg "$root"/tests/fixtures/quicktime_gps.mov \
