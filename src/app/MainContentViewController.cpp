@@ -131,9 +131,7 @@ void MainContentViewController::build() {
   });
 }
 
-// The parameter column's fragments are added here as they are built.
-void MainContentViewController::buildParameterStackView() {}
-
+// The map follows the model's pins.
 void MainContentViewController::setupMapListeners() {
   mapWiringHost = std::make_unique<WindowMapWiringHost>(*this);
   mapWiring = std::make_shared<MapWiring>(services.dataModel, mapDelegate, mapWiringHost.get());
@@ -246,14 +244,8 @@ bool MainContentViewController::acceptsFileChoicesOnMap() const {
 
 void MainContentViewController::addPinUsingCurrentFlagWorkflow(platform::LocationCoordinate2D coordinate,
                                                                 bool switchToMapIfItems) {
-  if (sidebarListeners == nullptr) {
-    SidebarListeners::Links links;
-    links.centerMapOnCurrentPin = [weak = weak_from_this()](bool switchToMapIfNeeded) {
-      if (const auto self = weak.lock()) self->centerMapOnCurrentPin(switchToMapIfNeeded);
-    };
-    sidebarListeners = std::make_shared<SidebarListeners>(services.dataModel, std::move(links));
-  }
-  sidebarListeners->addPinUsingCurrentFlagWorkflow(coordinate, switchToMapIfItems);
+  // The listeners exist once the content is built.
+  if (sidebarListeners != nullptr) sidebarListeners->addPinUsingCurrentFlagWorkflow(coordinate, switchToMapIfItems);
 }
 
 void MainContentViewController::switchToPointerMode() { mapOverlayMode->setValue(MapOverlayMode::fileSelector); }

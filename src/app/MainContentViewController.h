@@ -34,8 +34,15 @@ class SplitView;
 class TableView;
 }  // namespace platform
 
+namespace views {
+class ImagePreviewView;
+}
+
+class Assembly;
 class DataModel;
 class EngineProgressReader;
+class GPSCoordinateComponent;
+class IPTCLocationComponent;
 class FragmentStackView;
 class FragmentWall;
 class InfoPaneController;
@@ -47,6 +54,8 @@ class MapWiring;
 class MapWiringHost;
 class MinimalPreviewTableViewController;
 class Node;
+class ParameterScrollView;
+class PinnedLocationPanel;
 class PreviewTableViewController;
 class PlaceSearchController;
 class PushButtonBrick;
@@ -73,6 +82,9 @@ class MainContentViewController : public NiblessViewController,
     std::function<WriteEngineViewModel()> readWriteProgress;
     // The appearance service the backgrounds follow; none: the shared one.
     MacOSVersion* macOSVersion = nullptr;
+    // The location editors the parameter column shows; an absent one is left out.
+    std::shared_ptr<GPSCoordinateComponent> gpsCoordinateComponent;
+    std::shared_ptr<IPTCLocationComponent> sublocationComponent, cityComponent, regionComponent, countryComponent;
   };
 
   explicit MainContentViewController(Services services);
@@ -138,6 +150,12 @@ class MainContentViewController : public NiblessViewController,
   std::shared_ptr<MapOverlay> mapOverlay;
   std::unique_ptr<PlaceSearchController> placeSearchController;
   std::shared_ptr<SidebarListeners> sidebarListeners;
+  // The parameter column: the scrolling stack of fragments above the fixed pinned-location panel.
+  std::shared_ptr<FragmentStackView> parameterStackView, bottomParameterStackView;
+  std::shared_ptr<ParameterScrollView> parameterScrollView;
+  std::shared_ptr<views::ImagePreviewView> imagePreviewView;
+  std::shared_ptr<FragmentWall> pinnedGpsLocationFragment;
+  std::shared_ptr<PinnedLocationPanel> pinnedLocationPanel;
   platform::Color borderColor = platform::Color::darkGrayColor();
   double separatorHeight = 15;
   double fragmentLeftInset = 17;
@@ -168,6 +186,11 @@ class MainContentViewController : public NiblessViewController,
 
  private:
   void buildParameterStackView();
+  void appendParameterFragment(FragmentStackView& stack, const std::shared_ptr<Assembly>& assembly,
+                               bool activateAfterAppending);
+  std::shared_ptr<Assembly> buildItemNavigationFragment();
+  std::shared_ptr<Assembly> buildPreviewFragment();
+  void setupSidebarListeners();
   void buildOverviewPanel();
   void setupMapListeners();
   void buildTabRow();
@@ -193,6 +216,8 @@ class MainContentViewController : public NiblessViewController,
   platform::Color overviewBackgroundColor = platform::Color::white();
   std::vector<platform::LayoutConstraintPtr> mapPlacement, splitPlacement;
   bool infoPaneRestored = false;
+  // The parameter column's built fragments, kept for their bindings.
+  std::vector<std::shared_ptr<Assembly>> parameterAssemblies;
 };
 
 }  // namespace pellora

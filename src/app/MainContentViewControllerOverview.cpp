@@ -98,7 +98,8 @@ void MainContentViewController::buildOverviewPanel() {
   });
 
   buildTabRow();
-  // Sized once the tab row is there to take the rest of the stack's height.
+  // Sized once the tab row takes up the rest of the stack: alone in it, the row would have to
+  // fill the whole stack, against its fixed height.
   LayoutConstraint::activate({tagListRow->heightAnchor().constraintEqualToConstant(200),
                               tagListRow->widthAnchor().constraintEqualTo(overviewStackView->widthAnchor())});
   buildBottomBar();

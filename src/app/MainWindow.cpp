@@ -30,6 +30,11 @@ std::shared_ptr<MainWindow> MainWindow::makeMainWindow() {
     return strong != nullptr ? strong->createViewModel() : WriteEngineViewModel{};
   };
   services.macOSVersion = delegate.macOSVersion.get();
+  services.gpsCoordinateComponent = delegate.gpsCoordinateComponent;
+  services.sublocationComponent = delegate.sublocationComponent;
+  services.cityComponent = delegate.cityComponent;
+  services.regionComponent = delegate.regionComponent;
+  services.countryComponent = delegate.countryComponent;
   return makeMainWindow(std::move(services));
 }
 

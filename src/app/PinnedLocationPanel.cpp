@@ -12,6 +12,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/SymbolImages.h"
+#include "toolkit/bricks/FragmentWall.h"
 
 namespace pellora {
 
@@ -192,7 +193,8 @@ void PinnedLocationPanel::build(double labelColumnEdge, double fieldWidth) {
        applyButton("applyCountryButton", &ChangeManager::applyCurrentPinnedCountryToCurrentSelection)},
   };
 
-  auto panel = std::make_shared<View>();
+  auto panel = std::make_shared<FragmentWall>();
+  fragment = panel;
   panel->setIdentifier("pinnedGpsLocationFragment");
   panel->setWantsLayer(true);
   panel->layer()->backgroundColor = Color::named("plrLighterOrange").value_or(Color::controlBackgroundColor());

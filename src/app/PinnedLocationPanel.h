@@ -13,6 +13,7 @@
 namespace pellora {
 
 class DataModel;
+class FragmentWall;
 
 class PinnedLocationPanel : public platform::ViewController, public PinnedCoordinateDisplay {
  public:
@@ -23,6 +24,8 @@ class PinnedLocationPanel : public platform::ViewController, public PinnedCoordi
   std::shared_ptr<platform::Button> prevPinButton, nextPinButton, centerPinButton, deleteCurrentPinButton;
   std::shared_ptr<platform::Button> copyPinnedDMSButton, copyPinnedDMMButton;
   std::shared_ptr<PinnedCoordinateBox> pinnedLatitudeWall, pinnedLongitudeWall;
+  // The panel itself (the controller's view), a fragment of the parameter column.
+  std::shared_ptr<FragmentWall> fragment;
 
   // The control with this identifier, or null.
   platform::View* control(const std::string& identifier);

@@ -1,0 +1,273 @@
+// The main window's parameter column in the launched program under Qt: its fragments in order,
+// the editors and the preview following the files selected in the item table, the pinned panel
+// fixed while the column scrolls, and pictures of the window at 1400 x 900, light and dark, full
+// and scrolled (kept with PELLORA_KEEP_SNAPSHOTS; their paths are printed).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+#include "app/AppDelegate.h"
+#include "app/ParameterScrollView.h"
+#include "catalogue/Node.h"
+#include "filelist/SourceListData.h"
+#include "location/DataModel.h"
+#include "location/GPSCoordinateComponent.h"
+#include "location/IPTCLocationComponent.h"
+#include "platform/core/Resources.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/qt/Snapshot.h"
+#include "platform/qt/WindowHost.h"
+#include "platform/ui/ActionRouter.h"
+#include "platform/ui/Appearance.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/MainMenuLoader.h"
+#include "platform/ui/TableView.h"
+#include "readers/DataCoordinator.h"
+#include "toolkit/bricks/FragmentStackView.h"
+#include "toolkit/bricks/FragmentWall.h"
+#include "toolkit/bricks/SmartTextField.h"
+#include "views/imagepreview/ImagePreviewView.h"
+#include "views/tables/PreviewTableViewController.h"
+
+using namespace pellora;
+
+namespace {
+namespace fs = std::filesystem;
+
+const char* const fixtures[] = {"location_complete.jpg", "location_divergent_city.jpg", "padded_make.jpg",
+                                "media/photo.jpg"};
+
+// Waits for the condition while the program runs; a cap only for a hang.
+bool eventually(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 60000); }
+
+platform::View* findIdentified(platform::View& view, const std::string& identifier) {
+  if (view.identifier() == identifier) return &view;
+  for (const auto& child : view.subviews()) {
+    if (platform::View* found = findIdentified(*child, identifier)) return found;
+  }
+  return nullptr;
+}
+
+bool contains(const platform::View& ancestor, const platform::View* view) {
+  for (; view != nullptr; view = view->superview()) {
+    if (view == &ancestor) return true;
+  }
+  return false;
+}
+
+platform::Rect inWindow(const platform::View& view) { return view.convertRectToView(view.bounds(), nullptr); }
+
+class SidebarScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "pellora-sidebar-XXXXXX").string();
+    folder = ::mkdtemp(pattern.data());
+    for (const char* name : fixtures) {
+      fs::copy_file(fs::path(PELLORA_TEST_FIXTURES) / name, folder / fs::path(name).filename());
+    }
+    // Only this test's folder: the sources of an earlier test in this process are forgotten.
+    platform::UserDefaults::standard().remove(SourceListData::storageKey);
+    platform::Application& application = platform::Application::shared();
+    application.setMainMenu(platform::MainMenuLoader::loadFile(platform::resourcesDirectory() / "MainMenu.json", "Pellora",
+                                                               platform::ActionRouter::shared()));
+    delegate = std::make_unique<AppDelegate>();
+    application.setDelegate(delegate.get());
+    application.finishLaunching({folder.string()});
+    QCoreApplication::processEvents();
+    host = platform::WindowHost::of(delegate->mainWindow->window());
+    ASSERT_NE(host, nullptr);
+    resize(900);
+    content = delegate->mainWindow->mainContentViewController;
+    model = delegate->dataModel;
+  }
+  void TearDown() override {
+    if (host != nullptr) host->hide();
+    content.reset();
+    delegate.reset();
+    platform::Application::shared().reset();
+    QCoreApplication::processEvents();
+    DataCoordinator::shared().queue().waitUntilAllOperationsAreFinished();
+    fs::remove_all(folder);
+  }
+
+  // The window's content, 1400 wide, as the desktop would size it.
+  void resize(int height) {
+    const int bars = host->height() - static_cast<int>(delegate->mainWindow->window().contentSize().height);
+    host->resize(1400, height + bars);
+    layout();
+    ASSERT_EQ(delegate->mainWindow->window().contentSize().height, height);
+  }
+
+  void layout() {
+    QCoreApplication::processEvents();
+    delegate->mainWindow->window().layoutIfNeeded();
+  }
+
+  // Selects the table's rows that show these files, as a click would.
+  void selectFiles(const std::vector<std::string>& names) {
+    platform::TableView* table = content->previewTableView();
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(eventually([&] { return table->numberOfRows() == static_cast<int>(std::size(fixtures)); }))
+        << table->numberOfRows();
+    const auto& nodes = content->previewTableViewController->previewTableViewDataSource->nodes;
+    std::set<int> rows;
+    for (int row = 0; row < static_cast<int>(nodes.size()); ++row) {
+      for (const auto& name : names) {
+        if (nodes[static_cast<std::size_t>(row)]->name == name) rows.insert(row);
+      }
+    }
+    ASSERT_EQ(rows.size(), names.size());
+    table->selectRowIndexes(rows, false);
+    ASSERT_EQ(model->selectedNodes->value().size(), names.size());
+  }
+
+  platform::View& fragment(std::size_t index) { return *content->parameterStackView->arrangedSubviews().at(index); }
+
+  void keep(const std::string& name) {
+    layout();
+    const fs::path path = fs::temp_directory_path() / ("pellora-sidebar-" + name + "-" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(platform::writePng(delegate->mainWindow->window(), path));
+    if (std::getenv("PELLORA_KEEP_SNAPSHOTS") != nullptr) {
+      std::printf("snapshot: %s\n", path.c_str());
+    } else {
+      fs::remove(path);
+    }
+  }
+
+  fs::path folder;
+  std::unique_ptr<AppDelegate> delegate;
+  platform::WindowHost* host = nullptr;
+  std::shared_ptr<MainContentViewController> content;
+  std::shared_ptr<DataModel> model;
+};
+
+TEST_F(SidebarScreenTest, TheColumnHoldsItsFragmentsInOrderAboveThePinnedPanel) {
+  layout();
+  const auto& stacked = content->parameterStackView->arrangedSubviews();
+  ASSERT_EQ(stacked.size(), 7u);
+  for (const char* identifier : {"container", "button1", "popupButton", "button2", "label", "divider"}) {
+    EXPECT_NE(findIdentified(fragment(0), identifier), nullptr) << identifier;
+  }
+  ASSERT_NE(content->imagePreviewView, nullptr);
+  EXPECT_TRUE(contains(fragment(1), content->imagePreviewView.get()));
+  EXPECT_EQ(stacked[2], delegate->gpsCoordinateComponent->staticFragment);
+  EXPECT_EQ(stacked[3], delegate->sublocationComponent->staticFragment);
+  EXPECT_EQ(stacked[4], delegate->cityComponent->staticFragment);
+  EXPECT_EQ(stacked[5], delegate->regionComponent->staticFragment);
+  EXPECT_EQ(stacked[6], delegate->countryComponent->staticFragment);
+  ASSERT_EQ(content->bottomParameterStackView->arrangedSubviews().size(), 1u);
+  EXPECT_EQ(content->bottomParameterStackView->arrangedSubviews()[0], content->pinnedGpsLocationFragment);
+
+  // The navigation starts at the top of the scroll view, also while the column is not full.
+  EXPECT_EQ(inWindow(fragment(0)).maxY(), inWindow(*content->parameterScrollView).maxY());
+  // Without a selection the preview takes no room: the GPS editor follows the navigation at once.
+  EXPECT_TRUE(fragment(1).isHidden());
+  EXPECT_NEAR(inWindow(fragment(0)).minY() - inWindow(fragment(2)).maxY(), 2, 0.5);
+  // Every fragment spans the column; the pinned panel sits at its foot, the scroll view 10 above it.
+  const platform::Rect column = inWindow(*content->parameterWall);
+  for (std::size_t index : {0u, 2u, 3u, 4u, 5u, 6u}) {
+    EXPECT_EQ(inWindow(fragment(index)).width(), 400) << index;
+    EXPECT_EQ(inWindow(fragment(index)).minX(), column.minX()) << index;
+  }
+  const platform::Rect pinned = inWindow(*content->pinnedGpsLocationFragment);
+  EXPECT_EQ(pinned.minY(), column.minY());
+  EXPECT_EQ(pinned.width(), 400);
+  EXPECT_GT(pinned.height(), 150);
+  EXPECT_EQ(inWindow(*content->parameterScrollView).minY(), pinned.maxY() + 10);
+  EXPECT_EQ(inWindow(*content->parameterScrollView).maxY(), column.maxY() - 39);
+  EXPECT_EQ(content->parameterScrollView->scrollerControlSize(), platform::ControlSize::mini);
+  EXPECT_TRUE(content->parameterScrollView->autohidesScrollers());
+  EXPECT_FALSE(content->parameterScrollView->hasHorizontalScroller());
+  // Nothing to scroll yet: no scroller.
+  EXPECT_FALSE(content->parameterScrollView->showsVerticalScroller());
+}
+
+TEST_F(SidebarScreenTest, SelectingFilesInTheTableFillsTheEditorsAndThePreview) {
+  selectFiles({"location_complete.jpg"});
+  layout();
+  EXPECT_EQ(model->stepperLabel->value(), model->stepperMode->value() == StepperMode::inactive
+                                              ? std::string("location_complete.jpg")
+                                              : std::string("1 selected"));
+  EXPECT_EQ(model->previewFilePaths->value(), std::vector<std::string>{(folder / "location_complete.jpg").string()});
+  EXPECT_FALSE(fragment(1).isHidden());
+  EXPECT_EQ(inWindow(fragment(1)).height(), 200);
+  EXPECT_NEAR(inWindow(fragment(0)).minY() - inWindow(fragment(1)).maxY(), 2, 0.5);
+  // The editors show the file's values once they are read.
+  const auto& gps = delegate->gpsCoordinateComponent;
+  ASSERT_TRUE(eventually([&] { return gps->latitudeField->stringValue().find("33.8568") != std::string::npos; }));
+  EXPECT_NE(gps->longitudeField->stringValue().find("151.2153"), std::string::npos);
+  ASSERT_TRUE(eventually([&] { return delegate->cityComponent->currentValueInInterface->value() == "Sydney"; }));
+  EXPECT_TRUE(eventually([&] { return delegate->sublocationComponent->currentValueInInterface->value() == "Circular Quay"; }));
+
+  // Several files: all previewed; the city editor no longer shows one city.
+  selectFiles({"location_complete.jpg", "location_divergent_city.jpg", "photo.jpg"});
+  EXPECT_EQ(model->previewFilePaths->value().size(), 3u);
+  EXPECT_TRUE(eventually([&] { return delegate->cityComponent->currentValueInInterface->value() != "Sydney"; }));
+  EXPECT_EQ(content->imagePreviewView->superview(), &fragment(1));
+
+  // The next-item button steps the selection on, as the menu's next item does.
+  selectFiles({"location_complete.jpg"});
+  auto* next = dynamic_cast<platform::Button*>(findIdentified(fragment(0), "button2"));
+  ASSERT_NE(next, nullptr);
+  const auto before = model->selectedNodes->value();
+  next->performClick();
+  EXPECT_NE(model->selectedNodes->value(), before);
+  EXPECT_EQ(model->selectedNodes->value().size(), 1u);
+}
+
+TEST_F(SidebarScreenTest, ThePinnedPanelStaysWhileTheFragmentsAboveItScroll) {
+  selectFiles({"location_complete.jpg", "location_divergent_city.jpg", "photo.jpg"});
+  // A short window, so that the column has more than it shows.
+  resize(620);
+  layout();
+  platform::ClipView& clip = *content->parameterScrollView->contentView();
+  ASSERT_GT(clip.documentView()->frame().height(), clip.bounds().height());
+  EXPECT_TRUE(content->parameterScrollView->showsVerticalScroller());
+  const platform::Rect pinned = inWindow(*content->pinnedGpsLocationFragment);
+  const platform::Rect navigation = inWindow(fragment(0));
+  const platform::Rect country = inWindow(fragment(6));
+
+  // Scrolled to the end: the last editor comes into view, the panel has not moved.
+  const platform::Point start = clip.bounds().origin;
+  const platform::Point low = clip.constrainScrollPoint({0, -1e6});
+  clip.scrollToPoint(low.y != start.y ? low : clip.constrainScrollPoint({0, 1e6}));
+  layout();
+  const double moved = inWindow(fragment(0)).minY() - navigation.minY();
+  EXPECT_GT(std::abs(moved), 20);
+  EXPECT_EQ(inWindow(fragment(6)).minY() - country.minY(), moved);
+  EXPECT_EQ(inWindow(*content->pinnedGpsLocationFragment), pinned);
+  // The last editor ends inside the scroll view, above the panel.
+  EXPECT_GE(inWindow(fragment(6)).minY(), inWindow(*content->parameterScrollView).minY() - 0.5);
+}
+
+TEST_F(SidebarScreenTest, PicturesOfTheWindowWithASelection) {
+  // Two files at one position in different cities.
+  selectFiles({"location_complete.jpg", "location_divergent_city.jpg"});
+  const auto& gps = delegate->gpsCoordinateComponent;
+  ASSERT_TRUE(eventually([&] { return !gps->latitudeField->stringValue().empty(); }));
+  for (const bool dark : {false, true}) {
+    platform::Appearance::setDark(dark);
+    const std::string look = dark ? "dark" : "light";
+    resize(900);
+    keep("full-" + look);
+    resize(620);
+    layout();
+    platform::ClipView& clip = *content->parameterScrollView->contentView();
+    const platform::Point start = clip.bounds().origin;
+    const platform::Point low = clip.constrainScrollPoint({0, -1e6});
+    clip.scrollToPoint(low.y != start.y ? low : clip.constrainScrollPoint({0, 1e6}));
+    keep("scrolled-" + look);
+    clip.scrollToPoint(start);
+  }
+  platform::Appearance::setDark(false);
+}
+
+}  // namespace
