@@ -6,6 +6,7 @@
 #include "filelist/SourceListData.h"
 #include "platform/core/MainQueue.h"
 #include "platform/core/Log.h"
+#include "platform/ui/TableHeaderView.h"
 #include "toolkit/bricks/FlippedClipView.h"
 #include "views/tables/DualLinePreviewTableCellView.h"
 #include "views/tables/GPSDataAvailabilityTableCellView.h"
@@ -42,6 +43,8 @@ void PreviewTableViewController::build() {
   tableView->setColumnAutoresizingStyle(ColumnAutoresizingStyle::uniform);
   tableView->setUsesAutomaticRowHeights(true);
   tableView->setRowHeight(24);
+  // The column titles; dragging one reorders the columns.
+  tableView->setHeaderView(std::make_shared<TableHeaderView>(*tableView));
 
   scrollView = std::make_shared<ScrollView>(Rect(0, 0, 100, 100));
   scrollView->setTranslatesAutoresizingMaskIntoConstraints(false);
