@@ -23,6 +23,7 @@
 #include "platform/qt/ControlPeer.h"
 #include "platform/qt/WindowHost.h"
 #include "platform/ui/Appearance.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Window.h"
 
 namespace pellora {
@@ -145,7 +146,7 @@ TEST(PlaceSearchScreen, ArrowsChooseReturnGoesToTheChoiceAndEscapeForgetsItWhile
   EXPECT_TRUE(screen.typingInField());
 }
 
-TEST(PlaceSearchScreen, TheFieldKeepsQtsFocusWhileTheListShowsAndCtrlSpaceAsksForNothingMore) {
+TEST(PlaceSearchScreen, TheFieldKeepsQtsFocusWhileTheListShows) {
   SearchScreen screen;
   screen.type("par");
   QCoreApplication::processEvents();
@@ -156,14 +157,21 @@ TEST(PlaceSearchScreen, TheFieldKeepsQtsFocusWhileTheListShowsAndCtrlSpaceAsksFo
   ASSERT_TRUE(QTest::qWaitFor([&] { return screen.listShown() && !screen.search.searchCompleter().isSearching(); }, 10000));
   QCoreApplication::processEvents();
   EXPECT_EQ(QApplication::focusWidget(), screen.field());
+}
 
-  // A request for completions is the search's own: it changes neither the text nor the list.
+// Ctrl+Space, the request for completions, is the search's own: the list is there already, so
+// neither the text nor the list nor the choice changes.
+TEST(PlaceSearchScreen, CtrlSpaceIsTakenBySearchAndChangesNothing) {
+  SearchScreen screen;
+  screen.type("lyo");
+  screen.key(Qt::Key_Down);
   const auto before = screen.search.searchResults().size();
   QTest::keyClick(screen.field(), Qt::Key_Space, Qt::ControlModifier);
-  EXPECT_EQ(screen.controls.mapSearchField->stringValue(), "pari");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(screen.controls.mapSearchField->stringValue(), "lyo");
   EXPECT_TRUE(screen.listShown());
   EXPECT_EQ(screen.search.searchResults().size(), before);
-  EXPECT_EQ(screen.search.selectedSearchResultIndex(), -1);
+  EXPECT_EQ(screen.search.selectedSearchResultIndex(), 0);
 }
 
 // The placeholder is shown whole: a field made the same way but far wider shows the same picture
@@ -187,13 +195,14 @@ TEST(PlaceSearchScreen, ThePlaceholderFitsTheFieldAndTheZoomButtonsHugTheirSigns
   EXPECT_EQ(field->grab().toImage().copy(inside), reference->grab().toImage().copy(inside))
       << "the placeholder is cut at " << field->width();
 
+  // The toolbars' buttons have the textured bezel, and a zoom button is about square.
   for (const auto& view : screen.controls.mapZoomToolbarView->arrangedSubviews()) {
-    const platform::Rect frame = view->frame();
-    std::printf("zoom %f x %f\n", frame.width(), frame.height());
+    const auto button = std::static_pointer_cast<platform::Button>(view);
+    EXPECT_EQ(button->bezelStyle(), platform::BezelStyle::texturedRounded);
+    EXPECT_LE(button->frame().width(), button->frame().height() + 6) << button->title();
   }
-  for (const auto& view : screen.controls.modeButtons) {
-    const platform::Rect frame = view->frame();
-    std::printf("mode %f x %f\n", frame.width(), frame.height());
+  for (const auto& button : screen.controls.modeButtons) {
+    EXPECT_EQ(button->bezelStyle(), platform::BezelStyle::texturedRounded);
   }
 }
 
