@@ -6,6 +6,7 @@
 #include "app/MainContentViewController.h"
 #include "app/MapDelegate.h"
 #include "app/MapOverlay.h"
+#include "app/MapPlaceLabels.h"
 #include "app/PlaceSearchController.h"
 #include "app/MapWallControls.h"
 #include "app/QuindleSplitView.h"
@@ -267,6 +268,7 @@ void MainContentViewController::buildNarrowTable() {
 void MainContentViewController::buildMapGroup() {
   mapView = std::make_shared<platform::MapView>();
   mapView->setTranslatesAutoresizingMaskIntoConstraints(false);
+  loadMapPlaceLabels(mapView);
   // The overlay's mode is the one the mode buttons set; the pointer mode to begin with.
   mapOverlay = std::make_shared<MapOverlay>(services.dataModel, this);
   mapOverlay->setMode(mapOverlayMode->value());

@@ -17,6 +17,7 @@ using platform::StackView;
 
 std::shared_ptr<Button> toolButton(platform::ImagePtr image, const char* toolTip, std::function<void()> action) {
   auto button = std::make_shared<Button>();
+  button->setBezelStyle(platform::BezelStyle::texturedRounded);
   button->setImage(std::move(image));
   button->setToolTip(toolTip);
   button->setAction([action = std::move(action)](platform::Control&) { action(); });
@@ -88,6 +89,14 @@ MapWallControls::MapWallControls(std::shared_ptr<ModeVariable> overlayMode, MapW
   });
 }
 
+// 220 points, or more where the placeholder needs more: the field is not squeezed below the
+// width it measures for it.
+platform::LayoutConstraintPtr MapWallControls::searchFieldWidth() const {
+  auto width = mapSearchField->widthAnchor().constraintEqualToConstant(220);
+  width->setPriority(platform::layoutPriority::defaultHigh - 1);
+  return width;
+}
+
 void MapWallControls::placeOver(platform::View& mapView) {
   platform::LayoutConstraint::deactivate(placement);
   platform::View* wall = mapView.superview();
@@ -105,7 +114,7 @@ void MapWallControls::placeOver(platform::View& mapView) {
       mapZoomToolbarView->trailingAnchor().constraintEqualTo(mapView.trailingAnchor(), -10),
       mapSearchField->bottomAnchor().constraintEqualTo(mapView.bottomAnchor(), -10),
       mapSearchField->trailingAnchor().constraintEqualTo(mapZoomToolbarView->leadingAnchor(), -8),
-      mapSearchField->widthAnchor().constraintEqualToConstant(220),
+      searchFieldWidth(),
   };
   platform::LayoutConstraint::activate(placement);
 }

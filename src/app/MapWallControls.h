@@ -36,6 +36,7 @@ class MapWallControls {
 
  private:
   void showMode(MapOverlayMode mode);
+  platform::LayoutConstraintPtr searchFieldWidth() const;
 
   std::vector<platform::LayoutConstraintPtr> placement;
 };

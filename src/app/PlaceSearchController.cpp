@@ -106,6 +106,9 @@ bool PlaceSearchController::doCommand(platform::TextCommand command) {
       closeSearchResultsPopover();
       selectedSearchResultIndex_ = -1;
       return true;
+    case TextCommand::complete:
+      // The proposals come as the user types; a request for completions opens nothing else.
+      return true;
     default:
       return false;
   }

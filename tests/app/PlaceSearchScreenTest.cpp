@@ -4,6 +4,7 @@
 // pictures (the list open over the map, light and dark) are kept with PELLORA_KEEP_SNAPSHOTS=1.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include "platform/qt/ControlPeer.h"
 #include "platform/qt/WindowHost.h"
 #include "platform/ui/Appearance.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Window.h"
 
 namespace pellora {
@@ -60,8 +62,7 @@ struct SearchScreen {
     QTest::keyClicks(field(), text);
     ASSERT_TRUE(QTest::qWaitFor([&] { return listShown() && !search.searchCompleter().isSearching(); }, 10000)) << text;
   }
-  // The field stays the window's first responder. Qt's own focus is not asked: under the offscreen
-  // platform it leaves the window once the list shows.
+  // The field stays the window's first responder.
   bool typingInField() const { return window.firstResponder() == controls.mapSearchField.get(); }
   void key(Qt::Key key) { QTest::keyClick(field(), key); }
   int selectedRow() const { return search.searchResultsTableView()->selectedRow(); }
@@ -143,6 +144,66 @@ TEST(PlaceSearchScreen, ArrowsChooseReturnGoesToTheChoiceAndEscapeForgetsItWhile
   EXPECT_FALSE(screen.listShown());
   EXPECT_EQ(screen.search.selectedSearchResultIndex(), -1);
   EXPECT_TRUE(screen.typingInField());
+}
+
+TEST(PlaceSearchScreen, TheFieldKeepsQtsFocusWhileTheListShows) {
+  SearchScreen screen;
+  screen.type("par");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), screen.field());
+  // The user goes on typing where the keyboard is.
+  QTest::keyClicks(QApplication::focusWidget(), "i");
+  EXPECT_EQ(screen.controls.mapSearchField->stringValue(), "pari");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return screen.listShown() && !screen.search.searchCompleter().isSearching(); }, 10000));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), screen.field());
+}
+
+// Ctrl+Space, the request for completions, is the search's own: the list is there already, so
+// neither the text nor the list nor the choice changes.
+TEST(PlaceSearchScreen, CtrlSpaceIsTakenBySearchAndChangesNothing) {
+  SearchScreen screen;
+  screen.type("lyo");
+  screen.key(Qt::Key_Down);
+  const auto before = screen.search.searchResults().size();
+  QTest::keyClick(screen.field(), Qt::Key_Space, Qt::ControlModifier);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(screen.controls.mapSearchField->stringValue(), "lyo");
+  EXPECT_TRUE(screen.listShown());
+  EXPECT_EQ(screen.search.searchResults().size(), before);
+  EXPECT_EQ(screen.search.selectedSearchResultIndex(), 0);
+}
+
+// The placeholder is shown whole: a field made the same way but far wider shows the same picture
+// where they overlap.
+TEST(PlaceSearchScreen, ThePlaceholderFitsTheFieldAndTheZoomButtonsHugTheirSigns) {
+  SearchScreen screen;
+  MapWallControls wideControls{screen.mode, screen.actions};
+  const auto& wide = wideControls.mapSearchField;
+  screen.window.contentView()->addSubview(wide);
+  platform::LayoutConstraint::activate({wide->leadingAnchor().constraintEqualTo(screen.window.contentView()->leadingAnchor(), 10),
+                                        wide->topAnchor().constraintEqualTo(screen.window.contentView()->topAnchor(), 10),
+                                        wide->widthAnchor().constraintEqualToConstant(600)});
+  screen.window.makeFirstResponder(nullptr);
+  screen.window.contentView()->layoutSubtreeIfNeeded();
+  QWidget* field = screen.field();
+  QWidget* reference = platform::ControlPeer::of(*wide)->controlWidget();
+  ASSERT_EQ(reference->width(), 600);
+  ASSERT_EQ(reference->height(), field->height());
+  EXPECT_GE(field->width(), 220);
+  const QRect inside(0, 0, field->width() - 4, field->height());
+  EXPECT_EQ(field->grab().toImage().copy(inside), reference->grab().toImage().copy(inside))
+      << "the placeholder is cut at " << field->width();
+
+  // The toolbars' buttons have the textured bezel, and a zoom button is about square.
+  for (const auto& view : screen.controls.mapZoomToolbarView->arrangedSubviews()) {
+    const auto button = std::static_pointer_cast<platform::Button>(view);
+    EXPECT_EQ(button->bezelStyle(), platform::BezelStyle::texturedRounded);
+    EXPECT_LE(button->frame().width(), button->frame().height() + 6) << button->title();
+  }
+  for (const auto& button : screen.controls.modeButtons) {
+    EXPECT_EQ(button->bezelStyle(), platform::BezelStyle::texturedRounded);
+  }
 }
 
 TEST(PlaceSearchScreen, CoordinatesTypedInEachFormMoveTheMapWithASmallSpanAndOutOfRangeOnesDoNot) {

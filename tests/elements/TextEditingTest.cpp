@@ -60,7 +60,8 @@ struct Form {
 };
 
 const std::string returnEnd = "end 16", tabEnd = "end 17", otherEnd = "end 0";
-const std::string newlineCommand = "command 2", tabCommand = "command 3", escapeCommand = "command 5";
+const std::string newlineCommand = "command 2", tabCommand = "command 3", escapeCommand = "command 5",
+                  completeCommand = "command 6";
 }  // namespace
 
 TEST(TextEditing, ReturnEndsTheSessionWithItsMovementAndTheNextChangeBeginsAnother) {
@@ -121,6 +122,15 @@ TEST(TextEditing, EscapeGoesToTheFieldFirstThenToTheCancelButton) {
   form.name->takesEscape = true;
   QTest::keyClick(form.edit(*form.name), Qt::Key_Escape);
   EXPECT_EQ(form.heard, (std::vector<std::string>{escapeCommand, "cancel button", escapeCommand}));
+}
+
+TEST(TextEditing, CtrlSpaceAsksTheFieldForCompletionsAndTypesNothing) {
+  Form form;
+  QTest::keyClicks(form.edit(*form.name), "Ly");
+  form.heard.clear();
+  QTest::keyClick(form.edit(*form.name), Qt::Key_Space, Qt::ControlModifier);
+  EXPECT_EQ(form.heard, (std::vector<std::string>{completeCommand}));
+  EXPECT_EQ(form.name->stringValue(), "Ly");
 }
 
 TEST(TextEditing, TextSetFromCodeReachesNoHookAndLeavesTheCaret) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +21,7 @@
 #include "location/GPSCoordinateComponent.h"
 #include "location/IPTCLocationComponent.h"
 #include "platform/core/MainQueue.h"
+#include "platform/qt/ControlPeer.h"
 #include "platform/qt/Snapshot.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/StackView.h"
@@ -48,6 +51,29 @@ void waitForMainQueue() {
   bool done = false;
   platform::MainQueue::asyncAfter(0.05, [&] { done = true; });
   while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// With nothing selected the coordinate fields cannot be edited; they show "<none>" all the same.
+TEST(LocationEditorsScreen, AFieldThatCannotBeEditedDrawsItsPlaceholder) {
+  auto model = std::make_shared<DataModel>();
+  auto gps = std::make_shared<GPSCoordinateComponent>("GPS Location:", "nothing selected", [model] { return model; });
+  gps->buildStaticFragment();
+  gps->configureListeners();
+  platform::Window window(platform::Size{400, 80});
+  window.setContentView(gps->staticFragment);
+  window.makeKeyAndOrderFront();
+  waitForMainQueue();
+  window.layoutIfNeeded();
+  ASSERT_FALSE(gps->latitudeField->isEditable());
+  ASSERT_EQ(gps->latitudeField->placeholderString(), "<none>");
+  ASSERT_TRUE(gps->latitudeField->stringValue().empty());
+
+  QWidget* widget = platform::ControlPeer::of(*gps->latitudeField)->controlWidget();
+  ASSERT_NE(widget, nullptr);
+  const QImage shown = widget->grab().toImage();
+  gps->latitudeField->setPlaceholderString("");
+  const QImage blank = widget->grab().toImage();
+  EXPECT_NE(shown, blank) << "the placeholder left no mark";
 }
 
 TEST(LocationEditorsScreen, EachStateInLightAndDark) {

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 
 #include "ItemTableTesting.h"
 #include "catalogue/FlatFileList.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/qt/Snapshot.h"
+#include "platform/qt/WindowHost.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Window.h"
 #include "views/tables/TagListTableViewController.h"
@@ -49,25 +53,59 @@ std::vector<std::shared_ptr<Node>> stateFiles() {
           storedNode({"IMG_0006.heic", xmp, D::complete, D::complete})};
 }
 
-// The table in its scroll view, its header above the rows.
+// The table as the main window has it: its scroll view filling the window, the header on top.
 struct ItemTableWindow {
   explicit ItemTableWindow(std::vector<std::shared_ptr<Node>> nodes) {
     window.setContentView(root);
     table->scrollView->setTranslatesAutoresizingMaskIntoConstraints(true);
     table->scrollView->setFrame(Rect(0, 0, 760, 324));
     root->addSubview(table->scrollView);
-    root->layoutSubtreeIfNeeded();
+    window.makeKeyAndOrderFront();
     auto list = std::make_shared<FlatFileList>();
     list->files = std::move(nodes);
     PreviewTableViewController::previewTableUpdater(table, {})(list);
     root->layoutSubtreeIfNeeded();
     table->tableView->tile();
   }
+  // Where a column's title is, in the host widget's coordinates (y down).
+  QPoint titleOf(const std::string& identifier) const {
+    TableHeaderView* header = table->tableView->headerView();
+    double left = 0;
+    for (const auto& column : table->tableView->tableColumns()) {
+      if (column->identifier() == identifier) break;
+      left += column->width();
+    }
+    const double width = table->tableView->tableColumns()[*table->tableView->columnWithIdentifier(identifier)]->width();
+    const Point inWindow = header->convertPointToView(Point{left + width / 2, 12}, nullptr);
+    return QPoint(static_cast<int>(inWindow.x), static_cast<int>(324 - inWindow.y));
+  }
+  // A press, a drag and a release, delivered as the application does: to the widget under the pointer.
+  void dragTitle(const std::string& from, const std::string& to) {
+    QWidget* host = WindowHost::of(window);
+    const QPoint start = titleOf(from), end = titleOf(to);
+    QWidget* under = host->childAt(start);
+    ASSERT_NE(under, nullptr);
+    const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+      QMouseEvent event(type, QPointF(under->mapFrom(host, at)), QPointF(host->mapToGlobal(at)), button, held, {});
+      QApplication::sendEvent(under, &event);
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, (start + end) / 2, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+  }
+  std::vector<std::string> identifiers() const {
+    std::vector<std::string> ids;
+    for (const auto& column : table->tableView->tableColumns()) ids.push_back(column->identifier());
+    return ids;
+  }
+
   Window window{Size{760, 324}};
   std::shared_ptr<View> root = std::make_shared<View>();
   std::shared_ptr<DataModel> model = freshModel();
   std::shared_ptr<PreviewTableViewController> table = NiblessViewController::make<PreviewTableViewController>(model);
 };
+
 }  // namespace
 
 TEST_F(TablesScreen, StatesSelectionAndEmptyInLightAndDark) {
@@ -88,6 +126,27 @@ TEST_F(TablesScreen, StatesSelectionAndEmptyInLightAndDark) {
     const Color background = (dark ? Color::windowBackgroundColor() : Color::white()).resolved();
     EXPECT_EQ(image.pixelColor(5, 300).rgb(), QColor::fromRgbF(background.red, background.green, background.blue).rgb());
   }
+}
+
+TEST_F(TablesScreen, TheHeaderShowsTheTitlesAndADraggedTitleStoresTheColumnOrder) {
+  const std::vector<std::string> fixed{"name", "GPSDataAvailable", "Sub-location", "City", "Province-State", "Country",
+                                       "IPTCDataComplete"};
+  UserDefaults::standard().remove("Columns");
+  ItemTableWindow screen(stateFiles());
+  TableHeaderView* header = screen.table->tableView->headerView();
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->frame().height(), 24);
+  EXPECT_EQ(header->superview(), screen.table->scrollView.get());
+
+  screen.dragTitle("City", "name");
+  const std::vector<std::string> dragged{"City", "name", "GPSDataAvailable", "Sub-location", "Province-State",
+                                         "Country", "IPTCDataComplete"};
+  EXPECT_EQ(screen.identifiers(), dragged);
+  EXPECT_EQ(UserDefaults::standard().stringList("Columns"), dragged);
+  // The engine's refresh puts the table's own order back; the stored list keeps the dragged one.
+  PreviewTableViewController::previewTableUpdater(screen.table, {})(std::make_shared<FlatFileList>());
+  EXPECT_EQ(screen.identifiers(), fixed);
+  EXPECT_EQ(UserDefaults::standard().stringList("Columns"), dragged);
 }
 
 TEST_F(TablesScreen, TagListInLightAndDark) {

@@ -30,6 +30,7 @@ TEST(TagList, RowsCellsAndTheAddButtonAppendingToTheColumnList) {
   const auto add = std::dynamic_pointer_cast<TagTableCellView>(tags->viewFor(table, *table.tableColumns()[0], 4));
   ASSERT_NE(add, nullptr);
   EXPECT_EQ(add->columnId, "tags");
+  EXPECT_FALSE(add->addButton->isBordered());  // the image alone, no bezel
   add->addButton->performClick();
   EXPECT_EQ(ColumnListData(defaults).value(), (Columns{"name", "absolute_path", "tags"}));
   add->addButton->performClick();

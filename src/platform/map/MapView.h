@@ -75,8 +75,9 @@ class MapView : public View {
   void deselectAnnotation(const std::shared_ptr<Annotation>& annotation, bool animated);
 
   // The base map, in the light or dark palette as the current appearance is.
-  // Places for orientation, any order.
+  // Places for orientation, any order; kept largest first.
   void setPlaces(std::vector<MapPlace> places);
+  const std::vector<MapPlace>& places() const { return places_; }
 
   void draw(const Rect& dirtyRect) override;
   void mouseDown(const Event& event) override;

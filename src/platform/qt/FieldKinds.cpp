@@ -69,6 +69,41 @@ QString richTextOf(const AttributedString& text) {
   return document.toHtml();
 }
 
+// A label that shows its field's placeholder, in the placeholder colour, while it has no text,
+// and is measured for whichever of the two it shows.
+class PlaceholderLabel : public QLabel {
+ public:
+  void setPlaceholder(const QString& placeholder) {
+    if (placeholder_ == placeholder) return;
+    placeholder_ = placeholder;
+    updateGeometry();
+    update();
+  }
+  QSize sizeHint() const override { return withPlaceholder(QLabel::sizeHint()); }
+  QSize minimumSizeHint() const override { return withPlaceholder(QLabel::minimumSizeHint()); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (!showsPlaceholder()) return QLabel::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    const QRect area = contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
+    painter.drawText(area, static_cast<int>(alignment()) | Qt::TextSingleLine,
+                     fontMetrics().elidedText(placeholder_, Qt::ElideRight, area.width()));
+  }
+
+ private:
+  bool showsPlaceholder() const { return text().isEmpty() && !placeholder_.isEmpty(); }
+  QSize withPlaceholder(QSize hint) const {
+    if (!showsPlaceholder()) return hint;
+    const QMargins around = contentsMargins() + QMargins(margin(), margin(), margin(), margin());
+    return hint.expandedTo(QSize(fontMetrics().horizontalAdvance(placeholder_), fontMetrics().height())
+                               .grownBy(around));
+  }
+
+  QString placeholder_;
+};
+
 class LabelKind : public ControlKind {
  public:
   bool handles(const Control& control) const override {
@@ -76,13 +111,14 @@ class LabelKind : public ControlKind {
     return field != nullptr && field->isLabel() && dynamic_cast<const ComboBox*>(&control) == nullptr;
   }
   QWidget* make(const Control&) const override {
-    auto* label = new QLabel;
+    auto* label = new PlaceholderLabel;
     label->setTextFormat(Qt::PlainText);
     return label;
   }
   void show(QWidget& widget, const Control& control) const override {
-    auto& label = static_cast<QLabel&>(widget);
+    auto& label = static_cast<PlaceholderLabel&>(widget);
     const auto& field = static_cast<const TextField&>(control);
+    label.setPlaceholder(toQString(field.placeholderString()));
     // Attributed text as rich text; plain text stays plain, so no character is taken for markup.
     const bool rich = field.hasAttributedValue();
     label.setTextFormat(rich ? Qt::RichText : Qt::PlainText);
@@ -182,6 +218,11 @@ class EditField : public QLineEdit {
         outcome == CommandOutcome::taken ? event->accept() : event->ignore();
         if (outcome == CommandOutcome::handled && view->isEnabled()) selectAll();
         break;
+      case TextCommand::complete:
+        // Nobody offers completions: the line edit does what it does with the key.
+        if (outcome == CommandOutcome::left) return QLineEdit::keyPressEvent(event);
+        event->accept();
+        break;
       default:
         outcome == CommandOutcome::left ? event->ignore() : event->accept();
         break;
@@ -203,6 +244,8 @@ class EditField : public QLineEdit {
   std::shared_ptr<TextField> field() const { return std::static_pointer_cast<TextField>(control_.lock()); }
 
   static std::optional<TextCommand> commandOf(const QKeyEvent& event) {
+    const auto modifiers = event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (event.key() == Qt::Key_Space && modifiers == Qt::ControlModifier) return TextCommand::complete;
     if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return std::nullopt;
     switch (event.key()) {
       case Qt::Key_Up: return TextCommand::moveUp;
@@ -228,11 +271,6 @@ class FieldKind : public ControlKind {
   QWidget* make(const Control& control) const override {
     auto* edit = new EditField;
     if (dynamic_cast<const SecureTextField*>(&control) != nullptr) edit->setEchoMode(QLineEdit::Password);
-    if (dynamic_cast<const SearchField*>(&control) != nullptr) {
-      edit->setClearButtonEnabled(true);
-      const QIcon icon = themeQIcon({QStringLiteral("edit-find-symbolic"), QStringLiteral("edit-find")});
-      if (!icon.isNull()) edit->addAction(icon, QLineEdit::LeadingPosition);
-    }
     return edit;
   }
   void show(QWidget& widget, const Control& control) const override {
@@ -261,6 +299,31 @@ class FieldKind : public ControlKind {
     editsToView(edit, control);
   }
   Size measure(QWidget& widget, const Control&) const override { return fieldSize(widget); }
+};
+
+// A search field: a magnifier before the text and a clear button after it while it holds text.
+// It is at least as wide as it must be to show its placeholder whole.
+class SearchFieldKind : public FieldKind {
+ public:
+  bool handles(const Control& control) const override {
+    return dynamic_cast<const SearchField*>(&control) != nullptr && FieldKind::handles(control);
+  }
+  QWidget* make(const Control& control) const override {
+    auto* edit = static_cast<QLineEdit*>(FieldKind::make(control));
+    edit->setClearButtonEnabled(true);
+    const QIcon icon = themeQIcon({QStringLiteral("edit-find-symbolic"), QStringLiteral("edit-find")});
+    if (!icon.isNull()) edit->addAction(icon, QLineEdit::LeadingPosition);
+    return edit;
+  }
+  Size measure(QWidget& widget, const Control& control) const override {
+    auto& edit = static_cast<QLineEdit&>(widget);
+    const QFontMetrics metrics(edit.font());
+    // Qt's size hint is room for seventeen x's inside the frame, the margins and the side icons;
+    // the placeholder takes the x's place.
+    const int chrome = edit.sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+    const int text = metrics.horizontalAdvance(toQString(static_cast<const TextField&>(control).placeholderString()));
+    return Size{static_cast<double>(chrome + text + 1), fieldSize(widget).height};
+  }
 };
 
 // Return in a combo box's field is the field's: it sends the action, and the combo box neither
@@ -371,6 +434,7 @@ class ComboBoxKind : public ControlKind {
 void addFieldKinds() {
   ControlKind::add(std::make_unique<LabelKind>());
   ControlKind::add(std::make_unique<FieldKind>());
+  ControlKind::add(std::make_unique<SearchFieldKind>());
   ControlKind::add(std::make_unique<ComboBoxKind>());
 }
 

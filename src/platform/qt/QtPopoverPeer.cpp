@@ -50,7 +50,9 @@ Rect QtPopoverPeer::anchorOnScreen() const {
 void QtPopoverPeer::show(Popover& popover) {
   if (host_ == nullptr) {
     auto* host = new WindowHost(popover.hostWindow());
-    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint;
+    // One that leaves the keyboard where it is floats like a tooltip: window systems (the offscreen
+    // one too) activate a shown tool window, which would take the focus from the field being typed in.
+    Qt::WindowFlags flags = (popover.activates() ? Qt::Tool : Qt::ToolTip) | Qt::FramelessWindowHint;
     if (!popover.activates()) flags |= Qt::WindowDoesNotAcceptFocus;
     host->setWindowFlags(flags);
     host->setAttribute(Qt::WA_ShowWithoutActivating, !popover.activates());

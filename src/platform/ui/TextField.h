@@ -5,7 +5,7 @@
 //
 // Editing: a session runs while the field has the keyboard. Its first change calls
 // textDidBeginEditing; each change textDidChange; command keys (arrows, Return, Tab, Backtab,
-// Escape) go to doCommand first, and what it leaves is done as usual; the session ends once, with
+// Escape, Ctrl+Space) go to doCommand first, and what it leaves is done as usual; the session ends once, with
 // textDidEndEditing and the movement that ended it (Return, Tab, Backtab, or focus going elsewhere).
 #include <functional>
 #include <memory>
@@ -23,8 +23,8 @@ namespace pellora::platform {
 // How an editing session ended; the values are the published ones of the text movement.
 enum class TextMovement { other = 0, returnKey = 0x10, tab = 0x11, backtab = 0x12, cancel = 0x17 };
 
-// Command keys of a field being edited.
-enum class TextCommand { moveUp, moveDown, insertNewline, insertTab, insertBacktab, cancelOperation };
+// Command keys of a field being edited; complete is the request for completions (Ctrl+Space).
+enum class TextCommand { moveUp, moveDown, insertNewline, insertTab, insertBacktab, cancelOperation, complete };
 // Who dealt with a command key: the field's doCommand, the field's usual handling, or nobody here
 // (the backend's usual handling: caret moves for the arrows, Escape going on to the window).
 enum class CommandOutcome { taken, handled, left };
@@ -137,7 +137,8 @@ class SecureTextField : public TextField {
   std::string_view className() const override { return "NSSecureTextField"; }
 };
 
-// A field for search terms: rounded, with a clear button while it holds text.
+// A field for search terms: rounded, with a clear button while it holds text; measured as wide as
+// it must be to show its placeholder whole.
 class SearchField : public TextField {
  public:
   using TextField::TextField;

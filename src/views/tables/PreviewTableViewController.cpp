@@ -43,7 +43,7 @@ void PreviewTableViewController::build() {
   tableView->setColumnAutoresizingStyle(ColumnAutoresizingStyle::uniform);
   tableView->setUsesAutomaticRowHeights(true);
   tableView->setRowHeight(24);
-  // The column titles above the rows; dragging one reorders the columns.
+  // The column titles; dragging one reorders the columns.
   tableView->setHeaderView(std::make_shared<TableHeaderView>(*tableView));
 
   scrollView = std::make_shared<ScrollView>(Rect(0, 0, 100, 100));

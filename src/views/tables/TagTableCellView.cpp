@@ -12,6 +12,7 @@ TagTableCellView::TagTableCellView(const std::string& title, std::function<void(
     : mainWall(fillingWall(*this)), nameLabel(standardLabel(title)), addButton(std::make_shared<PushButtonBrick>()) {
   addButton->setTranslatesAutoresizingMaskIntoConstraints(false);
   addButton->setTitle("");
+  addButton->setBordered(false);
   addButton->setImage(systemSymbolImage("add"));
   addButton->buttonPressFunction = [this, addColumn = std::move(addColumn)] {
     if (columnId && addColumn) addColumn(*columnId);
