@@ -28,9 +28,12 @@
 #include "platform/ui/TabView.h"
 #include "platform/ui/TableView.h"
 #include "toolkit/bricks/ControlBricks.h"
+#include "toolkit/bricks/FragmentStackView.h"
+#include "toolkit/bricks/FragmentWall.h"
 #include "toolkit/bricks/PopUpBricks.h"
 #include "toolkit/bricks/SingleLineLabel.h"
 #include "toolkit/variables/SmartTimerWrapper.h"
+#include "views/tables/TagListTableViewController.h"
 
 namespace pellora {
 namespace platform {
@@ -385,6 +388,28 @@ TEST_F(MainWindow_, TheStatusLineFollowsTheEnginesWithOneTimerWhileShown) {
   content.viewDidAppear();
   EXPECT_FALSE(second->isValid());
   EXPECT_TRUE(content.windowUITimer->timer->isValid());
+}
+
+TEST_F(MainWindow_, TheTagListRowTakesNoSpaceUntilAskedFor) {
+  MainWindowFixture screen;
+  MainContentViewController& content = screen.content();
+  screen.showSegment(0);
+  const double stack = content.overviewStackView->frame().height();
+  EXPECT_TRUE(content.tagListRow->isHidden());
+  EXPECT_EQ(content.tabRow->frame().height(), stack);
+
+  screen.model->showTagTableView->setValue(true);
+  screen.layOut();
+  EXPECT_FALSE(content.tagListRow->isHiddenOrHasHiddenAncestor());
+  EXPECT_EQ(content.tagListRow->frame().height(), 200);
+  EXPECT_EQ(content.tabRow->frame().height(), stack - 200 - 2);
+  const View& tagList = *content.tagListTableViewController->view();
+  EXPECT_EQ(tagList.superview(), content.tagListRow.get());
+  EXPECT_EQ(tagList.frame().width(), 400);
+
+  screen.model->showTagTableView->setValue(false);
+  screen.layOut();
+  EXPECT_EQ(content.tabRow->frame().height(), stack);
 }
 
 TEST_F(MainWindow_, TheWindowIsAtLeast900By600) {
