@@ -221,6 +221,36 @@ TEST_F(MainWindow_, TheFirstSelectedFileIsScrolledIntoViewInTheTableOfTheTabShow
   EXPECT_TRUE(visible(*content.minimalPreviewTableScrollView, 250));
 }
 
+TEST_F(MainWindow_, MirroringTheSelectionIsNotReportedBackButAStepIs) {
+  MainWindowFixture screen;
+  MainContentViewController& content = screen.content();
+  const auto files = testing::cityFiles();
+  screen.list(files);
+  screen.showSegment(3);
+  // A map choice that holds a file the list does not show: both tables show the listed ones, and
+  // the model keeps the whole choice.
+  const auto elsewhere = testing::storedNode({"elsewhere.jpg", {}, std::nullopt, std::nullopt});
+  screen.model->selectedNodes->setValue({files[3], elsewhere, files[0]});
+  content.selectRowsAccordingToCurrentSelectionVariables();
+  EXPECT_EQ(content.previewTableView()->selectedRowIndexes(), (std::set<int>{0, 3}));
+  EXPECT_EQ(content.minimalPreviewTableView()->selectedRowIndexes(), (std::set<int>{0, 3}));
+  EXPECT_FALSE(content.selectionChangedFromTable);
+  EXPECT_EQ(screen.model->selectedNodes->value().size(), 3u);
+
+  // A step selects through the table, which reports it as the user's.
+  screen.model->stepperMode->setValue(StepperMode::city);
+  content.selectItem(true);  // from the two cities selected: the list's first city, Paris
+  EXPECT_TRUE(content.selectionChangedFromTable);
+  EXPECT_EQ(screen.model->selectedNodes->value(), (std::vector<std::shared_ptr<Node>>{files[0], files[2]}));
+  content.selectItem(true);
+  EXPECT_EQ(screen.model->selectedNodes->value(), (std::vector<std::shared_ptr<Node>>{files[1]}));
+  screen.model->stepperMode->setValue(StepperMode::inactive);
+  content.selectItem(false);
+  EXPECT_EQ(screen.model->selectedNodes->value(), (std::vector<std::shared_ptr<Node>>{files[0]}));
+  screen.layOut();
+  EXPECT_FALSE(content.selectionChangedFromTable);
+}
+
 TEST_F(MainWindow_, TheInfoPaneStaysBetween200And400AndOnlyItCollapses) {
   MainWindowFixture screen;
   MainContentViewController& content = screen.content();
