@@ -1,7 +1,10 @@
 #include "platform/ui/TableHeaderView.h"
 
+#include <algorithm>
+
 #include "platform/ui/DrawingContext.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/TextLayout.h"
 
 namespace pellora::platform {
 
@@ -23,8 +26,10 @@ void TableHeaderView::draw(const Rect&) {
   const Font font = Font::systemFont(Font::smallSystemFontSize());
   double left = 0;
   for (const auto& column : table_.tableColumns()) {
-    context->drawText(column->title(), Rect(left + 6, 4, column->width() - 12, bounds().height() - 8), font,
-                      Color::headerTextColor());
+    // A title wider than its column ends in "…" rather than running into the next one.
+    const double width = std::max(0.0, column->width() - 12);
+    context->drawText(TextLayout::truncated(column->title(), font, width, LineBreakMode::byTruncatingTail),
+                      Rect(left + 6, 4, width, bounds().height() - 8), font, Color::headerTextColor());
     context->setFillColor(Color::separatorColor());
     context->fillRect(Rect(left + column->width() - 1, 4, 1, bounds().height() - 8), CompositingOperation::sourceOver);
     left += column->width();
