@@ -252,13 +252,15 @@ TEST_F(MainWindow_, MirroringTheSelectionIsNotReportedBackButAStepIs) {
 }
 
 TEST_F(MainWindow_, TheInfoPaneStaysBetween200And400AndOnlyItCollapses) {
-  MainWindowFixture screen;
+  MainWindowFixture screen({1400, 900}, [](DataModel& model) { model.infoPaneHeight->setValue(250); });
   MainContentViewController& content = screen.content();
   screen.showSegment(0);
   QuindleSplitView& split = *content.splitView;
   const double height = split.frame().height();
   const double thickness = split.dividerThickness();
   const auto pane = [&] { return content.infoPaneView->frame().height(); };
+  // The stored height is put back first, half a second after the build.
+  ASSERT_TRUE(screen.main->runUntil([&] { return std::abs(pane() - 250) < 0.5; }, 10)) << pane();
   struct Drag {
     double paneAsked;
     double paneGot;
