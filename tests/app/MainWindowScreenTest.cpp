@@ -13,6 +13,7 @@
 #include "MainWindowTesting.h"
 #include "platform/qt/ViewImage.h"
 #include "platform/ui/Appearance.h"
+#include "platform/ui/DesktopAppearance.h"
 #include "platform/ui/TableView.h"
 #include "toolkit/bricks/SingleLineLabel.h"
 
@@ -113,6 +114,21 @@ TEST_F(MainWindowScreen, EachTabLightAndDarkShowsItsContent) {
       if (tab.segment == 3) shows(*content.minimalPreviewTableScrollView, 0.02);
     }
   }
+}
+
+TEST_F(MainWindowScreen, SwitchingTheAppearanceRepaintsTheOverviewGround) {
+  testing::MainWindowFixture screen;
+  screen.showSegment(0);
+  const auto ground = [&] {
+    screen.layOut();
+    return platform::renderImage(screen.window()).convertToFormat(QImage::Format_RGB32).pixelColor(995, 897);
+  };
+  EXPECT_TRUE(near(ground(), Color::white()));
+  // As the desktop reports a theme change.
+  platform::DesktopAppearance::shared().desktopChanged(true);
+  EXPECT_TRUE(near(ground(), Color::gray(0.1)));
+  platform::DesktopAppearance::shared().desktopChanged(false);
+  EXPECT_TRUE(near(ground(), Color::white()));
 }
 
 }  // namespace pellora

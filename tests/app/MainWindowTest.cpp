@@ -28,9 +28,12 @@
 #include "platform/ui/TabView.h"
 #include "platform/ui/TableView.h"
 #include "toolkit/bricks/ControlBricks.h"
+#include "toolkit/bricks/FragmentStackView.h"
+#include "toolkit/bricks/FragmentWall.h"
 #include "toolkit/bricks/PopUpBricks.h"
 #include "toolkit/bricks/SingleLineLabel.h"
 #include "toolkit/variables/SmartTimerWrapper.h"
+#include "views/tables/TagListTableViewController.h"
 
 namespace pellora {
 namespace platform {
@@ -218,14 +221,46 @@ TEST_F(MainWindow_, TheFirstSelectedFileIsScrolledIntoViewInTheTableOfTheTabShow
   EXPECT_TRUE(visible(*content.minimalPreviewTableScrollView, 250));
 }
 
-TEST_F(MainWindow_, TheInfoPaneStaysBetween200And400AndOnlyItCollapses) {
+TEST_F(MainWindow_, MirroringTheSelectionIsNotReportedBackButAStepIs) {
   MainWindowFixture screen;
+  MainContentViewController& content = screen.content();
+  const auto files = testing::cityFiles();
+  screen.list(files);
+  screen.showSegment(3);
+  // A map choice that holds a file the list does not show: both tables show the listed ones, and
+  // the model keeps the whole choice.
+  const auto elsewhere = testing::storedNode({"elsewhere.jpg", {}, std::nullopt, std::nullopt});
+  screen.model->selectedNodes->setValue({files[3], elsewhere, files[0]});
+  content.selectRowsAccordingToCurrentSelectionVariables();
+  EXPECT_EQ(content.previewTableView()->selectedRowIndexes(), (std::set<int>{0, 3}));
+  EXPECT_EQ(content.minimalPreviewTableView()->selectedRowIndexes(), (std::set<int>{0, 3}));
+  EXPECT_FALSE(content.selectionChangedFromTable);
+  EXPECT_EQ(screen.model->selectedNodes->value().size(), 3u);
+
+  // A step selects through the table, which reports it as the user's.
+  screen.model->stepperMode->setValue(StepperMode::city);
+  content.selectItem(true);  // from the two cities selected: the list's first city, Paris
+  EXPECT_TRUE(content.selectionChangedFromTable);
+  EXPECT_EQ(screen.model->selectedNodes->value(), (std::vector<std::shared_ptr<Node>>{files[0], files[2]}));
+  content.selectItem(true);
+  EXPECT_EQ(screen.model->selectedNodes->value(), (std::vector<std::shared_ptr<Node>>{files[1]}));
+  screen.model->stepperMode->setValue(StepperMode::inactive);
+  content.selectItem(false);
+  EXPECT_EQ(screen.model->selectedNodes->value(), (std::vector<std::shared_ptr<Node>>{files[0]}));
+  screen.layOut();
+  EXPECT_FALSE(content.selectionChangedFromTable);
+}
+
+TEST_F(MainWindow_, TheInfoPaneStaysBetween200And400AndOnlyItCollapses) {
+  MainWindowFixture screen({1400, 900}, [](DataModel& model) { model.infoPaneHeight->setValue(250); });
   MainContentViewController& content = screen.content();
   screen.showSegment(0);
   QuindleSplitView& split = *content.splitView;
   const double height = split.frame().height();
   const double thickness = split.dividerThickness();
   const auto pane = [&] { return content.infoPaneView->frame().height(); };
+  // The stored height is put back first, half a second after the build.
+  ASSERT_TRUE(screen.main->runUntil([&] { return std::abs(pane() - 250) < 0.5; }, 10)) << pane();
   struct Drag {
     double paneAsked;
     double paneGot;
@@ -385,6 +420,28 @@ TEST_F(MainWindow_, TheStatusLineFollowsTheEnginesWithOneTimerWhileShown) {
   content.viewDidAppear();
   EXPECT_FALSE(second->isValid());
   EXPECT_TRUE(content.windowUITimer->timer->isValid());
+}
+
+TEST_F(MainWindow_, TheTagListRowTakesNoSpaceUntilAskedFor) {
+  MainWindowFixture screen;
+  MainContentViewController& content = screen.content();
+  screen.showSegment(0);
+  const double stack = content.overviewStackView->frame().height();
+  EXPECT_TRUE(content.tagListRow->isHidden());
+  EXPECT_EQ(content.tabRow->frame().height(), stack);
+
+  screen.model->showTagTableView->setValue(true);
+  screen.layOut();
+  EXPECT_FALSE(content.tagListRow->isHiddenOrHasHiddenAncestor());
+  EXPECT_EQ(content.tagListRow->frame().height(), 200);
+  EXPECT_EQ(content.tabRow->frame().height(), stack - 200 - 2);
+  const View& tagList = *content.tagListTableViewController->view();
+  EXPECT_EQ(tagList.superview(), content.tagListRow.get());
+  EXPECT_EQ(tagList.frame().width(), 400);
+
+  screen.model->showTagTableView->setValue(false);
+  screen.layOut();
+  EXPECT_EQ(content.tabRow->frame().height(), stack);
 }
 
 TEST_F(MainWindow_, TheWindowIsAtLeast900By600) {

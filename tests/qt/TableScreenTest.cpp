@@ -8,6 +8,7 @@
 
 #include "QColorPrinting.h"
 #include "platform/qt/Snapshot.h"
+#include "platform/qt/ViewImage.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/ClipView.h"
 #include "platform/ui/ScrollView.h"
@@ -103,4 +104,16 @@ TEST(TableScreen, RowsSelectionAndHeaderInLightAndDark) {
     EXPECT_NE(image.pixelColor(300, 36), image.pixelColor(300, 108));
   }
   Appearance::setDark(false);
+}
+
+TEST(TableScreen, AHeaderTitleWiderThanItsColumnStopsAtTheColumnsEdge) {
+  TableScreen screen;
+  screen.table->tableColumns()[0]->setTitle("Name (with file extension), and many more words than any column here can hold");
+  const QImage image = renderImage(screen.window).convertToFormat(QImage::Format_RGB32);
+  // Between the separator at the column's edge and the next title's inset only the ground shows.
+  const int edge = static_cast<int>(screen.table->tableColumns()[0]->width());
+  const QColor ground = image.pixelColor(edge + 3, 2);
+  for (int x = edge + 1; x < edge + 6; ++x) {
+    for (int y = 2; y < 22; ++y) EXPECT_EQ(image.pixelColor(x, y), ground) << x << ", " << y;
+  }
 }
