@@ -315,6 +315,98 @@ TEST(ControlPeers, AChangeOfKindBringsTheWidgetThatShowsIt) {
   EXPECT_EQ(ControlPeer::of(*field)->findChildren<QLabel*>().size(), 0) << "the label is gone";
 }
 
+// A control shown by one of two kinds, as a field by `plain` and another by `framed`, whose end of
+// editing changes it again (or lets it go). The kinds record any widget they are asked to show
+// that they did not make.
+class Switching : public TextField {
+ public:
+  bool framed = false;
+  bool letGo = false;
+  int left = 0;
+  void leaving() {
+    ++left;
+    setTextColor(Color::systemRedColor());
+    if (letGo) removeFromSuperview();  // the window held the last reference
+  }
+};
+
+class LeavingEdit : public QLineEdit {
+ public:
+  std::weak_ptr<Control> control;
+
+ protected:
+  void focusOutEvent(QFocusEvent* event) override {
+    QLineEdit::focusOutEvent(event);
+    if (auto held = std::static_pointer_cast<Switching>(control.lock())) held->leaving();
+  }
+};
+
+class SwitchingKind : public ControlKind {
+ public:
+  SwitchingKind(bool framed, std::vector<std::string>& foreign) : framed_(framed), foreign_(foreign) {}
+  bool handles(const Control& control) const override {
+    const auto* switching = dynamic_cast<const Switching*>(&control);
+    return switching != nullptr && switching->framed == framed_;
+  }
+  QWidget* make(const Control&) const override {
+    auto* edit = new LeavingEdit;
+    edit->setObjectName(name());
+    return edit;
+  }
+  void show(QWidget& widget, const Control&) const override {
+    if (widget.objectName() != name()) foreign_.push_back(widget.objectName().toStdString() + " shown as " + name().toStdString());
+  }
+  void connect(QWidget& widget, const std::weak_ptr<Control>& control) const override {
+    static_cast<LeavingEdit&>(widget).control = control;
+  }
+
+ private:
+  QString name() const { return framed_ ? "framed" : "plain"; }
+  const bool framed_;
+  std::vector<std::string>& foreign_;
+};
+
+TEST(ControlPeers, AControlChangedOrLetGoByLosingTheKeyboardWhileItsWidgetIsReplacedStaysWhole) {
+  static std::vector<std::string> foreign;
+  static const bool added = [] {
+    ControlKind::add(std::make_unique<SwitchingKind>(false, foreign));
+    ControlKind::add(std::make_unique<SwitchingKind>(true, foreign));
+    return true;
+  }();
+  ASSERT_TRUE(added);
+  for (const bool letGo : {false, true}) {
+    SCOPED_TRACE(letGo);
+    foreign.clear();
+    auto control = std::make_shared<Switching>();
+    control->letGo = letGo;
+    Shown shown(control);
+    // Somewhere for the keyboard to go when the widget is hidden.
+    auto other = std::make_shared<TextField>(Rect(10, 80, 200, 24));
+    shown.window.contentView()->addSubview(other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(WindowHost::of(shown.window)));  // Qt focuses in the active window only
+    auto* edit = shown.widget<QLineEdit>(*control);
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    ASSERT_TRUE(edit->hasFocus());
+    const std::weak_ptr<Switching> weak = control;
+    Switching* raw = control.get();
+    control.reset();
+
+    raw->framed = true;
+    raw->setTextColor(Color::systemBlueColor());  // the old widget goes while it has the keyboard
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(foreign, std::vector<std::string>{});
+    EXPECT_EQ(weak.expired(), letGo);
+    if (!letGo) {
+      auto* now = shown.widget<QLineEdit>(*raw);
+      ASSERT_NE(now, nullptr);
+      EXPECT_EQ(now->objectName(), "framed");
+      EXPECT_EQ(raw->left, 1);
+      EXPECT_EQ(raw->textColor(), Color::systemRedColor());
+    }
+  }
+}
+
 // A pop-up and a combo box laid out wider than their text keep that width once the event loop has
 // run (Qt fits such boxes to their items a moment after getting them), and typed text has room.
 TEST(ControlPeers, PopUpsAndComboBoxesKeepTheWidthLayoutGaveThem) {

@@ -112,26 +112,41 @@ void ControlPeer::watch(QWidget* widget) {
 
 void ControlPeer::propertiesChanged(View& view) {
   PeerWidget::propertiesChanged(view);
-  if (this->view() == nullptr || widget_ == nullptr) return;
-  auto& control = static_cast<Control&>(view);
-  // A change can ask for another kind of widget (a label made editable, a pop-up made a pull-down).
-  if (const ControlKind* now = ControlKind::find(control); now != kind_ && now != nullptr) {
-    kind_ = now;
-    const bool hadFocus = widget_->hasFocus();
-    makeWidget();
-    if (hadFocus) widget_->setFocus();
+  followControl();
+}
+
+void ControlPeer::followControl() {
+  // Showing a value can take the keyboard from the widget (disabled, hidden, replaced), and the
+  // control's end of editing may change the control again: that change is shown once this one is
+  // done, never on a widget half updated or of the kind being replaced.
+  if (following_) {
+    changedWhileFollowing_ = true;
     return;
   }
-  showControl(*kind_, *widget_, control);
+  following_ = true;
+  // Nor is the control let go under the update: it goes, if it must, once the update is done.
+  const std::shared_ptr<View> keep = view() != nullptr ? view()->weak_from_this().lock() : nullptr;
+  do {
+    changedWhileFollowing_ = false;
+    if (view() == nullptr || widget_ == nullptr) break;
+    auto& control = static_cast<Control&>(*view());
+    // A change can ask for another kind of widget (a label made editable, a pop-up made a pull-down).
+    if (const ControlKind* now = ControlKind::find(control); now != kind_ && now != nullptr) {
+      kind_ = now;
+      const bool hadFocus = widget_->hasFocus();
+      makeWidget();
+      if (hadFocus) widget_->setFocus();
+    } else {
+      showControl(*kind_, *widget_, control);
+    }
+  } while (changedWhileFollowing_);
+  following_ = false;
 }
 
 void ControlPeer::changeEvent(QEvent* event) {
   PeerWidget::changeEvent(event);
   // Light or dark changed: icons tinted in the text colour are tinted again.
-  if ((event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange) && view() != nullptr &&
-      widget_ != nullptr) {
-    showControl(*kind_, *widget_, static_cast<Control&>(*view()));
-  }
+  if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange) followControl();
 }
 
 void ControlPeer::viewGeometryChanged() {

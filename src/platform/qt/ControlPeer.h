@@ -24,9 +24,13 @@ class ControlPeer : public PeerWidget {
  private:
   void makeWidget();
   void watch(QWidget* widget);
+  // Shows the control's values on its widget (a new widget when its kind changed).
+  void followControl();
 
   const ControlKind* kind_;
   QWidget* widget_ = nullptr;
+  bool following_ = false;
+  bool changedWhileFollowing_ = false;
 };
 
 // Measures controls with a widget of their kind kept for measuring only.

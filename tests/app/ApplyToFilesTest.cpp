@@ -1,0 +1,304 @@
+// The location editors and the pinned-location panel applied to copies of real JPEG, PNG, HEIC and
+// MOV files, as the program wires them (the application delegate's editors and change manager, the
+// shared write engine, the write script, the extract script, the offline reverse geocoder), each
+// file read back with ExifTool: every copy of a value (EXIF, XMP, QuickTime, IPTC) agrees, and the
+// file keeps its modification time.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../catalogue/NodeTesting.h"
+#include "../core/TempDir.h"
+#include "../location/ExifToolReadBack.h"
+#include "../location/WriteTestSupport.h"
+#include "app/AppDelegate.h"
+#include "app/PinnedLocationPanel.h"
+#include "app/SidebarListeners.h"
+#include "catalogue/FileNode.h"
+#include "location/DataModel.h"
+#include "location/GPSCoordinateComponent.h"
+#include "location/IPTCLocationComponent.h"
+#include "location/WriteEngine.h"
+#include "platform/core/Alert.h"
+#include "platform/core/MainQueue.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Menu.h"
+#include "readers/ExifToolHelper.h"
+#include "toolkit/bricks/ControlBricks.h"
+#include "toolkit/bricks/FakeComboBoxButton.h"
+#include "toolkit/bricks/SmartTextField.h"
+
+namespace pellora {
+namespace {
+namespace fs = std::filesystem;
+using testing::tags;
+using testing::value;
+
+// Every copy of a coordinate the file holds, signed: EXIF (with its reference), XMP, QuickTime.
+std::vector<double> coordinateCopies(const std::map<std::string, std::string>& values, bool latitude) {
+  const std::string axis = latitude ? "Latitude" : "Longitude";
+  std::vector<double> copies;
+  for (const auto& [key, text] : values) {
+    if (key == "GPS:GPS" + axis) {
+      const std::string reference = value(values, "GPS:GPS" + axis + "Ref");
+      copies.push_back((reference == "S" || reference == "W" ? -1 : 1) * std::stod(text));
+    } else if (key == "XMP-exif:GPS" + axis) {
+      copies.push_back(std::stod(text));
+    } else if (key.ends_with(":GPSCoordinates")) {
+      double first = 0, second = 0;
+      if (std::sscanf(text.c_str(), "%lf %lf", &first, &second) == 2) copies.push_back(latitude ? first : second);
+    }
+  }
+  return copies;
+}
+
+// Every copy of a location field: IPTC, XMP and the MWG's location-shown copy.
+std::vector<std::string> fieldCopies(const std::map<std::string, std::string>& values, const std::string& field) {
+  static const std::map<std::string, std::vector<std::string>> copies{
+      {"City", {"IPTC:City", "XMP-photoshop:City", "XMP-iptcExt:LocationShownCity"}},
+      {"Province-State", {"IPTC:Province-State", "XMP-photoshop:State", "XMP-iptcExt:LocationShownProvinceState"}},
+      {"Sub-location", {"IPTC:Sub-location", "XMP-iptcCore:Location", "XMP-iptcExt:LocationShownSublocation"}},
+      {"Country",
+       {"IPTC:Country-PrimaryLocationName", "XMP-photoshop:Country", "XMP-iptcExt:LocationShownCountryName"}}};
+  std::vector<std::string> found;
+  for (const std::string& key : copies.at(field)) {
+    if (values.contains(key)) found.push_back(key + "=" + values.at(key));
+  }
+  return found;
+}
+
+struct timespec modificationTime(const std::string& path) {
+  struct stat status {};
+  ::stat(path.c_str(), &status);
+  return status.st_mtim;
+}
+
+class ApplyToFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    main = platform::PumpedMainExecutor::install();
+    platform::Alert::installPresenter(alerts);
+    delegate = std::make_unique<AppDelegate>();
+    // As at launch: the geolocation tags the IPTC editors propose from, before any file is read.
+    static const bool listed = [this] {
+      for (const std::string& tag : delegate->additionalWhiteList) ExifToolHelper::sharedInstance().appendToWhiteList(tag);
+      return true;
+    }();
+    ASSERT_TRUE(listed);
+    model = delegate->dataModel;
+    gps = delegate->gpsCoordinateComponent;
+    editors = {{"Sub-location", delegate->sublocationComponent},
+               {"City", delegate->cityComponent},
+               {"Province-State", delegate->regionComponent},
+               {"Country", delegate->countryComponent}};
+    // The parameter column's part: the fragments, then the listeners with the real geocoder.
+    gps->buildStaticFragment();
+    SidebarListeners::Links links;
+    for (const auto& [field, editor] : editors) {
+      editor->buildStaticFragment();
+      links.editors.push_back([editor] { editor->configureListeners(); });
+    }
+    links.editors.push_back([this] { gps->configureListeners(); });
+    panel = std::make_shared<PinnedLocationPanel>(model, [](bool) {});
+    links.pinnedDisplay = panel.get();
+    links.centerMapOnCurrentPin = [](bool) {};
+    listeners = std::make_shared<SidebarListeners>(model, std::move(links));
+    listeners->setupSidebarListeners();
+    settle();
+  }
+  void TearDown() override {
+    model->selectedNodes->setValue({});
+    settle();
+    platform::Alert::installPresenter(nullptr);
+  }
+
+  // Runs the main queue until every read, write and deferred update has run.
+  void settle() {
+    for (int round = 0; round < 3; ++round) {
+      ASSERT_TRUE(main->runUntil([] { return !WriteEngine::shared()->hasPendingWrites(); }, 120));
+      testing::waitForQueuedReads();
+      bool done = false;
+      platform::MainQueue::asyncAfter(0.15, [&] { done = true; });  // past the debounce and the editors' 0.01 s
+      ASSERT_TRUE(main->runUntil([&] { return done && main->pendingCount() == 0; }, 60));
+    }
+  }
+
+  // A copy of the fixture with an old modification time to the nanosecond.
+  std::shared_ptr<Node> copyOf(const std::string& fixture, const std::string& name) {
+    const std::string path = (folder / name).string();
+    fs::copy_file(fs::path(PELLORA_TEST_FIXTURES) / fixture, path);
+    const struct timespec times[2] = {{981173106, 123456789}, {981173106, 123456789}};
+    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+    return FileNode::make(name, path, name);
+  }
+
+  void expectCoordinate(const std::string& path, double latitude, double longitude) {
+    const auto values = tags(path);
+    for (const bool isLatitude : {true, false}) {
+      const auto copies = coordinateCopies(values, isLatitude);
+      EXPECT_FALSE(copies.empty()) << path;
+      for (const double copy : copies) EXPECT_NEAR(copy, isLatitude ? latitude : longitude, 1e-6) << path;
+    }
+  }
+
+  void expectField(const std::string& path, const std::string& field, const std::string& expected) {
+    const auto copies = fieldCopies(tags(path), field);
+    EXPECT_FALSE(copies.empty()) << path << " " << field;
+    for (const std::string& copy : copies) EXPECT_EQ(copy.substr(copy.find('=') + 1), expected) << copy;
+  }
+
+  void expectTimeKept(const std::string& path) {
+    const auto time = modificationTime(path);
+    EXPECT_EQ(time.tv_sec, 981173106) << path;
+    EXPECT_EQ(time.tv_nsec, 123456789) << path;
+  }
+
+  void clickPanelButton(const std::string& identifier) {
+    auto* button = dynamic_cast<platform::Button*>(panel->control(identifier));
+    ASSERT_NE(button, nullptr) << identifier;
+    button->performClick();
+  }
+
+  std::shared_ptr<platform::PumpedMainExecutor> main;
+  std::shared_ptr<testing::RecordingAlertPresenter> alerts = std::make_shared<testing::RecordingAlertPresenter>();
+  testing::TempDir folder;
+  std::unique_ptr<AppDelegate> delegate;
+  std::shared_ptr<DataModel> model;
+  std::shared_ptr<GPSCoordinateComponent> gps;
+  std::vector<std::pair<std::string, std::shared_ptr<IPTCLocationComponent>>> editors;
+  std::shared_ptr<PinnedLocationPanel> panel;
+  std::shared_ptr<SidebarListeners> listeners;
+};
+
+struct MediaFile {
+  std::string fixture;
+  std::string name;
+  // HEIC and QuickTime files take no IPTC: their location fields live in XMP alone, which the
+  // editors do not read back as the fields' values.
+  bool takesIPTC;
+};
+const std::vector<MediaFile> files{{"media/photo.jpg", "photo.jpg", true},
+                                   {"media/alpha.png", "alpha.png", true},
+                                   {"media/photo.heic", "photo.heic", false},
+                                   {"quicktime_gps.mov", "clip.mov", false}};
+
+// Typing coordinates and Return in the latitude field (the change manager's road), then typing
+// the four fields with each editor's Apply (the direct road through the write script).
+TEST_F(ApplyToFilesTest, EditorsWriteCoordinatesAndLocationFieldsIntoEveryCopy) {
+  const std::map<std::string, std::string> typed{
+      {"Sub-location", "Tour Eiffel"}, {"City", "Paris"}, {"Province-State", "Île-de-France"}, {"Country", "France"}};
+  for (const auto& [fixture, name, takesIPTC] : files) {
+    SCOPED_TRACE(name);
+    const auto node = copyOf(fixture, name);
+    model->selectedNodes->setValue({node});
+    settle();
+
+    gps->longitudeField->userEditedText("2.294481");
+    gps->latitudeField->userEditedText("48 51 30.13 N");
+    gps->latitudeField->userCommand(platform::TextCommand::insertNewline);
+    settle();
+    expectCoordinate(node->absolutePath, 48.858369, 2.294481);
+    EXPECT_EQ(gps->latitudeField->stringValue(), "+48.858369");
+    EXPECT_FALSE(gps->applyButton->isEnabled()) << "the written value is the one on disk";
+
+    for (const auto& [field, editor] : editors) {
+      editor->fakeComboBoxField->userEditedText(typed.at(field));
+      ASSERT_TRUE(editor->applyButton->isEnabled()) << field;
+      editor->applyButton->performClick();
+    }
+    settle();
+    for (const auto& [field, editor] : editors) {
+      expectField(node->absolutePath, field, typed.at(field));
+      if (!takesIPTC) continue;
+      EXPECT_EQ(editor->currentValueOnDisk->value(), typed.at(field));
+      EXPECT_FALSE(editor->applyButton->isEnabled()) << field;
+    }
+    expectTimeKept(node->absolutePath);
+  }
+  EXPECT_TRUE(alerts->alerts.empty()) << alerts->alerts.front().informativeText;
+}
+
+// A pin dropped where the files should be: the reverse geocoder proposes its location fields, the
+// panel's Apply buttons queue the coordinate and the fields through the change manager, and once
+// the files are read again the IPTC editors propose the same place from the written position.
+TEST_F(ApplyToFilesTest, PinnedPanelAppliesThePinAndItsProposedPlaceToEveryCopy) {
+  std::vector<std::shared_ptr<Node>> nodes;
+  for (const auto& file : files) nodes.push_back(copyOf(file.fixture, file.name));
+  model->selectedNodes->setValue(nodes);
+  settle();
+
+  listeners->addPinUsingCurrentFlagWorkflow({-33.8568, 151.2153}, false);
+  // The geocoder answers off the main queue: first for the new pin, then for the pinned fields.
+  ASSERT_TRUE(main->runUntil([this] { return model->pins->value().size() == 1; }, 120));
+  settle();
+  ASSERT_TRUE(main->runUntil([this] { return !model->pinnedLocationCountry->value().empty(); }, 120));
+  EXPECT_EQ(model->pinnedLocationRegion->value(), "New South Wales");
+  EXPECT_EQ(model->pinnedLocationCountry->value(), "Australia");
+  EXPECT_FALSE(model->pinnedLocationCity->value().empty());
+  const std::map<std::string, std::string> pinned{{"Sub-location", model->pinnedSublocationName->value()},
+                                                  {"City", model->pinnedLocationCity->value()},
+                                                  {"Province-State", model->pinnedLocationRegion->value()},
+                                                  {"Country", model->pinnedLocationCountry->value()}};
+
+  for (const char* button : {"applyGPSButton", "applySublocationButton", "applyCityButton", "applyProvinceButton",
+                             "applyCountryButton"}) {
+    clickPanelButton(button);
+  }
+  settle();
+  for (const auto& node : nodes) {
+    SCOPED_TRACE(node->name);
+    expectCoordinate(node->absolutePath, -33.8568, 151.2153);
+    for (const auto& [field, text] : pinned) {
+      if (!text.empty()) expectField(node->absolutePath, field, text);
+    }
+    expectTimeKept(node->absolutePath);
+  }
+  EXPECT_EQ(gps->latitudeField->stringValue(), "-33.856800");
+  EXPECT_EQ(delegate->countryComponent->fakeComboBoxField->stringValue(), "Australia");
+
+  // Proposals from the files' new position: the region and the country the geocoder named.
+  for (const auto& [editor, proposal] : std::vector<std::pair<std::shared_ptr<IPTCLocationComponent>, std::string>>{
+           {delegate->regionComponent, "New South Wales"}, {delegate->countryComponent, "Australia"}}) {
+    const auto& items = editor->fakeComboBoxButtonBrick->menu()->items();
+    ASSERT_GE(items.size(), 2u) << editor->label;
+    EXPECT_EQ(items[0]->title(), "Proposed Values:");
+    EXPECT_EQ(items[1]->title(), proposal);
+  }
+  EXPECT_TRUE(alerts->alerts.empty()) << alerts->alerts.front().informativeText;
+}
+
+// While a direct write's file is read again, the typed value stays, still uncommitted; once the
+// new value is read it is the value on disk and Apply rests.
+TEST_F(ApplyToFilesTest, DirectApplyKeepsTheTypedValueUntilTheFileIsReadAgain) {
+  const auto node = copyOf("media/photo.jpg", "photo.jpg");
+  model->selectedNodes->setValue({node});
+  settle();
+  const auto& city = delegate->cityComponent;
+  ASSERT_EQ(city->currentValueOnDisk->value(), "Rio de Janeiro");
+  city->fakeComboBoxField->userEditedText("Niterói");
+  {
+    testing::QueueHold hold;  // the read after the write waits
+    city->applyButton->performClick();
+    main->drain();
+    EXPECT_EQ(value(tags(node->absolutePath), "IPTC:City"), "Niterói") << "written at once";
+    EXPECT_EQ(city->fakeComboBoxField->stringValue(), "Niterói");
+    EXPECT_EQ(city->currentValueOnDisk->value(), "Rio de Janeiro");
+    EXPECT_EQ(city->fakeComboBoxField->textColor(), platform::Color::named("UncommittedTextColor"));
+    EXPECT_TRUE(city->applyButton->isEnabled());
+  }
+  settle();
+  EXPECT_EQ(city->currentValueOnDisk->value(), "Niterói");
+  EXPECT_EQ(city->fakeComboBoxField->textColor(), platform::Color::labelColor());
+  EXPECT_FALSE(city->applyButton->isEnabled());
+  expectTimeKept(node->absolutePath);
+}
+
+}  // namespace
+}  // namespace pellora
