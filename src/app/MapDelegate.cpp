@@ -60,19 +60,33 @@ void MapDelegate::onMainThread(PendingChange change) {
   }
   std::lock_guard lock(pendingMutex);
   pending.push_back(std::move(change));
-  if (pending.size() > 1) return;  // a hand-over is already on its way
+  if (handOverQueued) return;
+  handOverQueued = true;
+  postHandOver();
+}
+
+// Waking the main thread costs the caller a system call. While a burst of changes comes in, the
+// main thread queues the next hand-over itself after each one that found work, and the callers
+// only add to the list; the hand-over that finds nothing ends it.
+void MapDelegate::postHandOver() {
   platform::MainQueue::async([weak = weak_from_this()] {
-    if (const auto self = weak.lock()) self->runPending();
+    const auto self = weak.lock();
+    if (self && self->runPending()) self->postHandOver();
   });
 }
 
-void MapDelegate::runPending() {
+bool MapDelegate::runPending() {
   std::vector<PendingChange> changes;
   {
     std::lock_guard lock(pendingMutex);
     changes.swap(pending);
+    if (changes.empty()) {
+      handOverQueued = false;
+      return false;
+    }
   }
   apply(changes);
+  return true;
 }
 
 // In call order; the annotations of a run of new markers go onto the map in one call.

@@ -82,7 +82,9 @@ class MapDelegate : public platform::MapViewDelegate,
 
   // Runs the change now on the main thread (after those handed over earlier), else hands it over.
   void onMainThread(PendingChange change);
-  void runPending();
+  void postHandOver();
+  // Applies what other threads handed over; false when there was nothing.
+  bool runPending();
   void apply(std::vector<PendingChange>& changes);
   DataModel& model() const;
   bool isSelected(const Node& node) const;
@@ -105,6 +107,7 @@ class MapDelegate : public platform::MapViewDelegate,
 
   std::mutex pendingMutex;
   std::vector<PendingChange> pending;  // handed over from other threads, in call order
+  bool handOverQueued = false;         // a hand-over is on the main queue
 };
 
 }  // namespace pellora

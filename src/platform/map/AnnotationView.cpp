@@ -63,16 +63,19 @@ void AnnotationView::draw(DrawingContext&, AnnotationDrawing&) const {}
 
 void MarkerAnnotationView::setMarkerTintColor(const Color& color) {
   markerTint_ = color;
+  pictureKey_.clear();
   changed();
 }
 
 void MarkerAnnotationView::setGlyphTintColor(const Color& color) {
   glyphTint_ = color;
+  pictureKey_.clear();
   changed();
 }
 
 void MarkerAnnotationView::setGlyphSymbolName(std::string name) {
   glyph_ = std::move(name);
+  pictureKey_.clear();
   changed();
 }
 
@@ -95,13 +98,28 @@ bool shows(FeatureVisibility visibility, bool selected) {
   return visibility == FeatureVisibility::visible || (visibility == FeatureVisibility::adaptive && selected);
 }
 
+}  // namespace
+
+// Measured once for a text: every frame places the titles twice.
+const MarkerAnnotationView::LineLayout& MarkerAnnotationView::LineLayout::of(const std::string& text,
+                                                                             const Font& font) {
+  if (!measured || text != this->text) {
+    this->text = text;
+    shown = TextLayout::truncated(text, font, titleWidth, LineBreakMode::byTruncatingTail);
+    size = TextLayout::boundingSize(shown, font);
+    measured = true;
+  }
+  return *this;
+}
+
+namespace {
 // One line of text centred on x, its top at `top`, over a soft backing; nothing where it would
 // cover another title. Returns the height taken.
-double drawCentredLine(DrawingContext& context, const std::string& text, const Font& font, const Color& color,
-                       AnnotationDrawing& drawing, double x, double top) {
+double drawCentredLine(DrawingContext& context, const MarkerAnnotationView::LineLayout& line, const Font& font,
+                       const Color& color, AnnotationDrawing& drawing, double x, double top) {
   const MapPalette& palette = drawing.palette;
-  const std::string shown = TextLayout::truncated(text, font, titleWidth, LineBreakMode::byTruncatingTail);
-  const Size size = TextLayout::boundingSize(shown, font);
+  const std::string& shown = line.shown;
+  const Size size = line.size;
   const Rect box(x - size.width / 2, top - size.height, size.width, size.height);
   if (!drawing.claimTitle(Rect(box.minX() - 3, box.minY(), box.width() + 6, box.height()))) return 0;
   if (drawing.pass == AnnotationDrawing::Pass::measure) return size.height;
@@ -114,8 +132,8 @@ double drawCentredLine(DrawingContext& context, const std::string& text, const F
 
 // The number of members, in a small badge over the marker's upper right: its frame, in the
 // marker's coordinates.
-Rect countBadgeFrame(std::size_t count, Size marker) {
-  const Size size = TextLayout::boundingSize(std::to_string(count), Font::boldSystemFont(10));
+Rect countBadgeFrame(Size text, Size marker) {
+  const Size size = text;
   const double height = size.height + 2;
   const double width = std::max(height, size.width + 8);
   return Rect(marker.width - width / 2 - 2, marker.height - height + 2, width, height);
@@ -136,7 +154,10 @@ void drawCountBadge(DrawingContext& context, std::size_t count, const Rect& badg
 }
 }  // namespace
 
-std::string MarkerAnnotationView::pictureKey(const MapPalette& palette) const {
+const std::string& MarkerAnnotationView::pictureKey(const MapPalette& palette) const {
+  if (keyPalette_ == &palette && keySelected_ == isSelected() && !pictureKey_.empty()) return pictureKey_;
+  keyPalette_ = &palette;
+  keySelected_ = isSelected();
   std::string key = "marker " + glyph_;
   for (const Color& color : {markerTint_, glyphTint_, isSelected() ? palette.selectionRing : palette.markerOutline}) {
     const Color shown = color.resolved();  // a system colour's light or dark value
@@ -144,7 +165,8 @@ std::string MarkerAnnotationView::pictureKey(const MapPalette& palette) const {
       key += ' ' + std::to_string(std::lround(component * 255));
     }
   }
-  return key + (isSelected() ? " selected" : "");
+  pictureKey_ = key + (isSelected() ? " selected" : "");
+  return pictureKey_;
 }
 
 void MarkerAnnotationView::draw(DrawingContext& context, AnnotationDrawing& drawing) const {
@@ -176,7 +198,11 @@ void MarkerAnnotationView::draw(DrawingContext& context, AnnotationDrawing& draw
   // The count badge lies over markers and titles alike, so that a marker covering the cluster
   // (a pin at the same place) still shows that files lie beneath; no later title covers it.
   if (cluster != nullptr) {
-    const Rect badge = countBadgeFrame(count, box);
+    if (badgeCount_ != count) {
+      badgeCount_ = count;
+      badgeText_ = TextLayout::boundingSize(std::to_string(count), Font::boldSystemFont(10));
+    }
+    const Rect badge = countBadgeFrame(badgeText_, box);
     drawing.takeSpace(badge);
     if (drawing.pass == AnnotationDrawing::Pass::measure) {
       drawing.noteMarker(Rect(0, 0, box.width, box.height).unionWith(badge));
@@ -195,13 +221,16 @@ void MarkerAnnotationView::draw(DrawingContext& context, AnnotationDrawing& draw
   double top = -2;
   const std::string title = shown->title();
   if (!title.empty() && shows(titleVisibility_, isSelected())) {
-    const double height = drawCentredLine(context, title, Font::boldSystemFont(11), palette.placeLabel, drawing, radius, top);
+    const Font font = Font::boldSystemFont(11);
+    const double height = drawCentredLine(context, titleLayout_.of(title, font), font, palette.placeLabel, drawing,
+                                          radius, top);
     if (height == 0) return;  // no subtitle under a title that is not shown
     top -= height;
   }
   const std::string subtitle = shown->subtitle();
   if (!subtitle.empty() && shows(subtitleVisibility_, isSelected())) {
-    drawCentredLine(context, subtitle, Font::systemFont(10), palette.placeLabel, drawing, radius, top - 1);
+    const Font font = Font::systemFont(10);
+    drawCentredLine(context, subtitleLayout_.of(subtitle, font), font, palette.placeLabel, drawing, radius, top - 1);
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/map/Annotation.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Geometry.h"
 
 namespace pellora::platform {
@@ -106,8 +107,26 @@ class MarkerAnnotationView : public AnnotationView {
   void draw(DrawingContext& context, AnnotationDrawing& drawing) const override;
   Size size() const override;
 
+  // A line of text as shown under the marker: cut to fit, and its size.
+  struct LineLayout {
+    const LineLayout& of(const std::string& text, const Font& font);
+    std::string text;
+    std::string shown;
+    Size size;
+    bool measured = false;
+  };
+
  private:
-  std::string pictureKey(const MapPalette& palette) const;
+  const std::string& pictureKey(const MapPalette& palette) const;
+
+  // Worked out for the last look and text drawn.
+  mutable std::string pictureKey_;
+  mutable const MapPalette* keyPalette_ = nullptr;
+  mutable bool keySelected_ = false;
+  mutable LineLayout titleLayout_;
+  mutable LineLayout subtitleLayout_;
+  mutable std::size_t badgeCount_ = 0;
+  mutable Size badgeText_;
 
   Color markerTint_{1.0, 0.23, 0.19, 1};  // the default balloon's red
   Color glyphTint_ = Color::white();

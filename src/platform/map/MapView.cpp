@@ -272,12 +272,36 @@ void MapView::annotationDidChange(const Annotation& annotation, bool moved) {
   setNeedsDisplay(true);
 }
 
-// Views first (they name the clustering identifier), then clusters at the current scale, then
+// The part of the world the clusters are worked out for: the view widened by twice the cluster
+// distance each way, so that a small pan does not cluster again; all of it before the first size.
+MapView::WorldArea MapView::clusterArea() const {
+  const Size size = camera_.viewSize();
+  if (size.width <= 0 || size.height <= 0) return WorldArea{};
+  const double margin = 2 * AnnotationClusterer::distance / camera_.scale();
+  const mercator::WorldPoint lowest = camera_.worldForPoint(Point{0, size.height});
+  const mercator::WorldPoint highest = camera_.worldForPoint(Point{size.width, 0});
+  return WorldArea{false, lowest.x - margin, lowest.y - margin, highest.x + margin, highest.y + margin};
+}
+
+bool MapView::WorldArea::holds(const WorldArea& other) const {
+  return everything || (!other.everything && minX <= other.minX && minY <= other.minY && other.maxX <= maxX &&
+                        other.maxY <= maxY);
+}
+
+// Views first (they name the clustering identifier), then clusters at the current scale of the
+// annotations in and near the view (the others stand alone until the view comes near them), then
 // views for what became standalone and for new clusters.
 void MapView::ensureClusters() const {
   syncSize();
-  if (updating_ || (!clustersDirty_ && clusteredScale_ == camera_.scale())) return;
+  if (updating_) return;
+  WorldArea inView = clusterArea();
+  if (!inView.everything) {  // the view alone, without the margin
+    const double margin = 2 * AnnotationClusterer::distance / camera_.scale();
+    inView = WorldArea{false, inView.minX + margin, inView.minY + margin, inView.maxX - margin, inView.maxY - margin};
+  }
+  if (!clustersDirty_ && clusteredScale_ == camera_.scale() && clusteredArea_.holds(inView)) return;
   updating_ = true;
+  clusteredArea_ = clusterArea();
   for (Entry& entry : entries_) {
     if (!entry.asked) obtainView(entry);
     if (!entry.projected) {
@@ -288,8 +312,13 @@ void MapView::ensureClusters() const {
   }
   std::vector<AnnotationClusterer::Candidate> candidates;
   candidates.reserve(entries_.size());
+  const WorldArea& area = clusteredArea_;
   for (const Entry& entry : entries_) {
     if (!entry.clusteringIdentifier || entry.clusteringIdentifier->empty() || !entry.world) continue;
+    if (!area.everything) {
+      const double x = camera_.nearestCopy(entry.world->x);
+      if (x < area.minX || x > area.maxX || entry.world->y < area.minY || entry.world->y > area.maxY) continue;
+    }
     candidates.push_back({&entry.annotation, &*entry.clusteringIdentifier, *entry.world});
   }
   clusterer_.update(candidates, camera_.scale());
@@ -402,8 +431,9 @@ void MapView::draw(const Rect&) {
   }
   // The map's own labels give way to markers and their titles, the scale bar and the credit;
   // titles lie over every marker.
+  const std::vector<PlacedView> placed = placedViews(camera);
   AnnotationDrawing drawing{palette, Point{}, {}, false, AnnotationDrawing::Pass::measure, {}};
-  drawAnnotationViews(camera, drawing);
+  drawAnnotationViews(placed, drawing);
   std::vector<Rect> occupied = std::move(drawing.markers);
   occupied.insert(occupied.end(), drawing.titles.begin(), drawing.titles.end());
   for (const Rect& frame : furnitureFrames(camera)) occupied.push_back(frame);
@@ -411,80 +441,82 @@ void MapView::draw(const Rect&) {
   paintPlaces(*context, camera, palette, places_, occupied);
   drawing.titles.clear();
   drawing.pass = AnnotationDrawing::Pass::markers;
-  drawAnnotationViews(camera, drawing);
+  drawAnnotationViews(placed, drawing);
   drawing.pass = AnnotationDrawing::Pass::titles;
-  drawAnnotationViews(camera, drawing);
+  drawAnnotationViews(placed, drawing);
   paintScaleBar(*context, camera, palette);
   paintCredit(*context, camera, palette);
   context->restoreState();
 }
 
-// Markers that cluster, then clusters, then markers that never cluster (pins stay in sight over a
-// cluster at their place), then the selected view on top; off-screen ones skipped. Badges and
-// titles are placed by importance: the selected view's title, the titles of markers that never
-// cluster (a pin's title always shows), the clusters' count badges, then the other titles.
-void MapView::drawAnnotationViews(const MapCamera& camera, AnnotationDrawing& drawing) const {
-  DrawingContext& context = *DrawingContext::current();
+// The views in sight, each with its tip, in painting order: markers that cluster, then clusters,
+// then markers that never cluster (pins stay in sight over a cluster at their place), then the
+// selected view on top. Worked out once a frame; the passes go through only these.
+std::vector<MapView::PlacedView> MapView::placedViews(const MapCamera& camera) const {
   const Size viewSize = camera.viewSize();
   const AnnotationView* selectedView = selected_ ? viewOf(selected_.get()) : nullptr;
-  auto paint = [&](const AnnotationView& view, std::optional<mercator::WorldPoint> world) {
+  std::vector<PlacedView> placed;
+  auto place = [&](const AnnotationView& view, std::optional<mercator::WorldPoint> world, PlacedView::Layer layer) {
     if (view.isHidden() || !world) return;
     world->x = camera.nearestCopy(world->x);
     const Point tip = camera.pointForWorld(*world);
-    const Size size = view.size();
     constexpr double margin = 80;  // titles reach beyond the marker
-    if (tip.x < -margin || tip.x > viewSize.width + margin || tip.y < -size.height ||
+    if (tip.x < -margin || tip.x > viewSize.width + margin || tip.y < -view.size().height ||
         tip.y > viewSize.height + margin) {
       return;
     }
-    context.saveState();
-    context.translate(tip.x - size.width / 2, tip.y);
-    drawing.origin = Point{tip.x - size.width / 2, tip.y};
-    drawing.selected = &view == selectedView;
-    view.draw(context, drawing);
-    context.restoreState();
+    placed.push_back({&view, tip, layer});
   };
   auto worldOf = [](const Annotation& annotation) -> std::optional<mercator::WorldPoint> {
     const LocationCoordinate2D coordinate = annotation.coordinate();
     if (!isValidCoordinate(coordinate)) return std::nullopt;
     return mercator::project(coordinate);
   };
-  // Markers paint in order, so the later lies on top; titles go the other way, so that the title
-  // shown where markers meet is the one of the marker on top.
-  const bool upwards = drawing.pass == AnnotationDrawing::Pass::markers;
-  auto inOrder = [upwards](const auto& list, const auto& visit) {
-    if (upwards) {
-      for (const auto& item : list) visit(item);
-    } else {
-      for (auto item = list.rbegin(); item != list.rend(); ++item) visit(*item);
+  auto standalone = [&](bool clustering) {
+    for (const Entry& entry : entries_) {
+      if (!entry.view || entry.view.get() == selectedView) continue;
+      const bool clusters = entry.clusteringIdentifier && !entry.clusteringIdentifier->empty();
+      if (clusters == clustering) {
+        place(*entry.view, entry.world, clustering ? PlacedView::Layer::clustering : PlacedView::Layer::apart);
+      }
     }
   };
-  auto standalone = [&](bool clustering) {
-    inOrder(entries_, [&](const Entry& entry) {
-      if (!entry.view || entry.view.get() == selectedView) return;
-      const bool clusters = entry.clusteringIdentifier && !entry.clusteringIdentifier->empty();
-      if (clusters == clustering) paint(*entry.view, entry.world);
-    });
-  };
-  auto clusters = [&] {
-    inOrder(clusterer_.clusters(), [&](const std::shared_ptr<ClusterAnnotation>& cluster) {
-      const auto found = clusterViews_.find(cluster.get());
-      if (found != clusterViews_.end() && found->second.get() != selectedView) paint(*found->second, worldOf(*cluster));
-    });
-  };
-  auto selected = [&] {
-    if (selectedView != nullptr) paint(*selectedView, worldOf(*selected_));
+  standalone(true);
+  for (const auto& cluster : clusterer_.clusters()) {
+    const auto found = clusterViews_.find(cluster.get());
+    if (found != clusterViews_.end() && found->second.get() != selectedView) {
+      place(*found->second, worldOf(*cluster), PlacedView::Layer::cluster);
+    }
+  }
+  standalone(false);
+  if (selectedView != nullptr) place(*selectedView, worldOf(*selected_), PlacedView::Layer::selected);
+  return placed;
+}
+
+// Markers paint in order, so the later lies on top. Badges and titles are placed by importance:
+// the selected view's title, the titles of markers that never cluster (a pin's title always
+// shows), the clusters' count badges, then the other titles; within a layer from the top down,
+// so that the title shown where markers meet is the one of the marker on top.
+void MapView::drawAnnotationViews(const std::vector<PlacedView>& placed, AnnotationDrawing& drawing) const {
+  DrawingContext& context = *DrawingContext::current();
+  auto paint = [&](const PlacedView& view) {
+    const Size size = view.view->size();
+    context.saveState();
+    context.translate(view.tip.x - size.width / 2, view.tip.y);
+    drawing.origin = Point{view.tip.x - size.width / 2, view.tip.y};
+    drawing.selected = view.layer == PlacedView::Layer::selected;
+    view.view->draw(context, drawing);
+    context.restoreState();
   };
   if (drawing.pass == AnnotationDrawing::Pass::markers) {
-    standalone(true);
-    clusters();
-    standalone(false);
-    selected();
-  } else {
-    selected();
-    standalone(false);
-    clusters();
-    standalone(true);
+    for (const PlacedView& view : placed) paint(view);
+    return;
+  }
+  for (const auto layer : {PlacedView::Layer::selected, PlacedView::Layer::apart, PlacedView::Layer::cluster,
+                           PlacedView::Layer::clustering}) {
+    for (auto view = placed.rbegin(); view != placed.rend(); ++view) {
+      if (view->layer == layer) paint(*view);
+    }
   }
 }
 

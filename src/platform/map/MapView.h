@@ -108,7 +108,14 @@ class MapView : public View {
     std::chrono::steady_clock::time_point start;
   };
 
+  struct WorldArea {
+    bool everything = true;
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;  // world units, x unwrapped near the view
+    bool holds(const WorldArea& other) const;
+  };
+
   void syncSize() const;
+  WorldArea clusterArea() const;
   void ensureClusters() const;
   void obtainView(Entry& entry) const;
   std::shared_ptr<AnnotationView> makeView(const std::shared_ptr<Annotation>& annotation) const;
@@ -121,7 +128,14 @@ class MapView : public View {
   void rebuildIndex();
   bool deliver(const Event& event);
   void zoomAround(const Event& event, double factor);
-  void drawAnnotationViews(const MapCamera& camera, AnnotationDrawing& drawing) const;
+  struct PlacedView {
+    enum class Layer { clustering, cluster, apart, selected };  // apart: never clusters (pins)
+    const AnnotationView* view;
+    Point tip;  // in the map's coordinates
+    Layer layer;
+  };
+  std::vector<PlacedView> placedViews(const MapCamera& camera) const;
+  void drawAnnotationViews(const std::vector<PlacedView>& placed, AnnotationDrawing& drawing) const;
 
   MapViewDelegate* delegate_ = nullptr;
   mutable MapCamera camera_;
@@ -137,6 +151,7 @@ class MapView : public View {
   mutable std::map<std::string, std::vector<std::shared_ptr<AnnotationView>>> reusePool_;
   mutable bool clustersDirty_ = true;
   mutable double clusteredScale_ = 0;
+  mutable WorldArea clusteredArea_;
   mutable bool updating_ = false;
   bool awaitingMapData_ = false;  // drawn coarser than its scale needs; redrawn once the level is read
   mutable std::shared_ptr<Annotation> selected_;  // a cluster that breaks up leaves it lazily
