@@ -22,7 +22,9 @@ trap cleanup EXIT
 folder="$work/Trip"
 mkdir -p "$folder" "$work/automation" "$work/settings"
 chmod 700 "$work/automation"
-if [ $# -ge 1 ]; then
+if [ -n "${1:-}" ]; then
+  # An empty FOLDER means the fixtures, never "/".
+  [ -d "$1" ] || { echo "no folder $1" >&2; exit 1; }
   cp -R "$1"/. "$folder"/
 else
   cp "$root"/tests/fixtures/location_*.jpg "$root"/tests/fixtures/padded_make.jpg "$root"/tests/fixtures/quicktime_gps.mov \

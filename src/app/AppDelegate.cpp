@@ -14,6 +14,7 @@
 #include "location/IPTCLocationComponent.h"
 #include "location/WriteEngine.h"
 #include "platform/core/Alert.h"
+#include "platform/core/AutomationProbes.h"
 #include "platform/core/LocalizedStrings.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainQueue.h"
@@ -52,6 +53,7 @@ AppDelegate::AppDelegate(Services services)
 }
 
 AppDelegate::~AppDelegate() {
+  platform::AutomationProbes::remove("outputText");
   platform::ActionRouter::shared().setDelegateLink({});
   if (current == this) current = nullptr;
 }
@@ -75,6 +77,11 @@ void AppDelegate::finishInitialization() {
   });
   dataModel = std::make_shared<DataModel>();
   outputEngine = OutputEngine::make();
+  // The last rendering of the file list, for checking the program from outside.
+  platform::AutomationProbes::add("outputText", [engine = std::weak_ptr<OutputEngine>(outputEngine)] {
+    const auto strong = engine.lock();
+    return strong != nullptr ? strong->currentOutputString().value_or("") : std::string();
+  });
   makeLocationEditors();
   // The extract script reads its tag list when it starts, which the engine's first scan may do:
   // the extra tags go in first.

@@ -31,6 +31,9 @@ class ProgramDriver {
   // The program's exit status once it has ended, -1 while it runs.
   int exitStatus();
 
+  // What a command prints (standard output alone), run to its end; empty when it fails to start.
+  static std::string outputOf(const std::vector<std::string>& command);
+
   const std::filesystem::path& logPath() const { return logPath_; }
   std::string log() const;
 
