@@ -114,6 +114,7 @@ ProgramDriver::ProgramDriver(const fs::path& workFolder, const std::vector<std::
   const int logFd = ::open(logPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::vector<std::string> command{PELLORA_PROGRAM};
   command.insert(command.end(), arguments.begin(), arguments.end());
+  startedAt_ = std::chrono::steady_clock::now();
   programPid_ = spawn(command,
                       {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "PELLORA_AUTOMATION_SOCKET=" + socketPath_.string(),
                        "PELLORA_DEFAULTS=" + (workFolder / "settings" / "defaults.json").string(),
