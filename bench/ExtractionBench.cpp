@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ExifToolStayOpen.h"
 #include "catalogue/MetadataStorage.h"
 #include "platform/core/Process.h"
 #include "platform/core/Resources.h"
@@ -23,12 +24,6 @@ namespace fs = std::filesystem;
 namespace {
 double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-std::vector<std::string> whiteList() {
-  auto list = ExifToolTagLists::initialWhiteList();
-  for (auto& tag : ExifToolTagLists::additionalWhiteList()) list.push_back(tag);
-  return list;
 }
 
 double throughEntry(const std::string& script, const std::vector<std::string>& paths, const std::string& warmUp) {
@@ -47,43 +42,6 @@ double throughEntry(const std::string& script, const std::vector<std::string>& p
   return seconds;
 }
 
-double throughExifTool(const std::vector<std::string>& paths, const std::string& warmUp) {
-  platform::Process::Options options;
-  options.executable = (platform::resourcesDirectory() / "exiftool" / "exiftool").string();
-  options.arguments = {"-stay_open", "True", "-@", "-", "-common_args", "-charset", "utf8", "-api", "geolocation=1", "-s"};
-  for (const auto& tag : whiteList()) options.arguments.push_back("-" + tag);
-  for (const auto& tag : ExifToolTagLists::initialRawWhiteList()) options.arguments.push_back("-" + tag);
-  options.pipeStdin = true;
-  options.output = platform::Process::Output::pipeWithStderr;  // its closing complaint stays unread
-  std::string error;
-  auto exiftool = platform::Process::launch(options, &error);
-  if (!exiftool) {
-    std::fprintf(stderr, "extraction_bench: %s\n", error.c_str());
-    std::exit(1);
-  }
-  const auto read = [&](const std::string& path) {
-    exiftool->writeToStdin(path + "\n-execute\n");
-    std::string output;
-    while (!output.ends_with("{ready}\n")) {
-      const std::string data = exiftool->readOutput();
-      if (data.empty()) break;
-      output += data;
-    }
-    return output;
-  };
-  read(warmUp);
-  const auto start = std::chrono::steady_clock::now();
-  std::string last;
-  for (const auto& path : paths) last = read(path);
-  const double seconds = secondsSince(start);
-  exiftool->writeToStdin("-stay_open\nFalse\n");
-  exiftool->waitUntilExit();
-  if (last.find("Sydney") == std::string::npos) {
-    std::fprintf(stderr, "extraction_bench: ExifTool printed no city\n");
-    std::exit(1);
-  }
-  return seconds;
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,7 +62,7 @@ int main(int argc, char** argv) {
   const std::string warmUp = (dir / "warm-up.jpg").string();
   fs::copy_file(fixture, warmUp);
 
-  const double exiftool = throughExifTool(paths, warmUp);
+  const double exiftool = bench::readThroughExifTool(paths, warmUp, "Sydney", "extraction_bench");
   const double ours = throughEntry(script->string(), paths, warmUp);
   fs::remove_all(dir);
   std::printf("files=%d\n", copies);

@@ -14,6 +14,7 @@
 #include "location/IPTCLocationComponent.h"
 #include "location/WriteEngine.h"
 #include "platform/core/Alert.h"
+#include "platform/core/AutomationProbes.h"
 #include "platform/core/LocalizedStrings.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainQueue.h"
@@ -52,6 +53,8 @@ AppDelegate::AppDelegate(Services services)
 }
 
 AppDelegate::~AppDelegate() {
+  platform::AutomationProbes::remove("outputText");
+  platform::AutomationProbes::remove("filesRead");
   platform::ActionRouter::shared().setDelegateLink({});
   if (current == this) current = nullptr;
 }
@@ -75,6 +78,7 @@ void AppDelegate::finishInitialization() {
   });
   dataModel = std::make_shared<DataModel>();
   outputEngine = OutputEngine::make();
+  addAutomationProbes();
   makeLocationEditors();
   // The extract script reads its tag list when it starts, which the engine's first scan may do:
   // the extra tags go in first.
@@ -111,6 +115,27 @@ platform::TerminateReply AppDelegate::applicationShouldTerminate() {
 
 void AppDelegate::openFiles(const std::vector<std::string>& paths) {
   platform::MainQueue::async([paths] { SourceListData().add(paths, true); });
+}
+
+// For checking the program from outside: the last rendering of the file list, and how many files
+// the list holds and how many of them the extract script has read ("2000 1998").
+void AppDelegate::addAutomationProbes() {
+  const std::weak_ptr<OutputEngine> engine = outputEngine;
+  platform::AutomationProbes::add("outputText", [engine] {
+    const auto strong = engine.lock();
+    return strong != nullptr ? strong->currentOutputString().value_or("") : std::string();
+  });
+  platform::AutomationProbes::add("filesRead", [engine] {
+    const auto strong = engine.lock();
+    const auto list = strong != nullptr ? strong->flatFileList() : nullptr;
+    if (list == nullptr) return std::string("0 0");
+    const HashedText key("GPSDataAvailable");
+    std::size_t read = 0;
+    for (const auto& node : list->files) {
+      if (MetadataStorage::shared().getWrappedValueIfRetrieved(node->absolutePath, key, MetadataSource::exifTool)) ++read;
+    }
+    return std::to_string(list->files.size()) + " " + std::to_string(read);
+  });
 }
 
 void AppDelegate::makeLocationEditors() {

@@ -71,6 +71,7 @@ class AppDelegate : public SmartAppDelegate, public platform::ActionResponder {
   const std::shared_ptr<WriteEngine>& writeEngine() const { return services_.writeEngine; }
 
  private:
+  void addAutomationProbes();
   void makeLocationEditors();
   void forgetSources();
   void performWindowContentAction(const std::string& selector);

@@ -1,94 +1,18 @@
-// The whole program as a user meets it: started on a virtual display with a copy of a fixture
-// folder on its command line and no settings, driven through its own window and menus. A failing
-// test leaves a picture of the window and the program's log beside ctest's logs.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
+// The program started with a folder of fixture files: its table, map, place search, list output
+// and menus, used as a user would.
+#include <cmath>
 #include <filesystem>
-#include <iostream>
-#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
 
-#include "ProgramDriver.h"
+#include "EndToEndFixture.h"
 
 namespace fs = std::filesystem;
-using pellora::e2e::ProgramDriver;
 
+namespace pellora::e2e {
 namespace {
 
-class EndToEndTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    current = this;
-    name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::string pattern = (fs::temp_directory_path() / "pellora-e2e-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    work = pattern;
-    photos = work / "Photos";
-    fs::create_directories(photos);
-    for (const char* name : {"location_complete.jpg", "padded_make.jpg", "gps_empty_references.jpg", "quicktime_gps.mov"}) {
-      fs::copy_file(fs::path(PELLORA_TEST_FIXTURES) / name, photos / name);
-    }
-    program = std::make_unique<ProgramDriver>(work, std::vector<std::string>{photos.string()});
-    ASSERT_TRUE(program->connect()) << program->log();
-    // The main window hides its title, so it is known by being the one window shown.
-    ASSERT_TRUE(program->waitFor([&] { return program->request({"windows"}).size() > 1; })) << program->log();
-  }
-
-  void TearDown() override {
-    current = nullptr;
-    if (HasFailure() && program != nullptr) keepLog();
-    program.reset();
-    std::error_code ignored;
-    fs::remove_all(work, ignored);
-  }
-
-  // The evidence of a failure, named after the test, where ctest keeps its logs: a picture of the
-  // window as the first failure finds it, and the program's whole log once it has ended.
-  fs::path evidence(const std::string& extension) const {
-    const fs::path folder = PELLORA_E2E_ARTIFACTS;
-    fs::create_directories(folder);
-    return folder / (name + extension);
-  }
-  void keepPicture() {
-    if (pictureKept || program == nullptr || !program->running()) return;
-    pictureKept = program->ok({"screenshot", evidence(".png").string()});
-    if (pictureKept) std::cerr << "kept " << evidence(".png") << "\n";
-  }
-  void keepLog() {
-    std::error_code ignored;
-    fs::copy_file(program->logPath(), evidence(".log"), fs::copy_options::overwrite_existing, ignored);
-    std::cerr << "kept " << evidence(".log") << "\n";
-  }
-
- public:
-  static inline EndToEndTest* current = nullptr;
-  static void failed() {
-    if (current != nullptr) current->keepPicture();
-  }
-
- protected:
-
-  bool quitsWith(int status) {
-    return program->waitFor([&] { return !program->running(); }) && program->exitStatus() == status;
-  }
-
-  fs::path work;
-  fs::path photos;
-  std::unique_ptr<ProgramDriver> program;
-  std::string name;
-  bool pictureKept = false;
-};
-
-// Takes the picture at the first failed check, before the test goes on to quit the program.
-class FailurePictures : public ::testing::EmptyTestEventListener {
-  void OnTestPartResult(const ::testing::TestPartResult& result) override {
-    if (result.failed()) EndToEndTest::failed();
-  }
-};
-const bool listening = [] {
-  ::testing::UnitTest::GetInstance()->listeners().Append(new FailurePictures);
-  return true;
-}();
+bool near(double a, double b, double tolerance) { return std::fabs(a - b) <= tolerance; }
 
 TEST_F(EndToEndTest, StartsWithTheFolderShowsItsWindowAndQuitsFromTheMenu) {
   const fs::path picture = work / "window.png";
@@ -101,6 +25,80 @@ TEST_F(EndToEndTest, StartsWithTheFolderShowsItsWindowAndQuitsFromTheMenu) {
   EXPECT_EQ(std::distance(fs::directory_iterator(photos), fs::directory_iterator()), 4);
 }
 
+TEST_F(EndToEndTest, FillsTheTableAsTheReadsArriveAndShowsAMarkerForAFileWithCoordinates) {
+  ASSERT_TRUE(program->waitFor([&] { return tableIsFull(); })) << program->log();
+  const auto withCoordinates = rowOf("location_complete.jpg");
+  const auto without = rowOf("padded_make.jpg");
+  ASSERT_TRUE(withCoordinates && without);
+  EXPECT_EQ(cell(*withCoordinates, "GPSDataAvailable").rfind("Complete GPS", 0), 0u);
+  EXPECT_EQ(cell(*withCoordinates, "IPTCDataComplete").rfind("Complete IPTC", 0), 0u);
+  EXPECT_EQ(cell(*withCoordinates, "City").substr(0, 6), "Sydney");
+  EXPECT_EQ(cell(*without, "GPSDataAvailable").rfind("No GPS", 0), 0u);
+
+  ASSERT_TRUE(program->ok({"menu", "View", "Map"}));
+  std::optional<MapState> shown;
+  ASSERT_TRUE(program->waitFor([&] { return (shown = map()).has_value(); }));
+  bool marker = false;
+  for (const MapAnnotation& annotation : shown->annotations) {
+    EXPECT_NE(annotation.title, "padded_make.jpg");
+    if (annotation.title == "location_complete.jpg") {
+      marker = true;
+      EXPECT_TRUE(near(annotation.latitude, -33.8568, 1e-3) && near(annotation.longitude, 151.2153, 1e-3));
+    }
+  }
+  EXPECT_TRUE(marker);
+}
+
+TEST_F(EndToEndTest, FindsAPlaceByNameThroughTheSearchField) {
+  ASSERT_TRUE(program->ok({"menu", "View", "Map"}));
+  ASSERT_TRUE(program->waitFor([&] { return isShown("@NSSearchField"); }));
+  ASSERT_TRUE(program->ok({"type", "@NSSearchField", "Reykjav"}));
+  // The proposals come as the user types; Return goes to the first.
+  const std::string list = "@NonActivatingTableView";
+  ASSERT_TRUE(program->waitFor([&] {
+    return std::atoi(program->answer({"rows", list}).c_str()) > 0 &&
+           program->answer({"cell", list, "0", "0"}).find("Reykjav") != std::string::npos;
+  })) << program->log();
+  ASSERT_TRUE(program->ok({"key", "@NSSearchField", "Return"}));
+  EXPECT_TRUE(program->waitFor([&] {
+    const auto shown = map();
+    return shown && near(shown->latitude, 64.14, 0.1) && near(shown->longitude, -21.9, 0.1) && shown->latitudeSpan < 0.1;
+  })) << program->log();
+  EXPECT_TRUE(program->waitFor([&] { return program->answer({"text", "@NSSearchField"}).empty(); }));
+  // Going to a place makes no pin: the map still holds the files' markers alone.
+  const std::optional<MapState> shown = map();
+  ASSERT_TRUE(shown.has_value());
+  for (const MapAnnotation& annotation : shown->annotations) EXPECT_EQ(annotation.title.rfind("Pin ", 0), std::string::npos);
+}
+
+TEST_F(EndToEndTest, RendersTheListAsJSONThatParsesBack) {
+  ASSERT_TRUE(program->waitFor([&] { return tableIsFull(); })) << program->log();
+  // The settings a user stores: the columns, then the JSON format.
+  ASSERT_TRUE(program->ok({"defaults", "Columns", R"(["name", "absolute_path", "City"])"}));
+  ASSERT_TRUE(program->ok({"defaults", "outputFormat", "5"}));
+  nlohmann::json list;
+  ASSERT_TRUE(program->waitFor([&] {
+    list = nlohmann::json::parse(program->answer({"probe", "outputText"}), nullptr, false);
+    return list.is_array() && list.size() == 4 && list[0].contains("City");
+  })) << program->answer({"probe", "outputText"});
+  std::set<std::string> names;
+  for (const auto& file : list) {
+    const std::string name = file.at("name").get<std::string>();
+    names.insert(name);
+    EXPECT_EQ(file.at("absolute_path"), (photos / name).string());
+    if (name == "location_complete.jpg") {
+      EXPECT_EQ(file.at("City"), "Sydney");
+    }
+    if (name == "padded_make.jpg") {
+      EXPECT_TRUE(file.at("City").is_null());
+    }
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"location_complete.jpg", "padded_make.jpg", "gps_empty_references.jpg",
+                                          "quicktime_gps.mov"}));
+  ASSERT_TRUE(program->ok({"menu", "Pellora", "Quit Pellora"}));
+  EXPECT_TRUE(quitsWith(0)) << program->log();
+}
+
 TEST_F(EndToEndTest, RefusesRequestsForViewsThatAreNotShown) {
   const std::vector<std::string> reply = program->request({"click", "noSuchView"});
   EXPECT_EQ(reply.front(), "error");
@@ -109,3 +107,4 @@ TEST_F(EndToEndTest, RefusesRequestsForViewsThatAreNotShown) {
 }
 
 }  // namespace
+}  // namespace pellora::e2e

@@ -24,14 +24,16 @@ namespace {
 // A cap for a hung program, not a timing: every wait ends as soon as its condition holds.
 constexpr auto waitLimit = std::chrono::seconds(120);
 
+// Starts the command; outputFd takes its standard output and error, stdoutFd its standard output alone.
 int spawn(const std::vector<std::string>& command, const std::vector<std::string>& environment, int outputFd,
-          int keepFd) {
+          int keepFd, int stdoutFd = -1) {
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
   if (outputFd >= 0) {
     ::dup2(outputFd, 1);
     ::dup2(outputFd, 2);
   }
+  if (stdoutFd >= 0) ::dup2(stdoutFd, 1);
   for (int fd = 3; fd < 256; ++fd) {
     if (fd != keepFd) ::close(fd);
   }
@@ -112,6 +114,7 @@ ProgramDriver::ProgramDriver(const fs::path& workFolder, const std::vector<std::
   const int logFd = ::open(logPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::vector<std::string> command{PELLORA_PROGRAM};
   command.insert(command.end(), arguments.begin(), arguments.end());
+  startedAt_ = std::chrono::steady_clock::now();
   programPid_ = spawn(command,
                       {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "PELLORA_AUTOMATION_SOCKET=" + socketPath_.string(),
                        "PELLORA_DEFAULTS=" + (workFolder / "settings" / "defaults.json").string(),
@@ -183,6 +186,20 @@ int ProgramDriver::exitStatus() {
   if (::waitpid(programPid_, &status, WNOHANG) != programPid_) return -1;
   programStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return programStatus_;
+}
+
+std::string ProgramDriver::outputOf(const std::vector<std::string>& command) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return {};
+  const int pid = spawn(command, {}, -1, -1, pipeFds[1]);
+  ::close(pipeFds[1]);
+  std::string output;
+  char buffer[4096];
+  for (ssize_t n = 0; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<std::size_t>(n));
+  ::close(pipeFds[0]);
+  int status = 0;
+  if (pid > 0) ::waitpid(pid, &status, 0);
+  return output;
 }
 
 std::string ProgramDriver::log() const {

@@ -2,6 +2,7 @@
 // The real program on a virtual display of its own (Xvfb, a free display number), with an empty
 // settings folder and the given paths on its command line, driven through its automation socket.
 // Everything it starts is ended when the driver goes, whatever the test's outcome.
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -31,6 +32,11 @@ class ProgramDriver {
   // The program's exit status once it has ended, -1 while it runs.
   int exitStatus();
 
+  // What a command prints (standard output alone), run to its end; empty when it fails to start.
+  static std::string outputOf(const std::vector<std::string>& command);
+
+  // When the program was started (after its display).
+  std::chrono::steady_clock::time_point startedAt() const { return startedAt_; }
   const std::filesystem::path& logPath() const { return logPath_; }
   std::string log() const;
 
@@ -41,6 +47,7 @@ class ProgramDriver {
   int programPid_ = -1;
   int programStatus_ = -1;
   int socket_ = -1;
+  std::chrono::steady_clock::time_point startedAt_;
 };
 
 }  // namespace pellora::e2e

@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -15,18 +18,25 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/AutomationProbes.h"
 #include "platform/core/Log.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/qt/AutomationMap.h"
+#include "platform/map/MapView.h"
 #include "platform/qt/PeerWidget.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextLabel.h"
 
 namespace pellora::platform {
 
@@ -63,6 +73,30 @@ bool folderIsPrivate(const QString& socketPath, std::string* why) {
   return true;
 }
 
+// A setting's value written as JSON: a number, a text, a boolean, or a list of them.
+std::optional<DefaultsValue> defaultsValueOf(const QJsonValue& json) {
+  if (json.isBool()) return DefaultsValue(json.toBool());
+  if (json.isString()) return DefaultsValue(json.toString().toStdString());
+  if (json.isDouble()) {
+    const double number = json.toDouble();
+    if (number == static_cast<double>(static_cast<int64_t>(number))) return DefaultsValue(static_cast<int64_t>(number));
+    return DefaultsValue(number);
+  }
+  if (!json.isArray()) return std::nullopt;
+  DefaultsValue::List list;
+  for (const QJsonValue& element : json.toArray()) {
+    std::optional<DefaultsValue> value = defaultsValueOf(element);
+    if (!value) return std::nullopt;
+    list.push_back(std::move(*value));
+  }
+  return DefaultsValue(std::move(list));
+}
+std::optional<DefaultsValue> defaultsValueOf(const QString& text) {
+  const QJsonDocument wrapped = QJsonDocument::fromJson(("[" + text + "]").toUtf8());
+  if (!wrapped.isArray() || wrapped.array().size() != 1) return std::nullopt;
+  return defaultsValueOf(wrapped.array().first());
+}
+
 std::vector<QWidget*> shownWindows() {
   std::vector<QWidget*> windows;
   for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -71,17 +105,52 @@ std::vector<QWidget*> shownWindows() {
   return windows;
 }
 
-// The shown widget with this identifier, the active window's first.
-QWidget* findView(const QString& identifier) {
+// Whether the widget stands for the view named: by its identifier; by its view's class name
+// after an "@" or by its tooltip or accessibility label after a "?" (for views built in code
+// without an identifier).
+bool isNamed(QWidget* widget, const QString& name) {
+  if (!name.startsWith('@') && !name.startsWith('?')) return widget->objectName() == name;
+  const auto* peer = dynamic_cast<const PeerWidget*>(widget);
+  if (peer == nullptr || peer->view() == nullptr) return false;
+  const View& view = *peer->view();
+  const std::string wanted = name.mid(1).toStdString();
+  if (name.startsWith('@')) return view.className() == wanted;
+  return view.toolTip() == wanted || view.accessibilityLabel() == wanted;
+}
+
+// The shown views so named under the view, in tree order.
+void collectNamed(const View& view, const QString& name, std::vector<QWidget*>* found) {
+  PeerWidget* peer = PeerWidget::of(view);
+  if (peer != nullptr && !peer->isVisible()) return;
+  if (peer != nullptr && isNamed(peer, name)) found->push_back(peer);
+  for (const auto& subview : view.subviews()) collectNamed(*subview, name, found);
+}
+
+// The shown widget with this name, the active window's first; "NAME#N" is the N-th (from 0) of
+// the views so named in tree order, where several share a name.
+QWidget* findView(const QString& reference) {
+  QString name = reference;
+  qsizetype index = 0;
+  if (const qsizetype hash = reference.lastIndexOf('#'); hash > 0) {
+    bool isIndex = false;
+    index = reference.mid(hash + 1).toLongLong(&isIndex);
+    if (isIndex) name = reference.left(hash);
+    else index = 0;
+  }
   std::vector<QWidget*> windows = shownWindows();
   std::stable_partition(windows.begin(), windows.end(), [](QWidget* w) { return w->isActiveWindow(); });
+  std::vector<QWidget*> found;
   for (QWidget* window : windows) {
-    if (window->objectName() == identifier) return window;
-    for (QWidget* child : window->findChildren<QWidget*>(identifier)) {
-      if (child->isVisible()) return child;
+    if (isNamed(window, name)) found.push_back(window);
+    // Peers have no meta-object of their own: findChildren<PeerWidget*> would take any widget.
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+      const auto* peer = dynamic_cast<const PeerWidget*>(child);
+      if (peer != nullptr && peer->view() != nullptr && peer->view()->superview() == nullptr) {
+        collectNamed(*peer->view(), name, &found);
+      }
     }
   }
-  return nullptr;
+  return index >= 0 && index < static_cast<qsizetype>(found.size()) ? found[static_cast<std::size_t>(index)] : nullptr;
 }
 
 // The widget itself or its first descendant of the type.
@@ -113,9 +182,12 @@ std::pair<PeerWidget*, TableView*> tableIn(QWidget* widget) {
   return {nullptr, nullptr};
 }
 
-// The texts a view shows (its text fields' values, in tree order), joined by tabs.
+// The texts a view shows (a view that draws its own text says it in its accessibility label; else
+// its text fields' values, in tree order), joined by tabs.
 QString shownText(const View& view) {
   if (const auto* field = dynamic_cast<const TextField*>(&view)) return QString::fromStdString(field->stringValue());
+  if (const auto* label = dynamic_cast<const TextLabel*>(&view)) return QString::fromStdString(label->stringValue());
+  if (!view.accessibilityLabel().empty()) return QString::fromStdString(view.accessibilityLabel());
   QStringList texts;
   for (const auto& subview : view.subviews()) {
     if (subview->isHidden()) continue;
@@ -193,6 +265,23 @@ QString later(std::function<void()> action) {
   return "ok";
 }
 
+// The map behind the widget: its state, or a click on one of its places.
+QString answerForMap(const QStringList& words, QWidget* widget) {
+  const auto* peer = dynamic_cast<const PeerWidget*>(widget);
+  const auto* map = peer != nullptr ? dynamic_cast<const MapView*>(peer->view()) : nullptr;
+  if (map == nullptr) return "error\tnot a map";
+  if (words[0] == "map") return "ok\t" + describeMap(*map);
+  bool isLatitude = false;
+  bool isLongitude = false;
+  const LocationCoordinate2D coordinate{words.value(2).toDouble(&isLatitude), words.value(3).toDouble(&isLongitude)};
+  if (words.size() != 4 || !isLatitude || !isLongitude) return "error\tcoordinates wanted";
+  const auto [target, point] = widgetOverCoordinate(*peer, *map, coordinate);
+  if (target == nullptr) return "error\tthe place is not shown";
+  return later([target = QPointer<QWidget>(target), point] {
+    if (target != nullptr) sendClick(target, point);
+  });
+}
+
 QString answerFor(const QStringList& words) {
   const QString& command = words[0];
   if (command == "ping") return "ok";
@@ -217,6 +306,16 @@ QString answerFor(const QStringList& words) {
   if (command == "menu" && words.size() == 3) {
     return triggerMenuItem(words[1], words[2]) ? "ok" : "error\tno such enabled menu item";
   }
+  if (command == "defaults" && words.size() == 3) {
+    const std::optional<DefaultsValue> value = defaultsValueOf(words[2]);
+    if (!value) return "error\tnot a JSON number, text, boolean or list";
+    UserDefaults::standard().set(words[1].toStdString(), *value);
+    return "ok";
+  }
+  if (command == "probe" && words.size() == 2) {
+    const std::optional<std::string> text = AutomationProbes::read(words[1].toStdString());
+    return text ? "ok\t" + escaped(QString::fromStdString(*text)) : "error\tno such probe";
+  }
   if (command == "screenshot" && words.size() == 2) {
     QWidget* window = QApplication::activeWindow();
     if (window == nullptr && !shownWindows().empty()) window = shownWindows().front();
@@ -239,8 +338,14 @@ QString answerFor(const QStringList& words) {
     return "ok\t" + QString::number(list->model()->rowCount());
   }
   if (command == "cell" && words.size() == 4 && table != nullptr) {
-    const View* cell = table->viewAtColumn(words[3].toInt(), words[2].toInt());
-    return cell != nullptr ? "ok\t" + escaped(shownText(*cell)) : "error\tthe cell is not shown";
+    // The column by its index or its identifier; a cell without text answers its tooltip.
+    bool isIndex = false;
+    std::optional<int> column = words[3].toInt(&isIndex);
+    if (!isIndex) column = table->columnWithIdentifier(words[3].toStdString());
+    const View* cell = column ? table->viewAtColumn(*column, words[2].toInt()) : nullptr;
+    if (cell == nullptr) return "error\tthe cell is not shown";
+    const QString text = shownText(*cell);
+    return "ok\t" + escaped(text.isEmpty() ? QString::fromStdString(cell->toolTip()) : text);
   }
   if (command == "selected" && table != nullptr) return "ok\t" + QString::number(table->selectedRow());
   if (command == "clickrow" && words.size() == 3 && table != nullptr) {
@@ -249,6 +354,7 @@ QString answerFor(const QStringList& words) {
     return later([peer, table, row] { clickRow(peer, table, row); });
   }
   if (command == "click") return later([view] { clickAt(view); });
+  if (command == "map" || command == "mapclick") return answerForMap(words, view);
   if (command == "type" && words.size() == 3) {
     return later([view, text = words[2]] {
       QWidget* target = focusTarget(view);

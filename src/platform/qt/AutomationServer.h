@@ -7,8 +7,16 @@
 // One request per line, one reply per line ("ok" or "error", a tab, then the answer). Arguments
 // follow the command, separated by tabs; "\t", "\n" and "\\" escape those characters.
 //   ping | windows | views | text ID | rows ID | cell ID ROW COLUMN | selected ID | clickrow ID ROW |
-//   click ID | type ID TEXT | key ID KEYS | menu TOP ITEM | clipboard TEXT | screenshot PATH
-// A table's requests name the table or a view around it; cells answer their text fields' values.
+//   click ID | type ID TEXT | key ID KEYS | menu TOP ITEM | clipboard TEXT | screenshot PATH |
+//   map ID | mapclick ID LATITUDE LONGITUDE | defaults KEY VALUE | probe NAME
+// ID is a view's identifier, or "@" and its class name, or "?" and its tooltip or accessibility
+// label, for a view built without one; with
+// "#N" after it for the N-th (from 0, in tree order) where several views share it. A table's
+// requests name the table or a view around it; cells answer their text fields' values (or their
+// tooltip), COLUMN is an index or a column's identifier. "map" answers the region shown and the
+// annotations; "mapclick" clicks whatever lies over that place of the map. "defaults" stores a
+// setting (its value in JSON) as a user would change it; "probe" reads a text the program
+// offers for checking (AutomationProbes).
 #include <QObject>
 #include <QString>
 #include <QStringList>

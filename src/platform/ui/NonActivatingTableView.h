@@ -7,6 +7,7 @@ namespace pellora::platform {
 class NonActivatingTableView : public TableView {
  public:
   using TableView::TableView;
+  std::string_view className() const override { return "NonActivatingTableView"; }
   bool acceptsFirstResponder() const override { return false; }
 };
 

@@ -9,10 +9,14 @@ namespace pellora {
 using platform::ControlSize;
 using platform::Font;
 
-SingleLineLabel::SingleLineLabel(std::string title) : Wall(platform::Rect()), stringValue_(std::move(title)) {}
+// The text it draws is also what assistive tools read of it.
+SingleLineLabel::SingleLineLabel(std::string title) : Wall(platform::Rect()), stringValue_(std::move(title)) {
+  setAccessibilityLabel(stringValue_);
+}
 
 void SingleLineLabel::setStringValue(std::string value) {
   stringValue_ = std::move(value);
+  setAccessibilityLabel(stringValue_);
   // The block keeps the label until it has run; several of them end in one redraw of the latest text.
   auto self = std::static_pointer_cast<SingleLineLabel>(shared_from_this());
   platform::MainQueue::async([self] { self->setNeedsDisplay(true); });

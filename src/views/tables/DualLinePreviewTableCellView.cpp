@@ -31,6 +31,7 @@ void DualLinePreviewTableCellView::configureCell() {
   const auto& mapping = keyToProposedValueKeyMapping();
   const auto proposed = mapping.find(*valueKey);
   proposedString = proposed != mapping.end() ? shownValue(proposed->second) : std::string();
+  setAccessibilityLabel(nameString + "\n" + proposedString);
   setNeedsDisplay(true);
 }
 

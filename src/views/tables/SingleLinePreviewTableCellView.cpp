@@ -7,6 +7,7 @@ using namespace platform;
 void SingleLinePreviewTableCellView::configureCell() {
   if (!node) return;
   string = node->name;
+  setAccessibilityLabel(string);
   setNeedsDisplay(true);
 }
 

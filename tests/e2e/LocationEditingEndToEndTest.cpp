@@ -1,0 +1,148 @@
+// Giving files a location through the window's editors, as a user would: typed and pasted
+// coordinates, the proposed city, a pin dropped on the map, and Quit while a write is pending.
+// Each test skips, saying why, while the editors are not in the window.
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "EndToEndFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace pellora::e2e {
+namespace {
+
+// What ExifTool reads of the file's location: its GPS (signed), the XMP GPS copies, the IPTC
+// city and its XMP copy; a missing tag is null.
+nlohmann::json locationTags(const fs::path& file) {
+  const std::string output = ProgramDriver::outputOf(
+      {"perl", PELLORA_EXIFTOOL, "-j", "-n", "-G1", "-Composite:GPSLatitude", "-Composite:GPSLongitude",
+       "-XMP-exif:GPSLatitude", "-XMP-exif:GPSLongitude", "-IPTC:City", "-XMP-photoshop:City", file.string()});
+  const nlohmann::json read = nlohmann::json::parse(output, nullptr, false);
+  return read.is_array() && !read.empty() ? read[0] : nlohmann::json::object();
+}
+
+double number(const nlohmann::json& tags, const char* tag) {
+  return tags.contains(tag) && tags[tag].is_number() ? tags[tag].get<double>() : NAN;
+}
+
+// The file's GPS and its XMP copies (where the file keeps them) agree with the position.
+bool hasPosition(const fs::path& file, double latitude, double longitude, double tolerance) {
+  const nlohmann::json tags = locationTags(file);
+  const auto agrees = [&](const char* tag, double wanted, bool required) {
+    if (!tags.contains(tag)) return !required;
+    return std::fabs(number(tags, tag) - wanted) <= tolerance;
+  };
+  return agrees("Composite:GPSLatitude", latitude, true) && agrees("Composite:GPSLongitude", longitude, true) &&
+         agrees("XMP-exif:GPSLatitude", latitude, false) && agrees("XMP-exif:GPSLongitude", longitude, false);
+}
+
+class LocationEditingTest : public EndToEndTest {
+ protected:
+  // Two files without coordinates, one of them with an XMP packet (and an XMP city).
+  std::vector<std::string> fixtureFiles() const override { return {"cesu8_emoji.jpg", "padded_make.jpg"}; }
+
+  // Selects the file's row as a click would; false when it has none.
+  bool select(const std::string& fileName) {
+    const auto row = rowOf(fileName);
+    return row && program->ok({"clickrow", itemTable, std::to_string(*row)}) &&
+           program->waitFor([&] { return program->answer({"selected", itemTable}) == std::to_string(*row); });
+  }
+  // Replaces the field's text with the text typed.
+  bool typeInto(const std::string& field, const std::string& text) {
+    return program->ok({"key", field, "Ctrl+A"}) && program->ok({"key", field, "Delete"}) &&
+           program->ok({"type", field, text});
+  }
+};
+
+#define SKIP_WITHOUT(view, why)                                     \
+  if (!isShown(view)) GTEST_SKIP() << why << " (no view \"" << view << "\" in the window)"
+
+TEST_F(LocationEditingTest, TypedThenPastedCoordinatesAndTheProposedCityAreWrittenInAgreement) {
+  ASSERT_TRUE(program->waitFor([&] { return tableIsFull(); })) << program->log();
+  SKIP_WITHOUT("latitudeFieldInner", "the coordinate editor is not in the window yet");
+  const fs::path file = photos / "cesu8_emoji.jpg";
+  const auto modified = fs::last_write_time(file);
+  ASSERT_TRUE(select("cesu8_emoji.jpg"));
+
+  // Decimal degrees typed, then a DMS pair pasted over them, which fills both fields.
+  ASSERT_TRUE(typeInto("latitudeFieldInner", "48.8584"));
+  ASSERT_TRUE(typeInto("longitudeFieldInner", "2.2945"));
+  ASSERT_TRUE(program->waitFor([&] { return program->answer({"text", "coordinateDMSLabel"}).find("48") != std::string::npos; }));
+  ASSERT_TRUE(program->ok({"clipboard", "48\u00B0 51' 30.2\" N, 2\u00B0 17' 40.2\" E"}));
+  ASSERT_TRUE(program->ok({"key", "latitudeFieldInner", "Ctrl+A"}));
+  ASSERT_TRUE(program->ok({"key", "latitudeFieldInner", "Ctrl+V"}));
+  ASSERT_TRUE(program->waitFor([&] {
+    return program->answer({"text", "latitudeFieldInner"}) == "+48.858389" &&
+           program->answer({"text", "longitudeFieldInner"}) == "+2.294500";
+  })) << program->answer({"text", "latitudeFieldInner"});
+
+  // The coordinate editor's Apply (the first Apply of the column) writes the file at once.
+  ASSERT_TRUE(program->ok({"click", "applyButton#0"}));
+  ASSERT_TRUE(program->waitFor([&] { return hasPosition(file, 48.858389, 2.2945, 1e-5); }));
+
+  // Read again, the file's position proposes its city (the table's second line), which the city
+  // editor (the second location editor) takes and writes with Return.
+  std::string proposed;
+  ASSERT_TRUE(program->waitFor([&] {
+    const auto row = rowOf("cesu8_emoji.jpg");
+    const std::string city = row ? cell(*row, "City") : "";
+    const auto lineBreak = city.find('\n');
+    proposed = lineBreak == std::string::npos ? "" : city.substr(lineBreak + 1);
+    return !proposed.empty() && proposed != "n/a";
+  })) << program->log();
+  EXPECT_EQ(proposed, "Paris");
+  ASSERT_TRUE(typeInto("valueField#1", proposed));
+  ASSERT_TRUE(program->ok({"key", "valueField#1", "Return"}));
+  ASSERT_TRUE(program->waitFor([&] {
+    const nlohmann::json tags = locationTags(file);
+    return tags.value("IPTC:City", "") == proposed && tags.value("XMP-photoshop:City", "") == proposed;
+  })) << locationTags(file).dump();
+  EXPECT_TRUE(hasPosition(file, 48.858389, 2.2945, 1e-5)) << locationTags(file).dump();
+  EXPECT_EQ(fs::last_write_time(file), modified);
+}
+
+TEST_F(LocationEditingTest, APinDroppedOnTheMapIsAppliedToTwoFiles) {
+  ASSERT_TRUE(program->waitFor([&] { return tableIsFull(); })) << program->log();
+  SKIP_WITHOUT("applyGPSButton", "the pinned-location panel is not in the window yet");
+  ASSERT_TRUE(select("padded_make.jpg"));
+  ASSERT_TRUE(program->ok({"menu", "Edit", "Select All"}));
+  ASSERT_TRUE(program->waitFor([&] { return program->answer({"text", "label"}).find("2") != std::string::npos; }));
+
+  ASSERT_TRUE(program->ok({"menu", "View", "Map"}));
+  ASSERT_TRUE(program->waitFor([&] { return isShown("?Drop a new pin"); }));
+  ASSERT_TRUE(program->ok({"click", "?Drop a new pin"}));
+  // A pin is made once its place is known (Lyon).
+  ASSERT_TRUE(program->ok({"mapclick", mapView, "45.764", "4.8357"}));
+  MapAnnotation pin;
+  ASSERT_TRUE(program->waitFor([&] {
+    const std::optional<MapState> shown = map();
+    if (!shown) return false;
+    for (const MapAnnotation& annotation : shown->annotations) {
+      if (annotation.title.rfind("Pin ", 0) == 0) pin = annotation;
+    }
+    return !pin.title.empty();
+  })) << program->log();
+  ASSERT_TRUE(program->ok({"click", "applyGPSButton"}));
+  for (const char* name : {"cesu8_emoji.jpg", "padded_make.jpg"}) {
+    EXPECT_TRUE(program->waitFor([&] { return hasPosition(photos / name, pin.latitude, pin.longitude, 1e-4); }))
+        << name << " " << locationTags(photos / name).dump();
+  }
+}
+
+TEST_F(LocationEditingTest, QuitWhileAWriteIsPendingEndsOnlyAfterTheWrite) {
+  ASSERT_TRUE(program->waitFor([&] { return tableIsFull(); })) << program->log();
+  SKIP_WITHOUT("latitudeFieldInner", "the coordinate editor is not in the window yet");
+  ASSERT_TRUE(select("padded_make.jpg"));
+  ASSERT_TRUE(typeInto("latitudeFieldInner", "-33.8568"));
+  ASSERT_TRUE(typeInto("longitudeFieldInner", "151.2153"));
+  // Return in the latitude field queues the write; Quit comes straight after it.
+  ASSERT_TRUE(program->ok({"key", "latitudeFieldInner", "Return"}));
+  ASSERT_TRUE(program->ok({"menu", "Pellora", "Quit Pellora"}));
+  ASSERT_TRUE(quitsWith(0)) << program->log();
+  EXPECT_TRUE(hasPosition(photos / "padded_make.jpg", -33.8568, 151.2153, 1e-5)) << locationTags(photos / "padded_make.jpg").dump();
+}
+
+}  // namespace
+}  // namespace pellora::e2e
