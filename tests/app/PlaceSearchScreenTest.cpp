@@ -42,6 +42,9 @@ class NoActions : public MapWallActions {
 };
 
 const CoordinateRegion europe{{48, 8}, {25, 35}};
+// A cap for a search that hangs, in milliseconds. The first search of a run reads the whole place
+// database, which takes many seconds under the sanitizers on a loaded machine.
+constexpr int searchCap = 120'000;
 
 struct SearchScreen {
   SearchScreen() {
@@ -60,7 +63,7 @@ struct SearchScreen {
   // Types the text and waits for the proposals of it.
   void type(const char* text) {
     QTest::keyClicks(field(), text);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return listShown() && !search.searchCompleter().isSearching(); }, 10000)) << text;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listShown() && !search.searchCompleter().isSearching(); }, searchCap)) << text;
   }
   // The field stays the window's first responder.
   bool typingInField() const { return window.firstResponder() == controls.mapSearchField.get(); }
@@ -71,7 +74,7 @@ struct SearchScreen {
       const auto asked = map->lastRequestedRegion();
       return asked && std::fabs(asked->center.latitude - latitude) < 1e-6 &&
              std::fabs(asked->center.longitude - longitude) < 1e-6;
-    }, 10000)) << latitude << ", " << longitude;
+    }, searchCap)) << latitude << ", " << longitude;
     EXPECT_EQ(map->lastRequestedRegion()->span, (platform::CoordinateSpan{0.01, 0.01}));
   }
 
@@ -137,7 +140,7 @@ TEST(PlaceSearchScreen, ArrowsChooseReturnGoesToTheChoiceAndEscapeForgetsItWhile
   const auto chosen = screen.search.searchResults()[0];
   EXPECT_EQ(chosen.title, "Paris");
   screen.key(Qt::Key_Return);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return screen.controls.mapSearchField->stringValue().empty(); }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return screen.controls.mapSearchField->stringValue().empty(); }, searchCap));
   ASSERT_TRUE(screen.map->lastRequestedRegion());
   EXPECT_NEAR(screen.map->lastRequestedRegion()->center.latitude, 48.85, 0.05);
   EXPECT_NEAR(screen.map->lastRequestedRegion()->center.longitude, 2.35, 0.05);
@@ -251,7 +254,7 @@ TEST(PlaceSearchScreen, ALateAnswerForTextThatIsGoneOpensNothing) {
   EXPECT_EQ(screen.controls.mapSearchField->stringValue(), "");
   EXPECT_FALSE(screen.listShown());
   EXPECT_TRUE(screen.search.searchResults().empty());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.search.searchCompleter().isSearching(); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.search.searchCompleter().isSearching(); }, searchCap));
   QTest::qWait(0);
   EXPECT_FALSE(screen.listShown());
 
@@ -259,7 +262,7 @@ TEST(PlaceSearchScreen, ALateAnswerForTextThatIsGoneOpensNothing) {
   QTest::keyClicks(screen.field(), "46.2, 6.15");
   screen.key(Qt::Key_Return);
   screen.waitForMapAt(46.2, 6.15);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.search.searchCompleter().isSearching(); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.search.searchCompleter().isSearching(); }, searchCap));
   EXPECT_FALSE(screen.listShown());
   EXPECT_EQ(screen.controls.mapSearchField->stringValue(), "");
 }

@@ -174,6 +174,7 @@ TEST(LocalSearchCompleter, AnswersTheLatestFragmentOnlyAndLaterOnTheMainQueue) {
   const FixtureFile file;
   GeolocationService service(file.path);
   RecordingDelegate delegate;
+  std::promise<void> completerGone;
   {
     LocalSearchCompleter completer(service);
     completer.setDelegate(&delegate);
@@ -216,10 +217,14 @@ TEST(LocalSearchCompleter, AnswersTheLatestFragmentOnlyAndLaterOnTheMainQueue) {
     ASSERT_TRUE(mainQueue->runUntil([&] { return delegate.updates.size() == 3; }, 30));
     EXPECT_TRUE(delegate.updates[2].empty());
 
-    // An answer that arrives after the completer is gone finds no one.
+    // An answer that arrives after the completer is gone finds no one. The search waits behind a
+    // held task until the completer has gone, so its answer cannot reach the main queue sooner.
+    service.asyncSearch([gone = completerGone.get_future().share()](const PlaceSearchIndex*) { gone.wait(); });
     completer.setQueryFragment("winter");
     mainQueue->drain();
+    EXPECT_TRUE(completer.isSearching());
   }
+  completerGone.set_value();
   waitForService(service);
   mainQueue->drain();
   EXPECT_EQ(delegate.updates.size(), 3u);
