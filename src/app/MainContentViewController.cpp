@@ -10,6 +10,7 @@
 #include "app/PlaceSearchController.h"
 #include "app/MapWallControls.h"
 #include "app/MapWiring.h"
+#include "app/PinnedLocationPanel.h"
 #include "app/QuindleSplitView.h"
 #include "app/QuindleSplitViewDelegate.h"
 #include "app/SelectionStepping.h"
@@ -131,10 +132,16 @@ void MainContentViewController::build() {
   });
 }
 
-// The map follows the model's pins.
+// The map follows the model's pins and the file selection; the pinned panel's pin buttons follow
+// the pins.
 void MainContentViewController::setupMapListeners() {
   mapWiringHost = std::make_unique<WindowMapWiringHost>(*this);
-  mapWiring = std::make_shared<MapWiring>(services.dataModel, mapDelegate, mapWiringHost.get());
+  MapWiring::PinButtons pinButtons;
+  if (pinnedLocationPanel != nullptr) {
+    pinButtons = {pinnedLocationPanel->prevPinButton, pinnedLocationPanel->nextPinButton,
+                  pinnedLocationPanel->centerPinButton, pinnedLocationPanel->deleteCurrentPinButton};
+  }
+  mapWiring = std::make_shared<MapWiring>(services.dataModel, mapDelegate, mapWiringHost.get(), pinButtons);
   mapWiring->setupMapListeners();
 }
 

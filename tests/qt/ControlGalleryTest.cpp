@@ -15,6 +15,7 @@
 #include "platform/ui/Appearance.h"
 #include "platform/qt/Snapshot.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/TextField.h"
 
 using namespace pellora;
 using platform::Rect;
@@ -69,7 +70,10 @@ TEST(ControlGallery, ShowsEveryControlSizedFromItsContentInLightAndDark) {
       ASSERT_TRUE(image.rect().contains(rect)) << "inside the window";
       EXPECT_GT(coloursIn(image, rect), 3) << "drawn, not left empty";
       const platform::Size wanted = control->intrinsicContentSize();
-      if (wanted.width > 0) {
+      // A search field's width is the least that shows its placeholder; the gallery gives it more.
+      if (dynamic_cast<const platform::SearchField*>(control.get()) != nullptr) {
+        EXPECT_GE(rect.width(), wanted.width);
+      } else if (wanted.width > 0) {
         EXPECT_EQ(rect.width(), wanted.width);
       }
       if (wanted.height > 0) {

@@ -14,6 +14,7 @@
 #include "platform/qt/Snapshot.h"
 #include "platform/qt/WindowHost.h"
 #include "platform/ui/Appearance.h"
+#include "platform/ui/TableHeaderView.h"
 #include "platform/ui/Window.h"
 #include "views/tables/TagListTableViewController.h"
 
