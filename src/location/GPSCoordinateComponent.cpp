@@ -461,7 +461,7 @@ void GPSCoordinateComponent::configureApplyButton() {
 void GPSCoordinateComponent::updateFieldAppearance() {
   Color color = Color::systemGrayColor();
   Color indicator = Color::gray(0.577);
-  Color textColor = Color::labelColor();
+  Color textColor = Color::black();  // on the box's white in either appearance
   if (hasSelection_) {
     if (!isModified()) {
       color = indicator = editorControls::namedColor("BorderBlue");

@@ -257,6 +257,9 @@ TEST_F(SidebarScreenTest, PicturesOfTheWindowWithASelection) {
     platform::Appearance::setDark(dark);
     const std::string look = dark ? "dark" : "light";
     resize(900);
+    // The typed coordinates stay readable on their white boxes in either appearance.
+    ASSERT_TRUE(gps->latitudeField->textColor().has_value());
+    EXPECT_LT(gps->latitudeField->textColor()->resolved().red, 0.3);
     keep("full-" + look);
     resize(620);
     layout();
