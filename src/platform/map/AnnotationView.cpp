@@ -155,17 +155,10 @@ double drawCentredLine(DrawingContext& context, const MarkerAnnotationView::Line
   const Rect box(x - size.width / 2, top - size.height, size.width, size.height);
   if (!drawing.claimTitle(Rect(box.minX() - 3, box.minY(), box.width() + 6, box.height()))) return 0;
   if (drawing.pass == AnnotationDrawing::Pass::measure) return size.height;
-  // Laying out text is the dearest part of a frame: each title is painted once per look.
-  const Rect backing(box.minX() - 3, box.minY(), box.width() + 6, box.height());
-  const bool dark = &palette == &MapPalette::forAppearance(MapAppearance::dark);
-  const std::string key = std::string("map title ") + (dark ? "dark " : "light ") +
-                          std::to_string(std::lround(font.pointSize * 10)) + (font.bold ? "b " : " ") + shown;
-  context.drawCached(key, backing, [&](DrawingContext& canvas) {
-    const Rect local(0, 0, backing.width(), backing.height());
-    canvas.setFillColor(palette.labelBackground);
-    canvas.fillPath(BezierPath::roundedRect(local, 3, 3), WindingRule::nonZero);
-    canvas.drawText(shown, Rect(3, 0, size.width, size.height), font, color);
-  });
+  context.setFillColor(palette.labelBackground);
+  context.fillPath(BezierPath::roundedRect(Rect(box.minX() - 3, box.minY(), box.width() + 6, box.height()), 3, 3),
+                   WindingRule::nonZero);
+  context.drawText(shown, box, font, color);
   return size.height;
 }
 
