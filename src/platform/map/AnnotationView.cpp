@@ -40,18 +40,50 @@ bool AnnotationView::contains(Point point, const View* view) const {
 
 Window* AnnotationView::window() const { return map_ != nullptr ? map_->window() : nullptr; }
 
+namespace {
+constexpr double titleCell = 64;
+
+// The grid cells a rectangle touches.
+template <class Visit>
+void forEachCell(const Rect& rect, const Visit& visit) {
+  const auto first = [](double at) { return static_cast<std::int64_t>(std::floor(at / titleCell)); };
+  for (std::int64_t column = first(rect.minX()); column <= first(rect.maxX()); ++column) {
+    for (std::int64_t row = first(rect.minY()); row <= first(rect.maxY()); ++row) {
+      visit((column << 32) ^ (row & 0xffffffff));
+    }
+  }
+}
+}  // namespace
+
 bool AnnotationDrawing::claimTitle(const Rect& rect) {
   const Rect placed(rect.minX() + origin.x, rect.minY() + origin.y, rect.width(), rect.height());
-  if (!selected && std::any_of(titles.begin(), titles.end(),
-                               [&](const Rect& taken) { return !taken.intersection(placed).isEmpty(); })) {
-    return false;
+  if (!selected) {
+    bool free = true;
+    forEachCell(placed, [&](std::int64_t cell) {
+      const auto found = titleCells.find(cell);
+      if (!free || found == titleCells.end()) return;
+      for (const std::size_t index : found->second) {
+        if (!titles[index].intersection(placed).isEmpty()) {
+          free = false;
+          return;
+        }
+      }
+    });
+    if (!free) return false;
   }
-  titles.push_back(placed);
+  takeSpace(rect);
   return true;
 }
 
 void AnnotationDrawing::takeSpace(const Rect& rect) {
-  titles.emplace_back(rect.minX() + origin.x, rect.minY() + origin.y, rect.width(), rect.height());
+  const Rect placed(rect.minX() + origin.x, rect.minY() + origin.y, rect.width(), rect.height());
+  forEachCell(placed, [&](std::int64_t cell) { titleCells[cell].push_back(titles.size()); });
+  titles.push_back(placed);
+}
+
+void AnnotationDrawing::clearTitles() {
+  titles.clear();
+  titleCells.clear();
 }
 
 void AnnotationDrawing::noteMarker(const Rect& rect) {

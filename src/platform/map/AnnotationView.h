@@ -2,7 +2,9 @@
 // How the map shows an annotation: painted by the map (not a view of the tree each), so that
 // thousands of markers stay cheap. The map asks its delegate for one view per standalone
 // annotation and per cluster, and keeps views of removed or clustered annotations for reuse.
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +38,10 @@ struct AnnotationDrawing {
   bool selected = false;
   Pass pass = Pass::markers;
   std::vector<Rect> markers;  // measured, in the map's coordinates
+  // The titles by the cells of a grid they touch, so that a claim looks only at its neighbours.
+  std::unordered_map<std::int64_t, std::vector<std::size_t>> titleCells = {};
+
+  void clearTitles();
 
   // Takes the rectangle (in the view's coordinates) for a title; false when it would cover one.
   bool claimTitle(const Rect& rect);

@@ -439,7 +439,7 @@ void MapView::draw(const Rect&) {
   for (const Rect& frame : furnitureFrames(camera)) occupied.push_back(frame);
   paintGraticule(*context, camera, palette, occupied);
   paintPlaces(*context, camera, palette, places_, occupied);
-  drawing.titles.clear();
+  drawing.clearTitles();
   drawing.pass = AnnotationDrawing::Pass::markers;
   drawAnnotationViews(placed, drawing);
   drawing.pass = AnnotationDrawing::Pass::titles;

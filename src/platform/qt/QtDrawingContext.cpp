@@ -154,8 +154,10 @@ void QtDrawingContext::drawCached(const std::string& key, const Rect& rect,
   static std::unordered_map<std::string, QImage> pictures;
   constexpr std::size_t maximumPictures = 1024;
   const double ratio = painter_.device() != nullptr ? painter_.device()->devicePixelRatioF() : 1.0;
-  const std::string fullKey = key + "@" + std::to_string(ratio) + "@" + std::to_string(rect.width()) + "x" +
-                              std::to_string(rect.height());
+  // In hundredths: formatting whole numbers is cheap, and markers look up their pictures every frame.
+  const auto hundredths = [](double value) { return std::to_string(std::llround(value * 100)); };
+  const std::string fullKey = key + "@" + hundredths(ratio) + "@" + hundredths(rect.width()) + "x" +
+                              hundredths(rect.height());
   auto found = pictures.find(fullKey);
   if (found == pictures.end()) {
     if (pictures.size() >= maximumPictures) pictures.clear();
