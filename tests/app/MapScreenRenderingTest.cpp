@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "../catalogue/NodeTesting.h"
 #include "PinTesting.h"
 #include "app/MapDelegate.h"
+#include "app/MapPlaceLabels.h"
 #include "app/MapSelectionHost.h"
 #include "app/MapWallActions.h"
 #include "app/MapWallControls.h"
@@ -160,6 +162,25 @@ bool near(QColor a, platform::Color b, int tolerance = 10) {
          std::abs(a.blue() - c.blue()) <= tolerance;
 }
 }  // namespace
+
+// The map names the database's towns, largest first; a map that is gone before they are read
+// gets nothing.
+TEST(MapScreenRendering, TheMapIsGivenTheDatabasesTownsToName) {
+  auto map = std::make_shared<platform::MapView>(platform::Rect(0, 0, 400, 300));
+  auto gone = std::make_shared<platform::MapView>(platform::Rect(0, 0, 400, 300));
+  loadMapPlaceLabels(gone);
+  gone.reset();
+  loadMapPlaceLabels(map);
+  QDeadlineTimer deadline(60000);
+  while (map->places().empty() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  const auto& places = map->places();
+  ASSERT_FALSE(places.empty());
+  EXPECT_EQ(places.size(), databasePlaces().size());
+  EXPECT_TRUE(std::is_sorted(places.begin(), places.end(),
+                             [](const auto& a, const auto& b) { return a.population > b.population; }));
+  EXPECT_TRUE(std::any_of(places.begin(), places.end(), [](const auto& place) { return place.name == "Paris"; }));
+  EXPECT_GE(places.back().population, 15000);
+}
 
 TEST(MapScreenRendering, MarkersSitAtTheirCoordinatesAtEveryScaleLightAndDark) {
   struct Scale {

@@ -74,6 +74,9 @@ TEST(LocationEditorsScreen, AFieldThatCannotBeEditedDrawsItsPlaceholder) {
   gps->latitudeField->setPlaceholderString("");
   const QImage blank = widget->grab().toImage();
   EXPECT_NE(shown, blank) << "the placeholder left no mark";
+  // Nothing the editor queued may be left for the window system's teardown.
+  window.orderOut();
+  waitForMainQueue();
 }
 
 TEST(LocationEditorsScreen, EachStateInLightAndDark) {

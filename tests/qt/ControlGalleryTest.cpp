@@ -70,7 +70,7 @@ TEST(ControlGallery, ShowsEveryControlSizedFromItsContentInLightAndDark) {
       ASSERT_TRUE(image.rect().contains(rect)) << "inside the window";
       EXPECT_GT(coloursIn(image, rect), 3) << "drawn, not left empty";
       const platform::Size wanted = control->intrinsicContentSize();
-      // A search field's width is the least that shows its placeholder; the gallery gives it more.
+      // A search field measures the width its placeholder needs; the gallery gives fields a wider one.
       if (dynamic_cast<const platform::SearchField*>(control.get()) != nullptr) {
         EXPECT_GE(rect.width(), wanted.width);
       } else if (wanted.width > 0) {

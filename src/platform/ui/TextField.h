@@ -5,8 +5,9 @@
 //
 // Editing: a session runs while the field has the keyboard. Its first change calls
 // textDidBeginEditing; each change textDidChange; command keys (arrows, Return, Tab, Backtab,
-// Escape, Ctrl+Space) go to doCommand first, and what it leaves is done as usual; the session ends once, with
-// textDidEndEditing and the movement that ended it (Return, Tab, Backtab, or focus going elsewhere).
+// Escape, Ctrl+Space) go to doCommand first, and what it leaves is done as usual; the session ends
+// once, with textDidEndEditing and the movement that ended it (Return, Tab, Backtab, or focus going
+// elsewhere).
 #include <functional>
 #include <memory>
 #include <optional>
