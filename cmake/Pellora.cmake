@@ -35,8 +35,11 @@ function(pellora_test name)
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
   endif()
+  # Listing a test program's tests starts it: under the sanitizers on a loaded machine that can take
+  # longer than the 5 seconds CMake allows by default.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
     PROPERTIES
       LABELS "${ARG_LABELS}"
       # Tests never touch the developer's own settings; a test that stores settings points

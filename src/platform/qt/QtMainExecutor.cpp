@@ -9,7 +9,27 @@ namespace pellora::platform {
 
 void QtMainExecutor::post(std::function<void()> work) {
   if (!context_) return;
-  QMetaObject::invokeMethod(context_, std::move(work), Qt::QueuedConnection);
+  {
+    std::lock_guard lock(pending_->mutex);
+    pending_->work.push_back(std::move(work));
+  }
+  QMetaObject::invokeMethod(
+      context_,
+      [pending = std::weak_ptr(pending_)] {
+        if (const auto alive = pending.lock()) runNext(*alive);
+      },
+      Qt::QueuedConnection);
+}
+
+void QtMainExecutor::runNext(Pending& pending) {
+  std::function<void()> work;
+  {
+    std::lock_guard lock(pending.mutex);
+    if (pending.work.empty()) return;
+    work = std::move(pending.work.front());
+    pending.work.pop_front();
+  }
+  work();
 }
 
 void QtMainExecutor::postAfter(double seconds, std::function<void()> work) {
