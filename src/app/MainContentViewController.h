@@ -104,6 +104,9 @@ class MainContentViewController : public NiblessViewController,
 
   // The info pane: open (at its smallest height) when collapsed, else collapsed.
   void toggleInfoPane();
+  // True once the divider stands where the stored height put it; until then the info pane's
+  // size is the first layout's, not the user's.
+  bool isInfoPaneRestored() const { return infoPaneRestored; }
   // Centres the map on the current pin, showing the map's tab first when asked and needed.
   void centerMapOnCurrentPin(bool switchToMapIfNeeded);
 

@@ -60,7 +60,10 @@ std::shared_ptr<MainWindow> MainWindow::makeMainWindow(MainContentViewController
 
 std::optional<MainWindow::InfoPaneState> MainWindow::infoPaneState() const {
   const auto& content = mainContentViewController;
-  if (content == nullptr || content->splitView == nullptr || content->infoPaneView == nullptr) return std::nullopt;
+  if (content == nullptr || content->splitView == nullptr || content->infoPaneView == nullptr ||
+      !content->isInfoPaneRestored()) {
+    return std::nullopt;
+  }
   return InfoPaneState{content->splitView->isSubviewCollapsed(*content->infoPaneView),
                        content->infoPaneView->frame().height()};
 }

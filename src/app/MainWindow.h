@@ -28,7 +28,7 @@ class MainWindow : public platform::ActionResponder {
   std::shared_ptr<MainContentViewController> mainContentViewController;
 
   // The info pane's state as the will-terminate callback saves it; none while the window has no
-  // info pane.
+  // info pane or its divider has not been restored yet (the stored state then still holds).
   struct InfoPaneState {
     bool collapsed = false;
     double height = 0;

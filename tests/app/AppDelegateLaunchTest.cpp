@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "ShellTestSupport.h"
+#include "app/MainContentViewController.h"
+#include "app/MainWindow.h"
 #include "filelist/SourceListData.h"
 #include "location/DataModel.h"
 #include "readers/ExifToolHelper.h"
@@ -62,6 +64,8 @@ TEST_F(AppDelegateLaunchTest, WillTerminateForgetsTheSourcesAndKeepsTheOpenInfoP
   launch({::testing::TempDir() + "/a.jpg"});
   platform::UserDefaults& defaults = platform::UserDefaults::standard();
   ASSERT_TRUE(defaults.object(SourceListData::storageKey).has_value());
+  // The divider is restored a moment after the window shows; the pane's size is the user's from then.
+  ASSERT_TRUE(main->runUntil([&] { return delegate->mainWindow->mainContentViewController->isInfoPaneRestored(); }, 30));
   defaults.set("infoPaneHeight", 120.0);
   platform::Application::shared().terminate();
   platform::Application::shared().sendWillTerminate();
@@ -70,6 +74,27 @@ TEST_F(AppDelegateLaunchTest, WillTerminateForgetsTheSourcesAndKeepsTheOpenInfoP
   EXPECT_EQ(defaults.object("infoPaneHeight")->asDouble(), 200.0);
   EXPECT_FALSE(defaults.boolValue("infoPaneIsCollapsed"));
   EXPECT_EQ(std::count(delegate->log.begin(), delegate->log.end(), "willTerminate"), 1);
+  defaults.remove("infoPaneHeight");
+}
+
+TEST_F(AppDelegateLaunchTest, QuittingBeforeTheDividerIsRestoredKeepsTheStoredInfoPaneHeight) {
+  platform::UserDefaults& defaults = platform::UserDefaults::standard();
+  defaults.set("infoPaneHeight", 340.0);
+  defaults.set("infoPaneIsCollapsed", false);
+  startLaunching();
+  // Runs right after the window is made, ahead of the divider's delayed restore.
+  bool restoredAtQuit = true;
+  platform::MainQueue::async([&] {
+    restoredAtQuit = delegate->mainWindow->mainContentViewController->isInfoPaneRestored();
+    platform::Application::shared().terminate();
+    platform::Application::shared().sendWillTerminate();
+  });
+  main->drain();
+  EXPECT_FALSE(restoredAtQuit);
+  EXPECT_EQ(std::count(delegate->log.begin(), delegate->log.end(), "willTerminate"), 1);
+  // The first layout's pane size is not the user's: what was stored stays.
+  EXPECT_EQ(defaults.object("infoPaneHeight")->asDouble(), 340.0);
+  EXPECT_FALSE(defaults.boolValue("infoPaneIsCollapsed"));
   defaults.remove("infoPaneHeight");
 }
 

@@ -403,7 +403,7 @@ TEST_F(MainWindow_, TheStatusLineFollowsTheEnginesWithOneTimerWhileShown) {
   scanning.currentItemProcessing = 250;
   MainWindowFixture screen({1400, 900}, {}, [scanning] { return scanning; });
   MainContentViewController& content = screen.content();
-  EXPECT_EQ(content.statusLine->stringValue(), "Waiting...");
+  EXPECT_EQ(screen.statusLineAsMade, "Waiting...");
   ASSERT_NE(content.windowUITimer, nullptr);
   const std::string expected = "250 items scanned... (0 items | 0 selected | 0 metadata items). ";
   EXPECT_TRUE(screen.main->runUntil([&] { return content.statusLine->stringValue() == expected; }, 10));

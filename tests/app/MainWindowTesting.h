@@ -16,6 +16,7 @@
 #include "platform/map/MapView.h"
 #include "platform/qt/WindowHost.h"
 #include "platform/ui/Window.h"
+#include "toolkit/bricks/SingleLineLabel.h"
 #include "toolkit/bricks/TabWall.h"
 
 namespace pellora::testing {
@@ -62,6 +63,7 @@ struct MainWindowFixture {
     services.readOutputProgress = std::move(readOutput);
     services.macOSVersion = &appearance;
     mainWindow = MainWindow::makeMainWindow(std::move(services));
+    statusLineAsMade = content().statusLine->stringValue();
     resize(size);
   }
   ~MainWindowFixture() { DataCoordinator::shared().queue().cancelAllOperations(); }
@@ -119,6 +121,9 @@ struct MainWindowFixture {
   // Calls its listeners at once, so a switched appearance shows in the next picture.
   MacOSVersion appearance{[](double, std::function<void()> work) { work(); }};
   std::shared_ptr<MainWindow> mainWindow;
+  // The status line as the window was made, before the main queue first ran (and with it the
+  // status timer, which fires whenever it is due at a drain).
+  std::string statusLineAsMade;
 };
 
 }  // namespace pellora::testing

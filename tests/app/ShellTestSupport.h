@@ -89,6 +89,11 @@ class ShellTest : public ::testing::Test {
 
   // Makes the delegate and the main menu and sends the launch events with these files.
   void launch(std::vector<std::string> files = {}, AppDelegate::Services services = {}) {
+    startLaunching(std::move(files), std::move(services));
+    main->drain();
+  }
+  // As launch, but what the launch posts on the main queue waits for the test to pump it.
+  void startLaunching(std::vector<std::string> files = {}, AppDelegate::Services services = {}) {
     std::string message;
     auto menu = platform::MainMenuLoader::loadFile(platform::resourcesDirectory() / "MainMenu.json", "Pellora",
                                                    platform::ActionRouter::shared(), &message);
@@ -97,7 +102,6 @@ class ShellTest : public ::testing::Test {
     delegate = std::make_unique<LoggingAppDelegate>(std::move(services));
     platform::Application::shared().setDelegate(delegate.get());
     platform::Application::shared().finishLaunching(std::move(files));
-    main->drain();
   }
 
   // The titles of a top-level menu; "-" for a separator.

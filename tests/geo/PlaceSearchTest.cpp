@@ -87,6 +87,24 @@ void waitForService(GeolocationService& service) {
   service.asyncSearch([&](const PlaceSearchIndex*) { done.set_value(); });
   done.get_future().wait();
 }
+
+// Holds the service's queue until released (at the latest when it goes): what is given to the
+// service meanwhile waits, so no answer reaches the main queue while the test drains it.
+class ServiceHold {
+ public:
+  explicit ServiceHold(GeolocationService& service) {
+    service.asyncSearch([released = released_.get_future().share()](const PlaceSearchIndex*) { released.wait(); });
+  }
+  ~ServiceHold() { release(); }
+  void release() {
+    if (held_) released_.set_value();
+    held_ = false;
+  }
+
+ private:
+  std::promise<void> released_;
+  bool held_ = true;
+};
 }  // namespace
 
 TEST(PlaceSearchIndex, RanksTheRealDatabase) {
@@ -174,7 +192,7 @@ TEST(LocalSearchCompleter, AnswersTheLatestFragmentOnlyAndLaterOnTheMainQueue) {
   const FixtureFile file;
   GeolocationService service(file.path);
   RecordingDelegate delegate;
-  std::promise<void> completerGone;
+  std::unique_ptr<ServiceHold> completerGone;
   {
     LocalSearchCompleter completer(service);
     completer.setDelegate(&delegate);
@@ -191,8 +209,10 @@ TEST(LocalSearchCompleter, AnswersTheLatestFragmentOnlyAndLaterOnTheMainQueue) {
     EXPECT_FALSE(completer.isSearching());
 
     // The answer for "ber" is already on the main queue when "zur" is typed: it is dropped.
+    ServiceHold beforeBer(service);
     completer.setQueryFragment("ber");
     mainQueue->drain();
+    beforeBer.release();
     waitForService(service);
     completer.setQueryFragment("zur");
     ASSERT_TRUE(mainQueue->runUntil([&] { return delegate.updates.size() == 2; }, 30));
@@ -202,8 +222,10 @@ TEST(LocalSearchCompleter, AnswersTheLatestFragmentOnlyAndLaterOnTheMainQueue) {
     EXPECT_EQ(titles(delegate.updates[1]).front(), "Zürich | Zurich, Switzerland");
 
     // Emptying the fragment cancels: the answer on its way never arrives, the proposals are gone.
+    ServiceHold beforeBern(service);
     completer.setQueryFragment("bern");
     mainQueue->drain();
+    beforeBern.release();
     waitForService(service);
     completer.setQueryFragment("");
     mainQueue->drain();
@@ -218,13 +240,13 @@ TEST(LocalSearchCompleter, AnswersTheLatestFragmentOnlyAndLaterOnTheMainQueue) {
     EXPECT_TRUE(delegate.updates[2].empty());
 
     // An answer that arrives after the completer is gone finds no one. The search waits behind a
-    // held task until the completer has gone, so its answer cannot reach the main queue sooner.
-    service.asyncSearch([gone = completerGone.get_future().share()](const PlaceSearchIndex*) { gone.wait(); });
+    // hold until the completer has gone, so its answer cannot reach the main queue sooner.
+    completerGone = std::make_unique<ServiceHold>(service);
     completer.setQueryFragment("winter");
     mainQueue->drain();
     EXPECT_TRUE(completer.isSearching());
   }
-  completerGone.set_value();
+  completerGone->release();
   waitForService(service);
   mainQueue->drain();
   EXPECT_EQ(delegate.updates.size(), 3u);
