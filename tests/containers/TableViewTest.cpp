@@ -160,6 +160,28 @@ TEST(TableView, HeaderDragMovesAColumnAlongAndTellsTheDelegateOnce) {
   EXPECT_EQ(f.rows.dragged.size(), 1u);
 }
 
+// Uniform columns fill the clip view up to a shown vertical scroller, so the last one never lies
+// under it; without a scroller they take the whole width.
+TEST(TableView, UniformColumnsEndWhereTheVerticalScrollerBegins) {
+  struct Case {
+    int rows;
+    bool scroller;
+    ControlSize size;
+    double expectedEnd;
+  };
+  for (const Case c : {Case{1000, true, ControlSize::regular, 290}, Case{1000, true, ControlSize::mini, 294},
+                       Case{1000, false, ControlSize::regular, 300}, Case{3, true, ControlSize::regular, 300}}) {
+    Fixture f(c.rows);
+    f.scroll->setHasVerticalScroller(c.scroller);
+    f.scroll->setAutohidesScrollers(true);
+    f.scroll->setScrollerControlSize(c.size);
+    f.table->setColumnAutoresizingStyle(ColumnAutoresizingStyle::uniform);
+    double end = 0;
+    for (const auto& column : f.table->tableColumns()) end += column->width();
+    EXPECT_NEAR(end, c.expectedEnd, 0.5) << c.rows << " rows";
+  }
+}
+
 TEST(TableView, TheScrollViewPlacesTheHeaderAboveTheClipViewAndScrollsItSideways) {
   Fixture f;
   f.table->setColumnAutoresizingStyle(ColumnAutoresizingStyle::none);

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -111,6 +113,15 @@ TEST(LocationEditorsScreen, EachStateInLightAndDark) {
          gps->latitudeTyped("-33.8688");
          city->currentValueInInterface->setValue("Sydney");
        }},
+      {"long-dms",
+       [&] {
+         model->selectedNodes->setValue({paris()});
+         waitForMainQueue();
+         gps->latitudeField->setStringValue("-33.865143");
+         gps->latitudeTyped("-33.865143");
+         gps->longitudeField->setStringValue("151.215321");
+         gps->longitudeTyped("151.215321");
+       }},
       {"invalid",
        [&] {
          model->selectedNodes->setValue({paris()});
@@ -135,6 +146,15 @@ TEST(LocationEditorsScreen, EachStateInLightAndDark) {
         EXPECT_GT(frame.width(), 0);
         EXPECT_LE(frame.maxX(), 400);
         EXPECT_GE(frame.minY(), 0);
+      }
+      // The DMS and DMM texts (each just before its copy button) show whole, inside the column.
+      for (const auto& button : {gps->copyDMSButton, gps->copyDMMButton}) {
+        const auto& siblings = button->superview()->subviews();
+        const auto at = std::find(siblings.begin(), siblings.end(), button);
+        ASSERT_NE(at, siblings.begin());
+        const platform::View& text = **(at - 1);
+        EXPECT_GE(text.frame().width() + 0.5, text.intrinsicContentSize().width);
+        EXPECT_LE(button->convertRectToView(button->bounds(), nullptr).maxX(), 400);
       }
       const std::filesystem::path path = std::filesystem::temp_directory_path() /
                                          ("pellora-location-editors-" + name + (dark ? "-dark" : "-light") + "-" +

@@ -29,13 +29,7 @@ void ScrollPeer::propertiesChanged(View& view) {
   followScrollers();
 }
 
-int ScrollPeer::thicknessOf(ControlSize size) {
-  switch (size) {
-    case ControlSize::small: return 8;
-    case ControlSize::mini: return 6;
-    default: return scrollerThickness;
-  }
-}
+int ScrollPeer::thicknessOf(ControlSize size) { return static_cast<int>(ScrollView::scrollerThickness(size)); }
 
 // Ranges in points from the document's top (left) edge to the visible part's.
 void ScrollPeer::followScrollers() {

@@ -10,7 +10,7 @@ namespace pellora::platform {
 
 class ScrollPeer : public PeerWidget {
  public:
-  static constexpr int scrollerThickness = 10;
+  static constexpr int scrollerThickness = 10;  // at the regular size
   // The thickness of a scroller of the size.
   static int thicknessOf(ControlSize size);
 

@@ -78,6 +78,18 @@ bool ScrollView::showsHorizontalScroller() const {
   return !autohidesScrollers_ || document->frame().width() > contentView_->frame().width();
 }
 
+double ScrollView::scrollerThickness(ControlSize size) {
+  switch (size) {
+    case ControlSize::small: return 8;
+    case ControlSize::mini: return 6;
+    default: return 10;
+  }
+}
+
+double ScrollView::verticalScrollerWidth() const {
+  return showsVerticalScroller() ? scrollerThickness(scrollerControlSize_) : 0;
+}
+
 void ScrollView::reflectScrolledClipView(ClipView& clipView) {
   if (&clipView == contentView_.get() && header_ != nullptr) header_->setBoundsOrigin(Point{clipView.bounds().origin.x, 0});
   if (&clipView == contentView_.get() && peer() != nullptr) peer()->propertiesChanged(*this);

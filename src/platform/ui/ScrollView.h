@@ -48,6 +48,10 @@ class ScrollView : public View {
   // Whether a scroller shows now: wanted, and (when they hide) the document is larger that way.
   bool showsVerticalScroller() const;
   bool showsHorizontalScroller() const;
+  // The width of a scroller drawn at `size`, and the width the shown vertical scroller covers at
+  // the clip view's right edge (0 while it is hidden).
+  static double scrollerThickness(ControlSize size);
+  double verticalScrollerWidth() const;
   // The clip view scrolled or its document changed size: the scrollers follow.
   void reflectScrolledClipView(ClipView& clipView);
 

@@ -6,10 +6,19 @@
 #include "platform/ui/ClipView.h"
 #include "platform/ui/DraggingSession.h"
 #include "platform/ui/DrawingContext.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TableHeaderView.h"
 #include "platform/ui/Window.h"
 
 namespace pellora::platform {
+
+namespace {
+// The columns end where a shown vertical scroller begins, so none lies under it.
+double scrollerWidthBeside(const View* clip) {
+  const auto* scroll = clip ? dynamic_cast<const ScrollView*>(clip->superview()) : nullptr;
+  return scroll ? scroll->verticalScrollerWidth() : 0;
+}
+}  // namespace
 
 namespace {
 // A drag starts once the pointer moved this far from the press.
@@ -127,7 +136,8 @@ void TableView::setGridColor(Color color) {
 }
 
 void TableView::sizeToFit() {
-  spreadColumnWidths(superview() ? superview()->bounds().width() : frame().width());
+  spreadColumnWidths(superview() ? superview()->bounds().width() - scrollerWidthBeside(superview())
+                                 : frame().width());
   placeRowViews();
 }
 
@@ -235,8 +245,9 @@ void TableView::tile() {
   if (updateDepth_ > 0) return;
   ensureRowHeights();
   auto* clip = dynamic_cast<ClipView*>(superview());
-  if (clip && columnAutoresizingStyle_ == ColumnAutoresizingStyle::uniform && clip->bounds().width() > 0)
-    spreadColumnWidths(clip->bounds().width());
+  const double scrollerWidth = scrollerWidthBeside(clip);
+  if (clip && columnAutoresizingStyle_ == ColumnAutoresizingStyle::uniform && clip->bounds().width() > scrollerWidth)
+    spreadColumnWidths(clip->bounds().width() - scrollerWidth);
   double width = 0;
   for (const auto& column : columns_) width += column->width();
   if (clip) width = std::max(width, clip->bounds().width());
