@@ -92,7 +92,8 @@ TEST_F(LocationEditingTest, TypedThenPastedCoordinatesAndTheProposedCityAreWritt
     proposed = lineBreak == std::string::npos ? "" : city.substr(lineBreak + 1);
     return !proposed.empty() && proposed != "n/a";
   })) << program->log();
-  EXPECT_EQ(proposed, "Paris");
+  // The nearest known place: Paris or one of its quarters ("Paris 16 Passy").
+  EXPECT_EQ(proposed.rfind("Paris", 0), 0u) << proposed;
   ASSERT_TRUE(typeInto("valueField#1", proposed));
   ASSERT_TRUE(program->ok({"key", "valueField#1", "Return"}));
   ASSERT_TRUE(program->waitFor([&] {
