@@ -138,6 +138,11 @@ TEST_F(LocationEditingTest, QuitWhileAWriteIsPendingEndsOnlyAfterTheWrite) {
   ASSERT_TRUE(select("padded_make.jpg"));
   ASSERT_TRUE(typeInto("latitudeFieldInner", "-33.8568"));
   ASSERT_TRUE(typeInto("longitudeFieldInner", "151.2153"));
+  // The editor shows both typed values before Return is pressed.
+  ASSERT_TRUE(program->waitFor([&] {
+    const std::string shown = program->answer({"text", "coordinateDMSLabel"});
+    return shown.find("33") != std::string::npos && shown.find("151") != std::string::npos;
+  })) << program->answer({"text", "coordinateDMSLabel"});
   // Return in the latitude field queues the write; Quit comes straight after it.
   ASSERT_TRUE(program->ok({"key", "latitudeFieldInner", "Return"}));
   ASSERT_TRUE(program->ok({"menu", "Pellora", "Quit Pellora"}));
