@@ -19,6 +19,7 @@ std::shared_ptr<SingleLineLabel> fieldLabel(const std::string& text) {
 std::shared_ptr<PushButtonBrick> applyButton(std::function<void()> action) {
   auto button = std::make_shared<PushButtonBrick>(platform::localized("Apply", "button label"), std::move(action));
   button->mini();
+  button->setIdentifier("applyButton");
   button->setTranslatesAutoresizingMaskIntoConstraints(false);
   return button;
 }
@@ -34,7 +35,9 @@ std::shared_ptr<PushButtonBrick> symbolButton(const std::string& symbol, const s
 }
 
 std::shared_ptr<PushButtonBrick> resetButton(std::function<void()> action) {
-  return symbolButton("arrow.triangle.2.circlepath", "refresh", std::move(action));
+  auto button = symbolButton("arrow.triangle.2.circlepath", "refresh", std::move(action));
+  button->setIdentifier("resetButton");
+  return button;
 }
 
 platform::Color namedColor(const std::string& name) {

@@ -138,10 +138,12 @@ std::shared_ptr<BuildDirective> GPSCoordinateComponent::buildStaticFragment() {
   staticFragment = std::make_shared<FragmentWall>();
   auto fieldLabel = editorControls::fieldLabel(label);
 
-  auto makeBox = [this, weak](std::shared_ptr<SmartTextField>& field, const StringVariable& sign,
+  // The box and its views are named by the box's name ("latitude", "longitude").
+  auto makeBox = [this, weak](const std::string& name, std::shared_ptr<SmartTextField>& field, const StringVariable& sign,
                               const StringVariable& ref, void (GPSCoordinateComponent::*typed)(const std::string&),
                               void (GPSCoordinateComponent::*returned)()) {
     auto box = std::make_shared<Wall>();
+    box->setIdentifier(name + "Field");
     box->setTranslatesAutoresizingMaskIntoConstraints(false);
     box->setLayerBorderColor(Color::systemGrayColor());
     box->setLayerCornerRadius(5);
@@ -165,8 +167,11 @@ std::shared_ptr<BuildDirective> GPSCoordinateComponent::buildStaticFragment() {
     };
     auto signLabel = boundLabel(sign, Color::white());
     signLabel->textAlignment = platform::TextAlignment::center;
+    signLabel->setIdentifier(name + "Sign");
     auto refLabel = boundLabel(ref, Color::white());
+    refLabel->setIdentifier(name + "Ref");
     field = coordinateField();
+    field->setIdentifier(name + "FieldInner");
     field->textChangedAction = [weak, typed](const std::string& value) {
       if (const auto self = weak.lock()) (self.get()->*typed)(value);
     };
@@ -188,13 +193,15 @@ std::shared_ptr<BuildDirective> GPSCoordinateComponent::buildStaticFragment() {
               refLabel->centerYAnchor().constraintEqualTo(field->centerYAnchor())});
     return box;
   };
-  latitudeWall = makeBox(latitudeField, latitudeSign, latitudeRef, &GPSCoordinateComponent::latitudeTyped,
+  latitudeWall = makeBox("latitude", latitudeField, latitudeSign, latitudeRef, &GPSCoordinateComponent::latitudeTyped,
                          &GPSCoordinateComponent::handleLatitudeReturn);
-  longitudeWall = makeBox(longitudeField, longitudeSign, longitudeRef, &GPSCoordinateComponent::longitudeTyped,
+  longitudeWall = makeBox("longitude", longitudeField, longitudeSign, longitudeRef, &GPSCoordinateComponent::longitudeTyped,
                           &GPSCoordinateComponent::handleLongitudeReturn);
 
   auto dmsLabel = boundLabel(coordinateDMS, Color::secondaryLabelColor());
   auto dmmLabel = boundLabel(coordinateDMM, Color::secondaryLabelColor());
+  dmsLabel->setIdentifier("coordinateDMSLabel");
+  dmmLabel->setIdentifier("coordinateDMMLabel");
   auto copyButton = [weak](const StringVariable GPSCoordinateComponent::*text) {
     auto button = editorControls::symbolButton("clipboard", "copy", [weak, text] {
       if (const auto self = weak.lock()) copyToPasteboard(((*self).*text)->value());
@@ -204,9 +211,12 @@ std::shared_ptr<BuildDirective> GPSCoordinateComponent::buildStaticFragment() {
   };
   copyDMSButton = copyButton(&GPSCoordinateComponent::coordinateDMS);
   copyDMMButton = copyButton(&GPSCoordinateComponent::coordinateDMM);
+  copyDMSButton->setIdentifier("copyDMSButton");
+  copyDMMButton->setIdentifier("copyDMMButton");
   applyButton = editorControls::applyButton(act(&GPSCoordinateComponent::executeApplyButton));
   addFlagButton = std::make_shared<PushButtonBrick>(std::nullopt, act(&GPSCoordinateComponent::executeAddFlagButton));
   addFlagButton->setImage(mapPinIcons::dropPin());
+  addFlagButton->setIdentifier("addFlagButton");
   addFlagButton->small();
   addFlagButton->setToolTip(
       platform::localized("Add new pin at the coordinates of the current item", "button tooltip"));

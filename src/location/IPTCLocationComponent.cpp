@@ -65,6 +65,7 @@ std::shared_ptr<BuildDirective> IPTCLocationComponent::buildStaticFragment() {
   auto fieldLabel = editorControls::fieldLabel(label);
 
   fakeComboBoxField = std::make_shared<SmartTextField>();
+  fakeComboBoxField->setIdentifier("valueField");
   fakeComboBoxField->small();
   fakeComboBoxField->setStringValue(currentValueInInterface->value());
   fakeComboBoxField->setBezeled(true);
@@ -90,6 +91,7 @@ std::shared_ptr<BuildDirective> IPTCLocationComponent::buildStaticFragment() {
   fakeComboBoxField->upArrowBehaviour = openMenu;
 
   fakeComboBoxButtonBrick = std::make_shared<FakeComboBoxButtonBrick>();
+  fakeComboBoxButtonBrick->setIdentifier("dropdownButton");
   fakeComboBoxButtonBrick->small();
   fakeComboBoxButtonBrick->setTranslatesAutoresizingMaskIntoConstraints(false);
   fakeComboBoxButtonBrick->menuItemFunc = [weak](const std::string& title, platform::MenuItem&) {

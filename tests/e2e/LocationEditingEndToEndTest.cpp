@@ -92,7 +92,8 @@ TEST_F(LocationEditingTest, TypedThenPastedCoordinatesAndTheProposedCityAreWritt
     proposed = lineBreak == std::string::npos ? "" : city.substr(lineBreak + 1);
     return !proposed.empty() && proposed != "n/a";
   })) << program->log();
-  EXPECT_EQ(proposed, "Paris");
+  // The nearest known place: Paris or one of its quarters ("Paris 16 Passy").
+  EXPECT_EQ(proposed.rfind("Paris", 0), 0u) << proposed;
   ASSERT_TRUE(typeInto("valueField#1", proposed));
   ASSERT_TRUE(program->ok({"key", "valueField#1", "Return"}));
   ASSERT_TRUE(program->waitFor([&] {
@@ -137,6 +138,11 @@ TEST_F(LocationEditingTest, QuitWhileAWriteIsPendingEndsOnlyAfterTheWrite) {
   ASSERT_TRUE(select("padded_make.jpg"));
   ASSERT_TRUE(typeInto("latitudeFieldInner", "-33.8568"));
   ASSERT_TRUE(typeInto("longitudeFieldInner", "151.2153"));
+  // The editor shows both typed values before Return is pressed.
+  ASSERT_TRUE(program->waitFor([&] {
+    const std::string shown = program->answer({"text", "coordinateDMSLabel"});
+    return shown.find("33") != std::string::npos && shown.find("151") != std::string::npos;
+  })) << program->answer({"text", "coordinateDMSLabel"});
   // Return in the latitude field queues the write; Quit comes straight after it.
   ASSERT_TRUE(program->ok({"key", "latitudeFieldInner", "Return"}));
   ASSERT_TRUE(program->ok({"menu", "Pellora", "Quit Pellora"}));

@@ -20,6 +20,7 @@
 #include "platform/qt/QtDragging.h"
 #include "platform/qt/QtConversions.h"
 #include "platform/qt/QtDrawingContext.h"
+#include "platform/ui/Window.h"
 #include "platform/qt/ScrollPeer.h"
 #include "platform/ui/DrawingContext.h"
 
@@ -332,6 +333,16 @@ View* PeerWidget::hitTarget(QPointF position) const {
   return point.root->hitTest(point.view);
 }
 
+// A click makes the view under it (or its nearest container that takes it) the first responder,
+// as a table clicked takes the keyboard and the edit menu; a control's own widget does so through
+// Qt's focus.
+void PeerWidget::takeFirstResponder(View& target) {
+  View* view = &target;
+  while (view != nullptr && !view->acceptsFirstResponder()) view = view->superview();
+  if (view == nullptr || ControlPeer::of(*view) != nullptr) return;
+  if (Window* window = view->window()) window->makeFirstResponder(view);
+}
+
 void PeerWidget::press(QMouseEvent* event, int clickCount) {
   if (view_ == nullptr) return;
   View* target = hitTarget(event->position());
@@ -345,6 +356,7 @@ void PeerWidget::press(QMouseEvent* event, int clickCount) {
     target->rightMouseDown(pressed);
     return;
   }
+  takeFirstResponder(*target);
   mouseTarget_ = target->weak_from_this();
   target->mouseDown(pressed);
 }

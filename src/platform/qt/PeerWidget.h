@@ -92,6 +92,7 @@ class PeerWidget : public QWidget, public ViewPeer {
   RootPoint rootPoint(QPointF position) const;
   View* hitTarget(QPointF position) const;
   void press(QMouseEvent* event, int clickCount);
+  static void takeFirstResponder(View& target);
   Event mouseEvent(EventType type, QPointF position, Qt::KeyboardModifiers modifiers) const;
   std::optional<DraggingInfo> draggingInfo(const QDropEvent& event) const;
   void answerDrag(QDropEvent* event, DragOperation operation);

@@ -6,6 +6,10 @@
 #include <QWidget>
 #include <map>
 
+#include "platform/qt/WindowHost.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+
 namespace pellora::platform {
 
 namespace {
@@ -20,6 +24,15 @@ const std::map<std::string, const char*>& editSlots() {
 bool hasSlot(const QWidget& widget, const char* signature) {
   return widget.metaObject()->indexOfMethod(QMetaObject::normalizedSignature(signature)) >= 0;
 }
+
+// The focused window's first responder when it is a table that selects several rows: Select All
+// is its action where no Qt control of its own takes it.
+TableView* multipleSelectionTable(const QWidget& focus) {
+  const auto* host = dynamic_cast<const WindowHost*>(focus.window());
+  Window* window = host != nullptr ? host->window() : nullptr;
+  auto* table = window != nullptr ? dynamic_cast<TableView*>(window->firstResponder()) : nullptr;
+  return table != nullptr && table->allowsMultipleSelection() ? table : nullptr;
+}
 }  // namespace
 
 bool QtFocusResponder::respondsToAction(const std::string& selector) const {
@@ -27,7 +40,9 @@ bool QtFocusResponder::respondsToAction(const std::string& selector) const {
   if (focus == nullptr) return false;
   if (selector == "delete:") return hasSlot(*focus, "cut()");
   const auto found = editSlots().find(selector);
-  return found != editSlots().end() && hasSlot(*focus, found->second);
+  if (found == editSlots().end()) return false;
+  if (hasSlot(*focus, found->second)) return true;
+  return selector == "selectAll:" && multipleSelectionTable(*focus) != nullptr;
 }
 
 void QtFocusResponder::performAction(const std::string& selector) {
@@ -38,10 +53,14 @@ void QtFocusResponder::performAction(const std::string& selector) {
     QCoreApplication::sendEvent(focus, &press);
     return;
   }
-  if (const auto found = editSlots().find(selector); found != editSlots().end()) {
+  const auto found = editSlots().find(selector);
+  if (found == editSlots().end()) return;
+  if (hasSlot(*focus, found->second)) {
     std::string name = found->second;
     name.resize(name.size() - 2);
     QMetaObject::invokeMethod(focus, name.c_str());
+  } else if (TableView* table = selector == "selectAll:" ? multipleSelectionTable(*focus) : nullptr) {
+    table->selectAll();
   }
 }
 

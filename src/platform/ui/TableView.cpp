@@ -372,6 +372,14 @@ void TableView::selectRowIndexes(const std::set<int>& rows, bool byExtendingSele
 
 void TableView::deselectAll() { setSelection({}); }
 
+void TableView::selectAll() {
+  if (!allowsMultipleSelection_) return;
+  std::set<int> rows;
+  for (int row = 0; row < rowCount_; ++row)
+    if (userMaySelect(row)) rows.insert(row);
+  setSelection(std::move(rows));
+}
+
 bool TableView::userMaySelect(int row) { return !delegate_ || delegate_->shouldSelectRow(*this, row); }
 
 void TableView::setSelection(std::set<int> rows) {

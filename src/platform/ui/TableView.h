@@ -169,6 +169,8 @@ class TableView : public View {
   int selectedRow() const { return selection_.empty() ? -1 : *selection_.begin(); }
   void selectRowIndexes(const std::set<int>& rows, bool byExtendingSelection);
   void deselectAll();
+  // Every row the user may select, where several may be (Select All).
+  void selectAll();
   bool allowsMultipleSelection() const { return allowsMultipleSelection_; }
   void setAllowsMultipleSelection(bool allows) { allowsMultipleSelection_ = allows; }
   // When false, the user cannot take the last selected row away (a click outside the rows keeps it).
