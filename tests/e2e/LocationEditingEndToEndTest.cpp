@@ -136,10 +136,10 @@ TEST_F(LocationEditingTest, QuitWhileAWriteIsPendingEndsOnlyAfterTheWrite) {
   ASSERT_TRUE(program->waitFor([&] { return tableIsFull(); })) << program->log();
   SKIP_WITHOUT("latitudeFieldInner", "the coordinate editor is not in the window yet");
   ASSERT_TRUE(select("padded_make.jpg"));
-  ASSERT_TRUE(typeInto("latitudeFieldInner", "-33.8568"));
-  ASSERT_TRUE(typeInto("longitudeFieldInner", "151.2153"));
-  // The editor shows both typed values before Return is pressed.
+  // The editor shows both typed values before Return is pressed. The file's first read may still
+  // refresh the editor after the selection, so the values are typed again until they hold.
   ASSERT_TRUE(program->waitFor([&] {
+    if (!typeInto("latitudeFieldInner", "-33.8568") || !typeInto("longitudeFieldInner", "151.2153")) return false;
     const std::string shown = program->answer({"text", "coordinateDMSLabel"});
     return shown.find("33") != std::string::npos && shown.find("151") != std::string::npos;
   })) << program->answer({"text", "coordinateDMSLabel"});
