@@ -11,6 +11,7 @@
 #include <string>
 
 #include "MainWindowTesting.h"
+#include "app/MapDelegate.h"
 #include "platform/qt/ViewImage.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/DesktopAppearance.h"
@@ -75,6 +76,7 @@ TEST_F(MainWindowScreen, EachTabLightAndDarkShowsItsContent) {
     MainContentViewController& content = screen.content();
     const auto files = testing::cityFiles();
     screen.list(files);
+    for (const auto& file : files) content.mapDelegate->addMarker(file);  // as the readers add them
     for (const Tab& tab : tabs) {
       const std::string name = std::string("main-window-") + tab.name + (dark ? "-dark" : "-light");
       SCOPED_TRACE(name);
