@@ -124,9 +124,9 @@ class ApplyToFilesTest : public ::testing::Test {
     for (int round = 0; round < 3; ++round) {
       ASSERT_TRUE(main->runUntil([] { return !WriteEngine::shared()->hasPendingWrites(); }, 120));
       testing::waitForQueuedReads();
-      bool done = false;
-      platform::MainQueue::asyncAfter(0.15, [&] { done = true; });  // past the debounce and the editors' 0.01 s
-      ASSERT_TRUE(main->runUntil([&] { return done && main->pendingCount() == 0; }, 60));
+      const auto done = std::make_shared<bool>(false);
+      platform::MainQueue::asyncAfter(0.15, [done] { *done = true; });  // past the debounce and the editors' 0.01 s
+      ASSERT_TRUE(main->runUntil([&] { return *done && main->pendingCount() == 0; }, 60));
     }
   }
 
