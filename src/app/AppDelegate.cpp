@@ -10,6 +10,7 @@
 #include "filelist/SourceListData.h"
 #include "location/ChangeManager.h"
 #include "location/DataModel.h"
+#include "location/DirectTagWriter.h"
 #include "location/GPSCoordinateComponent.h"
 #include "location/IPTCLocationComponent.h"
 #include "location/WriteEngine.h"
@@ -103,11 +104,12 @@ void AppDelegate::finishInitialization() {
 
 platform::TerminateReply AppDelegate::applicationShouldTerminate() {
   const std::shared_ptr<WriteEngine> engine = services_.writeEngine;
-  if (!engine->hasPendingWrites()) return platform::TerminateReply::terminateNow;
+  if (!engine->hasPendingWrites() && !DirectTagWriter::hasPendingWrites()) return platform::TerminateReply::terminateNow;
   platform::printLine("Quit: waiting for the pending writes to finish");
   std::thread([engine] {
     engine->flushImmediately();
     engine->waitForCompletion();
+    DirectTagWriter::waitForCompletion();
     platform::MainQueue::async(replyWhenNoAlertShows);
   }).detach();
   return platform::TerminateReply::terminateLater;

@@ -4,6 +4,7 @@
 #include "app/QuindleSplitView.h"
 #include "filelist/OutputEngine.h"
 #include "location/DataModel.h"
+#include "location/DirectTagWriter.h"
 #include "location/WriteEngine.h"
 #include "platform/core/LocalizedStrings.h"
 #include "platform/ui/ActionRouter.h"
@@ -25,9 +26,11 @@ std::shared_ptr<MainWindow> MainWindow::makeMainWindow() {
     const auto strong = engine.lock();
     return strong != nullptr ? strong->createOutputEngineViewModel() : OutputEngineViewModel{};
   };
+  // The engine's batch, or else the editors' direct writes.
   services.readWriteProgress = [engine = std::weak_ptr<WriteEngine>(delegate.writeEngine())] {
     const auto strong = engine.lock();
-    return strong != nullptr ? strong->createViewModel() : WriteEngineViewModel{};
+    const WriteEngineViewModel queued = strong != nullptr ? strong->createViewModel() : WriteEngineViewModel{};
+    return queued.isActive ? queued : DirectTagWriter::progress();
   };
   services.macOSVersion = delegate.macOSVersion.get();
   services.gpsCoordinateComponent = delegate.gpsCoordinateComponent;

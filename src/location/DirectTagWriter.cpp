@@ -1,5 +1,6 @@
 #include "location/DirectTagWriter.h"
 
+#include <condition_variable>
 #include <mutex>
 #include <utility>
 
@@ -7,42 +8,111 @@
 #include "location/ExifWriteManager.h"
 #include "location/WriteEngine.h"
 #include "platform/core/Log.h"
+#include "platform/core/MainQueue.h"
+#include "platform/core/SerialQueue.h"
 #include "readers/DataCoordinator.h"
 
 namespace pellora {
 namespace {
-std::mutex writeFileMutex;
-DirectTagWriter::WriteFile installedWriteFile;
+// What the calls share; kept to the end of the process, as the queue is.
+struct State {
+  std::mutex mutex;
+  std::condition_variable idle;
+  DirectTagWriter::WriteFile installedWriteFile;
+  int unfinishedCalls = 0;
+  WriteEngineViewModel progress;
+};
+
+State& state() {
+  static auto* shared = new State;
+  return *shared;
+}
+
+platform::SerialQueue& queue() {
+  static auto* writes = new platform::SerialQueue("directTagWrites");
+  return *writes;
+}
 
 DirectTagWriter::WriteFile writeFile() {
-  std::lock_guard guard(writeFileMutex);
-  if (installedWriteFile) return installedWriteFile;
+  std::lock_guard guard(state().mutex);
+  if (state().installedWriteFile) return state().installedWriteFile;
   return [](const std::string& path, const std::vector<std::string>& pairs, std::string* message) {
     return ExifWriteManager::shared().setTagsOfFile(path, pairs, message);
   };
 }
+
+void setProgress(WriteEngineViewModel progress) {
+  std::lock_guard guard(state().mutex);
+  state().progress = std::move(progress);
+}
+
+struct FileWrite {
+  std::shared_ptr<Node> node;
+  std::vector<std::string> pairs;
+};
 }  // namespace
 
 void DirectTagWriter::installWriteFile(WriteFile write) {
-  std::lock_guard guard(writeFileMutex);
-  installedWriteFile = std::move(write);
+  std::lock_guard guard(state().mutex);
+  state().installedWriteFile = std::move(write);
 }
 
-std::size_t DirectTagWriter::writeEachFile(const std::vector<std::shared_ptr<Node>>& nodes, const PairsForPath& pairsFor,
-                                           const std::function<void()>& afterEachFile) {
-  const WriteFile write = writeFile();
-  std::vector<WriteEngine::Failure> failures;
-  for (const std::shared_ptr<Node>& node : nodes) {
-    std::string message;
-    if (!write(node->absolutePath, pairsFor(node->absolutePath), &message)) {
-      platform::printLine("Direct write failed: " + node->absolutePath + ": " + message);
-      failures.emplace_back(node->absolutePath, message.empty() ? "Unknown error" : message);
-    }
-    DataCoordinator::shared().invalidateData(node);
-    if (afterEachFile) afterEachFile();
+void DirectTagWriter::writeEachFile(const std::vector<std::shared_ptr<Node>>& nodes, const PairsForPath& pairsFor,
+                                    std::function<void()> afterEachFile, std::function<void()> afterLastFile) {
+  std::vector<FileWrite> files;
+  for (const std::shared_ptr<Node>& node : nodes) files.push_back({node, pairsFor(node->absolutePath)});
+  {
+    std::lock_guard guard(state().mutex);
+    ++state().unfinishedCalls;
   }
-  WriteEngine::showErrorSummary(failures);
-  return failures.size();
+  queue().async([files = std::move(files), write = writeFile(), afterEachFile = std::move(afterEachFile),
+                 afterLastFile = std::move(afterLastFile)] {
+    std::vector<WriteEngine::Failure> failures;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      const FileWrite& file = files[i];
+      WriteEngineViewModel progress;
+      progress.isActive = true;
+      progress.currentFileIndex = static_cast<std::int64_t>(i);
+      progress.totalFileCount = static_cast<std::int64_t>(files.size());
+      progress.currentFilePath = file.node->absolutePath;
+      setProgress(std::move(progress));
+      std::string message;
+      if (!write(file.node->absolutePath, file.pairs, &message)) {
+        platform::printLine("Direct write failed: " + file.node->absolutePath + ": " + message);
+        failures.emplace_back(file.node->absolutePath, message.empty() ? "Unknown error" : message);
+      }
+      platform::MainQueue::async([node = file.node, afterEachFile] {
+        DataCoordinator::shared().invalidateData(node);
+        if (afterEachFile) afterEachFile();
+      });
+    }
+    setProgress({});
+    platform::MainQueue::async([failures = std::move(failures), afterLastFile] {
+      if (afterLastFile) afterLastFile();
+      {
+        std::lock_guard guard(state().mutex);
+        --state().unfinishedCalls;
+      }
+      state().idle.notify_all();
+      // A quit waiting for this call answers only once the alert is closed.
+      WriteEngine::showErrorSummary(failures);
+    });
+  });
+}
+
+WriteEngineViewModel DirectTagWriter::progress() {
+  std::lock_guard guard(state().mutex);
+  return state().progress;
+}
+
+bool DirectTagWriter::hasPendingWrites() {
+  std::lock_guard guard(state().mutex);
+  return state().unfinishedCalls > 0;
+}
+
+void DirectTagWriter::waitForCompletion() {
+  std::unique_lock guard(state().mutex);
+  state().idle.wait(guard, [] { return state().unfinishedCalls == 0; });
 }
 
 }  // namespace pellora

@@ -1,12 +1,15 @@
 #pragma once
-// The editors' direct write: each selected file in turn gets its tags through the write script,
-// on the calling (main) thread, and is read again at once. The write takes the file's write turn,
-// so it never runs beside the write engine's write of the same file. Failures are gathered and
-// shown in one alert when every file has been tried.
+// The editors' direct write: each selected file in turn gets its tags through the write script and
+// is read again. The writes run one after the other on a queue of their own, so the window keeps
+// painting; each file's re-read and the caller's steps run on the main thread in the files' order.
+// A write takes the file's write turn, so it never runs beside the write engine's write of the
+// same file. Failures are gathered and shown in one alert when every file has been tried.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "location/PendingWrite.h"
 
 namespace pellora {
 
@@ -21,10 +24,18 @@ class DirectTagWriter {
   using WriteFile = std::function<bool(const std::string& path, const std::vector<std::string>& tagValuePairs,
                                        std::string* message)>;
 
-  // Writes each node's pairs, reads it again and runs `afterEachFile`; then reports failures.
-  // Answers the number of files that failed.
-  static std::size_t writeEachFile(const std::vector<std::shared_ptr<Node>>& nodes, const PairsForPath& pairsFor,
-                                   const std::function<void()>& afterEachFile = {});
+  // Main thread. Takes each node's pairs now and returns; then writes the files in order, after
+  // any earlier call's files. After each file, on the main thread: the file is read again and
+  // `afterEachFile` runs; after the last, `afterLastFile` runs and the failures are shown.
+  static void writeEachFile(const std::vector<std::shared_ptr<Node>>& nodes, const PairsForPath& pairsFor,
+                            std::function<void()> afterEachFile = {}, std::function<void()> afterLastFile = {});
+
+  // The file being written, for the status line; inactive when none is. Any thread.
+  static WriteEngineViewModel progress();
+  // True from a call until its last step on the main thread has run. Any thread.
+  static bool hasPendingWrites();
+  // Blocks until no direct write waits or runs. Never on the main thread, which runs the last steps.
+  static void waitForCompletion();
 
   // Replaces the write for tests; none restores the script.
   static void installWriteFile(WriteFile writeFile);

@@ -514,15 +514,17 @@ void GPSCoordinateComponent::executeApplyButton() {
   const std::string latitude = helper.formatToNormalizedDecimal(coordinate->latitude);
   const std::string longitude = helper.formatToNormalizedDecimal(coordinate->longitude);
   const auto model = requireModel();
-  DirectTagWriter::writeEachFile(model->selectedNodes->value(), [&](const std::string& path) {
-    std::vector<std::string> pairs{latitudeExifKey, latitude, longitudeExifKey, longitude};
-    if (!isQuickTimeFamily(path)) {
-      pairs.insert(pairs.end(), {latitudeRefExifKey, latitude.front() == '-' ? "South" : "North", longitudeRefExifKey,
-                                 longitude.front() == '-' ? "West" : "East"});
-    }
-    return pairs;
-  });
-  model->selectedNodes->setValue(model->selectedNodes->value());
+  DirectTagWriter::writeEachFile(
+      model->selectedNodes->value(),
+      [&](const std::string& path) {
+        std::vector<std::string> pairs{latitudeExifKey, latitude, longitudeExifKey, longitude};
+        if (!isQuickTimeFamily(path)) {
+          pairs.insert(pairs.end(), {latitudeRefExifKey, latitude.front() == '-' ? "South" : "North",
+                                     longitudeRefExifKey, longitude.front() == '-' ? "West" : "East"});
+        }
+        return pairs;
+      },
+      {}, [model] { model->selectedNodes->setValue(model->selectedNodes->value()); });
 }
 
 void GPSCoordinateComponent::executeAddFlagButton() {

@@ -260,7 +260,7 @@ void IPTCLocationComponent::executeApplyButton() {
   const auto model = requireModel();
   DirectTagWriter::writeEachFile(
       model->selectedNodes->value(), [&](const std::string&) { return std::vector<std::string>{exifToolsValueKey, value}; },
-      [&model] { model->selectedNodes->setValue(model->selectedNodes->value()); });
+      [model] { model->selectedNodes->setValue(model->selectedNodes->value()); });
 }
 
 void IPTCLocationComponent::resetToValueOnDisk() { currentValueInInterface->setValue(currentValueOnDisk->value()); }

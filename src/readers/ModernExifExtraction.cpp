@@ -1,7 +1,10 @@
 #include "readers/ModernExifExtraction.h"
 
 #include "catalogue/MetadataStorage.h"
+#include "platform/core/Alert.h"
+#include "platform/core/LocalizedStrings.h"
 #include "platform/core/Log.h"
+#include "platform/core/MainQueue.h"
 #include "platform/core/Resources.h"
 #include "readers/ExtractOutputParser.h"
 
@@ -50,16 +53,36 @@ std::string ModernExifExtraction::answerFor(const std::string& path, bool geoloc
             {*launchPath_, whiteList(), rawWhiteList(), geolocation, awaitOutput_}, &error);
       }
       if (!exifToolProcess_) {
-        // Reported once: without the script no file has ExifTool values.
-        if (!startFailureReported_) platform::platformLog("ExifTool values cannot be read: " + error);
-        startFailureReported_ = true;
+        reportUnreadable(error);
         return {};
       }
     }
-    if (auto answer = exifToolProcess_->obtainStrippedString(path)) return std::move(*answer);
+    if (auto answer = exifToolProcess_->obtainStrippedString(path)) {
+      if (!answer->empty()) answered_ = true;
+      return std::move(*answer);
+    }
     exifToolProcess_.reset();  // the script has gone: one new script for this request
   }
+  // Two scripts in a row ended before answering, and none ever answered: the script cannot run
+  // here (ExifTool missing, a broken interpreter), so no file will have values.
+  if (!answered_) reportUnreadable("The extract script ended without answering (is ExifTool installed beside it?)");
   return {};
+}
+
+void ModernExifExtraction::reportUnreadable(const std::string& reason) {
+  // Once: without the script no file has ExifTool values, and one alert says so.
+  if (unreadableReported_) return;
+  unreadableReported_ = true;
+  platform::platformLog("ExifTool values cannot be read: " + reason);
+  platform::MainQueue::async([reason] {
+    platform::Alert alert;
+    alert.style = platform::AlertStyle::warning;
+    alert.messageText = platform::localized("The files' metadata cannot be read", "alert title");
+    alert.informativeText =
+        reason + "\n\n" +
+        platform::localized("The list shows the files without their ExifTool values (GPS, IPTC and EXIF).", "alert text");
+    alert.runModal();
+  });
 }
 
 void ModernExifExtraction::internalStoreTags(const std::string& path, bool geolocation, std::uint64_t generation) {

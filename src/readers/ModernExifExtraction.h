@@ -50,6 +50,9 @@ class ModernExifExtraction {
   void storeTagsFor(const std::string& path, bool geolocation);
 
  private:
+  // Logs the reason and shows it in an alert, the first time only.
+  void reportUnreadable(const std::string& reason);
+
   std::optional<std::string> launchPath_;
   ExifToolProcess::AnswerWait awaitOutput_;
   MetadataStorage& storage_;
@@ -57,7 +60,8 @@ class ModernExifExtraction {
   std::vector<std::string> whiteList_;
   std::vector<std::string> rawWhiteList_;
   std::unique_ptr<ExifToolProcess> exifToolProcess_;
-  bool startFailureReported_ = false;
+  bool unreadableReported_ = false;
+  bool answered_ = false;
   platform::SerialQueue serializedAccessDispatchQueue_{"ModernExifExtraction"};
 };
 

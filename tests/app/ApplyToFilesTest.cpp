@@ -23,6 +23,7 @@
 #include "app/SidebarListeners.h"
 #include "catalogue/FileNode.h"
 #include "location/DataModel.h"
+#include "location/DirectTagWriter.h"
 #include "location/GPSCoordinateComponent.h"
 #include "location/IPTCLocationComponent.h"
 #include "location/WriteEngine.h"
@@ -122,7 +123,8 @@ class ApplyToFilesTest : public ::testing::Test {
   // Runs the main queue until every read, write and deferred update has run.
   void settle() {
     for (int round = 0; round < 3; ++round) {
-      ASSERT_TRUE(main->runUntil([] { return !WriteEngine::shared()->hasPendingWrites(); }, 120));
+      ASSERT_TRUE(main->runUntil(
+          [] { return !WriteEngine::shared()->hasPendingWrites() && !DirectTagWriter::hasPendingWrites(); }, 120));
       testing::waitForQueuedReads();
       const auto done = std::make_shared<bool>(false);
       platform::MainQueue::asyncAfter(0.15, [done] { *done = true; });  // past the debounce and the editors' 0.01 s
@@ -286,8 +288,8 @@ TEST_F(ApplyToFilesTest, DirectApplyKeepsTheTypedValueUntilTheFileIsReadAgain) {
   {
     testing::QueueHold hold;  // the read after the write waits
     city->applyButton->performClick();
-    main->drain();
-    EXPECT_EQ(value(tags(node->absolutePath), "IPTC:City"), "Niterói") << "written at once";
+    ASSERT_TRUE(main->runUntil([] { return !DirectTagWriter::hasPendingWrites(); }, 120));
+    EXPECT_EQ(value(tags(node->absolutePath), "IPTC:City"), "Niterói") << "written without the queue";
     EXPECT_EQ(city->fakeComboBoxField->stringValue(), "Niterói");
     EXPECT_EQ(city->currentValueOnDisk->value(), "Rio de Janeiro");
     EXPECT_EQ(city->fakeComboBoxField->textColor(), platform::Color::named("UncommittedTextColor"));

@@ -1,14 +1,19 @@
 // Quitting: at once with no pending write; later, after the write has finished, when one is
 // pending (from the Quit item or from closing the last window); a second request while waiting
-// changes nothing; the reply waits for an open alert.
+// changes nothing; the reply waits for an open alert; the editors' direct writes show in the status
+// line and a quit waits for the last of them.
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <fstream>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
 
 #include "ShellTestSupport.h"
+#include "app/MainWindow.h"
 #include "catalogue/Node.h"
+#include "location/DirectTagWriter.h"
 #include "location/WriteEngine.h"
 
 using namespace pellora;
@@ -112,4 +117,66 @@ TEST_F(QuitTest, TheReplyWaitsWhileAnAlertIsOpen) {
   platform::MainQueue::async([] { platform::Alert().runModal(); });
   ASSERT_TRUE(main->runUntil([&] { return exited(); }, 10));
   EXPECT_FALSE(exitedWhileOpen);
+}
+
+namespace {
+// Records the files written; each write waits until the test lets one more through.
+class GatedWriter {
+ public:
+  bool write(const std::string& path) {
+    std::unique_lock guard(mutex_);
+    changed_.wait(guard, [&] { return allowed_ > 0; });
+    --allowed_;
+    paths_.push_back(path);
+    return true;
+  }
+  void allow(int count) {
+    {
+      std::lock_guard guard(mutex_);
+      allowed_ += count;
+    }
+    changed_.notify_all();
+  }
+  std::vector<std::string> paths() {
+    std::lock_guard guard(mutex_);
+    return paths_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int allowed_ = 0;
+  std::vector<std::string> paths_;
+};
+}  // namespace
+
+TEST_F(QuitTest, DirectWritesCountInTheStatusLineAndQuitWaitsForTheLast) {
+  GatedWriter writer;
+  DirectTagWriter::installWriteFile(
+      [&writer](const std::string& file, const std::vector<std::string>&, std::string*) { return writer.write(file); });
+  const std::vector<std::string> paths{"/nonexistent-pellora-quit/a.jpg", "/nonexistent-pellora-quit/b.jpg",
+                                       "/nonexistent-pellora-quit/c.jpg"};
+  std::vector<std::shared_ptr<Node>> nodes;
+  for (const std::string& file : paths) nodes.push_back(Node::make(file.substr(file.rfind('/') + 1), file, file));
+  std::vector<std::string> steps;
+  DirectTagWriter::writeEachFile(
+      nodes, [](const std::string& file) { return std::vector<std::string>{"City", file}; },
+      [&steps] { steps.push_back("file"); }, [&steps] { steps.push_back("last"); });
+
+  // The first file is written; the second is being written while the window goes on.
+  writer.allow(1);
+  MainContentViewController& controller = *delegate->mainWindow->mainContentViewController;
+  ASSERT_TRUE(main->runUntil([&] { return controller.composeStatusLine().rfind("Writing 2 of 3...", 0) == 0; }, 10))
+      << controller.composeStatusLine();
+  EXPECT_EQ(steps, std::vector<std::string>{"file"});
+
+  platform::Application::shared().terminate();
+  EXPECT_TRUE(platform::Application::shared().isAwaitingTerminationReply());
+  main->drain();
+  EXPECT_EQ(backend->exits, 0);
+  writer.allow(2);
+  ASSERT_TRUE(main->runUntil([&] { return exited(); }, 10));
+  EXPECT_EQ(writer.paths(), paths);
+  EXPECT_EQ(steps, (std::vector<std::string>{"file", "file", "file", "last"}));
+  DirectTagWriter::installWriteFile({});
 }

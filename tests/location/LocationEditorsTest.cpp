@@ -69,6 +69,8 @@ class LocationEditorsTest : public ::testing::Test {
     model->selectedNodes->setValue(std::move(nodes));
     settle();
   }
+  // Runs the main queue until the direct writes have run their last steps.
+  void finishDirectWrites() { ASSERT_TRUE(main->runUntil([] { return !DirectTagWriter::hasPendingWrites(); }, 10)); }
   // Runs the main queue until the editors' deferred updates have run.
   void settle() {
     bool done = false;
@@ -139,6 +141,7 @@ TEST_F(LocationEditorsTest, DirectApplyWritesBothCoordinatesOrNothing) {
   gps->latitudeTyped("48 51 29.6 S");
   EXPECT_TRUE(gps->applyButton->isEnabled());
   gps->executeApplyButton();
+  finishDirectWrites();
   const auto calls = writer.calls();
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].pairs, (std::vector<std::string>{"GPSLatitude#", "-48.858222", "GPSLongitude#", "-70.500000",
@@ -147,6 +150,7 @@ TEST_F(LocationEditorsTest, DirectApplyWritesBothCoordinatesOrNothing) {
 
   writer.fail(photo->absolutePath, "Permission denied");
   gps->executeApplyButton();
+  finishDirectWrites();
   ASSERT_EQ(alerts->alerts.size(), 2u);
   EXPECT_NE(alerts->alerts.back().informativeText.find("Permission denied"), std::string::npos);
 }
@@ -194,6 +198,7 @@ TEST_F(LocationEditorsTest, IPTCFieldShowsValuesProposalsAndWrites) {
   city->currentValueInInterface->setValue("Lyon");
   EXPECT_TRUE(city->applyButton->isEnabled());
   city->executeApplyButton();
+  finishDirectWrites();
   ASSERT_EQ(writer.calls().size(), 1u);
   EXPECT_EQ(writer.calls()[0].pairs, (std::vector<std::string>{"City", "Lyon"}));
 }

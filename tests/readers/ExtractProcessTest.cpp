@@ -12,6 +12,8 @@
 
 #include "FakeScript.h"
 #include "catalogue/MetadataStorage.h"
+#include "platform/core/Alert.h"
+#include "platform/core/PumpedMainExecutor.h"
 #include "readers/ExifToolHelper.h"
 #include "readers/ExifToolProcess.h"
 #include "readers/ModernExifExtraction.h"
@@ -215,6 +217,42 @@ TEST(ModernExifExtraction, ScriptThatCannotStartIsReportedOnce) {
     EXPECT_NE(log.find("ExifTool values cannot be read"), std::string::npos) << log;
   }
   EXPECT_EQ(script.starts(), 0);
+}
+
+// A script that reads no file at all (not runnable, missing, or ending at once as it does without
+// ExifTool) is told to the user in one alert however many files ask; a script that has answered
+// once fails only for some files, which the list shows, and is told nothing.
+TEST(ModernExifExtraction, AScriptThatReadsNoFileIsToldOnceInAnAlert) {
+  const auto main = platform::PumpedMainExecutor::install();
+  const struct {
+    const char* name;
+    std::string body;
+    bool runnable;
+    bool missing;
+    std::size_t alerts;
+  } cases[] = {
+      {"not runnable", echoLoop, false, false, 1},
+      {"missing", echoLoop, true, true, 1},
+      {"ends at once", "echo \"Can't locate Image/ExifTool.pm\" >&2; exit 2", true, false, 1},
+      {"answers, then dies", R"(if [ "$starts" = 1 ]; then IFS= read -r path; printf 'x\n%s' "$marker"; exit 0; fi
+exit 2)",
+       true, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto alerts = std::make_shared<platform::RecordingAlertPresenter>();
+    platform::Alert::installPresenter(alerts);
+    FakeScript script(c.body);
+    if (!c.runnable) ::chmod(script.path().c_str(), 0644);
+    ModernExifExtraction client(c.missing ? std::nullopt : std::optional<std::string>(script.path()));
+    ::testing::internal::CaptureStderr();
+    for (const std::string path : {"/a.jpg", "/b.jpg", "/c.jpg"}) client.answerFor(path, true);
+    ::testing::internal::GetCapturedStderr();
+    main->drain();
+    ASSERT_EQ(alerts->shown().size(), c.alerts);
+    if (c.alerts > 0) EXPECT_EQ(alerts->shown()[0].messageText, "The files' metadata cannot be read");
+  }
+  platform::Alert::installPresenter(nullptr);
 }
 
 // The extraction entry while a file's request is with the script: the script's first answer waits
