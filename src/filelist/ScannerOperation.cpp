@@ -1,6 +1,7 @@
 #include "filelist/ScannerOperation.h"
 
 #include "filelist/OutputEngine.h"
+#include "location/InterruptedWriteRecovery.h"
 #include "platform/core/FileAttributes.h"
 #include "platform/core/FilePackage.h"
 #include "platform/core/PathText.h"
@@ -26,6 +27,9 @@ void ScannerOperation::main() {
     if (!isCancelled()) outputEngine.scanOperationFinished(*this);
     return;
   }
+  // Writes killed in an earlier run are finished or undone before any of their files is read.
+  InterruptedWriteRecovery::recoverOnce(dataModelSnapshot.sourceList);
+  if (isCancelled()) return;
   scanner.firstSortMode = dataModelSnapshot.firstSortMode;
   scanner.secondSortMode = dataModelSnapshot.secondSortMode;
   for (const auto& sourcePath : dataModelSnapshot.sourceList) {

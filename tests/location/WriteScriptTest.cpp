@@ -16,6 +16,7 @@
 #include "../core/TempDir.h"
 #include "ExifToolReadBack.h"
 #include "location/ExifWriteManager.h"
+#include "location/InterruptedWriteRecovery.h"
 #include "platform/core/Base64.h"
 #include "platform/core/ExtendedAttributes.h"
 #include "platform/core/FileAttributes.h"
@@ -279,6 +280,47 @@ TEST_F(WriteScriptTest, AKilledWriteIsFinishedOrUndoneByTheNextRunInItsFolder) {
     if (c.point == "temporary") {
       EXPECT_EQ(contents(path), contents((media / "photo.jpg").string()));
     }
+  }
+}
+
+// At the start of a run, the killed writes in a source's folders (its subfolders included, or a
+// file source's own folder) are finished or undone before the files are listed, each source once.
+TEST_F(WriteScriptTest, KilledWritesInASourcesFoldersAreRecoveredOnceBeforeItIsListed) {
+  const struct {
+    std::string point;
+    std::string city;  // after the recovery
+    bool fileSource;   // else the folder above the file's folder is the source
+  } cases[] = {{"copy", "Genève", false}, {"temporary", "Rio de Janeiro", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.point);
+    pellora::testing::TempDir where;
+    const fs::path inner = where.path() / "Trip" / "Day 1";
+    fs::create_directories(inner);
+    fs::create_directories(where.path() / ".hidden");
+    const auto path = (inner / "photo.jpg").string();
+    fs::copy_file(media / "photo.jpg", path);
+    const auto held = startHeld(path, {"City", "Genève"}, c.point, folder / ("recover-" + c.point));
+    ASSERT_TRUE(held);
+    ::kill(held->pid(), SIGKILL);
+    held->waitUntilExit();
+    ASSERT_FALSE(leftovers(inner).empty());
+    // Found where the scan would find the file; a hidden folder is not searched.
+    const std::string source = c.fileSource ? path : where.path().string();
+    fs::copy_file(leftovers(inner).front(), where.path() / ".hidden" / leftovers(inner).front().filename());
+    EXPECT_EQ(InterruptedWriteRecovery::foldersWithLeftovers(source), std::vector<std::string>{inner.string()});
+
+    InterruptedWriteRecovery::recoverOnce({source});
+    EXPECT_TRUE(leftovers(inner).empty());
+    EXPECT_EQ(value(tags(path), "IPTC:City"), c.city);
+    if (c.point == "temporary") {
+      EXPECT_EQ(contents(path), contents((media / "photo.jpg").string()));
+    }
+
+    // Once per source: a later leftover there waits for the next run (or the next write).
+    fs::copy_file(where.path() / ".hidden" / leftovers(where.path() / ".hidden").front().filename(),
+                  inner / leftovers(where.path() / ".hidden").front().filename());
+    InterruptedWriteRecovery::recoverOnce({source});
+    EXPECT_FALSE(leftovers(inner).empty());
   }
 }
 

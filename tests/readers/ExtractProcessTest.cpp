@@ -250,7 +250,9 @@ exit 2)",
     ::testing::internal::GetCapturedStderr();
     main->drain();
     ASSERT_EQ(alerts->shown().size(), c.alerts);
-    if (c.alerts > 0) EXPECT_EQ(alerts->shown()[0].messageText, "The files' metadata cannot be read");
+    if (c.alerts > 0) {
+      EXPECT_EQ(alerts->shown()[0].messageText, "The files' metadata cannot be read");
+    }
   }
   platform::Alert::installPresenter(nullptr);
 }

@@ -1,0 +1,100 @@
+#include "location/InterruptedWriteRecovery.h"
+
+#include <filesystem>
+#include <mutex>
+#include <set>
+
+#include "platform/core/Log.h"
+#include "platform/core/Process.h"
+#include "platform/core/Resources.h"
+
+namespace pellora {
+namespace {
+namespace fs = std::filesystem;
+
+// The write script's names for a write's hidden copy and its marker: ".NAME.pellora-PID-N" and
+// that name followed by ".ready".
+bool isLeftoverName(std::string name) {
+  if (name.size() > 6 && name.compare(name.size() - 6, 6, ".ready") == 0) name.resize(name.size() - 6);
+  if (name.empty() || name[0] != '.') return false;
+  const auto at = name.rfind(".pellora-");
+  if (at == std::string::npos || at == 0) return false;
+  const std::string numbers = name.substr(at + 9);
+  const auto dash = numbers.find('-');
+  const auto digits = [](const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+  };
+  return dash != std::string::npos && digits(numbers.substr(0, dash)) && digits(numbers.substr(dash + 1));
+}
+
+bool holdsLeftovers(const fs::path& folder) {
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    if (isLeftoverName(it->path().filename().string())) return true;
+  }
+  return false;
+}
+
+void runRecovery(const std::vector<std::string>& folders) {
+  const auto script = platform::resourcePath("set_tag", "pl");
+  if (!script) return;
+  // A few hundred folders a run keep the command line short.
+  constexpr std::size_t perRun = 200;
+  for (std::size_t first = 0; first < folders.size(); first += perRun) {
+    platform::Process::Options options;
+    options.executable = script->string();
+    options.arguments = {"--recover"};
+    for (std::size_t i = first; i < folders.size() && i < first + perRun; ++i) options.arguments.push_back(folders[i]);
+    options.workingDirectory = script->parent_path().string();
+    options.output = platform::Process::Output::discard;
+    std::string error;
+    const auto task = platform::Process::launch(options, &error);
+    if (!task) {
+      platform::printLine("Recovery of interrupted writes failed: " + error);
+      return;
+    }
+    if (const int status = task->waitUntilExit(); status != 0) {
+      platform::printLine("Recovery of interrupted writes ended with status " + std::to_string(status));
+    }
+  }
+}
+}  // namespace
+
+std::vector<std::string> InterruptedWriteRecovery::foldersWithLeftovers(const std::string& source) {
+  std::vector<std::string> found;
+  std::error_code error;
+  const fs::path path(source);
+  if (!fs::is_directory(path, error)) {
+    if (path.has_parent_path() && holdsLeftovers(path.parent_path())) found.push_back(path.parent_path().string());
+    return found;
+  }
+  if (holdsLeftovers(path)) found.push_back(path.string());
+  fs::recursive_directory_iterator it(path, fs::directory_options::skip_permission_denied, error);
+  for (const fs::recursive_directory_iterator end; !error && it != end; it.increment(error)) {
+    std::error_code typeError;
+    if (!it->is_directory(typeError) || it->is_symlink(typeError)) continue;
+    if (it->path().filename().string().front() == '.') {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (holdsLeftovers(it->path())) found.push_back(it->path().string());
+  }
+  return found;
+}
+
+void InterruptedWriteRecovery::recoverOnce(const std::vector<std::string>& sources) {
+  static std::mutex mutex;
+  static auto* recovered = new std::set<std::string>;
+  // One recovery at a time; a source is walked once per process.
+  std::lock_guard guard(mutex);
+  std::vector<std::string> folders;
+  for (const std::string& source : sources) {
+    if (!recovered->insert(source).second) continue;
+    for (std::string& folder : foldersWithLeftovers(source)) folders.push_back(std::move(folder));
+  }
+  if (folders.empty()) return;
+  platform::printLine("Finishing or undoing interrupted writes in " + std::to_string(folders.size()) + " folders");
+  runRecovery(folders);
+}
+
+}  // namespace pellora

@@ -1,0 +1,24 @@
+#pragma once
+// Writes killed in an earlier run (the program ended mid-copy) leave a hidden copy of the new
+// content beside the file, and a marker once the copy over the file has begun. Before the files of
+// a source are listed and read, the write script's recovery finishes or undoes each such write in
+// the source's folder and its subfolders, so that no file stays partly rewritten.
+#include <string>
+#include <vector>
+
+namespace pellora {
+
+class InterruptedWriteRecovery {
+ public:
+  InterruptedWriteRecovery() = delete;
+
+  // Recovers the folders of the sources not recovered before in this process. Blocks while the
+  // script runs: for a worker thread (the file list's scan), never the main thread.
+  static void recoverOnce(const std::vector<std::string>& sources);
+
+  // The source's folder (a file's own folder) and those below it, hidden ones left out as the
+  // scan leaves them out, that hold a killed write's hidden copy or marker.
+  static std::vector<std::string> foldersWithLeftovers(const std::string& source);
+};
+
+}  // namespace pellora
