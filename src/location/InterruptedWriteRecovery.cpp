@@ -35,12 +35,14 @@ bool holdsLeftovers(const fs::path& folder) {
   return false;
 }
 
+// Each run also recovers the temporary folder, where the writes into folders that are not
+// writable keep their copies.
 void runRecovery(const std::vector<std::string>& folders) {
   const auto script = platform::resourcePath("set_tag", "pl");
   if (!script) return;
   // A few hundred folders a run keep the command line short.
   constexpr std::size_t perRun = 200;
-  for (std::size_t first = 0; first < folders.size(); first += perRun) {
+  for (std::size_t first = 0; first == 0 || first < folders.size(); first += perRun) {
     platform::Process::Options options;
     options.executable = script->string();
     options.arguments = {"--recover"};
@@ -86,14 +88,18 @@ void InterruptedWriteRecovery::recoverOnce(const std::vector<std::string>& sourc
   static std::mutex mutex;
   static auto* recovered = new std::set<std::string>;
   // One recovery at a time; a source is walked once per process.
+  static bool temporaryFolderSeen = false;
   std::lock_guard guard(mutex);
+  std::error_code error;
+  const bool inTemporaryFolder = !temporaryFolderSeen && holdsLeftovers(fs::temp_directory_path(error));
+  temporaryFolderSeen = true;
   std::vector<std::string> folders;
   for (const std::string& source : sources) {
     if (!recovered->insert(source).second) continue;
     for (std::string& folder : foldersWithLeftovers(source)) folders.push_back(std::move(folder));
   }
-  if (folders.empty()) return;
-  platform::printLine("Finishing or undoing interrupted writes in " + std::to_string(folders.size()) + " folders");
+  if (folders.empty() && !inTemporaryFolder) return;
+  platform::printLine("Finishing or undoing interrupted writes (" + std::to_string(folders.size()) + " folders)");
   runRecovery(folders);
 }
 

@@ -12,7 +12,8 @@ class InterruptedWriteRecovery {
  public:
   InterruptedWriteRecovery() = delete;
 
-  // Recovers the folders of the sources not recovered before in this process. Blocks while the
+  // Recovers the folders of the sources not recovered before in this process, and the first time
+  // the temporary folder (the copies of writes into folders that are not writable). Blocks while the
   // script runs: for a worker thread (the file list's scan), never the main thread.
   static void recoverOnce(const std::vector<std::string>& sources);
 

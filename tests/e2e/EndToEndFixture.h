@@ -35,6 +35,12 @@ class EndToEndTest : public ::testing::Test {
     return {"location_complete.jpg", "padded_make.jpg", "gps_empty_references.jpg", "quicktime_gps.mov"};
   }
 
+  // The program started, and what its environment adds: the built program unless a test says.
+  virtual std::string programPath() const { return PELLORA_PROGRAM; }
+  virtual std::vector<std::string> programEnvironment() const { return {}; }
+  // Runs once the fixture files are in place, before the program starts.
+  virtual void prepareFiles() {}
+
   void SetUp() override;
   void TearDown() override;
 

@@ -102,7 +102,8 @@ std::vector<std::string> fieldsOf(const std::string& line) {
 }
 }  // namespace
 
-ProgramDriver::ProgramDriver(const fs::path& workFolder, const std::vector<std::string>& arguments) {
+ProgramDriver::ProgramDriver(const fs::path& workFolder, const std::vector<std::string>& arguments,
+                             const std::string& program, const std::vector<std::string>& environment) {
   const fs::path privateFolder = workFolder / "automation";
   fs::create_directories(privateFolder);
   ::chmod(privateFolder.c_str(), 0700);
@@ -112,16 +113,17 @@ ProgramDriver::ProgramDriver(const fs::path& workFolder, const std::vector<std::
   logPath_ = workFolder / "program.log";
   const std::string display = startDisplay(&displayPid_);
   const int logFd = ::open(logPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<std::string> command{PELLORA_PROGRAM};
+  std::vector<std::string> command{program};
   command.insert(command.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> variables{"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb",
+                                     "PELLORA_AUTOMATION_SOCKET=" + socketPath_.string(),
+                                     "PELLORA_DEFAULTS=" + (workFolder / "settings" / "defaults.json").string(),
+                                     "XDG_CONFIG_HOME=" + (workFolder / "home" / "config").string(),
+                                     "XDG_CACHE_HOME=" + (workFolder / "home" / "cache").string(),
+                                     "XDG_DATA_HOME=" + (workFolder / "home" / "data").string(), "PELLORA_APPEARANCE=light"};
+  variables.insert(variables.end(), environment.begin(), environment.end());
   startedAt_ = std::chrono::steady_clock::now();
-  programPid_ = spawn(command,
-                      {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "PELLORA_AUTOMATION_SOCKET=" + socketPath_.string(),
-                       "PELLORA_DEFAULTS=" + (workFolder / "settings" / "defaults.json").string(),
-                       "XDG_CONFIG_HOME=" + (workFolder / "home" / "config").string(),
-                       "XDG_CACHE_HOME=" + (workFolder / "home" / "cache").string(),
-                       "XDG_DATA_HOME=" + (workFolder / "home" / "data").string(), "PELLORA_APPEARANCE=light"},
-                      logFd, -1);
+  programPid_ = spawn(command, variables, logFd, -1);
   ::close(logFd);
 }
 

@@ -12,7 +12,9 @@ namespace pellora::e2e {
 
 class ProgramDriver {
  public:
-  ProgramDriver(const std::filesystem::path& workFolder, const std::vector<std::string>& arguments);
+  // `program` is the built program unless named; `environment` adds to or replaces its variables.
+  ProgramDriver(const std::filesystem::path& workFolder, const std::vector<std::string>& arguments,
+                const std::string& program = PELLORA_PROGRAM, const std::vector<std::string>& environment = {});
   ~ProgramDriver();
   ProgramDriver(const ProgramDriver&) = delete;
   ProgramDriver& operator=(const ProgramDriver&) = delete;
