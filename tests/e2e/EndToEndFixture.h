@@ -34,6 +34,8 @@ class EndToEndTest : public ::testing::Test {
   virtual std::vector<std::string> fixtureFiles() const {
     return {"location_complete.jpg", "padded_make.jpg", "gps_empty_references.jpg", "quicktime_gps.mov"};
   }
+  // Further NAME=value entries of the program's environment.
+  virtual std::vector<std::string> programEnvironment() const { return {}; }
 
   void SetUp() override;
   void TearDown() override;

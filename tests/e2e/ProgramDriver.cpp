@@ -102,7 +102,8 @@ std::vector<std::string> fieldsOf(const std::string& line) {
 }
 }  // namespace
 
-ProgramDriver::ProgramDriver(const fs::path& workFolder, const std::vector<std::string>& arguments) {
+ProgramDriver::ProgramDriver(const fs::path& workFolder, const std::vector<std::string>& arguments,
+                             const std::vector<std::string>& environment) {
   const fs::path privateFolder = workFolder / "automation";
   fs::create_directories(privateFolder);
   ::chmod(privateFolder.c_str(), 0700);
@@ -114,14 +115,15 @@ ProgramDriver::ProgramDriver(const fs::path& workFolder, const std::vector<std::
   const int logFd = ::open(logPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::vector<std::string> command{PELLORA_PROGRAM};
   command.insert(command.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> entries{"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb",
+                                   "PELLORA_AUTOMATION_SOCKET=" + socketPath_.string(),
+                                   "PELLORA_DEFAULTS=" + (workFolder / "settings" / "defaults.json").string(),
+                                   "XDG_CONFIG_HOME=" + (workFolder / "home" / "config").string(),
+                                   "XDG_CACHE_HOME=" + (workFolder / "home" / "cache").string(),
+                                   "XDG_DATA_HOME=" + (workFolder / "home" / "data").string(), "PELLORA_APPEARANCE=light"};
+  entries.insert(entries.end(), environment.begin(), environment.end());
   startedAt_ = std::chrono::steady_clock::now();
-  programPid_ = spawn(command,
-                      {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "PELLORA_AUTOMATION_SOCKET=" + socketPath_.string(),
-                       "PELLORA_DEFAULTS=" + (workFolder / "settings" / "defaults.json").string(),
-                       "XDG_CONFIG_HOME=" + (workFolder / "home" / "config").string(),
-                       "XDG_CACHE_HOME=" + (workFolder / "home" / "cache").string(),
-                       "XDG_DATA_HOME=" + (workFolder / "home" / "data").string(), "PELLORA_APPEARANCE=light"},
-                      logFd, -1);
+  programPid_ = spawn(command, entries, logFd, -1);
   ::close(logFd);
 }
 

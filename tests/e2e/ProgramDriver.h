@@ -12,7 +12,9 @@ namespace pellora::e2e {
 
 class ProgramDriver {
  public:
-  ProgramDriver(const std::filesystem::path& workFolder, const std::vector<std::string>& arguments);
+  // `environment` holds further NAME=value entries for the program.
+  ProgramDriver(const std::filesystem::path& workFolder, const std::vector<std::string>& arguments,
+                const std::vector<std::string>& environment = {});
   ~ProgramDriver();
   ProgramDriver(const ProgramDriver&) = delete;
   ProgramDriver& operator=(const ProgramDriver&) = delete;
