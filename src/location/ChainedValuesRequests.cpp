@@ -11,6 +11,8 @@ namespace pellora {
 
 struct ChainedValuesRequests::State {
   unsigned generation = 0;
+  // A selection change not yet shown: a pair replaced before its update hands it to the next.
+  bool changePending = false;
   std::shared_ptr<MultiNodeCombinedValuesRequest> first;
   std::shared_ptr<MultiNodeCombinedValuesRequest> second;
 };
@@ -22,6 +24,7 @@ bool ChainedValuesRequests::recordSelection(const Nodes& selection) {
       !previousSelection_ || !std::equal(selection.begin(), selection.end(), previousSelection_->begin(),
                                          previousSelection_->end(), [](const auto& a, const auto& b) { return *a == *b; });
   previousSelection_ = selection;
+  state_->changePending = state_->changePending || changed;
   return changed;
 }
 
@@ -29,7 +32,7 @@ std::shared_ptr<MultiNodeCombinedValuesRequest> ChainedValuesRequests::first() c
 std::shared_ptr<MultiNodeCombinedValuesRequest> ChainedValuesRequests::second() const { return state_->second; }
 
 void ChainedValuesRequests::replace(std::function<Nodes()> nodes, std::string firstKey, std::string secondKey,
-                                    std::function<void()> ready) {
+                                    std::function<void(bool selectionChanged)> ready) {
   for (const auto& request : {state_->first, state_->second}) {
     if (request) request->terminate();
   }
@@ -48,7 +51,11 @@ void ChainedValuesRequests::replace(std::function<Nodes()> nodes, std::string fi
           state->second = MultiNodeCombinedValuesRequest::make(nodes(), secondKey, MetadataSource::exifTool,
                                                                [current, ready] {
                                                                  platform::MainQueue::asyncAfter(0.01, [current, ready] {
-                                                                   if (current()) ready();
+                                                                   const auto state = current();
+                                                                   if (!state) return;
+                                                                   const bool changed = state->changePending;
+                                                                   state->changePending = false;
+                                                                   ready(changed);
                                                                  });
                                                                });
         });

@@ -2,7 +2,9 @@
 // The editors' two combined-value requests over the selection, one after the other: the first
 // key, once its values are there the second, and 0.01 seconds after that the editor's update.
 // Replacing the pair ends the old one, and a late answer of a replaced pair is dropped. Also
-// tells whether a selection differs from the one seen last. Main thread only.
+// tells whether a selection differs from the one seen last; the update is told whether the
+// selection changed since the last update, so a change is never lost to a pair replaced before
+// its update ran. Main thread only.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,8 +25,10 @@ class ChainedValuesRequests {
   // Records the selection; true when it differs from the last one, and for the first.
   bool recordSelection(const Nodes& selection);
 
-  // Starts a new pair; `nodes` is asked for the current selection at each step.
-  void replace(std::function<Nodes()> nodes, std::string firstKey, std::string secondKey, std::function<void()> ready);
+  // Starts a new pair; `nodes` is asked for the current selection at each step. `ready` hears
+  // whether a recorded selection changed since the last update.
+  void replace(std::function<Nodes()> nodes, std::string firstKey, std::string secondKey,
+               std::function<void(bool selectionChanged)> ready);
 
   // The latest requests; absent until made.
   std::shared_ptr<MultiNodeCombinedValuesRequest> first() const;

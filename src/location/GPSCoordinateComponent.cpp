@@ -12,6 +12,7 @@
 #include "location/EditorControls.h"
 #include "location/LocationHelper.h"
 #include "location/QuickTimeFamily.h"
+#include "location/TypedTextChange.h"
 #include "platform/core/Alert.h"
 #include "platform/core/LocalizedStrings.h"
 #include "platform/core/Log.h"
@@ -291,6 +292,7 @@ void GPSCoordinateComponent::configureListeners() {
 
 void GPSCoordinateComponent::selectionChanged(const std::vector<std::shared_ptr<Node>>& selection) {
   const bool changed = valuesRequests.recordSelection(selection);
+  if (changed) latitudeTypedForSelection_ = longitudeTypedForSelection_ = false;
   hasSelection_ = !selection.empty();
   // A field that stops being editable ends its editing, which must not write into the new selection.
   configuringFields_ = true;
@@ -308,7 +310,7 @@ void GPSCoordinateComponent::selectionChanged(const std::vector<std::shared_ptr<
         return self ? self->requireModel()->selectedNodes->value() : std::vector<std::shared_ptr<Node>>{};
       },
       latitudeExifKey, longitudeExifKey,
-      [weak, changed] {
+      [weak](bool changed) {
         if (const auto self = weak.lock()) self->triggerInterfaceUpdate(changed);
       });
 }
@@ -336,7 +338,12 @@ void GPSCoordinateComponent::setCurrentValueOnDiskTakingIntoAccountStickiness(co
   const std::string longitude = normalizeCoordinateValue(longitudeValue, false);
   currentLatitudeOnDisk->setValue(latitude);
   currentLongitudeOnDisk->setValue(longitude);
-  if (updateInterfaceValue) setInterfaceCoordinates(latitude, longitude);
+  if (!updateInterfaceValue) return;
+  // What the user typed since the selection changed stays: the files' read brings only their values.
+  if (!latitudeTypedForSelection_) currentLatitudeInInterface->setValue(latitude);
+  if (!longitudeTypedForSelection_) currentLongitudeInInterface->setValue(longitude);
+  showTypedValuesInFields();
+  updateDisplayLabels();
 }
 
 void GPSCoordinateComponent::setInterfaceCoordinates(const std::string& latitude, const std::string& longitude) {
@@ -368,6 +375,7 @@ bool GPSCoordinateComponent::applyParsedCoordinatePairIfPresent(const std::strin
   const auto& helper = LocationHelper::shared();
   const auto parsed = helper.parseCoordinateString(text);
   if (!inRange(parsed)) return false;
+  latitudeTypedForSelection_ = longitudeTypedForSelection_ = true;
   currentLatitudeInInterface->setValue(helper.formatToNormalizedDecimal(*parsed.latitude));
   currentLongitudeInInterface->setValue(helper.formatToNormalizedDecimal(*parsed.longitude));
   showTypedValuesInFields();
@@ -375,47 +383,41 @@ bool GPSCoordinateComponent::applyParsedCoordinatePairIfPresent(const std::strin
   return true;
 }
 
-void GPSCoordinateComponent::latitudeTyped(const std::string& value) {
+void GPSCoordinateComponent::typed(const StringVariable& typedValue, const std::string& value) {
   if (configuringFields_) return;
-  if (applyParsedCoordinatePairIfPresent(value)) return;
-  currentLatitudeInInterface->setValue(value);
+  latitudeTypedForSelection_ |= typedValue == currentLatitudeInInterface;
+  longitudeTypedForSelection_ |= typedValue == currentLongitudeInInterface;
+  // A pair pasted whole is split at once; one still being typed waits for the field's commit.
+  if (arrivedWhole(typedValue->value(), value) && applyParsedCoordinatePairIfPresent(value)) return;
+  typedValue->setValue(value);
   updateDisplayLabels();
 }
 
-void GPSCoordinateComponent::longitudeTyped(const std::string& value) {
-  if (configuringFields_) return;
-  if (applyParsedCoordinatePairIfPresent(value)) return;
-  currentLongitudeInInterface->setValue(value);
+void GPSCoordinateComponent::latitudeTyped(const std::string& value) { typed(currentLatitudeInInterface, value); }
+
+void GPSCoordinateComponent::longitudeTyped(const std::string& value) { typed(currentLongitudeInInterface, value); }
+
+void GPSCoordinateComponent::commit(const std::shared_ptr<SmartTextField>& field, const StringVariable& typedValue,
+                                    bool isLatitude) {
+  if (field) typedValue->setValue(field->stringValue());
+  // A pair is split over both fields; one coordinate is put in its normalized form; anything else,
+  // a pair that does not read among it, stays as typed (and invalid, so nothing is written).
+  if (!applyParsedCoordinatePairIfPresent(typedValue->value())) {
+    typedValue->setValue(normalizeCoordinateValue(typedValue->value(), isLatitude));
+  }
+  showTypedValuesInFields();
   updateDisplayLabels();
 }
 
 void GPSCoordinateComponent::handleLatitudeReturn() {
   if (configuringFields_) return;
-  if (latitudeField) currentLatitudeInInterface->setValue(latitudeField->stringValue());
-  if (!applyParsedCoordinatePairIfPresent(currentLatitudeInInterface->value())) {
-    const auto parsed = LocationHelper::shared().parseCoordinateFields(currentLatitudeInInterface->value(),
-                                                                       currentLongitudeInInterface->value());
-    if (!currentLatitudeInInterface->value().empty() && parsed.latitude && std::fabs(*parsed.latitude) <= 90) {
-      currentLatitudeInInterface->setValue(LocationHelper::shared().formatToNormalizedDecimal(*parsed.latitude));
-    }
-  }
-  showTypedValuesInFields();
-  updateDisplayLabels();
+  commit(latitudeField, currentLatitudeInInterface, true);
   if (applyButton && applyButton->isEnabled()) ChangeManager::applyGPSToCurrentSelection();
 }
 
 void GPSCoordinateComponent::handleLongitudeReturn() {
   if (configuringFields_) return;
-  if (longitudeField) currentLongitudeInInterface->setValue(longitudeField->stringValue());
-  if (!applyParsedCoordinatePairIfPresent(currentLongitudeInInterface->value())) {
-    const auto parsed = LocationHelper::shared().parseCoordinateFields(currentLatitudeInInterface->value(),
-                                                                       currentLongitudeInInterface->value());
-    if (!currentLongitudeInInterface->value().empty() && parsed.longitude && std::fabs(*parsed.longitude) <= 180) {
-      currentLongitudeInInterface->setValue(LocationHelper::shared().formatToNormalizedDecimal(*parsed.longitude));
-    }
-  }
-  showTypedValuesInFields();
-  updateDisplayLabels();
+  commit(longitudeField, currentLongitudeInInterface, false);
   if (applyButton && applyButton->isEnabled()) executeApplyButton();
 }
 
@@ -457,10 +459,10 @@ bool GPSCoordinateComponent::isModified() const {
          currentLongitudeInInterface->value() != currentLongitudeOnDisk->value();
 }
 
-std::optional<platform::LocationCoordinate2D> GPSCoordinateComponent::typedCoordinate(bool emptyReadsAsZero) const {
+std::optional<platform::LocationCoordinate2D> GPSCoordinateComponent::typedCoordinate() const {
   const std::string& latitude = currentLatitudeInInterface->value();
   const std::string& longitude = currentLongitudeInInterface->value();
-  if (!emptyReadsAsZero && (latitude.empty() || longitude.empty())) return std::nullopt;
+  if (latitude.empty() || longitude.empty()) return std::nullopt;
   const auto parsed = LocationHelper::shared().parseCoordinateFields(latitude, longitude);
   if (!inRange(parsed)) return std::nullopt;
   return platform::LocationCoordinate2D{*parsed.latitude, *parsed.longitude};
@@ -468,7 +470,7 @@ std::optional<platform::LocationCoordinate2D> GPSCoordinateComponent::typedCoord
 
 void GPSCoordinateComponent::configureApplyButton() {
   // The direct write takes both coordinates or none: an empty field is never written as 0.
-  if (applyButton) applyButton->setEnabled(isModified() && typedCoordinate(false).has_value());
+  if (applyButton) applyButton->setEnabled(isModified() && typedCoordinate().has_value());
   if (addFlagButton) addFlagButton->setEnabled(isInputValid());
 }
 
@@ -504,7 +506,7 @@ void GPSCoordinateComponent::executeApplyButton() {
                                "alert text"));
     return;
   }
-  const auto coordinate = typedCoordinate(false);
+  const auto coordinate = typedCoordinate();
   if (!coordinate) {
     refuse(platform::localized("The coordinates cannot be read, or lie outside ±90° latitude and ±180° longitude.",
                                "alert text"));
@@ -528,11 +530,13 @@ void GPSCoordinateComponent::executeApplyButton() {
 }
 
 void GPSCoordinateComponent::executeAddFlagButton() {
-  const auto coordinate = typedCoordinate(true);
+  // An empty field is no coordinate: a pin needs both.
+  const auto coordinate = typedCoordinate();
   if (!coordinate || !addPinHook || !addPinHook(*coordinate)) platform::Workspace::shared().beep();
 }
 
 void GPSCoordinateComponent::resetToValuesOnDisk() {
+  latitudeTypedForSelection_ = longitudeTypedForSelection_ = false;
   currentLatitudeInInterface->setValue(currentLatitudeOnDisk->value());
   currentLongitudeInInterface->setValue(currentLongitudeOnDisk->value());
   showTypedValuesInFields();

@@ -3,7 +3,8 @@
 // sign and hemisphere squares, the typed position as DMS and DMM text with copy buttons, Apply
 // (write every selected file at once), Return in the latitude field (queue the write), add a pin at
 // the typed position, and reset to the values on disk. Typed values stick while the same selection
-// is read again and are replaced when the selection changes. Main thread only.
+// is read again and are replaced when the selection changes, unless the user has typed in the field
+// since. Main thread only.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -84,7 +85,7 @@ class GPSCoordinateComponent : public std::enable_shared_from_this<GPSCoordinate
   void resetToValuesOnDisk();
   void handleLatitudeReturn();
   void handleLongitudeReturn();
-  // A change of a field's text, as typed or pasted.
+  // A change of a field's text, as typed or pasted: a pair pasted whole is split over both fields.
   void latitudeTyped(const std::string& text);
   void longitudeTyped(const std::string& text);
 
@@ -101,6 +102,9 @@ class GPSCoordinateComponent : public std::enable_shared_from_this<GPSCoordinate
 
  private:
   void selectionChanged(const std::vector<std::shared_ptr<Node>>& selection);
+  void typed(const StringVariable& typedValue, const std::string& value);
+  // Return in the field, or leaving it: its text becomes the typed value, a pair split, one value normalized.
+  void commit(const std::shared_ptr<SmartTextField>& field, const StringVariable& typedValue, bool isLatitude);
   bool applyParsedCoordinatePairIfPresent(const std::string& text);
   void showTypedValuesInFields();
   void updateDisplayLabels();
@@ -108,10 +112,13 @@ class GPSCoordinateComponent : public std::enable_shared_from_this<GPSCoordinate
   void updateFieldAppearance();
   std::shared_ptr<DataModel> requireModel() const;
   // Both typed values read and in range, neither empty: what the direct write and the pin take.
-  std::optional<platform::LocationCoordinate2D> typedCoordinate(bool emptyReadsAsZero) const;
+  std::optional<platform::LocationCoordinate2D> typedCoordinate() const;
 
   const ModelProvider model_;
   bool hasSelection_ = false;
+  // The user changed the field since the selection changed: the selection's read leaves it alone.
+  bool latitudeTypedForSelection_ = false;
+  bool longitudeTypedForSelection_ = false;
   // Set while the fields' editability changes; their end-of-editing callbacks are ignored then.
   bool configuringFields_ = false;
 };

@@ -77,7 +77,7 @@ std::shared_ptr<BuildDirective> IPTCLocationComponent::buildStaticFragment() {
   fakeComboBoxField->setTranslatesAutoresizingMaskIntoConstraints(false);
   fakeComboBoxField->textChangedAction = [weak](const std::string& value) {
     const auto self = weak.lock();
-    if (self && !self->configuringField_) self->currentValueInInterface->setValue(value);
+    if (self && !self->configuringField_) self->userChose(value);
   };
   fakeComboBoxField->returnKeyActionFunction = [weak] {
     const auto self = weak.lock();
@@ -95,7 +95,7 @@ std::shared_ptr<BuildDirective> IPTCLocationComponent::buildStaticFragment() {
   fakeComboBoxButtonBrick->small();
   fakeComboBoxButtonBrick->setTranslatesAutoresizingMaskIntoConstraints(false);
   fakeComboBoxButtonBrick->menuItemFunc = [weak](const std::string& title, platform::MenuItem&) {
-    if (const auto self = weak.lock()) self->currentValueInInterface->setValue(title);
+    if (const auto self = weak.lock()) self->userChose(title);
   };
   applyButton = editorControls::applyButton([weak] {
     if (const auto self = weak.lock()) self->executeApplyButton();
@@ -150,6 +150,7 @@ void IPTCLocationComponent::configureListeners() {
 
 void IPTCLocationComponent::selectionChanged(const std::vector<std::shared_ptr<Node>>& selection) {
   const bool changed = valuesRequests.recordSelection(selection);
+  if (changed) typedForSelection_ = false;
   const bool selected = !selection.empty();
   if (fakeComboBoxField) {
     // Ending the editing here must not write into the new selection.
@@ -169,7 +170,7 @@ void IPTCLocationComponent::selectionChanged(const std::vector<std::shared_ptr<N
         return self ? self->requireModel()->selectedNodes->value() : std::vector<std::shared_ptr<Node>>{};
       },
       exifToolsValueKey, exifToolsProposedValueKey,
-      [weak, changed] {
+      [weak](bool changed) {
         if (const auto self = weak.lock()) self->triggerInterfaceUpdate(changed);
       });
 }
@@ -182,7 +183,8 @@ void IPTCLocationComponent::setPlaceholderIfNone(const std::string& placeholder)
 
 void IPTCLocationComponent::setOnDiskValue(const std::string& value, bool updateInterfaceValue) {
   currentValueOnDisk->setValue(value);
-  if (updateInterfaceValue) currentValueInInterface->setValue(value);
+  // What the user typed since the selection changed stays: the files' read brings only their value.
+  if (updateInterfaceValue && !typedForSelection_) currentValueInInterface->setValue(value);
 }
 
 void IPTCLocationComponent::addSection(const std::string& header, const std::vector<std::string>& values) {
@@ -263,6 +265,14 @@ void IPTCLocationComponent::executeApplyButton() {
       [model] { model->selectedNodes->setValue(model->selectedNodes->value()); });
 }
 
-void IPTCLocationComponent::resetToValueOnDisk() { currentValueInInterface->setValue(currentValueOnDisk->value()); }
+void IPTCLocationComponent::userChose(const std::string& value) {
+  typedForSelection_ = true;
+  currentValueInInterface->setValue(value);
+}
+
+void IPTCLocationComponent::resetToValueOnDisk() {
+  typedForSelection_ = false;
+  currentValueInInterface->setValue(currentValueOnDisk->value());
+}
 
 }  // namespace pellora

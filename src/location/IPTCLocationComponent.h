@@ -3,7 +3,8 @@
 // files: shows the value they share, takes a typed value or one picked from a menu of proposals
 // (values derived from each file's position, and values other files carry), writes it with Apply
 // or Return, and resets it to the value on disk. Typed values stick while the same selection is
-// read again and are replaced when the selection changes. Main thread only.
+// read again and are replaced when the selection changes, unless the user has typed in the field
+// since. Main thread only.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -61,6 +62,8 @@ class IPTCLocationComponent : public std::enable_shared_from_this<IPTCLocationCo
 
  private:
   void selectionChanged(const std::vector<std::shared_ptr<Node>>& selection);
+  // A value typed in the field or picked from the menu.
+  void userChose(const std::string& value);
   void setOnDiskValue(const std::string& value, bool updateInterfaceValue);
   void setPlaceholderIfNone(const std::string& placeholder);
   void addSection(const std::string& header, const std::vector<std::string>& values);
@@ -74,6 +77,8 @@ class IPTCLocationComponent : public std::enable_shared_from_this<IPTCLocationCo
   const ModelProvider model_;
   // Set while the field's editability changes; its end-of-editing callbacks are ignored then.
   bool configuringField_ = false;
+  // The user changed the value since the selection changed: the selection's read leaves it alone.
+  bool typedForSelection_ = false;
 };
 
 }  // namespace pellora

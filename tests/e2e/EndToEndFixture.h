@@ -34,7 +34,6 @@ class EndToEndTest : public ::testing::Test {
   virtual std::vector<std::string> fixtureFiles() const {
     return {"location_complete.jpg", "padded_make.jpg", "gps_empty_references.jpg", "quicktime_gps.mov"};
   }
-
   // The program started, and what its environment adds: the built program unless a test says.
   virtual std::string programPath() const { return PELLORA_PROGRAM; }
   virtual std::vector<std::string> programEnvironment() const { return {}; }

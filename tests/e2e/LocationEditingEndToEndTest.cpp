@@ -1,6 +1,5 @@
 // Giving files a location through the window's editors, as a user would: typed and pasted
 // coordinates, the proposed city, a pin dropped on the map, and Quit while a write is pending.
-// Each test skips, saying why, while the editors are not in the window.
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -56,12 +55,9 @@ class LocationEditingTest : public EndToEndTest {
   }
 };
 
-#define SKIP_WITHOUT(view, why)                                     \
-  if (!isShown(view)) GTEST_SKIP() << why << " (no view \"" << view << "\" in the window)"
-
 TEST_F(LocationEditingTest, TypedThenPastedCoordinatesAndTheProposedCityAreWrittenInAgreement) {
   ASSERT_TRUE(program->waitFor([&] { return tableIsFull(); })) << program->log();
-  SKIP_WITHOUT("latitudeFieldInner", "the coordinate editor is not in the window yet");
+  ASSERT_TRUE(isShown("latitudeFieldInner")) << "the coordinate editor is not in the window";
   const fs::path file = photos / "cesu8_emoji.jpg";
   const auto modified = fs::last_write_time(file);
   ASSERT_TRUE(select("cesu8_emoji.jpg"));
@@ -106,7 +102,7 @@ TEST_F(LocationEditingTest, TypedThenPastedCoordinatesAndTheProposedCityAreWritt
 
 TEST_F(LocationEditingTest, APinDroppedOnTheMapIsAppliedToTwoFiles) {
   ASSERT_TRUE(program->waitFor([&] { return tableIsFull(); })) << program->log();
-  SKIP_WITHOUT("applyGPSButton", "the pinned-location panel is not in the window yet");
+  ASSERT_TRUE(isShown("applyGPSButton")) << "the pinned-location panel is not in the window";
   ASSERT_TRUE(select("padded_make.jpg"));
   ASSERT_TRUE(program->ok({"menu", "Edit", "Select All"}));
   ASSERT_TRUE(program->waitFor([&] { return program->answer({"text", "label"}).find("2") != std::string::npos; }));
@@ -132,20 +128,40 @@ TEST_F(LocationEditingTest, APinDroppedOnTheMapIsAppliedToTwoFiles) {
   }
 }
 
-TEST_F(LocationEditingTest, QuitWhileAWriteIsPendingEndsOnlyAfterTheWrite) {
+// The program started with its writes held (the write script's test hold) until the test lets go.
+class QuitWhileWritingTest : public LocationEditingTest {
+ protected:
+  std::vector<std::string> programEnvironment() const override {
+    return {"PELLORA_SET_TAG_TEST_HOLD=" + held().string(), "PELLORA_SET_TAG_TEST_HOLD_AT=temporary"};
+  }
+  // There while a write is held; removing it lets the write go on.
+  fs::path held() const { return work / "write-held"; }
+};
+
+TEST_F(QuitWhileWritingTest, QuitWhileAWriteIsPendingEndsOnlyAfterTheWrite) {
   ASSERT_TRUE(program->waitFor([&] { return tableIsFull(); })) << program->log();
-  SKIP_WITHOUT("latitudeFieldInner", "the coordinate editor is not in the window yet");
+  ASSERT_TRUE(isShown("latitudeFieldInner")) << "the coordinate editor is not in the window";
   ASSERT_TRUE(select("padded_make.jpg"));
-  // The editor shows both typed values before Return is pressed. The file's first read may still
-  // refresh the editor after the selection, so the values are typed again until they hold.
+  // The longitude first: leaving it for the latitude writes nothing while the latitude is empty.
+  ASSERT_TRUE(typeInto("longitudeFieldInner", "151.2153"));
+  ASSERT_TRUE(typeInto("latitudeFieldInner", "-33.8568"));
   ASSERT_TRUE(program->waitFor([&] {
-    if (!typeInto("latitudeFieldInner", "-33.8568") || !typeInto("longitudeFieldInner", "151.2153")) return false;
     const std::string shown = program->answer({"text", "coordinateDMSLabel"});
     return shown.find("33") != std::string::npos && shown.find("151") != std::string::npos;
   })) << program->answer({"text", "coordinateDMSLabel"});
-  // Return in the latitude field queues the write; Quit comes straight after it.
+  // Return in the latitude field queues the write, which the script holds; then Quit.
   ASSERT_TRUE(program->ok({"key", "latitudeFieldInner", "Return"}));
+  ASSERT_TRUE(program->waitFor([&] { return fs::exists(held()); })) << program->log();
   ASSERT_TRUE(program->ok({"menu", "Pellora", "Quit Pellora"}));
+  // The quit is put off while the write is held: the program says so and still answers.
+  ASSERT_TRUE(program->waitFor([&] {
+    return !program->running() || program->log().find("Quit: waiting for the pending writes") != std::string::npos;
+  }));
+  ASSERT_TRUE(program->running()) << "ended with a write still held\n" << program->log();
+  ASSERT_TRUE(program->ok({"ping"}));
+  EXPECT_FALSE(hasPosition(photos / "padded_make.jpg", -33.8568, 151.2153, 1e-5));
+
+  fs::remove(held());
   ASSERT_TRUE(quitsWith(0)) << program->log();
   EXPECT_TRUE(hasPosition(photos / "padded_make.jpg", -33.8568, 151.2153, 1e-5)) << locationTags(photos / "padded_make.jpg").dump();
 }

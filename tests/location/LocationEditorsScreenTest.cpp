@@ -8,7 +8,6 @@
 #include <QWidget>
 
 #include <algorithm>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "EventLoopWaiting.h"
 #include "catalogue/FileNode.h"
 #include "catalogue/MetadataStorage.h"
 #include "location/DataModel.h"
@@ -34,6 +34,7 @@
 #include "toolkit/bricks/SmartTextField.h"
 
 using namespace pellora;
+using pellora::testing::waitUntil;
 
 namespace {
 std::shared_ptr<Node> file(const std::string& name, const std::string& latitude, const std::string& city) {
@@ -55,6 +56,20 @@ void waitForMainQueue() {
   while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+// The pixels of the picture that differ from its top left corner's: the ink drawn on the field.
+int inkIn(const QImage& picture) {
+  const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+  const QRgb background = image.pixel(0, 0);
+  int ink = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb pixel = image.pixel(x, y);
+      if (std::abs(qGray(pixel) - qGray(background)) > 40) ++ink;
+    }
+  }
+  return ink;
+}
+
 // With nothing selected the coordinate fields cannot be edited; they show "<none>" all the same.
 TEST(LocationEditorsScreen, AFieldThatCannotBeEditedDrawsItsPlaceholder) {
   auto model = std::make_shared<DataModel>();
@@ -64,18 +79,17 @@ TEST(LocationEditorsScreen, AFieldThatCannotBeEditedDrawsItsPlaceholder) {
   platform::Window window(platform::Size{400, 80});
   window.setContentView(gps->staticFragment);
   window.makeKeyAndOrderFront();
-  waitForMainQueue();
   window.layoutIfNeeded();
+  // The editor's first update gives the placeholder; the field's widget then draws it.
+  ASSERT_TRUE(waitUntil([&] { return gps->latitudeField->placeholderString() == "<none>"; }));
   ASSERT_FALSE(gps->latitudeField->isEditable());
-  ASSERT_EQ(gps->latitudeField->placeholderString(), "<none>");
   ASSERT_TRUE(gps->latitudeField->stringValue().empty());
-
   QWidget* widget = platform::ControlPeer::of(*gps->latitudeField)->controlWidget();
   ASSERT_NE(widget, nullptr);
-  const QImage shown = widget->grab().toImage();
+  EXPECT_TRUE(waitUntil([&] { return inkIn(widget->grab().toImage()) > 20; })) << "the placeholder left no mark";
+
   gps->latitudeField->setPlaceholderString("");
-  const QImage blank = widget->grab().toImage();
-  EXPECT_NE(shown, blank) << "the placeholder left no mark";
+  EXPECT_TRUE(waitUntil([&] { return inkIn(widget->grab().toImage()) == 0; })) << "ink without a placeholder";
   // Nothing the editor queued may be left for the window system's teardown.
   window.orderOut();
   waitForMainQueue();

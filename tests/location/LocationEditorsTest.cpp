@@ -155,21 +155,31 @@ TEST_F(LocationEditorsTest, DirectApplyWritesBothCoordinatesOrNothing) {
   EXPECT_NE(alerts->alerts.back().informativeText.find("Permission denied"), std::string::npos);
 }
 
+// A pin needs both coordinates: an empty field is no coordinate (never 0), and the button beeps.
 TEST_F(LocationEditorsTest, AddPinGoesThroughTheHookOrBeeps) {
   auto beeps = std::make_shared<platform::RecordingWorkspaceBackend>();
   platform::Workspace::installBackend(beeps);
   gps->executeAddFlagButton();
-  EXPECT_EQ(beeps->beeps, 1);
+  EXPECT_EQ(beeps->beeps, 1) << "no main window to take the pin";
   std::optional<platform::LocationCoordinate2D> pinned;
   gps->addPinHook = [&](platform::LocationCoordinate2D coordinate) {
     pinned = coordinate;
     return true;
   };
+  select({file("a.jpg", {})});
+  const std::vector<std::pair<std::string, std::string>> unusable = {{"", ""}, {"48.8582", ""}, {"", "2.2945"}, {"91", "2"}};
+  for (const auto& [latitude, longitude] : unusable) {
+    gps->setInterfaceCoordinates(latitude, longitude);
+    gps->executeAddFlagButton();
+    EXPECT_FALSE(pinned) << latitude << " / " << longitude;
+  }
+  EXPECT_EQ(beeps->beeps, 1 + static_cast<int>(unusable.size()));
+
   select({file("a.jpg", {{"GPSLatitude#", "1.5"}, {"GPSLongitude#", "2"}})});
   gps->executeAddFlagButton();
   ASSERT_TRUE(pinned);
   EXPECT_DOUBLE_EQ(pinned->latitude, 1.5);
-  EXPECT_EQ(beeps->beeps, 1);
+  EXPECT_EQ(beeps->beeps, 1 + static_cast<int>(unusable.size()));
   platform::Workspace::installBackend(nullptr);
 }
 

@@ -1,0 +1,326 @@
+// The GPS and city editors as a user works them, on their real widgets in a window: keys typed one
+// by one, pastes, Return, Tab and leaving a field, the buttons and the proposals menu, and a file's
+// read arriving while the user types. Writes go to recording writers (the queued path through the
+// change manager and a write engine, the direct path through the editors' own writer).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../catalogue/NodeTesting.h"
+#include "WriteTestSupport.h"
+#include "EventLoopWaiting.h"
+#include "catalogue/FileNode.h"
+#include "catalogue/MetadataStorage.h"
+#include "location/ChangeManager.h"
+#include "location/DataModel.h"
+#include "location/DirectTagWriter.h"
+#include "location/GPSCoordinateComponent.h"
+#include "location/IPTCLocationComponent.h"
+#include "location/WriteEngine.h"
+#include "platform/qt/ControlPeer.h"
+#include "platform/qt/WindowHost.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/Window.h"
+#include "readers/DataCoordinator.h"
+#include "toolkit/bricks/ControlBricks.h"
+#include "toolkit/bricks/FakeComboBoxButton.h"
+#include "toolkit/bricks/FragmentWall.h"
+#include "toolkit/bricks/SmartTextField.h"
+#include "toolkit/bricks/Wall.h"
+
+using namespace pellora;
+using pellora::testing::waitUntil;
+using Pairs = std::vector<std::string>;
+
+namespace {
+// The value written for the tag, or none.
+std::optional<std::string> written(const Pairs& pairs, const std::string& tag) {
+  for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+    if (pairs[i] == tag) return pairs[i + 1];
+  }
+  return std::nullopt;
+}
+
+class LocationEditorsWidgetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::Alert::installPresenter(alerts);
+    DirectTagWriter::installWriteFile([this](const std::string& path, const Pairs& pairs, std::string* message) {
+      return direct.write(path, pairs, message);
+    });
+    WriteEngine::Environment environment;
+    environment.writeFile = [this](const std::string& path, const Pairs& pairs, std::string* message) {
+      return queued.write(path, pairs, message);
+    };
+    environment.readAgain = [](const std::shared_ptr<Node>&) {};
+    engine = WriteEngine::make(environment);
+    ChangeManager::Context context;
+    context.model = [this] { return model; };
+    context.currentInterfaceCoordinates = [this] {
+      return std::pair{gps->currentLatitudeInInterface->value(), gps->currentLongitudeInInterface->value()};
+    };
+    context.setInterfaceCoordinates = [this](const std::string& latitude, const std::string& longitude) {
+      gps->setInterfaceCoordinates(latitude, longitude);
+    };
+    context.engine = engine;
+    ChangeManager::install(context);
+
+    gps->buildStaticFragment();
+    city->buildStaticFragment();
+    gps->configureListeners();
+    city->configureListeners();
+    auto stack = std::make_shared<platform::StackView>();
+    stack->setOrientation(platform::Orientation::vertical);
+    stack->setAlignment(platform::LayoutAttribute::leading);
+    stack->setSpacing(0);
+    stack->addArrangedSubview(gps->staticFragment);
+    stack->addArrangedSubview(city->staticFragment);
+    window.setContentView(stack);
+    window.makeKeyAndOrderFront();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(platform::WindowHost::of(window)));
+  }
+  void TearDown() override {
+    window.orderOut();
+    ASSERT_TRUE(waitUntil([&] { return !engine->hasPendingWrites(); }));
+    ChangeManager::install({});
+    DirectTagWriter::installWriteFile({});
+    platform::Alert::installPresenter(nullptr);
+    DataCoordinator::shared().queue().waitUntilAllOperationsAreFinished();
+  }
+
+  // A file whose location the store holds as read.
+  std::shared_ptr<Node> file(const std::string& latitude, const std::string& longitude, const std::string& cityName = "") {
+    const std::string path = pellora::testing::missingFile("a.jpg");
+    auto& store = MetadataStorage::shared();
+    if (!latitude.empty()) store.storeString(path, MetadataSource::exifTool, "GPSLatitude#", latitude);
+    if (!longitude.empty()) store.storeString(path, MetadataSource::exifTool, "GPSLongitude#", longitude);
+    if (!cityName.empty()) store.storeString(path, MetadataSource::exifTool, "City", cityName);
+    store.storeBoolValue(path, MetadataSource::exifTool, "retrieved", true);
+    return FileNode::make("a.jpg", path, "a.jpg");
+  }
+  // Selects the files and waits until both editors show what the files hold.
+  void select(std::vector<std::shared_ptr<Node>> nodes, const std::string& latitude, const std::string& cityName = "") {
+    model->selectedNodes->setValue(std::move(nodes));
+    ASSERT_TRUE(waitUntil([&] {
+      return gps->latitudeField->stringValue() == latitude && city->fakeComboBoxField->stringValue() == cityName;
+    })) << gps->latitudeField->stringValue();
+  }
+  static QLineEdit* edit(const std::shared_ptr<SmartTextField>& field) {
+    return static_cast<QLineEdit*>(platform::ControlPeer::of(*field)->controlWidget());
+  }
+  static QWidget* widget(const std::shared_ptr<PushButtonBrick>& button) {
+    return platform::ControlPeer::of(*button)->controlWidget();
+  }
+  // Puts the keyboard in the field with its text selected, as a click and Ctrl+A would.
+  void focus(const std::shared_ptr<SmartTextField>& field) {
+    QTest::mouseClick(edit(field), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return edit(field)->hasFocus(); }));
+    edit(field)->selectAll();
+  }
+
+  std::shared_ptr<DataModel> model = std::make_shared<DataModel>();
+  std::shared_ptr<GPSCoordinateComponent> gps =
+      std::make_shared<GPSCoordinateComponent>("GPS Location:", "nothing selected", [this] { return model; });
+  std::shared_ptr<IPTCLocationComponent> city = std::make_shared<IPTCLocationComponent>(
+      "Paris", "nothing selected", "City:", "City", "computedCity", [this] { return model; });
+  platform::Window window{platform::Size{400, 170}};
+  std::shared_ptr<WriteEngine> engine;
+  pellora::testing::RecordingWriter queued;
+  pellora::testing::RecordingWriter direct;
+  std::shared_ptr<pellora::testing::RecordingAlertPresenter> alerts =
+      std::make_shared<pellora::testing::RecordingAlertPresenter>();
+};
+
+// A pair typed key by key stays in its field until the field is committed; then it is split over
+// both fields and written (queued from the latitude, direct from the longitude), or, when it does
+// not read as a pair in range, kept as typed and written nowhere.
+TEST_F(LocationEditorsWidgetTest, APairTypedKeyByKeyIsSplitOnlyWhenTheFieldIsCommitted) {
+  struct Case {
+    bool intoLatitude;
+    std::string keys;
+    Qt::Key commit;
+    std::string latitude, longitude;  // shown after the commit
+    bool writes;
+  };
+  const std::vector<Case> cases = {
+      {true, "45,76", Qt::Key_Tab, "+45.000000", "+76.000000", true},
+      {false, "51.5, 12", Qt::Key_Return, "+51.500000", "+12.000000", true},
+      {true, "-33.8568, 151.2153", Qt::Key_Return, "-33.856800", "+151.215300", true},
+      {true, "48 51 29.6 N", Qt::Key_Return, "+48.858222", "+2.000000", true},
+      {true, "45, 200", Qt::Key_Return, "45, 200", "+2.000000", false},
+      {false, "48.85, 2.29x", Qt::Key_Tab, "+1.000000", "48.85, 2.29x", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    select({file("1", "2")}, "+1.000000");
+    const std::size_t queuedBefore = queued.calls().size();
+    const std::size_t directBefore = direct.calls().size();
+    const auto& field = c.intoLatitude ? gps->latitudeField : gps->longitudeField;
+    const auto& other = c.intoLatitude ? gps->longitudeField : gps->latitudeField;
+    const std::string otherBefore = other->stringValue();
+    focus(field);
+    QTest::keyClicks(edit(field), QString::fromStdString(c.keys));
+    EXPECT_EQ(field->stringValue(), c.keys) << "each keystroke leaves the text as typed";
+    EXPECT_EQ(edit(field)->text().toStdString(), c.keys);
+    EXPECT_EQ(other->stringValue(), otherBefore);
+
+    QTest::keyClick(edit(field), c.commit);
+    EXPECT_EQ(gps->latitudeField->stringValue(), c.latitude);
+    EXPECT_EQ(gps->longitudeField->stringValue(), c.longitude);
+    if (!c.writes) {
+      EXPECT_FALSE(engine->hasPendingWrites());
+      EXPECT_FALSE(gps->applyButton->isEnabled());
+      EXPECT_EQ(queued.calls().size(), queuedBefore);
+      EXPECT_EQ(direct.calls().size(), directBefore);
+      continue;
+    }
+    // Return or Tab in the latitude field queues the write; in the longitude field it is direct.
+    auto& writer = c.intoLatitude ? queued : direct;
+    const std::size_t before = c.intoLatitude ? queuedBefore : directBefore;
+    ASSERT_TRUE(waitUntil([&] { return writer.calls().size() > before; }));
+    const Pairs pairs = writer.calls().back().pairs;
+    EXPECT_EQ(written(pairs, "GPSLatitude#"), c.latitude);
+    EXPECT_EQ(written(pairs, "GPSLongitude#"), c.longitude);
+  }
+}
+
+TEST_F(LocationEditorsWidgetTest, APastedPairFillsBothFieldsAtOnce) {
+  select({file("1", "2")}, "+1.000000");
+  QApplication::clipboard()->setText(QStringLiteral("48.8582, 2.2945"));
+  focus(gps->longitudeField);
+  QTest::keyClick(edit(gps->longitudeField), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(gps->latitudeField->stringValue(), "+48.858200");
+  EXPECT_EQ(gps->longitudeField->stringValue(), "+2.294500");
+  EXPECT_TRUE(direct.calls().empty()) << "a paste writes nothing before the field is committed";
+}
+
+// A read of the selected file that arrives while the user types brings its values on disk and
+// leaves what the user typed since the selection: a committed field and a field still being
+// edited keep their text; a field the user has not touched takes the file's value.
+TEST_F(LocationEditorsWidgetTest, AReadArrivingWhileTheUserTypesKeepsTheTypedText) {
+  const std::string path = pellora::testing::missingFile("b.jpg");
+  const auto pending = FileNode::make("b.jpg", path, "b.jpg");
+  {
+    pellora::testing::QueueHold hold;  // the file's read stays queued; the test delivers its values
+    model->selectedNodes->setValue({pending});
+    ASSERT_TRUE(waitUntil([&] { return gps->latitudeField->isEditable(); }));
+    focus(gps->latitudeField);
+    QTest::keyClicks(edit(gps->latitudeField), "48.85");
+    QTest::keyClick(edit(gps->latitudeField), Qt::Key_Tab);
+    focus(city->fakeComboBoxField);
+    QTest::keyClicks(edit(city->fakeComboBoxField), "Lyon");
+    EXPECT_TRUE(direct.calls().empty() && queued.calls().empty()) << "one coordinate alone is never written";
+
+    auto& store = MetadataStorage::shared();
+    store.storeString(path, MetadataSource::exifTool, "GPSLatitude#", "10");
+    store.storeString(path, MetadataSource::exifTool, "GPSLongitude#", "20");
+    store.storeString(path, MetadataSource::exifTool, "City", "Paris");
+    store.storeBoolValue(path, MetadataSource::exifTool, "retrieved", true);
+    pending->signalDataIsNowReady(MetadataSource::exifTool);
+    ASSERT_TRUE(waitUntil([&] { return city->currentValueOnDisk->value() == "Paris"; }));
+    ASSERT_TRUE(waitUntil([&] { return gps->currentLatitudeOnDisk->value() == "+10.000000"; }));
+  }
+  EXPECT_EQ(gps->latitudeField->stringValue(), "+48.850000");
+  EXPECT_EQ(gps->longitudeField->stringValue(), "+20.000000");
+  EXPECT_EQ(city->fakeComboBoxField->stringValue(), "Lyon");
+  EXPECT_EQ(edit(city->fakeComboBoxField)->text().toStdString(), "Lyon");
+  EXPECT_TRUE(city->applyButton->isEnabled());
+  EXPECT_TRUE(gps->applyButton->isEnabled());
+
+  // A new selection replaces what was typed.
+  select({file("3", "4", "Nice")}, "+3.000000", "Nice");
+  EXPECT_EQ(gps->longitudeField->stringValue(), "+4.000000");
+}
+
+// The buttons beside the coordinates, and leaving the longitude field, as the user meets them.
+TEST_F(LocationEditorsWidgetTest, CopyButtonsResetAndLeavingTheLongitudeField) {
+  select({file("48.858222", "2.2945")}, "+48.858222");
+  for (const auto& [button, text] : {std::pair{gps->copyDMSButton, gps->coordinateDMS},
+                                     std::pair{gps->copyDMMButton, gps->coordinateDMM}}) {
+    ASSERT_TRUE(widget(button)->isVisible());
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(widget(button), Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), text->value());
+  }
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "48°51.493'N, 2°17.670'E");
+
+  // A latitude out of range typed, and reset: the file's values are back, nothing is written.
+  focus(gps->latitudeField);
+  QTest::keyClicks(edit(gps->latitudeField), "91");
+  EXPECT_EQ(gps->latitudeWall->layerBorderColor(), platform::Color::systemRedColor());
+  QTest::mouseClick(widget(gps->resetButton), Qt::LeftButton);
+  EXPECT_EQ(gps->latitudeField->stringValue(), "+48.858222");
+  EXPECT_EQ(gps->coordinateDMS->value(), "48°51'29.60\"N, 2°17'40.20\"E");
+  EXPECT_EQ(gps->latitudeWall->layerBorderColor(), platform::Color::named("BorderBlue"));
+  EXPECT_FALSE(gps->applyButton->isEnabled());
+  EXPECT_TRUE(queued.calls().empty() && direct.calls().empty());
+
+  // A longitude typed, and the keyboard taken elsewhere: the file is written at once.
+  focus(gps->longitudeField);
+  QTest::keyClicks(edit(gps->longitudeField), "-70.5");
+  EXPECT_TRUE(direct.calls().empty());
+  focus(city->fakeComboBoxField);
+  ASSERT_TRUE(waitUntil([&] { return !direct.calls().empty(); }));
+  EXPECT_EQ(written(direct.calls().back().pairs, "GPSLongitude#"), "-70.500000");
+  EXPECT_EQ(written(direct.calls().back().pairs, "GPSLongitudeRef"), "West");
+}
+
+TEST_F(LocationEditorsWidgetTest, TheCityFieldTakesNoTypingWithNothingSelected) {
+  select({}, "");
+  QTest::mouseClick(edit(city->fakeComboBoxField), Qt::LeftButton);
+  QTest::keyClicks(edit(city->fakeComboBoxField), "Lyon");
+  EXPECT_EQ(edit(city->fakeComboBoxField)->text().toStdString(), "");
+  EXPECT_EQ(city->currentValueInInterface->value(), "");
+
+  select({file("1", "2", "Paris")}, "+1.000000", "Paris");
+  focus(city->fakeComboBoxField);
+  QTest::keyClicks(edit(city->fakeComboBoxField), "Lyon");
+  EXPECT_EQ(city->currentValueInInterface->value(), "Lyon");
+}
+
+// Down or Up in the city field opens the proposals; "From Other Items" lists the cities of other
+// files in order, each once, without the field's own; choosing one puts it in the field.
+TEST_F(LocationEditorsWidgetTest, ArrowKeysOpenTheMenuOfOtherItemsCities) {
+  file("", "", "Zwolle");
+  file("", "", "Aachen");
+  file("", "", "Aachen");
+  select({file("1", "2", "Paris")}, "+1.000000", "Paris");
+  for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down}) {
+    focus(city->fakeComboBoxField);
+    QTest::keyClick(edit(city->fakeComboBoxField), key);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
+    std::vector<std::string> titles;
+    for (QAction* action : menu->actions()) titles.push_back(action->text().toStdString());
+    const auto header = std::find(titles.begin(), titles.end(), "From Other Items");
+    ASSERT_NE(header, titles.end());
+    const std::vector<std::string> others(header + 1, titles.end());
+    EXPECT_TRUE(std::is_sorted(others.begin(), others.end()));
+    EXPECT_EQ(std::adjacent_find(others.begin(), others.end()), others.end()) << "each city once";
+    EXPECT_EQ(std::count(others.begin(), others.end(), "Aachen"), 1);
+    EXPECT_EQ(std::count(others.begin(), others.end(), "Zwolle"), 1);
+    EXPECT_EQ(std::count(others.begin(), others.end(), "Paris"), 0) << "the field's own city is not offered";
+    if (key == Qt::Key_Up) {
+      menu->close();
+      continue;
+    }
+    QAction* aachen = menu->actions()[static_cast<int>(header - titles.begin()) + 1];
+    ASSERT_EQ(aachen->text(), QStringLiteral("Aachen"));
+    aachen->trigger();
+    menu->close();
+    EXPECT_EQ(city->fakeComboBoxField->stringValue(), "Aachen");
+    EXPECT_TRUE(city->applyButton->isEnabled());
+  }
+}
+}  // namespace
