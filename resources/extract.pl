@@ -207,14 +207,17 @@ sub number {
 
 sub trim { return $_[0] =~ s/^\s+|\s+$//gr }
 
-# Two copies differ when both are there and their trimmed texts differ, unless the IPTC copy fills
-# its byte limit and begins the XMP copy (IPTC truncates what does not fit).
+# Two copies differ when both are there and their trimmed texts differ, unless the IPTC copy begins
+# the XMP copy and fills its byte limit, or would overrun it with the XMP copy's next character
+# (IPTC keeps what fits, cut on a character's boundary).
 sub texts_differ {
     my ($iptc, $xmp, $limit) = @_;
     return 0 unless defined $iptc && defined $xmp;
     my ($short, $long) = (trim($iptc), trim($xmp));
     return 0 if $short eq '' || $long eq '' || $short eq $long;
-    return 0 if length($iptc) >= $limit && substr($long, 0, length $short) eq $short;
+    return 1 unless substr($long, 0, length $short) eq $short;
+    my ($next) = substr($long, length $short) =~ /^([\x00-\x7f]|[\xc0-\xff][\x80-\xbf]*|.)/s;
+    return 0 if length($iptc) >= $limit || length($iptc) + length($next // '') > $limit;
     return 1;
 }
 

@@ -33,6 +33,11 @@
 #                                  with their XMP copies when the file has XMP; XMP alone in files
 #                                  that take no IPTC
 #   MWG:City, MWG:State, MWG:Location, MWG:Country  the Metadata Working Group's composite tags
+#                                  (IPTC only where the file holds IPTC already)
+#
+# IPTC keeps at most 32 bytes of a location field (64 of Country): a longer value is cut there on a
+# character's boundary, and its XMP copies keep it whole. Where IPTC is written, its digest (which
+# tells readers that the XMP was written with it) is renewed as the MWG tags renew it.
 use strict;
 use warnings;
 use Errno qw(EACCES EPERM EROFS ENOSPC EDQUOT ETXTBSY ENOENT EISDIR);
@@ -61,6 +66,7 @@ my %IPTC_FIELD = (
 );
 # The Metadata Working Group's tags and the copies ExifTool writes for each: IPTC (only where the
 # file holds IPTC already) and two XMP copies.
+my %IPTC_LIMIT = map { $$_[0] => $$_[1] } values %IPTC_FIELD;
 my %MWG_FIELD = (
     'MWG:City'     => [ 'IPTC:City',                        'XMP-photoshop:City',    'XMP-iptcExt:LocationShownCity' ],
     'MWG:State'    => [ 'IPTC:Province-State',              'XMP-photoshop:State',   'XMP-iptcExt:LocationShownProvinceState' ],
@@ -216,12 +222,13 @@ sub main {
         my ($tag, $text, %options) = @_;
         my $numeric = delete $options{numeric};
         my $conditional = delete $options{conditional};    # read back only where it was written
-        my $copies = delete $options{copies} // [ [ $tag, $conditional ] ];    # what is read back
+        # What is read back: [tag, conditional, value when it differs from the one written].
+        my $copies = delete $options{copies} // [ [ $tag, $conditional ] ];
         my ($result, $error) = $writer->SetNewValue($tag, (defined $text && length $text) ? $text : undef,
             Replace => 1, ($numeric ? (Type => 'ValueConv') : ()), %options);
         fail(1, $error // "Cannot write $tag") unless $result;
         my $compare = $numeric && $text =~ /^[-+.\d]/ ? 'number' : $numeric ? 'raw' : 'text';
-        push @expect, map { [ $$_[0], $text, $compare, $$_[1] ] } @$copies;
+        push @expect, map { [ $$_[0], $$_[2] // $text, $compare, $$_[1] ] } @$copies;
     };
     # An XMP copy that is kept in step: written where the file has XMP.
     my $xmp_copy = sub {
@@ -285,20 +292,19 @@ sub main {
         }
     }
 
-    my $needs_utf8_iptc = 0;
-    my $long_iptc = 0;
+    # IPTC takes a value up to its byte limit: a longer one is cut there, as ExifTool does, but on a
+    # character's boundary; the XMP copies keep it whole.
+    my $iptc_written = 0;    # directly, which creates IPTC where there is none (MWG does not)
     for my $tag (grep { $IPTC_FIELD{$_} } @order) {
         my ($iptc, $limit, $xmp) = @{ $IPTC_FIELD{$tag} };
         my $text = $value{$tag};
-        my $too_long = length($text) > $limit;    # bytes
         if ($takes_iptc) {
-            $set->($iptc, $text);
-            $needs_utf8_iptc ||= $text =~ /[\x80-\xff]/;
-            $long_iptc ||= $too_long;
+            $set->($iptc, cut_to_limit($text, $limit));
+            $iptc_written = 1;
         }
         # The XMP copy: kept in step where there is XMP, the only copy where IPTC cannot be, and the
         # whole value where IPTC is over its limit.
-        if (!$takes_iptc || $too_long) {
+        if (!$takes_iptc || length($text) > $limit) {
             $set->($xmp, $text);
         } else {
             $xmp_copy->($xmp, $text);
@@ -307,24 +313,37 @@ sub main {
     for my $tag (grep { $MWG_FIELD{$_} } @order) {
         # Every copy it writes is read back; the IPTC one exists only where IPTC was there.
         my ($iptc, @xmp) = @{ $MWG_FIELD{$tag} };
-        $set->($tag, $value{$tag}, copies => [ ($takes_iptc ? [ $iptc, 1 ] : ()), map { [ $_, 0 ] } @xmp ]);
-        $needs_utf8_iptc ||= $value{$tag} =~ /[\x80-\xff]/;
+        my $text = $value{$tag};
+        my $cut = $takes_iptc ? cut_to_limit($text, $IPTC_LIMIT{$iptc}) : $text;
+        $set->($tag, $text, copies => [ ($takes_iptc ? [ $iptc, 1, $cut ] : ()), map { [ $_, 0 ] } @xmp ]);
+        if ($takes_iptc && $cut ne $text) {
+            # (MWG hands IPTC the whole value, which ExifTool would cut inside a character.)
+            my ($result) = $writer->SetNewValue($iptc, $cut, Replace => 1, EditGroup => 1);
+            fail(1, "Cannot write $iptc") unless $result;
+        }
     }
+    my $needs_utf8_iptc = grep { $$_[0] =~ /^IPTC:/ && $$_[1] =~ /[\x80-\xff]/ } @expect;
     if ($needs_utf8_iptc && $takes_iptc) {
         # IPTC is marked as UTF-8; text already there in another character set is written again
         # as UTF-8, or it would be read wrongly afterwards. A field this request sets, directly or
-        # through an MWG tag, is never written back.
+        # through an MWG tag, is never written back. Through MWG alone, all this happens only where
+        # the file holds IPTC already: the marker would otherwise make an IPTC block of its own.
         my %setting = map { lc($$_[0] =~ s/^IPTC://r) => 1 } grep { $$_[0] =~ /^IPTC:/ } @expect;
         for my $existing (latin_iptc_text($path)) {
             my ($name, $values) = @$existing;
             next if $setting{lc $name};
             my ($result) = $writer->SetNewValue("IPTC:$name", $values, Replace => 1, Type => 'ValueConv');
             fail(1, 'The IPTC text already in the file cannot be kept') unless $result;
+            $iptc_written = 1;
         }
-        $writer->SetNewValue('IPTC:CodedCharacterSet', 'UTF8', Protected => 1);
+        $writer->SetNewValue('IPTC:CodedCharacterSet', 'UTF8', Protected => 1, ($iptc_written ? () : (EditGroup => 1)));
     }
-    # An IPTC value over its limit is kept whole (ExifTool would cut it, even inside a character).
-    $writer->Options(IgnoreMinorErrors => 1) if $long_iptc;
+    if ($iptc_written) {
+        # The digest that tells readers the XMP was written with this IPTC: renewed as the MWG
+        # tags renew it (where there was none, or where it was true), so that it stays true.
+        $writer->SetNewValue('Photoshop:IPTCDigest', 'old', Protected => 1, DelValue => 1);
+        $writer->SetNewValue('Photoshop:IPTCDigest', 'new', Protected => 1);
+    }
 
     return 0 unless @expect;    # nothing asked: the file stays as it is
 
@@ -398,6 +417,15 @@ sub latin_iptc_text {
         push @rewrite, [ $name, @converted == 1 ? $converted[0] : \@converted ];
     }
     return @rewrite;
+}
+
+# The longest start of the UTF-8 text that fits in `limit` bytes and ends on a character's boundary.
+sub cut_to_limit {
+    my ($bytes, $limit) = @_;
+    return $bytes if length($bytes) <= $limit;
+    my $end = $limit;
+    --$end while $end > 0 && substr($bytes, $end, 1) =~ /[\x80-\xbf]/;    # inside a character
+    return substr($bytes, 0, $end);
 }
 
 sub is_utf8 {

@@ -1,6 +1,6 @@
 #pragma once
 // The addresses the application opens or reads, fixed when it is built (see app/CMakeLists.txt).
-// The update feed is empty unless the build names one: then there is no updater.
+// Each is empty unless the build names it: then there is no updater, or no Help item for it.
 namespace pellora::appAddresses {
 
 inline constexpr const char* website = PELLORA_WEBSITE_URL;

@@ -66,13 +66,17 @@ AppDelegate& AppDelegate::shared() {
 }
 
 void AppDelegate::finishInitialization() {
-  appDescription = AppDescription{"Pellora", appAddresses::updateFeed, appAddresses::website,
-                                  {NewsTrigger::launch, NewsTrigger::postUpdate}, true};
+  appDescription = services_.description.value_or(AppDescription{
+      "Pellora", appAddresses::updateFeed, appAddresses::website, appAddresses::troubleshooting,
+      appAddresses::contactDeveloper, {NewsTrigger::launch, NewsTrigger::postUpdate}, true});
   commonsHuskFacade = std::make_unique<CommonsHuskFacade>();
   willFinishLaunchingCallbackList.push_back(
       [facade = commonsHuskFacade.get()](SmartAppDelegate& d, const Notification& n) { facade->willFinishLaunching(d, n); });
   softwareUpdateFacade = std::make_unique<SoftwareUpdateHuskFacade>();
   softwareUpdateFacade->finishInitialization(*this);
+  // Before the window shows the menu bar.
+  willFinishLaunchingCallbackList.push_back(
+      [this](SmartAppDelegate&, const Notification&) { hideHelpItemsWithoutAddress(); });
   willFinishLaunchingCallbackList.push_back([this](SmartAppDelegate&, const Notification&) {
     mainWindow = MainWindow::makeMainWindow();
     mapViewDelegate = mainWindow->mainContentViewController->mapDelegate;
@@ -94,7 +98,7 @@ void AppDelegate::finishInitialization() {
   willTerminateCallbackList.push_back([this](SmartAppDelegate&, const Notification&) { forgetSources(); });
   willFinishLaunchingCallbackList.push_back([this](SmartAppDelegate&, const Notification&) {
     const auto help = menuItemManager != nullptr ? menuItemManager->group("Help") : nullptr;
-    if (help == nullptr) return;
+    if (help == nullptr || requiredAppDescription().troubleshootingURL.empty()) return;
     help->addItemToEnd(platform::MenuItem::separatorItem());
     help->addItemToEnd(std::make_shared<SmartMenuItem>(platform::localized("Troubleshooting…", "main menu item"),
                                                        [this] { showTroubleshooting(); }));
@@ -205,7 +209,26 @@ void AppDelegate::performWindowContentAction(const std::string& selector) {
   }
 }
 
-void AppDelegate::showTroubleshooting() { platform::Workspace::shared().openURL(appAddresses::troubleshooting); }
+void AppDelegate::showTroubleshooting() {
+  const std::string& address = requiredAppDescription().troubleshootingURL;
+  if (!address.empty()) platform::Workspace::shared().openURL(address);
+}
+
+// Help's items open the addresses the build names; without one an item is not shown (the menu
+// hides the separators left at its ends), and without any the Help menu goes.
+void AppDelegate::hideHelpItemsWithoutAddress() {
+  const auto help = menuItemManager != nullptr ? menuItemManager->group("Help") : nullptr;
+  if (help == nullptr || help->items.empty()) return;
+  const AppDescription& description = requiredAppDescription();
+  // (The help item stays in the menu, hidden, as the place the other items are added after.)
+  if (description.websiteURL.empty()) help->items.front()->setHidden(true);
+  if (!description.websiteURL.empty() || !description.troubleshootingURL.empty() || !description.contactURL.empty()) return;
+  const auto& mainMenu = platform::Application::shared().mainMenu();
+  if (mainMenu == nullptr) return;
+  for (const auto& top : mainMenu->items()) {
+    if (top->submenu().get() == help->items.front()->menu()) top->setHidden(true);
+  }
+}
 
 namespace {
 const std::map<std::string, StepperMode>& stepperActions() {
@@ -254,7 +277,7 @@ void AppDelegate::performAction(const std::string& selector) {
   } else if (selector == "open:" || selector == "toggleInfoPane:" || selector == "nextItemOrGroup:" ||
              selector == "previousItemOrGroup:") {
     performWindowContentAction(selector);
-  } else if (selector == "showHelp:") {
+  } else if (selector == "showHelp:" && !requiredAppDescription().websiteURL.empty()) {
     platform::Workspace::shared().openURL(requiredAppDescription().websiteURL);
   }
 }

@@ -6,6 +6,7 @@
 // quit request (later, while writes are pending), adds the files handed over at launch and
 // carries the main menu's actions.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ class AppDelegate : public SmartAppDelegate, public platform::ActionResponder {
   struct Services {
     std::shared_ptr<WriteEngine> writeEngine;
     MacOSVersion::AfterDelay appearanceDelay;
+    // What the application says of itself; none: the program's own, its addresses from the build.
+    std::optional<AppDescription> description;
   };
 
   explicit AppDelegate(Services services = {});
@@ -74,6 +77,7 @@ class AppDelegate : public SmartAppDelegate, public platform::ActionResponder {
   void addAutomationProbes();
   void makeLocationEditors();
   void forgetSources();
+  void hideHelpItemsWithoutAddress();
   void performWindowContentAction(const std::string& selector);
   void saveInfoPaneState();
 

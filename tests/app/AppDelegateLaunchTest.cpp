@@ -19,7 +19,7 @@ class AppDelegateLaunchTest : public ShellTest {};
 }  // namespace
 
 TEST_F(AppDelegateLaunchTest, LaunchesInOrderWithTheFullMenu) {
-  launch();
+  launch({}, withAllHelpAddresses());
   EXPECT_EQ(delegate->log, (Titles{"willFinishLaunching", "didFinishLaunching"}));
   ASSERT_NE(delegate->mainWindow, nullptr);
   EXPECT_EQ(backend->menusShown, 1);
@@ -50,6 +50,39 @@ TEST_F(AppDelegateLaunchTest, WithoutAnUpdaterOrAHelpMenuNothingIsAddedAndLaunch
   main->drain();
   EXPECT_EQ(menuTitles(0), (Titles{"Preferences…"}));
   EXPECT_NE(delegate->mainWindow, nullptr);
+}
+
+TEST_F(AppDelegateLaunchTest, HelpShowsOnlyTheItemsWhosePageTheBuildNames) {
+  const struct {
+    std::string website, troubleshooting, contact;
+    Titles help;  // what the Help menu shows; empty: no Help menu
+  } cases[] = {
+      {"", "", "", {}},
+      {"https://help.test/", "", "", {"Pellora Help"}},
+      {"", "https://help.test/trouble", "", {"-", "Troubleshooting…"}},  // (a menu hides a separator at its ends)
+      {"", "", "https://help.test/contact", {"-", "Contact the Developer"}},
+      {"https://help.test/", "", "https://help.test/contact", {"Pellora Help", "-", "Contact the Developer"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.website + " " + c.troubleshooting + " " + c.contact);
+    launch({}, withHelpAddresses(c.website, c.troubleshooting, c.contact));
+    const auto& helpMenu = platform::Application::shared().mainMenu()->items()[6];
+    ASSERT_EQ(helpMenu->title(), "Help");
+    EXPECT_EQ(helpMenu->isHidden(), c.help.empty());
+    EXPECT_EQ(menuTitles(6), c.help);
+    // The actions open only the pages there are.
+    desktop->opened.clear();
+    platform::ActionRouter::shared().send("showHelp:");
+    platform::ActionRouter::shared().send("showTroubleshooting:");
+    Titles expected;
+    for (const auto& address : {c.website, c.troubleshooting}) {
+      if (!address.empty()) expected.push_back(address);
+    }
+    EXPECT_EQ(desktop->opened, expected);
+    delegate.reset();
+    platform::Application::shared().reset();
+    main->drain();
+  }
 }
 
 TEST_F(AppDelegateLaunchTest, FilesFromTheCommandLineAreAddedOnceAfterLaunching) {
@@ -99,7 +132,7 @@ TEST_F(AppDelegateLaunchTest, QuittingBeforeTheDividerIsRestoredKeepsTheStoredIn
 }
 
 TEST_F(AppDelegateLaunchTest, MenuActionsReachTheModelAndTheDesktop) {
-  launch();
+  launch({}, withAllHelpAddresses());
   platform::ActionRouter& router = platform::ActionRouter::shared();
   EXPECT_TRUE(router.send("filterByCountry:"));
   EXPECT_EQ(delegate->dataModel->stepperMode->value(), StepperMode::country);
@@ -109,7 +142,9 @@ TEST_F(AppDelegateLaunchTest, MenuActionsReachTheModelAndTheDesktop) {
   EXPECT_EQ(delegate->dataModel->previewMode->value(), 0);
   router.send("showTroubleshooting:");
   router.send("showHelp:");
-  ASSERT_EQ(desktop->opened.size(), 2u);
+  const auto& helpItems = platform::Application::shared().mainMenu()->items()[6]->submenu()->items();
+  helpItems.back()->performAction();  // Contact the Developer
+  EXPECT_EQ(desktop->opened, (Titles{"https://help.test/trouble", "https://help.test/", "https://help.test/contact"}));
   // The window takes its own actions; pin stepping only while there are pins.
   EXPECT_TRUE(router.validate("performClose:"));
   EXPECT_TRUE(router.validate("toggleInfoPane:"));

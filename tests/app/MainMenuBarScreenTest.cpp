@@ -29,16 +29,23 @@ using namespace pellora;
 namespace {
 class MainMenuBarScreenTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { launch(withHelpAddresses("https://help.test/", "https://help.test/trouble", "https://help.test/contact")); }
+  void launch(AppDelegate::Services services) {
     platform::Application& application = platform::Application::shared();
     application.setMainMenu(platform::MainMenuLoader::loadFile(platform::resourcesDirectory() / "MainMenu.json", "Pellora",
                                                                platform::ActionRouter::shared()));
-    delegate = std::make_unique<AppDelegate>();
+    delegate = std::make_unique<AppDelegate>(std::move(services));
     application.setDelegate(delegate.get());
     application.finishLaunching({});
     QCoreApplication::processEvents();
     host = platform::WindowHost::of(delegate->mainWindow->window());
     ASSERT_NE(host, nullptr);
+  }
+  static AppDelegate::Services withHelpAddresses(std::string website, std::string troubleshooting, std::string contact) {
+    AppDelegate::Services services;
+    services.description = AppDescription{"Pellora", "", std::move(website), std::move(troubleshooting),
+                                          std::move(contact), {NewsTrigger::launch, NewsTrigger::postUpdate}, true};
+    return services;
   }
   void TearDown() override {
     if (host != nullptr) host->hide();
@@ -106,6 +113,33 @@ TEST_F(MainMenuBarScreenTest, TheWindowShowsTheFullMenuBarAndEachMenuOpens) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return help->isVisible(); }, 5000));
   EXPECT_EQ(texts(help->actions()).join('|'), "Pellora Help|-|Troubleshooting…|-|Contact the Developer");
   help->hide();
+}
+
+TEST_F(MainMenuBarScreenTest, HelpShowsOnlyTheItemsWithAPageAndGoesWithoutAny) {
+  TearDown();
+  launch(withHelpAddresses("", "https://help.test/trouble", ""));
+  QMenuBar* bar = host->menuBar();
+  ASSERT_EQ(texts(bar->actions()).last(), "Help");
+  QMenu* help = bar->actions().last()->menu();
+  for (const bool dark : {false, true}) {
+    platform::Appearance::setDark(dark);
+    QCoreApplication::processEvents();
+    help->popup(host->mapToGlobal(QPoint(0, bar->height())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return help->isVisible(); }, 5000));
+    // Only Troubleshooting… shows: the hidden help item takes no room, nor the separator after it.
+    QStringList shown;
+    for (QAction* action : help->actions()) {
+      if (!help->actionGeometry(action).isEmpty()) shown << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    EXPECT_EQ(shown, QStringList{"Troubleshooting…"});
+    keep(help->grab(), std::string("menu-help-troubleshooting-only-") + (dark ? "dark" : "light"));
+    help->hide();
+  }
+  platform::Appearance::setDark(false);
+
+  TearDown();
+  launch(withHelpAddresses("", "", ""));
+  EXPECT_EQ(texts(host->menuBar()->actions()), (QStringList{"Pellora", "File", "Edit", "View", "Go", "Window"}));
 }
 
 TEST_F(MainMenuBarScreenTest, KeyEquivalentsRunTheMenusActions) {

@@ -37,7 +37,7 @@ class QuitTest : public ShellTest {
     };
     environment.readAgain = [](const std::shared_ptr<Node>&) {};
     engine = WriteEngine::make(environment);
-    launch({}, AppDelegate::Services{engine, {}});
+    launch({}, AppDelegate::Services{engine, {}, {}});
   }
   void TearDown() override {
     ASSERT_TRUE(main->runUntil([&] { return !engine->hasPendingWrites(); }, 10));

@@ -104,13 +104,23 @@ class ShellTest : public ::testing::Test {
     platform::Application::shared().finishLaunching(std::move(files));
   }
 
-  // The titles of a top-level menu; "-" for a separator.
+  // The titles of a top-level menu's items that are not hidden; "-" for a separator.
   std::vector<std::string> menuTitles(std::size_t index) const {
     std::vector<std::string> all;
     for (const auto& item : platform::Application::shared().mainMenu()->items()[index]->submenu()->items()) {
-      all.push_back(item->isSeparatorItem() ? "-" : item->title());
+      if (!item->isHidden()) all.push_back(item->isSeparatorItem() ? "-" : item->title());
     }
     return all;
+  }
+  // The program's description with these addresses for Help's items.
+  static AppDelegate::Services withHelpAddresses(std::string website, std::string troubleshooting, std::string contact) {
+    AppDelegate::Services services;
+    services.description = AppDescription{"Pellora", "", std::move(website), std::move(troubleshooting),
+                                          std::move(contact), {NewsTrigger::launch, NewsTrigger::postUpdate}, true};
+    return services;
+  }
+  static AppDelegate::Services withAllHelpAddresses() {
+    return withHelpAddresses("https://help.test/", "https://help.test/trouble", "https://help.test/contact");
   }
 
   std::shared_ptr<platform::PumpedMainExecutor> main;

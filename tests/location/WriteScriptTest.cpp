@@ -154,13 +154,76 @@ TEST_F(WriteScriptTest, QuickTimeCopiesMoveTogetherAndKeepTheirAltitude) {
   EXPECT_EQ(value(tags(path), "UserData:GPSCoordinates"), "10.5 -20.25 35");
 }
 
-TEST_F(WriteScriptTest, AnIPTCValueOverItsLimitIsKeptWhole) {
+TEST_F(WriteScriptTest, AnIPTCValueOverItsLimitIsCutOnACharacterBoundaryAlikeByBothPaths) {
+  // The editors write the IPTC name directly, the pinned panel the MWG name: IPTC gets the value cut
+  // to its byte limit without splitting a character, XMP the whole value, the digest stays true.
+  auto repeated = [](const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+  };
+  const struct {
+    std::string tag, mwgTag, iptcTag, xmpTag, value, cut;
+  } cases[] = {
+      {"City", "MWG:City", "IPTC:City", "XMP-photoshop:City", repeated("Ł", 17), repeated("Ł", 16)},
+      {"City", "MWG:City", "IPTC:City", "XMP-photoshop:City", "a" + repeated("Ł", 17), "a" + repeated("Ł", 15)},
+      {"Sub-location", "MWG:Location", "IPTC:Sub-location", "XMP-iptcCore:Location", repeated("ab", 20),
+       repeated("ab", 16)},
+      {"Country", "MWG:Country", "IPTC:Country-PrimaryLocationName", "XMP-photoshop:Country",
+       "xy" + repeated("€", 22), "xy" + repeated("€", 20)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    std::map<std::string, std::string> written[2];
+    const std::string names[2] = {c.tag, c.mwgTag};
+    for (int path = 0; path < 2; ++path) {
+      const auto file = copy("photo.jpg", "cut" + std::to_string(path) + ".jpg");
+      std::string message;
+      ASSERT_TRUE(ExifWriteManager::shared().setTagsOfFile(file, {names[path], c.value}, &message)) << message;
+      written[path] = tags(file);
+      EXPECT_EQ(value(written[path], c.iptcTag), c.cut);
+      EXPECT_EQ(value(written[path], c.xmpTag), c.value);
+      EXPECT_EQ(value(written[path], "ExifTool:Warning"), "(none)");
+      EXPECT_EQ(value(written[path], "Photoshop:IPTCDigest"), value(written[path], "File:CurrentIPTCDigest"));
+      fs::remove(file);
+    }
+    for (const auto& [key, text] : written[0]) {
+      if (key.starts_with("IPTC:") || key.starts_with("XMP-photoshop:") || key.starts_with("Photoshop:IPTC")) {
+        EXPECT_EQ(value(written[1], key), text) << key;
+      }
+    }
+  }
+}
+
+TEST_F(WriteScriptTest, MixingTheDirectAndTheMWGWritesKeepsTheIPTCDigestTrue) {
   const auto path = copy("photo.jpg");
-  const std::string longName = "Llanfairpwllgwyngyllgogerychwyrndrobwllllantysiliogogogoch É";
-  ASSERT_TRUE(ExifWriteManager::shared().setTagsOfFile(path, {"City", longName}));
-  const auto values = tags(path);
-  EXPECT_EQ(value(values, "IPTC:City"), longName);
-  EXPECT_EQ(value(values, "XMP-photoshop:City"), longName);
+  const std::vector<std::vector<std::string>> writes{
+      {"MWG:City", "Köln"}, {"City", "Bonn"}, {"MWG:Country", "Deutschland"}, {"Province-State", "Nordrhein-Westfalen"}};
+  for (const auto& pairs : writes) {
+    SCOPED_TRACE(pairs[0]);
+    std::string message;
+    ASSERT_TRUE(ExifWriteManager::shared().setTagsOfFile(path, pairs, &message)) << message;
+    const auto values = tags(path);
+    EXPECT_EQ(value(values, "ExifTool:Warning"), "(none)");
+    EXPECT_EQ(value(values, "Photoshop:IPTCDigest"), value(values, "File:CurrentIPTCDigest"));
+  }
+  EXPECT_EQ(value(tags(path), "IPTC:City"), "Bonn");
+}
+
+TEST_F(WriteScriptTest, AnMWGWriteMakesNoIPTCInAFileWithoutIt) {
+  // Whatever the value: a non-ASCII one needs IPTC's UTF-8 marker only where IPTC is written.
+  const auto withXMP = (folder / "xmp-only.jpg").string();
+  run(exiftool(), {"-q", "-all=", "-XMP-dc:Title=x", "-o", withXMP, (media / "photo.jpg").string()});
+  for (const std::string city : {"Koln", "Köln", "Ł"}) {
+    SCOPED_TRACE(city);
+    const auto path = (folder / "target.jpg").string();
+    fs::copy_file(withXMP, path, fs::copy_options::overwrite_existing);
+    std::string message;
+    ASSERT_TRUE(ExifWriteManager::shared().setTagsOfFile(path, {"MWG:City", city}, &message)) << message;
+    const auto values = tags(path);
+    EXPECT_EQ(value(values, "XMP-photoshop:City"), city);
+    for (const auto& [key, text] : values) EXPECT_FALSE(key.starts_with("IPTC:")) << key << "=" << text;
+  }
 }
 
 TEST_F(WriteScriptTest, TheFileKeepsItsInodeLinksAttributesAndDates) {

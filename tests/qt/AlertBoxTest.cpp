@@ -28,19 +28,27 @@ bool showsText(const QMessageBox& box, const std::string& text) {
   }
   return false;
 }
+void darken(QMessageBox& box) {
+  QPalette palette;
+  palette.setColor(QPalette::Window, QColor(40, 40, 40));
+  palette.setColor(QPalette::WindowText, Qt::white);
+  palette.setColor(QPalette::Button, QColor(60, 60, 60));
+  palette.setColor(QPalette::ButtonText, Qt::white);
+  box.setPalette(palette);
+}
+
+void keepPicture(QMessageBox& box, const std::string& name) {
+  const auto file =
+      std::filesystem::temp_directory_path() / ("pellora-alert-" + name + "-" + std::to_string(::getpid()) + ".png");
+  ASSERT_TRUE(box.grab().save(QString::fromStdString(file.string())));
+  std::printf("alert screenshot: %s\n", file.c_str());
+}
 }  // namespace
 
 TEST(AlertBox, ShowsBothTextsAsPlainTextAndPaintsUnclipped) {
   for (const bool dark : {false, true}) {
     const auto box = makeAlertBox(refused);
-    if (dark) {
-      QPalette palette;
-      palette.setColor(QPalette::Window, QColor(40, 40, 40));
-      palette.setColor(QPalette::WindowText, Qt::white);
-      palette.setColor(QPalette::Button, QColor(60, 60, 60));
-      palette.setColor(QPalette::ButtonText, Qt::white);
-      box->setPalette(palette);
-    }
+    if (dark) darken(*box);
     box->show();
     QApplication::processEvents();
     EXPECT_TRUE(showsText(*box, refused.messageText));
@@ -48,10 +56,7 @@ TEST(AlertBox, ShowsBothTextsAsPlainTextAndPaintsUnclipped) {
     ASSERT_EQ(box->buttons().size(), 1);
     EXPECT_EQ(box->buttons().front()->text(), "OK");
     EXPECT_EQ(box->textFormat(), Qt::PlainText);
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("pellora-alert-" + std::string(dark ? "dark" : "light") + "-" + std::to_string(::getpid()) + ".png");
-    ASSERT_TRUE(box->grab().save(QString::fromStdString(file.string())));
-    std::printf("alert screenshot: %s\n", file.c_str());
+    keepPicture(*box, dark ? "dark" : "light");
     box->hide();
   }
 }
@@ -70,4 +75,28 @@ TEST(AlertBox, RunModalAnswersWithTheResponseOfTheButtonClicked) {
     }
   });
   EXPECT_EQ(alert.runModal(), Alert::firstButtonReturn + 1);
+}
+
+TEST(AlertBox, TextFromOutsideStaysPlainTextWithoutLinks) {
+  // An update feed's words in both texts: shown as they stand, never as markup or a link to open.
+  const std::string link = "<a href=\"https://feed.test/get\">Version 9</a>";
+  for (const bool dark : {false, true}) {
+    const auto box =
+        makeAlertBox({"<b>" + link + "</b>", "Version " + link + " can be installed.", {}, AlertStyle::informational});
+    if (dark) darken(*box);
+    box->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(showsText(*box, "<b>" + link + "</b>"));
+    EXPECT_TRUE(showsText(*box, "Version " + link + " can be installed."));
+    int texts = 0;
+    for (const QLabel* label : box->findChildren<QLabel*>()) {
+      if (!label->isVisible() || label->text().isEmpty()) continue;
+      ++texts;
+      EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+      EXPECT_FALSE(label->openExternalLinks());
+    }
+    EXPECT_EQ(texts, 2);
+    keepPicture(*box, std::string("markup-") + (dark ? "dark" : "light"));
+    box->hide();
+  }
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../core/TempDir.h"
+#include "../location/ExifToolReadBack.h"
 #include "platform/core/Resources.h"
 #include "readers/ExifToolTagLists.h"
 #include "readers/ExtractExchange.h"
@@ -86,6 +87,34 @@ TEST_F(ExtractScript, DivergenceFlagsFollowTheCopies) {
       {"copyright_injection.jpg", "000000"},
   };
   for (const auto& [name, flagStates] : expected) EXPECT_EQ(flags(fixture(name)), flagStates) << name;
+}
+
+TEST_F(ExtractScript, AnIPTCCopyCutOnACharactersBoundaryAgreesWithItsWholeXMPCopy) {
+  auto repeated = [](const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+  };
+  const std::string whole = "a" + repeated("Ł", 17);  // 35 bytes
+  const struct {
+    std::string iptc;
+    std::string flag;
+  } cases[] = {
+      {"a" + repeated("Ł", 15), "0"},  // 31 bytes: the next letter would overrun the 32
+      {"a" + repeated("Ł", 14), "1"},  // 29 bytes: shorter than what fits
+      {"b" + repeated("Ł", 15), "1"},  // fits, but another text
+  };
+  pellora::testing::TempDir folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.iptc);
+    const auto path = (folder / "cut.jpg").string();
+    std::filesystem::remove(path);
+    pellora::testing::run(pellora::testing::exiftool(), {"-q", "-all=", "-IPTC:CodedCharacterSet=UTF8", "-IPTC:City=" + c.iptc,
+                                       "-XMP-photoshop:City=" + whole, "-o", path, fixtures + "/media/photo.jpg"});
+    const auto values = read(path);
+    ASSERT_EQ(values.contains("City") ? values.at("City") : "(none)", c.iptc);
+    EXPECT_EQ(values.at("CityDivergent"), c.flag);
+  }
 }
 
 TEST_F(ExtractScript, CoordinatesFromXmpOnlyAndFromQuickTime) {

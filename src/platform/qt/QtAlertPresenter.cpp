@@ -5,7 +5,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-
 namespace pellora::platform {
 
 std::unique_ptr<QMessageBox> makeAlertBox(const AlertContent& content, QWidget* parent) {
@@ -23,6 +22,12 @@ std::unique_ptr<QMessageBox> makeAlertBox(const AlertContent& content, QWidget* 
     message->setFont(bold);
   }
   box->setInformativeText(QString::fromStdString(content.informativeText));
+  // Both texts as they stand: text from outside (a file's name, an update feed) never becomes
+  // markup or a link. (The message box would take the informative text as rich text.)
+  for (QLabel* label : box->findChildren<QLabel*>()) {
+    label->setTextFormat(Qt::PlainText);
+    label->setOpenExternalLinks(false);
+  }
   box->setWindowTitle(QApplication::applicationName());
   int response = Alert::firstButtonReturn;
   for (const auto& title : content.buttonTitles) {

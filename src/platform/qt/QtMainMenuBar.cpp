@@ -11,7 +11,7 @@ QMenuBar* makeMainMenuBar(const std::shared_ptr<Menu>& mainMenu) {
   bar->setNativeMenuBar(false);
   for (const auto& top : mainMenu->items()) {
     const std::shared_ptr<Menu> submenu = top->submenu();
-    if (submenu == nullptr) continue;
+    if (submenu == nullptr || top->isHidden()) continue;
     QMenu* shown = bar->addMenu(toQString(top->title()));
     QObject::connect(shown, &QMenu::aboutToShow, shown, [shown, weak = std::weak_ptr<Menu>(submenu)] {
       const auto menu = weak.lock();

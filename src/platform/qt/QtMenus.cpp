@@ -45,6 +45,7 @@ void fillQMenu(QMenu& shown, const std::shared_ptr<Menu>& menu, std::size_t firs
     if (const auto& submenu = item->submenu()) {
       QMenu* sub = shown.addMenu(toQString(item->title()));
       showTitle(*sub->menuAction(), *item);
+      sub->menuAction()->setVisible(!item->isHidden());
       sub->setEnabled(item->isEnabled());
       QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, submenu] {
         submenu->menuWillOpen();
@@ -54,6 +55,7 @@ void fillQMenu(QMenu& shown, const std::shared_ptr<Menu>& menu, std::size_t firs
     }
     QAction* action = shown.addAction(QString());
     showTitle(*action, *item);
+    action->setVisible(!item->isHidden());
     action->setEnabled(item->isEnabled());
     if (const QKeySequence shortcut = shortcutOf(*item); !shortcut.isEmpty()) {
       action->setShortcut(shortcut);

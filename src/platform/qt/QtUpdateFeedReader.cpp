@@ -1,7 +1,6 @@
 #include "platform/qt/QtUpdateFeedReader.h"
 
 #include <QCoreApplication>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QUrl>
@@ -9,6 +8,7 @@
 #include <QXmlStreamReader>
 
 #include "platform/qt/QtConversions.h"
+#include "platform/qt/QtFeedDownload.h"
 
 namespace pellora::platform {
 
@@ -23,11 +23,6 @@ std::string versionInTitle(const QString& title) {
 }
 }  // namespace
 
-QNetworkAccessManager* QtUpdateFeedReader::manager() {
-  if (manager_ == nullptr) manager_ = new QNetworkAccessManager(QCoreApplication::instance());
-  return manager_;
-}
-
 void QtUpdateFeedReader::read(const std::string& url, const std::vector<std::pair<std::string, std::string>>& parameters,
                               Done done) {
   QUrl address(toQString(url));
@@ -40,18 +35,12 @@ void QtUpdateFeedReader::read(const std::string& url, const std::vector<std::pai
     for (const auto& [key, value] : parameters) query.addQueryItem(toQString(key), toQString(value));
     address.setQuery(query);
   }
-  QNetworkRequest request(address);
-  request.setTransferTimeout(30000);
-  QNetworkReply* reply = manager()->get(request);
-  QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done] {
-    reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError) {
-      done(std::nullopt, "The update feed could not be read: " + reply->errorString().toStdString());
-      return;
-    }
-    std::string error;
-    auto items = parse(reply->readAll(), &error);
-    done(std::move(items), error);
+  // Read and parsed in the download's thread; the items come back on the main thread.
+  QtFeedDownload::start(QNetworkRequest(address), limits_, [done](std::optional<QByteArray> document, std::string error) {
+    std::optional<std::vector<UpdateFeedItem>> items;
+    if (document) items = parse(*document, &error);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [done, items = std::move(items), error] { done(items, error); }, Qt::QueuedConnection);
   });
 }
 

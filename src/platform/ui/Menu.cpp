@@ -121,6 +121,7 @@ bool Menu::performKeyEquivalent(const Event& event) {
   update();
   const auto items = items_;
   for (const auto& item : items) {
+    if (item->isHidden()) continue;
     if (const auto& submenu = item->submenu(); submenu != nullptr && submenu->performKeyEquivalent(event)) return true;
     if (item->isEnabled() && item->matchesKeyEquivalent(event)) {
       item->performAction();

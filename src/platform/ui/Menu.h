@@ -41,6 +41,9 @@ class MenuItem {
   ControlStateValue state() const { return state_; }
   void setState(ControlStateValue state) { state_ = state; }
   bool isSeparatorItem() const { return separator_; }
+  // A hidden item is not shown and cannot be chosen, not even by its key.
+  bool isHidden() const { return hidden_; }
+  void setHidden(bool hidden) { hidden_ = hidden; }
   const std::shared_ptr<Menu>& submenu() const { return submenu_; }
   void setSubmenu(std::shared_ptr<Menu> submenu) { submenu_ = std::move(submenu); }
   void setAction(Action action) { action_ = std::move(action); }
@@ -76,6 +79,7 @@ class MenuItem {
   int tag_ = 0;
   bool enabled_ = true;
   bool separator_ = false;
+  bool hidden_ = false;
   ControlStateValue state_ = ControlStateValue::off;
   std::shared_ptr<Menu> submenu_;
 };
