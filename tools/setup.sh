@@ -11,7 +11,7 @@ packages=(
   libswscale-dev libmagic-dev uuid-dev nlohmann-json3-dev libgtest-dev libgmock-dev
   libbenchmark-dev fonts-dejavu-core adwaita-icon-theme iso-codes liblcms2-dev libabsl-dev libxml2-dev
   imagemagick ffmpeg sox libsox-fmt-mp3 libheif-examples exiv2 attr xvfb x11-apps
-  perl python3-kiwisolver
+  perl python3-kiwisolver qt6-gtk-platformtheme
   clang libclang-rt-14-dev
 )
 # node and npm come with the machine; Debian's are the fallback.

@@ -22,6 +22,7 @@ const EngineProgressReader::Progress& EngineProgressReader::request() {
         if (const auto state = weak.lock()) {
           state->latest = read;
           state->reading = false;
+          ++state->completedReads;
         }
       });
     });

@@ -2,6 +2,7 @@
 // The engines' progress records for the status line, read without making the main thread wait:
 // each request starts a read on a queue of its own (unless one is still under way), whose
 // answer comes back on the main queue; the records last received are what the line shows.
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -24,11 +25,15 @@ class EngineProgressReader {
   // Main thread: starts a read when none is under way and returns the records received last.
   const Progress& request();
   const Progress& latest() const { return state->latest; }
+  // How many reads have come back so far; a read started after a moment counts past the one
+  // under way then.
+  std::uint64_t completedReads() const { return state->completedReads; }
 
  private:
   struct State {
     Progress latest;
     bool reading = false;
+    std::uint64_t completedReads = 0;
   };
   const std::function<OutputEngineViewModel()> readOutput;
   const std::function<WriteEngineViewModel()> readWrite;

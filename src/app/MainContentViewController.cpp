@@ -19,6 +19,7 @@
 #include "app/WindowMapWiringHost.h"
 #include "filelist/SourceListData.h"
 #include "location/DataModel.h"
+#include "platform/core/ActivitySignal.h"
 #include "platform/core/Date.h"
 #include "platform/core/LocalizedStrings.h"
 #include "platform/core/Log.h"
@@ -59,6 +60,10 @@ MainContentViewController::MainContentViewController(Services services)
   if (!this->services.readWriteProgress) this->services.readWriteProgress = [] { return WriteEngineViewModel{}; };
   progressReader =
       std::make_unique<EngineProgressReader>(this->services.readOutputProgress, this->services.readWriteProgress);
+  // The line counts the selected files.
+  model().selectedNodes->addColdListener([](const std::vector<std::shared_ptr<Node>>&) {
+    platform::ActivitySignal::raise();
+  });
 }
 
 MainContentViewController::~MainContentViewController() {
@@ -147,16 +152,45 @@ void MainContentViewController::setupMapListeners() {
 
 // Status line ------------------------------------------------------------------------------------
 
+// The line is polled ten times a second while anything it shows may change, and rests (no timer)
+// once the engines are idle and the text stays the same; the engines, the metadata store and the
+// selection wake it through the activity signal.
 void MainContentViewController::viewDidAppear() {
-  if (windowUITimer != nullptr && windowUITimer->timer != nullptr) windowUITimer->timer->invalidate();
-  windowUITimer = SmartTimerWrapper::wrapTimer(0.1, true, [weak = weak_from_this()](platform::RepeatingTimer&) {
-    if (const auto self = weak.lock()) self->updateStatusLine();
+  statusLineShown = true;
+  platform::ActivitySignal::setListener([weak = weak_from_this()] {
+    if (const auto self = weak.lock(); self != nullptr && self->statusLineShown && self->windowUITimer == nullptr) {
+      self->startStatusLineTimer();
+    }
   });
+  startStatusLineTimer();
 }
 
 void MainContentViewController::viewDidDisappear() {
+  statusLineShown = false;
+  stopStatusLineTimer();
+  statusLineRest.reset();
+}
+
+void MainContentViewController::startStatusLineTimer() {
+  stopStatusLineTimer();
+  statusLineRest.reset();
+  windowUITimer = SmartTimerWrapper::wrapTimer(0.1, true, [weak = weak_from_this()](platform::RepeatingTimer&) {
+    if (const auto self = weak.lock()) self->statusLineTick();
+  });
+}
+
+void MainContentViewController::stopStatusLineTimer() {
   if (windowUITimer != nullptr && windowUITimer->timer != nullptr) windowUITimer->timer->invalidate();
   windowUITimer = nullptr;
+}
+
+void MainContentViewController::statusLineTick() {
+  const std::string before = statusLine != nullptr ? statusLine->stringValue() : std::string();
+  updateStatusLine();
+  const EngineProgressReader::Progress& progress = progressReader->latest();
+  const bool idle = progress.output.activeStage == OutputOperationTypeEnum::ready && !progress.write.isActive;
+  const bool unchanged = statusLine == nullptr || statusLine->stringValue() == before;
+  if (statusLineRest.mayRest(idle && unchanged, progressReader->completedReads())) stopStatusLineTimer();
 }
 
 std::string MainContentViewController::composeStatusLine() {

@@ -14,6 +14,7 @@
 #include "app/MapOverlayMode.h"
 #include "app/MapOverlayHost.h"
 #include "app/MapWallActions.h"
+#include "app/StatusLineRest.h"
 #include "filelist/OutputEngine.h"
 #include "filelist/OutputEngineViewModel.h"
 #include "location/PendingWrite.h"
@@ -130,6 +131,10 @@ class MainContentViewController : public NiblessViewController,
   platform::TableView* minimalPreviewTableView() const;
   // The status line's text now, composed from the progress records received last.
   std::string composeStatusLine();
+  // One tick of the status line's polling, which stops once the line may rest.
+  void statusLineTick();
+  void startStatusLineTimer();
+  void stopStatusLineTimer();
 
   static constexpr double parameterWidth = 400;
   static constexpr double overviewMinimumWidth = 500;
@@ -140,6 +145,8 @@ class MainContentViewController : public NiblessViewController,
   static constexpr double splitViewMinimumHeight = 200 + 1 + 24 + 2 * 43;
 
   std::shared_ptr<SmartTimerWrapper> windowUITimer;
+  bool statusLineShown = false;
+  StatusLineRest statusLineRest;
   std::optional<PreviewTab> previousTabIndex;
   std::shared_ptr<platform::MapView> mapView;
   std::shared_ptr<StraightReadWriteVariable<MapOverlayMode>> mapOverlayMode;

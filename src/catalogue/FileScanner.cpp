@@ -1,15 +1,11 @@
 #include "catalogue/FileScanner.h"
 
-#include <cstdio>
-
 #include "catalogue/FileNode.h"
 #include "catalogue/FolderNode.h"
 #include "platform/core/DirectoryEnumerator.h"
 #include "platform/core/FileAttributes.h"
 #include "platform/core/FilePackage.h"
-#include "platform/core/Log.h"
 #include "platform/core/PathText.h"
-#include "platform/core/UnicodeText.h"
 
 namespace pellora {
 namespace {
@@ -21,22 +17,6 @@ bool isDirectory(const std::string& path, ItemType listedType) {
   if (listedType != ItemType::symbolicLink) return false;
   const auto attributes = platform::FileAttributes::read(path);
   return attributes && attributes->type == platform::FileAttributes::Type::directory;
-}
-
-// The path with bytes outside printable ASCII written as \xNN, for a diagnostic line.
-std::string printable(const std::string& path) {
-  std::string text;
-  for (const char c : path) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F) {
-      text += c;
-    } else {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      text += escaped;
-    }
-  }
-  return text;
 }
 }  // namespace
 
@@ -51,11 +31,6 @@ void FileScanner::deepScan(const std::string& sourcePath, bool includeFiles, boo
     const auto item = enumerator->nextObject();
     if (!item) break;
     const std::string fullPath = folder + *item;
-    if (!platform::isValidUtf8(*item)) {
-      platform::printLine("FileScanner: Skipping a name that is not valid UTF-8: " + printable(fullPath));
-      enumerator->skipDescendants();
-      continue;
-    }
     const size_t slash = item->rfind('/');
     const std::string_view name = std::string_view(*item).substr(slash == std::string::npos ? 0 : slash + 1);
     // Only the hidden item itself is skipped: what lies in a hidden folder is judged by its own name.

@@ -1,7 +1,9 @@
 #pragma once
 // Turns the sources the user added into nodes appended to a flat file list: a folder is walked
 // deeply, skipping items whose names begin with a period and the insides of file packages (a
-// package becomes one file). One scanner serves one scan, on one thread; the progress fields
+// package becomes one file). Names are kept as the file system holds them, as bytes that need not
+// be UTF-8, so that such a file is read and written under its own name; views show them with the
+// invalid bytes replaced. One scanner serves one scan, on one thread; the progress fields
 // may be read from any thread meanwhile.
 #include <atomic>
 #include <cstdint>

@@ -5,6 +5,8 @@
 #include <numeric>
 #include <utility>
 
+#include "platform/core/ActivitySignal.h"
+
 namespace pellora {
 namespace {
 using Value = PathMetadataContainer::Value;
@@ -148,6 +150,7 @@ bool MetadataStorage::store(std::string_view fullPath, MetadataSource source, Va
     found->second.set(source, type, std::move(value));
   }
   itemCounter_.fetch_add(1, std::memory_order_relaxed);
+  platform::ActivitySignal::raise();  // the count shows in the status line
   return true;
 }
 
@@ -293,6 +296,7 @@ void MetadataStorage::clear() {
     // `emptied` frees its values here, outside the lock.
   }
   itemCounter_.store(0, std::memory_order_relaxed);
+  platform::ActivitySignal::raise();
 }
 
 void MetadataStorage::removeAllValues(std::string_view fullPath) {

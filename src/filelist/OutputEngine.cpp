@@ -12,6 +12,7 @@
 #include "filelist/ColumnListData.h"
 #include "filelist/SourceListData.h"
 #include "location/DataModel.h"
+#include "platform/core/ActivitySignal.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainQueue.h"
 #include "platform/core/UserDefaults.h"
@@ -118,6 +119,7 @@ void OutputEngine::launchScanOperation() {
   auto operation = std::make_shared<ScannerOperation>(*this, dataModel->createSnapshot());
   operationQueue.cancelAllOperations();
   operationQueue.addOperation(std::move(operation));
+  platform::ActivitySignal::raise();
 }
 
 void OutputEngine::launchReSortOperation() {
@@ -125,6 +127,7 @@ void OutputEngine::launchReSortOperation() {
   const auto list = flatFileList();
   if (!list) return;
   operationQueue.addOperation(std::make_shared<ReSortFlatFileListOperation>(*this, list, dataModel->createSnapshot()));
+  platform::ActivitySignal::raise();
 }
 
 void OutputEngine::launchOutputOperation(const DataModelSnapshot& dataModelSnapshot,
@@ -132,6 +135,7 @@ void OutputEngine::launchOutputOperation(const DataModelSnapshot& dataModelSnaps
   const auto format = outputFormats.find(dataModelSnapshot.outputFormat);
   if (format == outputFormats.end() || !format->second) return;
   operationQueue.addOperation(format->second->getOutputOperation(dataModelSnapshot, *this, std::move(list)));
+  platform::ActivitySignal::raise();
 }
 
 void OutputEngine::renderCurrentList() {
@@ -162,6 +166,7 @@ void OutputEngine::reSortOperationFinished(ReSortFlatFileListOperation& reSortOp
       // newer list's files. Sort the current list instead, in this re-sort's orders.
       if (!stopping && flatFileList_) {
         operationQueue.addOperation(std::make_shared<ReSortFlatFileListOperation>(*this, flatFileList_, snapshot));
+        platform::ActivitySignal::raise();
       }
       return;
     }
@@ -182,6 +187,7 @@ void OutputEngine::outputOperationFinished(const OutputFormatOperationType& outp
     currentOutputString_ = outputOperation.outputString();
     currentFileCount_ = outputOperation.totalFileCount();
   });
+  platform::ActivitySignal::raise();
 }
 
 void OutputEngine::updatePreviewTable() {

@@ -7,6 +7,7 @@
 #include "location/ExifWriteManager.h"
 #include "location/FileOperationLock.h"
 #include "location/WriteOperation.h"
+#include "platform/core/ActivitySignal.h"
 #include "platform/core/MainQueue.h"
 #include "platform/core/Alert.h"
 #include "platform/core/Pasteboard.h"
@@ -72,6 +73,7 @@ void WriteEngine::enqueueWrite(PendingWrite write) {
     list.push_back(std::move(write));
     engine->scheduleFlush();
   });
+  platform::ActivitySignal::raise();
 }
 
 void WriteEngine::scheduleFlush() {
@@ -174,6 +176,7 @@ void WriteEngine::startNextOperationIfNeeded() {
   auto operation = std::make_shared<WriteOperation>(std::move(ready), weak_from_this(), std::make_shared<Batch>());
   currentOperation_ = operation;
   operationQueue_.addOperation(operation);
+  platform::ActivitySignal::raise();
 }
 
 void WriteEngine::clearErrors() {}

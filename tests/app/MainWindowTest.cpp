@@ -16,6 +16,8 @@
 #include "app/MapWallControls.h"
 #include "app/QuindleSplitView.h"
 #include "app/QuindleSplitViewDelegate.h"
+#include "catalogue/FileNode.h"
+#include "catalogue/MetadataStorage.h"
 #include "filelist/SourceListData.h"
 #include "platform/core/Resources.h"
 #include "platform/core/UserDefaults.h"
@@ -420,6 +422,34 @@ TEST_F(MainWindow_, TheStatusLineFollowsTheEnginesWithOneTimerWhileShown) {
   content.viewDidAppear();
   EXPECT_FALSE(second->isValid());
   EXPECT_TRUE(content.windowUITimer->timer->isValid());
+}
+
+// Nothing changes: the line rests, with no timer. A value stored in the metadata store, or a new
+// selection, wakes it, and it shows the change before it rests again.
+TEST_F(MainWindow_, TheStatusLineRestsWhileNothingChangesAndWakesForAChange) {
+  const std::string path = "/status-line-rest/a.jpg";
+  MainWindowFixture screen({1400, 900}, {}, [] {
+    OutputEngineViewModel ready;
+    ready.currentNumberOfMetadataItems = MetadataStorage::shared().itemCounter();
+    return ready;
+  });
+  MainContentViewController& content = screen.content();
+  const auto rests = [&] { return screen.main->runUntil([&] { return content.windowUITimer == nullptr; }, 10); };
+  const auto shows = [&](const std::string& text) {
+    return screen.main->runUntil([&] { return content.statusLine->stringValue().find(text) != std::string::npos; }, 10);
+  };
+  ASSERT_TRUE(rests());
+  EXPECT_TRUE(content.statusLine->stringValue().starts_with("Ready. ")) << content.statusLine->stringValue();
+
+  MetadataStorage::shared().storeString(path, MetadataSource::basicInformation, "City", "Lyon");
+  EXPECT_TRUE(shows("| " + std::to_string(MetadataStorage::shared().itemCounter()) + " metadata items)"))
+      << content.statusLine->stringValue();
+  ASSERT_TRUE(rests());
+
+  screen.model->selectedNodes->setValue({FileNode::make("a.jpg", path, "")});
+  EXPECT_TRUE(shows("| 1 selected |")) << content.statusLine->stringValue();
+  EXPECT_TRUE(rests());
+  MetadataStorage::shared().removeAllValues(path);
 }
 
 TEST_F(MainWindow_, TheTagListRowTakesNoSpaceUntilAskedFor) {

@@ -244,6 +244,22 @@ TEST(PlaceSearchScreen, CoordinatesTypedInEachFormMoveTheMapWithASmallSpanAndOut
   }
 }
 
+// The search's debug lines are plain lines on standard output.
+TEST(PlaceSearchScreen, TheSearchWritesItsDebugLinesOnStandardOutput) {
+  SearchScreen screen;
+  ::testing::internal::CaptureStdout();
+  screen.controls.mapSearchField->setStringValue("48.8584, 2.2945");
+  screen.key(Qt::Key_Return);
+  screen.controls.mapSearchField->setStringValue("91, 10");
+  screen.key(Qt::Key_Return);
+  const std::string output = ::testing::internal::GetCapturedStdout();
+  for (const char* line :
+       {"\n{Tovik} Valid coordinates detected in search: 48.8584", "\n{Tovik} Navigating to coordinates: 48.8584",
+        "\n{Tovik} No search results and no valid coordinates\n"}) {
+    EXPECT_NE(("\n" + output).find(line), std::string::npos) << line << " in " << output;
+  }
+}
+
 TEST(PlaceSearchScreen, ALateAnswerForTextThatIsGoneOpensNothing) {
   SearchScreen screen;
   screen.type("ber");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/ClipView.h"
+#include "../core/DebugTraces.h"
 #include "platform/ui/ScrollView.h"
 #include "TestDirectives.h"
 #include "toolkit/bricks/BuildDirectiveBuilder.h"
@@ -59,6 +60,7 @@ std::shared_ptr<const LayoutRecipeNamespace::Tag> tagRef(const LayoutTagPtr& tag
 }  // namespace
 
 TEST(BuildPipeline, AnEmptyListMakesAnEmptyAssemblyAndLogsOnlyItsStartAndEnd) {
+  const DebugTracesOn traces;
   testing::internal::CaptureStderr();
   const auto assembly = build({});
   EXPECT_THAT(logLines(testing::internal::GetCapturedStderr()),
@@ -116,6 +118,7 @@ TEST(BuildPipeline, BuildsTheTreeDepthFirstWithTagsCapturesAndStyles) {
 }
 
 TEST(BuildPipeline, ModifiersCopyValueDirectivesAndChangeReferenceDirectivesInPlace) {
+  const DebugTracesOn traces;
   testing::internal::CaptureStderr();
   const auto wall = D::Wall::make();
   const auto tagged = wall->tag(LayoutTag::make("copied"));
@@ -256,6 +259,7 @@ TEST(BuildPipeline, ScrollClipAndDocumentAreWiredTogether) {
 }
 
 TEST(BuildPipeline, LogsEveryNodeOfTheBuild) {
+  const DebugTracesOn traces;
   testing::internal::CaptureStderr();
   const auto list = BuildDirectiveBuilder::buildBlock(
       D::FragmentWall::make([] { return BuildDirectiveBuilder::buildBlock(D::HorizontalDivider::make()); }));

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/core/PumpedMainExecutor.h"
+#include "../core/DebugTraces.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/RecordingDrawingContext.h"
 #include "TestDirectives.h"
@@ -88,6 +89,7 @@ TEST(Fragments, AFragmentBuiltInAStackIsInstalledThereAsWideAsTheStack) {
 
 TEST(Fragments, ADynamicFragmentFollowsItsVariableAndGivesItsSpaceBack) {
   auto paths = std::make_shared<StraightVariable<std::vector<std::string>>>(std::vector<std::string>());
+  const DebugTracesOn traces;
   testing::internal::CaptureStderr();
   const auto preview = D::DynamicFragmentWall<std::vector<std::string>>::showWhen(
       paths, [](const std::vector<std::string>& p) { return !p.empty(); }, nullptr);

@@ -1,4 +1,5 @@
 #include "toolkit/bricks/Wall.h"
+#include "../core/DebugTraces.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,7 @@ TEST(Wall, GoesAwayWhenLetGoAndRunsItsBag) {
   const auto factory = wall->factory();
   wall->endOfLifeBag().add([&] { ran.push_back("A"); });
   wall->endOfLifeBag().add([&] { ran.push_back("B"); });
+  const DebugTracesOn traces;
   ::testing::internal::CaptureStdout();
   wall.reset();
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\"disposing of end of life bag\"\n");

@@ -63,29 +63,25 @@ TEST_F(FileScannerTest, WalksAFolderByTheRules) {
   const std::vector<Case> cases = {
       {true, false,
        {"F .Hidden.app|inside.jpg", "F .hidden|photo.jpg", "F |Old.PhotosLibrary", "F |Photos.app",
-        "F Photos.app2|c.jpg", "F |a.jpg", "F |linkfile", "F |pipe", "F sub|b.jpg"}},
+        "F Photos.app2|c.jpg", "F |a.jpg", "F bad\xFF|e.jpg", "F |linkfile", "F |pipe", "F sub|b.jpg"}},
       {true, true,
        {"F .Hidden.app|inside.jpg", "F .hidden|photo.jpg", "F |Old.PhotosLibrary", "F |Photos.app", "D |Photos.app2",
-        "F Photos.app2|c.jpg", "F |a.jpg", "D |linkdir", "F |linkfile", "F |pipe", "D |sub", "F sub|b.jpg"}},
-      {false, true, {"D |Photos.app2", "D |linkdir", "D |sub"}},
+        "F Photos.app2|c.jpg", "F |a.jpg", "D |bad\xFF", "F bad\xFF|e.jpg", "D |linkdir", "F |linkfile", "F |pipe",
+        "D |sub", "F sub|b.jpg"}},
+      {false, true, {"D |Photos.app2", "D |bad\xFF", "D |linkdir", "D |sub"}},
   };
   for (const auto& c : cases) {
     FileScanner scanner;
-    ::testing::internal::CaptureStdout();
     scanner.deepScan(dir.path().string(), c.includeFiles, c.includeFolders);
-    const std::string output = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(described(scanner), c.nodes) << c.includeFiles << c.includeFolders;
     EXPECT_EQ(scanner.currentTotalItemsScanned, static_cast<std::int64_t>(c.nodes.size()));
-    // One line for the name that is not UTF-8, none for what lies below it.
-    const std::string line = "FileScanner: Skipping a name that is not valid UTF-8: " + dir.path().string() + "/bad\\xFF\n";
-    const auto at = output.find(line);
-    EXPECT_NE(at, std::string::npos) << output;
-    EXPECT_EQ(output.find("not valid UTF-8", at + line.size()), std::string::npos) << output;
   }
   FileScanner scanner;
   scanner.deepScan(dir.path().string(), true, false);
   const auto& file = *scanner.flatFileList.files[4];
   EXPECT_EQ(file.absolutePath, dir.path().string() + "/Photos.app2/c.jpg");
+  // A name that is not UTF-8 is kept as the file system holds it, to be read and written by it.
+  EXPECT_EQ(scanner.flatFileList.files[6]->absolutePath, dir.path().string() + "/bad\xFF/e.jpg");
 }
 
 TEST_F(FileScannerTest, SourcesThatAreNoFolderAndSingleFiles) {

@@ -532,3 +532,17 @@ TEST_F(WriteScriptTest, GPSGoesIntoXMPWhereTheTypeKeepsItOnlyThere) {
   EXPECT_FALSE(ExifWriteManager::shared().setTagsOfFile(ppm, queued, &message));
   EXPECT_FALSE(message.empty());
 }
+
+// A name the file system holds as bytes that are not UTF-8 (Latin-1 here): written under that name.
+TEST_F(WriteScriptTest, AFileNamedInBytesThatAreNotUtf8IsWritten) {
+  const auto path = copy("photo.jpg", "caf\xE9 \xFF.jpg");
+  std::string message;
+  ASSERT_TRUE(ExifWriteManager::shared().setTagsOfFile(path, {"GPSLatitude#", "48.8566", "GPSLatitudeRef", "North",
+                                                              "City", "Paris"},
+                                                       &message))
+      << message;
+  const auto values = tags(path);
+  EXPECT_NEAR(number(values, "GPS:GPSLatitude"), 48.8566, 1e-6);
+  EXPECT_EQ(value(values, "IPTC:City"), "Paris");
+  EXPECT_EQ(leftovers(folder.path()), std::vector<fs::path>{});
+}

@@ -293,8 +293,17 @@ TEST(ControlLooks, TheSpinnerTurnsBetweenStartAndStop) {
   EXPECT_TRUE(spinning->isAnimating());
   const int from = spinning->phase();
   EXPECT_TRUE(QTest::qWaitFor([&] { return spinning->phase() != from; })) << "it turns";
+  // Hidden (on a tab not shown), it still animates but takes no steps until shown again.
+  spinner->setHidden(true);
+  EXPECT_TRUE(spinning->isAnimating());
+  EXPECT_FALSE(spinning->isStepping());
+  spinner->setHidden(false);
+  EXPECT_TRUE(spinning->isStepping());
+  const int shownFrom = spinning->phase();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return spinning->phase() != shownFrom; })) << "it turns again";
   spinner->stopAnimation();
   EXPECT_FALSE(spinning->isAnimating());
+  EXPECT_FALSE(spinning->isStepping());
 }
 
 TEST(ControlLooks, NotAllowedCursorAndMiniScrollers) {

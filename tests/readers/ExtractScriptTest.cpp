@@ -190,3 +190,13 @@ TEST_F(ExtractScript, GeolocationOffAsksForNoGeolocationTags) {
   for (const auto& [key, value] : values) EXPECT_EQ(key.find("eolocation"), std::string::npos) << key;
   EXPECT_FALSE(values.contains("computedCity"));
 }
+
+// A name the file system holds as bytes that are not UTF-8 (Latin-1 here) is read under that name.
+TEST_F(ExtractScript, AFileNamedInBytesThatAreNotUtf8IsRead) {
+  pellora::testing::TempDir dir;
+  const auto path = dir / "Sydney \xE9t\xE9 \xFF.jpg";
+  std::filesystem::copy_file(fixtures + "/location_complete.jpg", path);
+  const auto values = read(path.string());
+  EXPECT_EQ(values.contains("City") ? values.at("City") : "(none)", "Sydney");
+  EXPECT_EQ(values.contains("GPSLatitude#") ? values.at("GPSLatitude#") : "(none)", "-33.8568");
+}

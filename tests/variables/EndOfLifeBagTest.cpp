@@ -4,6 +4,7 @@
 #include <string>
 
 #include "toolkit/variables/EndOfLifeBag.h"
+#include "../core/DebugTraces.h"
 
 using namespace pellora;
 
@@ -15,6 +16,7 @@ TEST(EndOfLifeBag, RunsItsClosuresInOrderAfterItsLineWhenFreed) {
   bag->add([&] { ran += "C"; });
   EXPECT_EQ(ran, "");
 
+  const DebugTracesOn traces;
   testing::internal::CaptureStdout();
   bag.reset();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\"disposing of end of life bag\"\n");
@@ -22,6 +24,7 @@ TEST(EndOfLifeBag, RunsItsClosuresInOrderAfterItsLineWhenFreed) {
 }
 
 TEST(EndOfLifeBag, AnEmptyBagOnlyPrintsItsLine) {
+  const DebugTracesOn traces;
   testing::internal::CaptureStdout();
   { EndOfLifeBag bag; }
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\"disposing of end of life bag\"\n");

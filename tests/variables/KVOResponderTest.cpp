@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/MainQueue.h"
+#include "../core/DebugTraces.h"
 #include "platform/core/PumpedMainExecutor.h"
 #include "platform/core/UserDefaults.h"
 #include "toolkit/variables/KVOResponder.h"
@@ -31,6 +32,7 @@ TEST(KVOResponder, CallsItsClosureForExactlyItsKeyUntilFreed) {
   defaults.remove("Sources");
   EXPECT_EQ(calls, (std::vector<std::string>{"Sources", "Sources"}));
 
+  const DebugTracesOn traces;
   testing::internal::CaptureStdout();
   responder.reset();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\"disposing of end of life bag\"\n");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/UserDefaults.h"
+#include "../core/DebugTraces.h"
 #include "toolkit/variables/AnyReadWriteVariable.h"
 #include "toolkit/variables/CodableUserDefaultsVariable.h"
 #include "toolkit/variables/NillableCodableUserDefaultsVariable.h"
@@ -146,6 +147,7 @@ TEST(UserDefaultsVariable, DroppedVariableIsToldNothingMoreAndMayBeDroppedByItsL
   std::vector<int> heard;
   owner->addColdListener([&](int) { owner.reset(); });
   owner->addColdListener([&](int v) { heard.push_back(v); });  // the pass under way still finishes
+  const DebugTracesOn traces;
   testing::internal::CaptureStdout();
   store().set("test.dropped", 3);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\"disposing of end of life bag\"\n");

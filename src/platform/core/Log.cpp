@@ -1,11 +1,13 @@
 #include "platform/core/Log.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace pellora::platform {
 namespace {
@@ -40,6 +42,26 @@ void printLine(std::string_view message) {
   std::fwrite(message.data(), 1, message.size(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
+}
+
+static std::atomic<bool>& debugTraces() {
+  static std::atomic<bool> enabled = [] {
+    const char* value = std::getenv("PELLORA_DEBUG");
+    return value != nullptr && *value != '\0' && std::string_view(value) != "0";
+  }();
+  return enabled;
+}
+
+bool debugTracesEnabled() { return debugTraces().load(std::memory_order_relaxed); }
+
+void setDebugTracesEnabled(bool enabled) { debugTraces().store(enabled, std::memory_order_relaxed); }
+
+void debugLog(std::string_view message) {
+  if (debugTracesEnabled()) platformLog(message);
+}
+
+void debugPrintLine(std::string_view message) {
+  if (debugTracesEnabled()) printLine(message);
 }
 
 void fatal(std::string_view message, const char* file) {

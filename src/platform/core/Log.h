@@ -1,5 +1,6 @@
 #pragma once
-// Diagnostics: the platform log (stderr, time-stamped), plain stdout lines, and fatal errors.
+// Diagnostics: the platform log (stderr, time-stamped), plain stdout lines, developer traces
+// (off unless PELLORA_DEBUG is set), and fatal errors.
 #include <string_view>
 
 namespace pellora::platform {
@@ -9,6 +10,16 @@ void platformLog(std::string_view message);
 
 // One plain line on standard output, as the system's own diagnostics are written.
 void printLine(std::string_view message);
+
+// Whether developer traces are written: at first PELLORA_DEBUG set to anything but "" or "0".
+bool debugTracesEnabled();
+void setDebugTracesEnabled(bool enabled);
+
+// A developer trace (the toolkit's build steps and the like): a platform log line, written only
+// while debug traces are enabled.
+void debugLog(std::string_view message);
+// The same on standard output, for traces written as plain lines.
+void debugPrintLine(std::string_view message);
 
 // A programming error: names the message and the source file on stderr, then aborts.
 [[noreturn]] void fatal(std::string_view message, const char* file = __builtin_FILE());

@@ -1,13 +1,21 @@
 #include "platform/media/PixelConversion.h"
 
 extern "C" {
+#include <libavutil/imgutils.h>
+#include <libavutil/mem.h>
 #include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
+#include <cstddef>
+#include <cstring>
 #include <memory>
 
 namespace pellora::platform {
+namespace {
+// Pixels of slack at the end of each scaled row, beyond the 64-byte alignment of its stride.
+constexpr int scalerRowPadding = 16;
+}  // namespace
 
 std::optional<PixelBuffer> convertedPixels(const std::uint8_t* const planes[], const int strides[], int width,
                                            int height, int pixelFormat, PixelSize size) {
@@ -18,11 +26,24 @@ std::optional<PixelBuffer> convertedPixels(const std::uint8_t* const planes[], c
                      nullptr),
       &sws_freeContext);
   if (!context) return std::nullopt;
-  PixelBuffer pixels(size.width, size.height);
-  std::uint8_t* destination[4] = {reinterpret_cast<std::uint8_t*>(pixels.pixels.data()), nullptr, nullptr, nullptr};
-  const int destinationStrides[4] = {size.width * 4, 0, 0, 0};
-  if (sws_scale(context.get(), planes, strides, 0, height, destination, destinationStrides) != size.height) {
+  // libswscale's vector code stores whole blocks, past a row's last pixel for some widths: it
+  // writes into FFmpeg's own padded, aligned image, whose rows are then copied out.
+  std::uint8_t* scaled[4] = {};
+  int scaledStrides[4] = {};
+  if (av_image_alloc(scaled, scaledStrides, size.width + scalerRowPadding, size.height, AV_PIX_FMT_RGB32, 64) < 0) {
     return std::nullopt;
+  }
+  std::unique_ptr<std::uint8_t, void (*)(std::uint8_t*)> scaledImage(scaled[0], [](std::uint8_t* image) {
+    av_free(image);
+  });
+  if (sws_scale(context.get(), planes, strides, 0, height, scaled, scaledStrides) != size.height) {
+    return std::nullopt;
+  }
+  PixelBuffer pixels(size.width, size.height);
+  const std::size_t rowBytes = static_cast<std::size_t>(size.width) * 4;
+  for (int y = 0; y < size.height; ++y) {
+    std::memcpy(pixels.pixels.data() + static_cast<std::size_t>(y) * size.width,
+                scaled[0] + static_cast<std::ptrdiff_t>(y) * scaledStrides[0], rowBytes);
   }
   const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(source);
   if (descriptor != nullptr && (descriptor->flags & AV_PIX_FMT_FLAG_ALPHA) != 0) {

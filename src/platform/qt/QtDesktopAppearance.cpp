@@ -5,11 +5,15 @@
 #include <QPalette>
 #include <QTimer>
 
+#include "platform/qt/QtColorSchemePreference.h"
+#include "platform/ui/ColorSchemePreference.h"
 #include "platform/ui/DesktopAppearance.h"
 
 namespace pellora::platform {
 
 namespace {
+bool desktopIsDarkNow() { return desktopIsDark(desktopPaletteIsDark(), desktopColorSchemePreference()); }
+
 // A theme change reaches every window: one reading for all of them, on the next turn.
 class ThemeChangeFilter : public QObject {
  public:
@@ -21,7 +25,7 @@ class ThemeChangeFilter : public QObject {
       scheduled_ = true;
       QTimer::singleShot(0, this, [this] {
         scheduled_ = false;
-        DesktopAppearance::shared().desktopChanged(desktopPaletteIsDark());
+        DesktopAppearance::shared().desktopChanged(desktopIsDarkNow());
       });
     }
     return false;
@@ -46,7 +50,8 @@ void installQtDesktopAppearance() {
   if (installed) return;
   installed = true;
   QCoreApplication::instance()->installEventFilter(new ThemeChangeFilter(QCoreApplication::instance()));
-  DesktopAppearance::shared().desktopChanged(desktopPaletteIsDark());
+  watchDesktopColorSchemePreference([] { DesktopAppearance::shared().desktopChanged(desktopIsDarkNow()); });
+  DesktopAppearance::shared().desktopChanged(desktopIsDarkNow());
 }
 
 }  // namespace pellora::platform

@@ -1,6 +1,7 @@
 #pragma once
-// Light or dark from the desktop: the desktop's palette is read at start and again whenever Qt
-// reports a theme change, and handed to DesktopAppearance.
+// Light or dark from the desktop: the desktop's palette, and its colour-scheme preference where the
+// palette is not dark, are read at start and again whenever Qt or the settings portal reports a
+// change, and handed to DesktopAppearance.
 namespace pellora::platform {
 
 void installQtDesktopAppearance();

@@ -19,9 +19,26 @@ Spinner::Spinner() {
 }
 
 void Spinner::setAnimating(bool animating) {
-  if (animating == timer_.isActive()) return;
-  animating ? timer_.start() : timer_.stop();
+  if (animating == animating_) return;
+  animating_ = animating;
+  updateTimer();
   update();
+}
+
+void Spinner::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  updateTimer();
+}
+
+void Spinner::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  updateTimer();
+}
+
+void Spinner::updateTimer() {
+  const bool run = animating_ && isVisible();
+  if (run == timer_.isActive()) return;
+  run ? timer_.start() : timer_.stop();
 }
 
 void Spinner::setDisplayedWhenStopped(bool displayed) {

@@ -13,7 +13,7 @@ class BuildDirectiveBuilder {
  public:
   template <class... Parts>
   static BuildDirectiveList buildBlock(const Parts&... parts) {
-    platform::platformLog("results builder - buildBlock( values )");
+    platform::debugLog("results builder - buildBlock( values )");
     BuildDirectiveList list;
     (append(list, parts), ...);
     return list;

@@ -75,7 +75,7 @@ class BuildDirectiveModifiers {
   // Adds the tag (the build registers it and names the view after it). The naming block it also
   // appends belongs to the activate phase, which never runs.
   Handle tag(LayoutTagPtr tag) {
-    platform::platformLog("setTag '" + tag->description() + "'");
+    platform::debugLog("setTag '" + tag->description() + "'");
     Handle target = modifiable();
     target->tags.push_back(tag);
     target->decorators.push_back(std::make_shared<CodeBlockDecorator>(

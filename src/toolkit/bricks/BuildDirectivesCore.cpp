@@ -14,7 +14,7 @@ using platform::View;
 namespace {
 constexpr const char* source = "BuildDirectivesCore";
 
-void log(const std::string& line) { platform::platformLog(line); }
+void log(const std::string& line) { platform::debugLog(line); }
 
 struct Pipeline {
   std::vector<CodeBlock> codeBlocks;

@@ -20,7 +20,7 @@ std::shared_ptr<Binding> DatePickerBrickBinding::activate() {
   // The listener is the variable's: it reads the date it is given rather than holding the variable.
   variable->addHotListener([weakBrick = std::weak_ptr<DatePickerBrick>(brick)](const platform::Date& date) {
     if (auto shown = weakBrick.lock()) shown->setDateValue(date);
-    platform::printLine(dateDebugDescription(date));
+    platform::debugPrintLine(dateDebugDescription(date));
   });
   brick->dateValueChangedFunc = [written = *variable, weakBrick = std::weak_ptr<DatePickerBrick>(brick)](platform::Date) mutable {
     if (auto picker = weakBrick.lock()) written.setValue(picker->dateValue());

@@ -15,7 +15,7 @@ FragmentWall::FragmentWall(ChildDirectives children) {
 }
 
 BuiltView FragmentWall::buildContainer() {
-  platform::platformLog("FragmentWall buildContainer");
+  platform::debugLog("FragmentWall buildContainer");
   return {nullptr, std::make_shared<pellora::FragmentWall>()};
 }
 

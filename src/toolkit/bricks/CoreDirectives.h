@@ -52,10 +52,10 @@ class DynamicFragmentWall
 
   DynamicFragmentWall(AnyReadOnlyVariable<T> variable, Test hideWhen, ChildDirectives children)
       : shouldHideClosure(std::move(hideWhen)), variable(std::move(variable)) {
-    platform::platformLog("first");
+    platform::debugLog("first");
     buildDirectives = std::move(children);
     decorators.push_back(fragmentInstallation());
-    platform::platformLog("second");
+    platform::debugLog("second");
   }
   static std::shared_ptr<DynamicFragmentWall> hideWhen(AnyReadOnlyVariable<T> variable, Test hideWhen,
                                                        ChildDirectives children) {
@@ -73,7 +73,7 @@ class DynamicFragmentWall
 
   BuiltView buildContainer() override {
     auto wall = std::make_shared<pellora::FragmentWall>();
-    platform::platformLog("DynamicFragmentWall building container");
+    platform::debugLog("DynamicFragmentWall building container");
     return {std::make_shared<FragmentWallBinding<T>>(wall, variable, shouldHideClosure), wall};
   }
 

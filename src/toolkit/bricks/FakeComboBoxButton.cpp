@@ -65,7 +65,7 @@ std::shared_ptr<Binding> FakeComboBoxButtonBrickStringBinding::activate() {
 namespace BuildDirectivesNamespace {
 
 BuiltView FakeComboBoxButton::buildLeaf() {
-  platform::platformLog("PopupButton buildLeaf");
+  platform::debugLog("PopupButton buildLeaf");
   auto button = std::make_shared<FakeComboBoxButtonBrick>();
   return {std::make_shared<FakeComboBoxButtonBrickStringBinding>(button, variable), button};
 }

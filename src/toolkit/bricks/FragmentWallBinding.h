@@ -25,9 +25,9 @@ class FragmentWallBinding : public Binding {
       : fragmentWall(std::move(fragmentWall)),
         variable(std::move(variable)),
         shouldHideClosure(std::move(shouldHideClosure)) {
-    platform::platformLog("frag wall bind - init 1");
-    platform::platformLog("frag wall bind - init 2");
-    platform::platformLog("frag wall bind - init 3");
+    platform::debugLog("frag wall bind - init 1");
+    platform::debugLog("frag wall bind - init 2");
+    platform::debugLog("frag wall bind - init 3");
   }
 
   const std::shared_ptr<FragmentWall> fragmentWall;

@@ -20,7 +20,7 @@ class PopupButtonWithEnum : public LeafCreatingBuildDirective,
   template <ReadWriteVariableOf<T> V>
   PopupButtonWithEnum(std::shared_ptr<V> variable, std::shared_ptr<EnumPopupButtonConfigurator<T>> configurator)
       : variable(loggingStart(variable, configurator.get())), configurator(std::move(configurator)) {
-    platform::platformLog("PopupButtonWithEnum init [end]");
+    platform::debugLog("PopupButtonWithEnum init [end]");
   }
   PopupButtonWithEnum(const PopupButtonWithEnum&) = default;
 
@@ -34,7 +34,7 @@ class PopupButtonWithEnum : public LeafCreatingBuildDirective,
   const std::shared_ptr<EnumPopupButtonConfigurator<T>> configurator;
 
   BuiltView buildLeaf() override {
-    platform::platformLog("PopupButtonWithEnum buildLeaf " + this->description());
+    platform::debugLog("PopupButtonWithEnum buildLeaf " + this->description());
     auto brick = std::make_shared<PopUpButtonBrick>();
     auto binding = brick->bind(variable);
     if (configurator) configurator->configure(*binding);
@@ -50,7 +50,7 @@ class PopupButtonWithEnum : public LeafCreatingBuildDirective,
   static AnyReadWriteVariable<T> loggingStart(const std::shared_ptr<V>& variable,
                                               const EnumPopupButtonConfigurator<T>* configurator) {
     const std::string described = "variable(raw value " + std::to_string(RawRepresentation<T>::rawValue(variable->value())) + ")";
-    platform::platformLog("PopupButtonWithEnum init [start] " + described + " " +
+    platform::debugLog("PopupButtonWithEnum init [start] " + described + " " +
                           (configurator != nullptr ? configurator->description() : std::string("nil")));
     return AnyReadWriteVariable<T>(variable);
   }

@@ -7,7 +7,7 @@
 namespace pellora {
 
 EndOfLifeBag::~EndOfLifeBag() {
-  platform::printLine("\"disposing of end of life bag\"");
+  platform::debugPrintLine("\"disposing of end of life bag\"");
   for (const auto& closure : closures) closure();
 }
 
