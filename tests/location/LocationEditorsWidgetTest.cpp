@@ -132,8 +132,9 @@ class LocationEditorsWidgetTest : public ::testing::Test {
   std::shared_ptr<DataModel> model = std::make_shared<DataModel>();
   std::shared_ptr<GPSCoordinateComponent> gps =
       std::make_shared<GPSCoordinateComponent>("GPS Location:", "nothing selected", [this] { return model; });
+  // Its example value is no city of the tests, so waiting for a city waits for the editor's update.
   std::shared_ptr<IPTCLocationComponent> city = std::make_shared<IPTCLocationComponent>(
-      "Paris", "nothing selected", "City:", "City", "computedCity", [this] { return model; });
+      "Example City", "nothing selected", "City:", "City", "computedCity", [this] { return model; });
   platform::Window window{platform::Size{400, 170}};
   std::shared_ptr<WriteEngine> engine;
   pellora::testing::RecordingWriter queued;
