@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "../core/DebugTraces.h"
 #include "toolkit/bricks/BuildDirectivesCore.h"
 #include "toolkit/bricks/ControlBindings.h"
 #include "toolkit/bricks/PushButtonDirective.h"
@@ -124,6 +125,7 @@ TEST(ChoiceControls, SwitchSliderColourWellAndDatePickerReportUserChanges) {
 
   auto picker = std::make_shared<DatePickerBrick>();
   auto date = variableOf(platform::Date::fromUnixSeconds(1704164645));  // 2024-01-02 03:04:05 UTC
+  const DebugTracesOn traces;  // the binding traces each date it shows
   testing::internal::CaptureStdout();
   std::make_shared<DatePickerBrickBinding>(picker, date)->activate();
   EXPECT_EQ(picker->dateValue(), date->value());
