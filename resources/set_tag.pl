@@ -527,14 +527,16 @@ sub recover_write {
     unlink $temporary;
 }
 
-# Tests: stops at the named point (PELLORA_SET_TAG_TEST_HOLD_AT, "copy" when unset) until killed,
-# once it has made the file PELLORA_SET_TAG_TEST_HOLD.
+# Tests: stops at the named point (PELLORA_SET_TAG_TEST_HOLD_AT, "copy" when unset), once it has
+# made the file PELLORA_SET_TAG_TEST_HOLD, until killed, until a file of that name with ".release"
+# after it exists, or until the program that started it has gone.
 sub test_hold {
     my ($point) = @_;
     my $signal = $ENV{PELLORA_SET_TAG_TEST_HOLD} or return;
     return unless ($ENV{PELLORA_SET_TAG_TEST_HOLD_AT} || 'copy') eq $point;
+    my $parent = getppid();
     if (open(my $out, '>', $signal)) { close $out }
-    sleep 1 while 1;
+    select(undef, undef, undef, 0.05) until -e "$signal.release" || getppid() != $parent;
 }
 
 # Empty when every expected value is in the file, else the first missing tag; with `quiet` the

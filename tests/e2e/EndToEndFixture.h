@@ -34,6 +34,8 @@ class EndToEndTest : public ::testing::Test {
   virtual std::vector<std::string> fixtureFiles() const {
     return {"location_complete.jpg", "padded_make.jpg", "gps_empty_references.jpg", "quicktime_gps.mov"};
   }
+  // Variables ("NAME=value") added to the program's environment; `work` is known by then.
+  virtual std::vector<std::string> environment() const { return {}; }
 
   void SetUp() override;
   void TearDown() override;
