@@ -35,6 +35,7 @@ struct SignalCase {
   const char* name;
   int number;
   bool toItsGroup;  // as a terminal sends Ctrl+C: to the program and every child in its group
+  friend void PrintTo(const SignalCase& signalCase, std::ostream* out) { *out << signalCase.name; }
 };
 
 // Eight photos, all given a pin's position by the pinned panel's Apply: one queued write each. The
