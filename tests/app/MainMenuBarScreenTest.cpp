@@ -101,8 +101,8 @@ TEST_F(MainMenuBarScreenTest, TheWindowShowsTheFullMenuBarAndEachMenuOpens) {
       QMenu* menu = top->menu();
       menu->popup(host->mapToGlobal(QPoint(0, bar->height())));
       ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000));
-      EXPECT_FALSE(menu->actions().isEmpty()) << top->text().toStdString();
-      keep(menu->grab(), "menu-" + top->text().toStdString() + "-" + look);
+      EXPECT_FALSE(menu->actions().isEmpty()) << shownText(top).toStdString();
+      keep(menu->grab(), "menu-" + shownText(top).toStdString() + "-" + look);
       menu->hide();
     }
   }
