@@ -92,7 +92,9 @@ TEST_F(AppDelegateLaunchTest, PathsThatDoNotExistAreToldInOneAlertAndLeftOut) {
 }
 
 TEST_F(AppDelegateLaunchTest, WillTerminateForgetsTheSourcesAndKeepsTheOpenInfoPanesHeight) {
-  launch({::testing::TempDir() + "/a.jpg"});
+  const pellora::testing::TempDir folder;
+  std::ofstream(folder / "a.jpg") << "x";
+  launch({(folder / "a.jpg").string()});
   platform::UserDefaults& defaults = platform::UserDefaults::standard();
   ASSERT_TRUE(defaults.object(SourceListData::storageKey).has_value());
   // The divider is restored a moment after the window shows; the pane's size is the user's from then.
