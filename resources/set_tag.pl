@@ -555,15 +555,17 @@ sub recover_write {
     unlink $temporary;
 }
 
-# Tests: stops at the named point (PELLORA_SET_TAG_TEST_HOLD_AT, "copy" when unset) once it has
-# made the file PELLORA_SET_TAG_TEST_HOLD, until killed or until that file is removed (then the
-# write goes on).
+# Tests: stops at the named point (PELLORA_SET_TAG_TEST_HOLD_AT, "copy" when unset), once it has
+# made the file PELLORA_SET_TAG_TEST_HOLD, until killed, until that file is removed or a file of
+# its name with ".release" after it exists (then the write goes on), or until the program that
+# started it has gone.
 sub test_hold {
     my ($point) = @_;
     my $signal = $ENV{PELLORA_SET_TAG_TEST_HOLD} or return;
     return unless ($ENV{PELLORA_SET_TAG_TEST_HOLD_AT} || 'copy') eq $point;
+    my $parent = getppid();
     if (open(my $out, '>', $signal)) { close $out }
-    select(undef, undef, undef, 0.05) while -e $signal;
+    select(undef, undef, undef, 0.05) while -e $signal && !-e "$signal.release" && getppid() == $parent;
 }
 
 # Empty when every expected value is in the file, else the first missing tag; with `quiet` the

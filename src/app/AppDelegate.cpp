@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <thread>
@@ -119,8 +120,28 @@ platform::TerminateReply AppDelegate::applicationShouldTerminate() {
   return platform::TerminateReply::terminateLater;
 }
 
+// Paths that do not exist are named to the user in one alert and left out; the rest are added.
 void AppDelegate::openFiles(const std::vector<std::string>& paths) {
-  platform::MainQueue::async([paths] { SourceListData().add(paths, true); });
+  platform::MainQueue::async([paths] {
+    std::vector<std::string> found;
+    std::string missing;
+    for (const std::string& path : paths) {
+      std::error_code error;
+      if (std::filesystem::exists(path, error)) {
+        found.push_back(path);
+      } else {
+        missing += (missing.empty() ? "" : "\n") + path;
+      }
+    }
+    if (!missing.empty()) {
+      platform::Alert alert;
+      alert.messageText = platform::localized("These files and folders could not be found:", "message text");
+      alert.informativeText = missing;
+      alert.addButton(platform::localized("OK", "button title"));
+      alert.runModal();
+    }
+    if (!found.empty()) SourceListData().add(found, true);
+  });
 }
 
 // For checking the program from outside: the last rendering of the file list, and how many files
@@ -257,8 +278,15 @@ void showAboutPanel() {
 bool AppDelegate::respondsToAction(const std::string& selector) const {
   static const std::set<std::string> own{"reload:",    "showTroubleshooting:", "terminate:", "orderFrontStandardAboutPanel:",
                                          "showHelp:",  "open:",                "toggleInfoPane:",
-                                         "nextItemOrGroup:", "previousItemOrGroup:"};
+                                         "nextItemOrGroup:", "previousItemOrGroup:",
+                                         "arrangeInFront:"};
   return own.contains(selector) || stepperActions().contains(selector) || previewModeActions().contains(selector);
+}
+
+// The Go menu marks the current step mode.
+bool AppDelegate::isActionChosen(const std::string& selector) const {
+  const auto stepper = stepperActions().find(selector);
+  return stepper != stepperActions().end() && dataModel->stepperMode->value() == stepper->second;
 }
 
 void AppDelegate::performAction(const std::string& selector) {
@@ -272,6 +300,8 @@ void AppDelegate::performAction(const std::string& selector) {
     showTroubleshooting();
   } else if (selector == "terminate:") {
     platform::Application::shared().terminate();
+  } else if (selector == "arrangeInFront:") {
+    platform::Application::shared().arrangeInFront();
   } else if (selector == "orderFrontStandardAboutPanel:") {
     showAboutPanel();
   } else if (selector == "open:" || selector == "toggleInfoPane:" || selector == "nextItemOrGroup:" ||

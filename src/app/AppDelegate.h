@@ -68,6 +68,7 @@ class AppDelegate : public SmartAppDelegate, public platform::ActionResponder {
   // The main menu's actions this delegate carries.
   bool respondsToAction(const std::string& selector) const override;
   void performAction(const std::string& selector) override;
+  bool isActionChosen(const std::string& selector) const override;
 
   void reload();
   void showTroubleshooting();

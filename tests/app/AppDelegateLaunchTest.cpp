@@ -2,8 +2,10 @@
 // delegate add, the extract script's tags, the files handed over at launch, the will-terminate
 // keys and the menu actions.
 #include <algorithm>
+#include <fstream>
 
 #include "ShellTestSupport.h"
+#include "../core/TempDir.h"
 #include "app/MainContentViewController.h"
 #include "app/MainWindow.h"
 #include "filelist/SourceListData.h"
@@ -83,18 +85,48 @@ TEST_F(AppDelegateLaunchTest, HelpShowsOnlyTheItemsWhosePageTheBuildNames) {
     platform::Application::shared().reset();
     main->drain();
   }
+
+// A main menu without the standard menus gets none of the facades' items; the delegate's own
+// troubleshooting item still comes.
+TEST_F(AppDelegateLaunchTest, WithoutStandardMenusTheFacadesAddNothing) {
+  auto menu = platform::MainMenuLoader::loadFile(platform::resourcesDirectory() / "MainMenu.json", "Pellora",
+                                                 platform::ActionRouter::shared());
+  platform::Application::shared().setMainMenu(menu);
+  delegate = std::make_unique<pellora::testing::LoggingAppDelegate>();
+  delegate->appDescription->hasStandardMenus = false;
+  platform::Application::shared().setDelegate(delegate.get());
+  platform::Application::shared().finishLaunching({});
+  main->drain();
+  EXPECT_EQ(menuTitles(0), (Titles{"About Pellora", "-", "Preferences…", "-", "Quit Pellora"}));
+  EXPECT_EQ(menuTitles(6), (Titles{"Pellora Help", "-", "Troubleshooting…"}));
 }
 
 TEST_F(AppDelegateLaunchTest, FilesFromTheCommandLineAreAddedOnceAfterLaunching) {
-  const std::string folder = ::testing::TempDir();
-  launch({folder + "/a.jpg", folder + "/b.jpg"});
+  const pellora::testing::TempDir folder;
+  for (const char* name : {"a.jpg", "b.jpg"}) std::ofstream(folder / name) << "x";
+  launch({(folder / "a.jpg").string(), (folder / "b.jpg").string()});
   EXPECT_EQ(delegate->log, (Titles{"willFinishLaunching", "didFinishLaunching", "openFiles"}));
-  EXPECT_EQ(SourceListData().value(), (Titles{folder + "/a.jpg", folder + "/b.jpg"}));
+  EXPECT_EQ(SourceListData().value(), (Titles{(folder / "a.jpg").string(), (folder / "b.jpg").string()}));
   EXPECT_TRUE(alerts->shown().empty());
 }
 
+// Paths that do not exist (a mistyped name, an option the program does not know) are named in one
+// alert and never become rows.
+TEST_F(AppDelegateLaunchTest, PathsThatDoNotExistAreToldInOneAlertAndLeftOut) {
+  platform::UserDefaults::standard().remove(SourceListData::storageKey);
+  const pellora::testing::TempDir folder;
+  std::ofstream(folder / "b.jpg") << "x";
+  launch({(folder / "a.jpg").string(), (folder / "b.jpg").string(), "/nonexistent-pellora/--verbose"});
+  ASSERT_EQ(alerts->shown().size(), 1u);
+  EXPECT_EQ(alerts->shown()[0].messageText, "These files and folders could not be found:");
+  EXPECT_EQ(alerts->shown()[0].informativeText, (folder / "a.jpg").string() + "\n/nonexistent-pellora/--verbose");
+  EXPECT_EQ(SourceListData().value(), (Titles{(folder / "b.jpg").string()}));
+}
+
 TEST_F(AppDelegateLaunchTest, WillTerminateForgetsTheSourcesAndKeepsTheOpenInfoPanesHeight) {
-  launch({::testing::TempDir() + "/a.jpg"});
+  const pellora::testing::TempDir folder;
+  std::ofstream(folder / "a.jpg") << "x";
+  launch({(folder / "a.jpg").string()});
   platform::UserDefaults& defaults = platform::UserDefaults::standard();
   ASSERT_TRUE(defaults.object(SourceListData::storageKey).has_value());
   // The divider is restored a moment after the window shows; the pane's size is the user's from then.
@@ -134,8 +166,20 @@ TEST_F(AppDelegateLaunchTest, QuittingBeforeTheDividerIsRestoredKeepsTheStoredIn
 TEST_F(AppDelegateLaunchTest, MenuActionsReachTheModelAndTheDesktop) {
   launch({}, withAllHelpAddresses());
   platform::ActionRouter& router = platform::ActionRouter::shared();
+  // The Go menu ticks the current step mode, and only it, each time it opens.
+  const auto go = platform::Application::shared().mainMenu()->items()[4]->submenu();
+  const auto ticked = [&] {
+    go->menuWillOpen();
+    Titles marked;
+    for (const auto& item : go->items()) {
+      if (item->state() == platform::ControlStateValue::on) marked.push_back(item->title());
+    }
+    return marked;
+  };
+  EXPECT_EQ(ticked(), (Titles{"Step by Item"}));
   EXPECT_TRUE(router.send("filterByCountry:"));
   EXPECT_EQ(delegate->dataModel->stepperMode->value(), StepperMode::country);
+  EXPECT_EQ(ticked(), (Titles{"Step by Country"}));
   EXPECT_TRUE(router.send("showTextOutputTabWithSender:"));
   EXPECT_EQ(delegate->dataModel->previewMode->value(), 1);
   EXPECT_TRUE(router.send("showFileTabWithSender:"));

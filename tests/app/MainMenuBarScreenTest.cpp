@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -69,10 +71,24 @@ class MainMenuBarScreenTest : public ::testing::Test {
   platform::WindowHost* host = nullptr;
 };
 
+// The titles as shown: without the mnemonics' markers.
+QString shownText(const QAction* action) {
+  QString text = action->text().section('\t', 0, 0);
+  for (qsizetype at = text.indexOf('&'); at >= 0 && at < text.size(); at = text.indexOf('&', at + 1)) text.remove(at, 1);
+  return text;
+}
+
 QStringList texts(const QList<QAction*>& actions) {
   QStringList all;
-  for (QAction* action : actions) all << (action->isSeparator() ? QStringLiteral("-") : action->text().section('\t', 0, 0));
+  for (QAction* action : actions) all << (action->isSeparator() ? QStringLiteral("-") : shownText(action));
   return all;
+}
+
+QAction* actionTitled(const QMenu& menu, const QString& title) {
+  for (QAction* action : menu.actions()) {
+    if (shownText(action) == title) return action;
+  }
+  return nullptr;
 }
 }  // namespace
 
@@ -92,8 +108,8 @@ TEST_F(MainMenuBarScreenTest, TheWindowShowsTheFullMenuBarAndEachMenuOpens) {
       QMenu* menu = top->menu();
       menu->popup(host->mapToGlobal(QPoint(0, bar->height())));
       ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000));
-      EXPECT_FALSE(menu->actions().isEmpty()) << top->text().toStdString();
-      keep(menu->grab(), "menu-" + top->text().toStdString() + "-" + look);
+      EXPECT_FALSE(menu->actions().isEmpty()) << shownText(top).toStdString();
+      keep(menu->grab(), "menu-" + shownText(top).toStdString() + "-" + look);
       menu->hide();
     }
   }
@@ -148,6 +164,115 @@ TEST_F(MainMenuBarScreenTest, KeyEquivalentsRunTheMenusActions) {
   EXPECT_EQ(delegate->dataModel->previewMode->value(), 1);
   QTest::keyClick(host, Qt::Key_1, Qt::ControlModifier);
   EXPECT_EQ(delegate->dataModel->previewMode->value(), 0);
+}
+
+// The Edit menu, opened with the mouse or from the keyboard, takes the field that had the keyboard
+// when it opened: a user selects text, chooses Copy and finds it on the clipboard.
+TEST_F(MainMenuBarScreenTest, EditCommandsActOnTheFieldThatHadTheKeyboard) {
+  host->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+  // The map's search field, the one field editable with no file selected.
+  delegate->dataModel->previewMode->setValue(1);
+  QLineEdit* field = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    for (QLineEdit* candidate : host->findChildren<QLineEdit*>()) {
+      if (candidate->isVisible() && candidate->isEnabled() && !candidate->isReadOnly()) field = candidate;
+    }
+    return field != nullptr;
+  }, 5000));
+  QMenuBar* bar = host->menuBar();
+  QAction* editTitle = bar->actions()[2];
+  QMenu* edit = editTitle->menu();
+  const std::function<void()> openings[] = {
+      [&] { QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(editTitle).center()); },
+      [&] { QTest::keyClick(host, Qt::Key_E, Qt::AltModifier); },
+  };
+  for (const auto& open : openings) {
+    // Qt's offscreen windows stay inactive after a popup closes: the window is made active again.
+    host->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 5000));
+    QCoreApplication::processEvents();
+    field->setText(QStringLiteral("48.8584, 2.2945"));
+    field->setSelection(0, 7);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->isVisible(); }, 5000));
+    for (const char* title : {"Undo", "Cut", "Copy", "Paste", "Select All"}) {
+      ASSERT_NE(actionTitled(*edit, title), nullptr) << title;
+      EXPECT_TRUE(actionTitled(*edit, title)->isEnabled()) << title;
+    }
+    actionTitled(*edit, "Copy")->trigger();
+    edit->hide();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("48.8584")) << "opening " << (&open - openings);
+    // Select All then Cut, each from the menu, empty the field onto the clipboard.
+    for (const char* title : {"Select All", "Cut"}) {
+      open();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return edit->isVisible(); }, 5000));
+      actionTitled(*edit, title)->trigger();
+      edit->hide();
+    }
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("48.8584, 2.2945"));
+  }
+}
+
+// Alt and a title's underlined letter opens that menu, F10 the first one; the titles read as before.
+TEST_F(MainMenuBarScreenTest, TheMenuBarIsReachableFromTheKeyboard) {
+  host->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+  QMenuBar* bar = host->menuBar();
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int menu;
+  } cases[] = {{Qt::Key_F10, Qt::NoModifier, 0}, {Qt::Key_F, Qt::AltModifier, 1}, {Qt::Key_E, Qt::AltModifier, 2},
+               {Qt::Key_V, Qt::AltModifier, 3}, {Qt::Key_G, Qt::AltModifier, 4},   {Qt::Key_W, Qt::AltModifier, 5},
+               {Qt::Key_H, Qt::AltModifier, 6}, {Qt::Key_P, Qt::AltModifier, 0}};
+  for (const auto& c : cases) {
+    QTest::keyClick(host, c.key, c.modifiers);
+    QMenu* menu = bar->actions()[c.menu]->menu();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000)) << c.menu;
+    menu->hide();
+    bar->setActiveAction(nullptr);
+  }
+  // Every item of a menu has a letter of its own.
+  for (QAction* top : bar->actions()) {
+    QMenu* menu = top->menu();
+    emit menu->aboutToShow();
+    QSet<QChar> letters;
+    for (QAction* action : menu->actions()) {
+      if (action->isSeparator()) continue;
+      const QString text = action->text();
+      const qsizetype at = text.indexOf('&');
+      ASSERT_TRUE(at >= 0 && at + 1 < text.size()) << text.toStdString();
+      EXPECT_FALSE(letters.contains(text[at + 1].toLower())) << text.toStdString();
+      letters.insert(text[at + 1].toLower());
+    }
+    emit menu->aboutToHide();
+  }
+  EXPECT_EQ(texts(bar->actions()), (QStringList{"Pellora", "File", "Edit", "View", "Go", "Window", "Help"}));
+}
+
+TEST_F(MainMenuBarScreenTest, BringAllToFrontRaisesTheProgramsWindows) {
+  QWidget other;
+  other.resize(200, 100);
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  host->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+  QMenu* window = host->menuBar()->actions()[5]->menu();
+  emit window->aboutToShow();
+  QAction* bringAll = actionTitled(*window, "Bring All to Front");
+  ASSERT_NE(bringAll, nullptr);
+  ASSERT_TRUE(bringAll->isEnabled());
+  emit window->aboutToHide();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  bringAll->trigger();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == host; }, 5000));
 }
 
 TEST_F(MainMenuBarScreenTest, AThemeChangeReachesTheListenersHalfASecondLater) {

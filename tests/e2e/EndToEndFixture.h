@@ -34,7 +34,8 @@ class EndToEndTest : public ::testing::Test {
   virtual std::vector<std::string> fixtureFiles() const {
     return {"location_complete.jpg", "padded_make.jpg", "gps_empty_references.jpg", "quicktime_gps.mov"};
   }
-  // The program started, and what its environment adds: the built program unless a test says.
+  // The program started, and variables ("NAME=value") added to its environment (`work` is known by
+  // then): the built program unless a test says.
   virtual std::string programPath() const { return PELLORA_PROGRAM; }
   virtual std::vector<std::string> programEnvironment() const { return {}; }
   // Runs once the fixture files are in place, before the program starts.

@@ -25,10 +25,13 @@ namespace {
 constexpr auto waitLimit = std::chrono::seconds(120);
 
 // Starts the command; outputFd takes its standard output and error, stdoutFd its standard output alone.
+// With ownGroup it leads a process group of its own, as a program started from a shell does.
 int spawn(const std::vector<std::string>& command, const std::vector<std::string>& environment, int outputFd,
-          int keepFd, int stdoutFd = -1) {
+          int keepFd, int stdoutFd = -1, bool ownGroup = false) {
   const pid_t pid = ::fork();
+  if (pid > 0 && ownGroup) ::setpgid(pid, pid);
   if (pid != 0) return pid;
+  if (ownGroup) ::setpgid(0, 0);
   if (outputFd >= 0) {
     ::dup2(outputFd, 1);
     ::dup2(outputFd, 2);
@@ -112,19 +115,37 @@ ProgramDriver::ProgramDriver(const fs::path& workFolder, const std::vector<std::
   socketPath_ = privateFolder / "socket";
   logPath_ = workFolder / "program.log";
   const std::string display = startDisplay(&displayPid_);
+  environment_ = {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "PELLORA_AUTOMATION_SOCKET=" + socketPath_.string(),
+                  "PELLORA_DEFAULTS=" + (workFolder / "settings" / "defaults.json").string(),
+                  "XDG_CONFIG_HOME=" + (workFolder / "home" / "config").string(),
+                  "XDG_CACHE_HOME=" + (workFolder / "home" / "cache").string(),
+                  "XDG_DATA_HOME=" + (workFolder / "home" / "data").string(),
+                  "XDG_RUNTIME_DIR=" + privateFolder.string(), "PELLORA_APPEARANCE=light"};
+  environment_.insert(environment_.end(), environment.begin(), environment.end());
   const int logFd = ::open(logPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::vector<std::string> command{program};
   command.insert(command.end(), arguments.begin(), arguments.end());
-  std::vector<std::string> variables{"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb",
-                                     "PELLORA_AUTOMATION_SOCKET=" + socketPath_.string(),
-                                     "PELLORA_DEFAULTS=" + (workFolder / "settings" / "defaults.json").string(),
-                                     "XDG_CONFIG_HOME=" + (workFolder / "home" / "config").string(),
-                                     "XDG_CACHE_HOME=" + (workFolder / "home" / "cache").string(),
-                                     "XDG_DATA_HOME=" + (workFolder / "home" / "data").string(), "PELLORA_APPEARANCE=light"};
-  variables.insert(variables.end(), environment.begin(), environment.end());
   startedAt_ = std::chrono::steady_clock::now();
-  programPid_ = spawn(command, variables, logFd, -1);
+  programPid_ = spawn(command, environment_, logFd, -1, -1, true);
   ::close(logFd);
+}
+
+int ProgramDriver::startAgain(const std::vector<std::string>& arguments) {
+  std::vector<std::string> command{PELLORA_PROGRAM};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  const int logFd = ::open(logPath_.c_str(), O_WRONLY | O_APPEND);
+  const int pid = spawn(command, environment_, logFd, -1, -1, true);
+  ::close(logFd);
+  int status = 0;
+  if (!waitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; })) {
+    endProcess(pid);
+    return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool ProgramDriver::signal(int number, bool toItsGroup) {
+  return running() && ::kill(toItsGroup ? -programPid_ : programPid_, number) == 0;
 }
 
 ProgramDriver::~ProgramDriver() {

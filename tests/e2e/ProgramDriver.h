@@ -1,6 +1,7 @@
 #pragma once
 // The real program on a virtual display of its own (Xvfb, a free display number), with an empty
-// settings folder and the given paths on its command line, driven through its automation socket.
+// settings folder and runtime folder and the given paths on its command line, in a process group of
+// its own, driven through its automation socket.
 // Everything it starts is ended when the driver goes, whatever the test's outcome.
 #include <chrono>
 #include <filesystem>
@@ -31,6 +32,11 @@ class ProgramDriver {
   // Polls the condition until it holds; the limit is only a cap for a program that hangs.
   bool waitFor(const std::function<bool()>& condition) const;
   bool running();
+  // Sends the signal to the program, or to its process group as a terminal's Ctrl+C does.
+  bool signal(int number, bool toItsGroup = false);
+  // Starts the program a second time, on the same display and settings, and waits for that start
+  // to end; its exit status (-1 when it did not end).
+  int startAgain(const std::vector<std::string>& arguments);
   // The program's exit status once it has ended, -1 while it runs.
   int exitStatus();
 
@@ -44,6 +50,7 @@ class ProgramDriver {
 
  private:
   std::filesystem::path socketPath_;
+  std::vector<std::string> environment_;
   std::filesystem::path logPath_;
   int displayPid_ = -1;
   int programPid_ = -1;

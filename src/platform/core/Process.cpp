@@ -74,7 +74,13 @@ std::unique_ptr<Process> Process::launch(const Options& options, std::string* er
   }
 
   SpawnSetup setup;
-  if (input[0] >= 0) posix_spawn_file_actions_adddup2(&setup.actions, input[0], STDIN_FILENO);
+  // Without a pipe the child reads nothing: in a group of its own (below) a read of the terminal
+  // would stop it.
+  if (input[0] >= 0) {
+    posix_spawn_file_actions_adddup2(&setup.actions, input[0], STDIN_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  }
   switch (options.output) {
     case Output::inherit: break;
     case Output::pipe: posix_spawn_file_actions_adddup2(&setup.actions, output[1], STDOUT_FILENO); break;
@@ -98,7 +104,10 @@ std::unique_ptr<Process> Process::launch(const Options& options, std::string* er
   sigset_t none;
   sigemptyset(&none);
   posix_spawnattr_setsigmask(&setup.attributes, &none);
-  posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  // A group of its own: Ctrl+C or a hangup of the terminal the program runs in reaches the program,
+  // which lets a write under way finish, and not the child in the middle of it.
+  posix_spawnattr_setpgroup(&setup.attributes, 0);
+  posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
 
   std::vector<std::string> argumentStrings{options.executable};
   argumentStrings.insert(argumentStrings.end(), options.arguments.begin(), options.arguments.end());

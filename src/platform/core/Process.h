@@ -2,7 +2,9 @@
 // A child process: started from an argument vector (never through a shell), with its own
 // environment and working directory, and optional pipes to its standard input and output.
 // SIGPIPE is ignored process-wide once the first child starts, so writing to a child that has
-// gone fails with an error instead of killing the program. Children are always reaped.
+// gone fails with an error instead of killing the program. Children are always reaped. Each child
+// runs in a process group of its own, with no terminal input: a terminal's Ctrl+C or hangup reaches
+// only the program, which decides what its children do.
 #include <sys/types.h>
 
 #include <map>

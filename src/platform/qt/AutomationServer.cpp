@@ -25,11 +25,10 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/core/AutomationProbes.h"
 #include "platform/core/Log.h"
+#include "platform/core/PrivateFolder.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/qt/AutomationMap.h"
 #include "platform/map/MapView.h"
@@ -56,21 +55,6 @@ QString unescaped(const QString& text) {
 
 QString escaped(QString text) {
   return text.replace('\\', "\\\\").replace('\t', "\\t").replace('\n', "\\n");
-}
-
-// The folder must be ours alone: anyone else who could reach the socket could drive the program.
-bool folderIsPrivate(const QString& socketPath, std::string* why) {
-  const std::string folder = socketPath.left(socketPath.lastIndexOf('/')).toStdString();
-  struct stat info {};
-  if (folder.empty() || ::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-    *why = "the socket's folder does not exist";
-    return false;
-  }
-  if (info.st_uid != ::getuid() || (info.st_mode & 077) != 0) {
-    *why = "the socket's folder is not private to this user (mode 0700)";
-    return false;
-  }
-  return true;
 }
 
 // A setting's value written as JSON: a number, a text, a boolean, or a list of them.
@@ -402,7 +386,8 @@ void AutomationServer::startIfEnabled() {
   if (variable == nullptr || *variable == '\0') return;
   const QString path = QString::fromLocal8Bit(variable);
   std::string why;
-  if (!folderIsPrivate(path, &why)) {
+  // The folder must be ours alone: anyone else who could reach the socket could drive the program.
+  if (!isPrivateFolder(path.left(path.lastIndexOf('/')).toStdString(), &why)) {
     platformLog("automation is off: " + why);
     return;
   }

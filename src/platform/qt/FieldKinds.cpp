@@ -235,6 +235,15 @@ class EditField : public QLineEdit {
   }
 
   void focusOutEvent(QFocusEvent* event) override {
+    // The menu bar borrows the keyboard (Alt, F10) as an open menu does: the selection stays for
+    // Edit's commands and the editing goes on.
+    if (event->reason() == Qt::MenuBarFocusReason) {
+      const int start = selectionStart();
+      const auto length = static_cast<int>(selectedText().size());
+      QLineEdit::focusOutEvent(event);
+      if (start >= 0) setSelection(start, length);
+      return;
+    }
     QLineEdit::focusOutEvent(event);
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
     if (auto view = field()) view->editingSessionEnded();

@@ -32,6 +32,22 @@ void QtApplicationBackend::zoom(Window& window) {
   if (WindowHost* host = WindowHost::of(window)) host->isMaximized() ? host->showNormal() : host->showMaximized();
 }
 
+// Every shown window raised, the main window (the one with the menu bar) last and active.
+void QtApplicationBackend::arrangeInFront() {
+  QWidget* main = nullptr;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!window->isVisible() || window->isMinimized() || window->windowType() == Qt::Popup) continue;
+    window->raise();
+    if (const auto* host = dynamic_cast<WindowHost*>(window); main == nullptr && host != nullptr && host->menuBar() != nullptr) {
+      main = window;
+    }
+  }
+  if (main == nullptr) main = QApplication::activeWindow();
+  if (main == nullptr) return;
+  main->raise();
+  main->activateWindow();
+}
+
 void QtWorkspaceBackend::openURL(const std::string& url) { QDesktopServices::openUrl(QUrl(toQString(url))); }
 
 void QtWorkspaceBackend::beep() { QApplication::beep(); }

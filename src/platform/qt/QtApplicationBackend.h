@@ -12,6 +12,7 @@ class QtApplicationBackend : public ApplicationBackend {
   void showMainMenu(Window& window, const std::shared_ptr<Menu>& menu) override;
   void miniaturize(Window& window) override;
   void zoom(Window& window) override;
+  void arrangeInFront() override;
 };
 
 class QtWorkspaceBackend : public WorkspaceBackend {

@@ -15,6 +15,8 @@
 #include "platform/qt/AutomationServer.h"
 #include "platform/qt/QtApplicationBackend.h"
 #include "platform/qt/QtConversions.h"
+#include "platform/qt/QtSingleInstance.h"
+#include "platform/qt/QtTerminationSignals.h"
 #include "platform/qt/WindowHost.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/Application.h"
@@ -28,8 +30,14 @@ namespace {
 std::vector<std::string> pathsFromArguments() {
   std::vector<std::string> paths;
   const QStringList arguments = QCoreApplication::arguments();
+  bool optionsEnded = false;
   for (qsizetype i = 1; i < arguments.size(); ++i) {
     if (arguments[i].isEmpty()) continue;
+    // "--" ends the options: the words after it are paths, even those that begin with a dash.
+    if (!optionsEnded && arguments[i] == QLatin1String("--")) {
+      optionsEnded = true;
+      continue;
+    }
     paths.push_back(QDir::cleanPath(QFileInfo(arguments[i]).absoluteFilePath()).toStdString());
   }
   return paths;
@@ -41,9 +49,13 @@ int applicationMain(int argc, char** argv, const std::string& productName,
   QApplication app(argc, argv);
   QApplication::setApplicationName(toQString(productName));
   QApplication::setDesktopFileName(QStringLiteral("pellora"));
+  const std::vector<std::string> paths = pathsFromArguments();
+  if (handOverToRunningProgram(paths)) return 0;
+  listenForLaterStarts([](const std::vector<std::string>& files) { Application::shared().openFilesOfLaterStart(files); });
   Process::ignoreBrokenPipes();
   installQtPlatform();
   installQtApplication();
+  installTerminationSignals();
   Application& application = Application::shared();
   std::string message;
   auto mainMenu = MainMenuLoader::loadFile(resourcesDirectory() / "MainMenu.json", productName, ActionRouter::shared(), &message);
@@ -52,7 +64,7 @@ int applicationMain(int argc, char** argv, const std::string& productName,
   std::unique_ptr<ApplicationDelegate> delegate = makeDelegate();
   if (delegate == nullptr) fatal("no application delegate");
   application.setDelegate(delegate.get());
-  application.finishLaunching(pathsFromArguments());
+  application.finishLaunching(paths);
   AutomationServer::startIfEnabled();
   // The updater's own schedule: a check at launch once its interval has passed.
   QTimer::singleShot(0, &app, [] {

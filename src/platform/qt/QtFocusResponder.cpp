@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMetaObject>
+#include <QPointer>
 #include <QWidget>
 #include <map>
 
@@ -35,8 +38,32 @@ TableView* multipleSelectionTable(const QWidget& focus) {
 }
 }  // namespace
 
+namespace {
+bool isMenu(const QWidget* widget) { return qobject_cast<const QMenu*>(widget) || qobject_cast<const QMenuBar*>(widget); }
+
+// The last widget other than a menu that had the keyboard.
+QPointer<QWidget>& lastKeyboardWidget() {
+  static QPointer<QWidget> widget;
+  return widget;
+}
+}  // namespace
+
+QtFocusResponder::QtFocusResponder() {
+  QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+    if (now != nullptr && !isMenu(now)) lastKeyboardWidget() = now;
+  });
+}
+
+// An open menu (or the menu bar, opened from the keyboard) holds the keyboard while it shows: the
+// edit commands are for the widget that had it when the menu opened.
+QWidget* QtFocusResponder::keyboardWidget() {
+  QWidget* focus = QApplication::focusWidget();
+  const bool menuOpen = QApplication::activePopupWidget() != nullptr || isMenu(focus);
+  return menuOpen ? lastKeyboardWidget().data() : focus;
+}
+
 bool QtFocusResponder::respondsToAction(const std::string& selector) const {
-  const QWidget* focus = QApplication::focusWidget();
+  const QWidget* focus = keyboardWidget();
   if (focus == nullptr) return false;
   if (selector == "delete:") return hasSlot(*focus, "cut()");
   const auto found = editSlots().find(selector);
@@ -46,7 +73,7 @@ bool QtFocusResponder::respondsToAction(const std::string& selector) const {
 }
 
 void QtFocusResponder::performAction(const std::string& selector) {
-  QWidget* focus = QApplication::focusWidget();
+  QWidget* focus = keyboardWidget();
   if (focus == nullptr) return;
   if (selector == "delete:") {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);

@@ -40,7 +40,10 @@ void QtWindowBackend::attach(Window& window) { new WindowHost(window); }
 
 WindowHost::WindowHost(Window& window) : QWidget(nullptr), window_(&window) {
   setAttribute(Qt::WA_DeleteOnClose, false);
-  setFocusPolicy(Qt::StrongFocus);
+  // Tab may land here, a click may not: Qt gives a click's focus to the nearest parent that takes
+  // clicks, and a click on the menu bar or on plain content would take the keyboard from the field
+  // that has it (a view that takes the keyboard when clicked asks for it itself).
+  setFocusPolicy(Qt::TabFocus);
   setMouseTracking(true);
   contentArea_ = new QWidget(this);
   contentArea_->setMouseTracking(true);

@@ -12,6 +12,8 @@ class ActionResponder {
   virtual void performAction(const std::string& selector) = 0;
   // Asked before a menu opens and before a key equivalent runs.
   virtual bool validateAction(const std::string&) { return true; }
+  // Whether the item of the action shows a check mark now (the choice it makes is the current one).
+  virtual bool isActionChosen(const std::string&) const { return false; }
 };
 
 }  // namespace pellora::platform

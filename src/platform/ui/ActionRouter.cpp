@@ -29,4 +29,9 @@ bool ActionRouter::validate(const std::string& selector) const {
   return responder != nullptr && responder->validateAction(selector);
 }
 
+bool ActionRouter::isChosen(const std::string& selector) const {
+  const ActionResponder* responder = target(selector);
+  return responder != nullptr && responder->isActionChosen(selector);
+}
+
 }  // namespace pellora::platform

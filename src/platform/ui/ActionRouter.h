@@ -25,6 +25,8 @@ class ActionRouter {
   bool send(const std::string& selector) const;
   // False when no responder takes it or the one that does refuses now.
   bool validate(const std::string& selector) const;
+  // Whether the responder that takes it marks its item as the current choice.
+  bool isChosen(const std::string& selector) const;
 
  private:
   Link firstResponder_;

@@ -38,6 +38,10 @@ bool Application::performMainMenuKeyEquivalent(const Event& event) {
   return menu != nullptr && menu->performKeyEquivalent(event);
 }
 
+void Application::arrangeInFront() {
+  if (backend() != nullptr) backend()->arrangeInFront();
+}
+
 void Application::finishLaunching(std::vector<std::string> filesToOpen) {
   if (delegate_ != nullptr) delegate_->applicationWillFinishLaunching(named("ApplicationWillFinishLaunching"));
   MainQueue::async([this, files = std::move(filesToOpen)] {
@@ -45,6 +49,12 @@ void Application::finishLaunching(std::vector<std::string> filesToOpen) {
     delegate_->applicationDidFinishLaunching(named("ApplicationDidFinishLaunching"));
     if (!files.empty()) delegate_->openFiles(files);
   });
+}
+
+void Application::openFilesOfLaterStart(const std::vector<std::string>& files) {
+  if (delegate_ == nullptr || terminating_ || awaitingReply_) return;
+  if (!files.empty()) delegate_->openFiles(files);
+  arrangeInFront();
 }
 
 void Application::activeChanged(bool active) {

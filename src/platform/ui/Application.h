@@ -25,6 +25,8 @@ class ApplicationBackend {
   virtual void miniaturize(Window&) {}
   // Between the window's own size and the largest the screen allows.
   virtual void zoom(Window&) {}
+  // Every shown window of the program above other programs' windows.
+  virtual void arrangeInFront() {}
 };
 
 class Application {
@@ -39,11 +41,16 @@ class Application {
   void showMainMenu(Window& window);
   // The main menu's enabled item whose key equivalent the key is runs (validated first).
   bool performMainMenuKeyEquivalent(const Event& event);
+  // Brings every window of the program to the front.
+  void arrangeInFront();
 
   // Events the loop reports. Will-finish-launching runs at once; did-finish-launching and then the
   // handed-over files (when there are any) follow on the main queue.
   void finishLaunching(std::vector<std::string> filesToOpen);
   void activeChanged(bool active);
+  // Paths a later start of the program handed over: added as those of the launch are, and the
+  // program's windows brought to the front. Ignored once quitting has begun.
+  void openFilesOfLaterStart(const std::vector<std::string>& files);
   bool isActive() const { return active_; }
 
   // The one quit request. Ignored while an answer is awaited or termination is under way.

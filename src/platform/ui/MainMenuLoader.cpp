@@ -22,7 +22,10 @@ std::shared_ptr<MenuItem> itemOf(const json& entry, const std::string& productNa
   auto item = std::make_shared<MenuItem>(titleOf(entry, productName));
   if (const std::string action = entry.value("action", std::string()); !action.empty()) {
     item->setAction([&router, action](MenuItem&) { router.send(action); });
-    item->setValidation([&router, action](MenuItem&) { return router.validate(action); });
+    item->setValidation([&router, action](MenuItem& validated) {
+      validated.setState(router.isChosen(action) ? ControlStateValue::on : ControlStateValue::off);
+      return router.validate(action);
+    });
   } else {
     item->setValidation([](MenuItem&) { return false; });
   }

@@ -1,0 +1,147 @@
+// The program among the desktop's ways of ending and starting it: a signal (a kill, Ctrl+C in a
+// terminal, the end of a session) quits as the Quit item does, a second start hands its paths to
+// the running window, and --help and --version answer without a window.
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "EndToEndFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace pellora::e2e {
+namespace {
+
+// The file's GPS position as ExifTool reads it (signed), or none.
+std::optional<std::pair<double, double>> positionOf(const fs::path& file) {
+  const nlohmann::json read = nlohmann::json::parse(
+      ProgramDriver::outputOf({"perl", PELLORA_EXIFTOOL, "-j", "-n", "-Composite:GPSLatitude", "-Composite:GPSLongitude",
+                               file.string()}),
+      nullptr, false);
+  if (!read.is_array() || read.empty() || !read[0].contains("GPSLatitude") || !read[0].contains("GPSLongitude")) {
+    return std::nullopt;
+  }
+  return std::pair{read[0]["GPSLatitude"].get<double>(), read[0]["GPSLongitude"].get<double>()};
+}
+
+// The program's stored settings as it left them.
+nlohmann::json storedSettings(const fs::path& work) {
+  std::ifstream in(work / "settings" / "defaults.json");
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+struct SignalCase {
+  const char* name;
+  int number;
+  bool toItsGroup;  // as a terminal sends Ctrl+C: to the program and every child in its group
+  friend void PrintTo(const SignalCase& signalCase, std::ostream* out) { *out << signalCase.name; }
+};
+
+// Eight photos, all given a pin's position by the pinned panel's Apply: one queued write each. The
+// write script stops the first write half-way until the test releases it.
+class SignalQuitTest : public EndToEndTest, public ::testing::WithParamInterface<SignalCase> {
+ protected:
+  std::vector<std::string> fixtureFiles() const override {
+    return {"cesu8_emoji.jpg",          "padded_make.jpg",           "location_complete.jpg",
+            "location_divergent_all.jpg", "location_divergent_city.jpg", "location_gps_off_1e-4.jpg",
+            "location_gps_off_1e-7.jpg",  "location_iptc_truncated.jpg"};
+  }
+  std::vector<std::string> programEnvironment() const override {
+    return {"PELLORA_SET_TAG_TEST_HOLD=" + (work / "held").string()};
+  }
+  fs::path held() const { return work / "held"; }
+  void release() const { std::ofstream(work / "held.release") << "go"; }
+
+  // Every file selected, a pin dropped at Lyon and applied to all: the first write is held.
+  void queueHeldWrites(MapAnnotation* pin) {
+    ASSERT_TRUE(program->waitFor([&] { return tableIsFull(); })) << program->log();
+    ASSERT_TRUE(program->ok({"clickrow", itemTable, "0"}));
+    ASSERT_TRUE(program->waitFor([&] { return program->answer({"selected", itemTable}) == "0"; }));
+    ASSERT_TRUE(program->ok({"menu", "Edit", "Select All"}));
+    ASSERT_TRUE(program->waitFor([&] { return program->answer({"text", "label"}).find("8") != std::string::npos; }));
+    ASSERT_TRUE(program->ok({"menu", "View", "Map"}));
+    ASSERT_TRUE(program->waitFor([&] { return isShown("?Drop a new pin"); }));
+    ASSERT_TRUE(program->ok({"click", "?Drop a new pin"}));
+    ASSERT_TRUE(program->ok({"mapclick", mapView, "45.764", "4.8357"}));
+    ASSERT_TRUE(program->waitFor([&] {
+      const std::optional<MapState> shown = map();
+      for (const MapAnnotation& annotation : shown ? shown->annotations : std::vector<MapAnnotation>{}) {
+        if (annotation.title.rfind("Pin ", 0) == 0) *pin = annotation;
+      }
+      return !pin->title.empty();
+    })) << program->log();
+    ASSERT_TRUE(program->ok({"click", "applyGPSButton"}));
+    ASSERT_TRUE(program->waitFor([&] { return fs::exists(held()); })) << program->log();
+  }
+
+  // The program has taken the quit request (its loop answers after it) and waits for the writes.
+  bool waitsForTheWrites() {
+    return program->waitFor([&] {
+      return !program->running() || program->log().find("Quit requested by signal") != std::string::npos;
+    }) && program->ok({"ping"}) && program->running();
+  }
+};
+
+TEST_P(SignalQuitTest, QuitsOnceTheQueuedWritesAreDoneAndForgetsTheSources) {
+  MapAnnotation pin;
+  ASSERT_NO_FATAL_FAILURE(queueHeldWrites(&pin));
+  ASSERT_TRUE(storedSettings(work).contains("Sources"));
+  ASSERT_TRUE(program->signal(GetParam().number, GetParam().toItsGroup));
+  ASSERT_TRUE(waitsForTheWrites()) << program->log();
+  release();
+  ASSERT_TRUE(quitsWith(0)) << program->log();
+  for (const std::string& name : fixtureFiles()) {
+    const auto position = positionOf(photos / name);
+    ASSERT_TRUE(position.has_value()) << name;
+    EXPECT_NEAR(position->first, pin.latitude, 1e-4) << name;
+    EXPECT_NEAR(position->second, pin.longitude, 1e-4) << name;
+  }
+  const nlohmann::json settings = storedSettings(work);
+  ASSERT_TRUE(settings.is_object()) << settings.dump();
+  EXPECT_FALSE(settings.contains("Sources")) << settings.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalQuitTest,
+                         ::testing::Values(SignalCase{"Terminate", SIGTERM, false},
+                                           SignalCase{"InterruptFromTheTerminal", SIGINT, true},
+                                           SignalCase{"HangUp", SIGHUP, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A user who means it: the second signal ends the program while the write is still held.
+TEST_F(SignalQuitTest, ASecondSignalWhileWaitingEndsAtOnce) {
+  MapAnnotation pin;
+  ASSERT_NO_FATAL_FAILURE(queueHeldWrites(&pin));
+  ASSERT_TRUE(program->signal(SIGTERM));
+  ASSERT_TRUE(waitsForTheWrites()) << program->log();
+  ASSERT_TRUE(program->signal(SIGTERM));
+  EXPECT_TRUE(quitsWith(128 + SIGTERM)) << program->log();
+  release();
+}
+
+// A second start (a file manager's "Open with" again) adds its folder to the running window and
+// ends; the running program keeps one list.
+TEST_F(EndToEndTest, ASecondStartHandsItsPathsToTheRunningWindow) {
+  ASSERT_TRUE(program->waitFor([&] { return tableIsFull(); })) << program->log();
+  const fs::path more = work / "More";
+  fs::create_directories(more);
+  fs::copy_file(fs::path(PELLORA_TEST_FIXTURES) / "location_divergent_city.jpg", more / "second.jpg");
+  EXPECT_EQ(program->startAgain({more.string()}), 0);
+  EXPECT_TRUE(program->waitFor([&] { return rowOf("second.jpg").has_value(); })) << program->log();
+  EXPECT_EQ(program->request({"windows"}).size(), 2u);
+  EXPECT_EQ(std::atoi(program->answer({"rows", itemTable}).c_str()), static_cast<int>(fixtureFiles().size()) + 1);
+  ASSERT_TRUE(program->ok({"menu", "Pellora", "Quit Pellora"}));
+  EXPECT_TRUE(quitsWith(0)) << program->log();
+}
+
+TEST(CommandLineTest, HelpAndVersionAnswerWithoutAWindow) {
+  const std::string help = ProgramDriver::outputOf({PELLORA_PROGRAM, "--help"});
+  EXPECT_EQ(help.rfind("Usage: pellora", 0), 0u) << help;
+  EXPECT_NE(help.find("--version"), std::string::npos) << help;
+  const std::string version = ProgramDriver::outputOf({PELLORA_PROGRAM, "--version"});
+  EXPECT_EQ(version.rfind("Pellora ", 0), 0u) << version;
+  EXPECT_EQ(version.back(), '\n');
+}
+
+}  // namespace
+}  // namespace pellora::e2e
