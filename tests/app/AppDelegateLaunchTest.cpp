@@ -85,18 +85,14 @@ TEST_F(AppDelegateLaunchTest, HelpShowsOnlyTheItemsWhosePageTheBuildNames) {
     platform::Application::shared().reset();
     main->drain();
   }
+}
 
 // A main menu without the standard menus gets none of the facades' items; the delegate's own
 // troubleshooting item still comes.
 TEST_F(AppDelegateLaunchTest, WithoutStandardMenusTheFacadesAddNothing) {
-  auto menu = platform::MainMenuLoader::loadFile(platform::resourcesDirectory() / "MainMenu.json", "Pellora",
-                                                 platform::ActionRouter::shared());
-  platform::Application::shared().setMainMenu(menu);
-  delegate = std::make_unique<pellora::testing::LoggingAppDelegate>();
-  delegate->appDescription->hasStandardMenus = false;
-  platform::Application::shared().setDelegate(delegate.get());
-  platform::Application::shared().finishLaunching({});
-  main->drain();
+  auto services = withAllHelpAddresses();
+  services.description->hasStandardMenus = false;
+  launch({}, std::move(services));
   EXPECT_EQ(menuTitles(0), (Titles{"About Pellora", "-", "Preferences…", "-", "Quit Pellora"}));
   EXPECT_EQ(menuTitles(6), (Titles{"Pellora Help", "-", "Troubleshooting…"}));
 }
