@@ -151,18 +151,6 @@ void MapDelegate::removeAllMediaFileMarkers() {
   }));
 }
 
-void MapDelegate::placePlainPins(std::vector<PlainMapPin> pins) {
-  onMainThread(std::function<void()>([this, pins = std::move(pins)] {
-    mapView->removeAnnotations({plainPins_.begin(), plainPins_.end()});
-    plainPins_.clear();
-    for (const auto& pin : pins) {
-      if (!platform::isValidCoordinate(pin.coordinate)) continue;
-      plainPins_.push_back(std::make_shared<platform::PointAnnotation>(pin.coordinate, pin.title, pin.subtitle));
-    }
-    mapView->addAnnotations({plainPins_.begin(), plainPins_.end()});
-  }));
-}
-
 // Pins ----------------------------------------------------------------------------------------------
 
 void MapDelegate::syncPinAnnotations() {

@@ -1,10 +1,10 @@
 #pragma once
-// Keeps the map's annotations: a marker for every media file with GPS coordinates, one for every
-// dropped pin, and the plain pins of the CSV output. Hands the map view its marker views (files,
+// Keeps the map's annotations: a marker for every media file with GPS coordinates and one for every
+// dropped pin. Hands the map view its marker views (files,
 // clusters of files, pins) in the colours of the file selection and the current pin, and turns a
 // choice made on the map into the file selection or the current pin.
 //
-// The readers and the output formats reach it through its MapMarkerSink side from any thread:
+// The readers reach it through its MapMarkerSink side from any thread:
 // a new marker's stored values are read on the calling thread, and the changes of the lists and
 // the map are handed to the main thread in call order (one hand-over for a burst of calls).
 // Everything else runs on the main thread.
@@ -41,7 +41,7 @@ class MapDelegate : public platform::MapViewDelegate,
   MapDelegate(std::shared_ptr<platform::MapView> mapView, std::shared_ptr<DataModel> dataModel,
               MapSelectionHost* host = nullptr);
   ~MapDelegate() override;
-  // Makes the map's one delegate and installs it where the readers and output formats find it.
+  // Makes the map's one delegate and installs it where the readers find it.
   static std::shared_ptr<MapDelegate> makeInstalled(std::shared_ptr<platform::MapView> mapView,
                                                     std::shared_ptr<DataModel> dataModel, MapSelectionHost* host);
 
@@ -57,7 +57,6 @@ class MapDelegate : public platform::MapViewDelegate,
   void addMarker(const std::shared_ptr<Node>& node) override;
   void removeMarker(const std::shared_ptr<Node>& node) override;
   void removeAllMediaFileMarkers() override;
-  void placePlainPins(std::vector<PlainMapPin> pins) override;
 
   // Brings the pin markers in line with the model's pins.
   void syncPinAnnotations();
@@ -101,7 +100,6 @@ class MapDelegate : public platform::MapViewDelegate,
   std::vector<Marker> markers_;
   std::unordered_set<std::string> markedPaths;  // the paths in markers_: most adds are of new files
   std::vector<PinMarker> pinMarkers_;
-  std::vector<std::shared_ptr<platform::PointAnnotation>> plainPins_;
   std::optional<std::chrono::steady_clock::time_point> lastClusterSelectionTime;
   Clock clock_ = [] { return std::chrono::steady_clock::now(); };
 

@@ -172,6 +172,15 @@ void MapOverlay::mouseUp(const Event& event) {
   }
 }
 
+// The map takes no events of its own: the overlay hands it the wheel and the pinch.
+void MapOverlay::scrollWheel(const Event& event) {
+  if (const auto map = mapView()) map->scrollWheel(event);
+}
+
+void MapOverlay::magnify(const Event& event) {
+  if (const auto map = mapView()) map->magnify(event);
+}
+
 void MapOverlay::finishPointerClick(Point point) {
   const auto annotation = findAnnotationView(point);
   if (annotation == nullptr) {

@@ -45,6 +45,9 @@ class MapOverlay : public platform::View {
   void mouseDown(const platform::Event& event) override;
   void mouseDragged(const platform::Event& event) override;
   void mouseUp(const platform::Event& event) override;
+  // The wheel and a pinch zoom the map around the pointer, in every mode.
+  void scrollWheel(const platform::Event& event) override;
+  void magnify(const platform::Event& event) override;
   void mouseEntered(const platform::Event& event) override;
   void mouseExited(const platform::Event& event) override;
   void updateTrackingAreas() override;

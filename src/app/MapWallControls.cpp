@@ -26,6 +26,7 @@ std::shared_ptr<Button> toolButton(platform::ImagePtr image, const char* toolTip
 
 std::shared_ptr<Button> titledButton(const char* title, const char* toolTip, std::function<void()> action) {
   auto button = toolButton(nullptr, toolTip, std::move(action));
+  button->setButtonType(platform::ButtonType::momentaryPushIn);
   button->setTitle(title);
   return button;
 }
@@ -44,15 +45,27 @@ std::shared_ptr<StackView> toolbar(double spacing, const std::vector<std::shared
   return bar;
 }
 
+// A button that keeps its state, so the chosen mode's button shows pressed in.
+std::shared_ptr<Button> modeButton(platform::ButtonType type, platform::ImagePtr image, const char* toolTip,
+                                   std::function<void()> action) {
+  auto button = toolButton(std::move(image), toolTip, std::move(action));
+  button->setButtonType(type);
+  return button;
+}
+
 std::vector<std::shared_ptr<Button>> makeModeButtons(MapWallActions& actions) {
+  using platform::ButtonType;
   return {
-      toolButton(platform::systemSymbolImage("cursorarrow", "Pointer"), "Move map with cursor",
-                 [&actions] { actions.switchToPointerMode(); }),
-      toolButton(platform::systemSymbolImage("selection.pin.in.out", "Rubber Band"),
+      modeButton(ButtonType::pushOnPushOff, platform::systemSymbolImage("cursorarrow", "Pointer"),
+                 "Move map with cursor", [&actions] { actions.switchToPointerMode(); }),
+      modeButton(ButtonType::onOff, platform::systemSymbolImage("selection.pin.in.out", "Rubber Band"),
                  "Select all files within a rectanglar selection", [&actions] { actions.switchToRubberBandMode(); }),
-      toolButton(mapPinIcons::dropPin(), "Drop a new pin", [&actions] { actions.switchToDropPinMode(); }),
-      toolButton(mapPinIcons::selectPin(), "Select an existing pin", [&actions] { actions.switchToSelectPinMode(); }),
-      toolButton(mapPinIcons::deletePin(), "Delete selected pin", [&actions] { actions.switchToDeletePinMode(); }),
+      modeButton(ButtonType::pushOnPushOff, mapPinIcons::dropPin(), "Drop a new pin",
+                 [&actions] { actions.switchToDropPinMode(); }),
+      modeButton(ButtonType::pushOnPushOff, mapPinIcons::selectPin(), "Select an existing pin",
+                 [&actions] { actions.switchToSelectPinMode(); }),
+      modeButton(ButtonType::pushOnPushOff, mapPinIcons::deletePin(), "Delete selected pin",
+                 [&actions] { actions.switchToDeletePinMode(); }),
   };
 }
 

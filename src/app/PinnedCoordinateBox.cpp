@@ -13,6 +13,16 @@ using platform::Rect;
 using platform::TextField;
 
 namespace {
+// One line in the small system font, cut with "…" where the box is too narrow for it.
+std::shared_ptr<platform::TextLabel> decimalText() {
+  auto label = std::make_shared<platform::TextLabel>();
+  label->setFont(platform::Font::systemFont(platform::Font::smallSystemFontSize()));
+  label->setLineBreakMode(platform::LineBreakMode::byTruncatingTail);
+  label->setTextColor(Color{0, 0, 0, 1});  // on the box's white in either appearance
+  label->setTranslatesAutoresizingMaskIntoConstraints(false);
+  return label;
+}
+
 std::shared_ptr<TextField> smallText(const char* identifier) {
   auto field = std::make_shared<TextField>();
   field->setIdentifier(identifier);
@@ -30,7 +40,7 @@ std::shared_ptr<TextField> smallText(const char* identifier) {
 
 PinnedCoordinateBox::PinnedCoordinateBox(std::function<bool()> hasText)
     : signLabel(smallText("sign")),
-      decimalField(smallText("decimal")),
+      decimalField(decimalText()),
       hemisphereLabel(smallText("hemisphere")),
       hasText(std::move(hasText)) {
   setTranslatesAutoresizingMaskIntoConstraints(false);
@@ -41,9 +51,12 @@ PinnedCoordinateBox::PinnedCoordinateBox(std::function<bool()> hasText)
   signLabel->setAlignment(platform::TextAlignment::right);
   signLabel->setTextColor(Color::white());
   hemisphereLabel->setTextColor(Color::white());
-  for (const auto& view : {signLabel, decimalField, hemisphereLabel}) addSubview(view);
+  addSubview(signLabel);
+  addSubview(decimalField);
+  addSubview(hemisphereLabel);
   decimalField->setContentHuggingPriority(1000, platform::Orientation::vertical);
-  decimalField->setTextColor(Color{0, 0, 0, 1});  // on the box's white in either appearance
+  // The box keeps its width; the text gives way.
+  decimalField->setContentCompressionResistancePriority(250, platform::Orientation::horizontal);
   platform::LayoutConstraint::activate({
       signLabel->leadingAnchor().constraintEqualTo(leadingAnchor(), 3),
       signLabel->widthAnchor().constraintEqualToConstant(8),

@@ -62,9 +62,10 @@ std::shared_ptr<TextField> label(const char* identifier, std::string text) {
   return made;
 }
 
-// Shows every change of the variable; holds the field weakly.
-void showText(const std::shared_ptr<TextField>& field, const Text& variable) {
-  variable->addHotListener([weak = std::weak_ptr<TextField>(field)](const std::string& value) {
+// Shows every change of the variable; holds the field (a text field or label) weakly.
+template <typename Field>
+void showText(const std::shared_ptr<Field>& field, const Text& variable) {
+  variable->addHotListener([weak = std::weak_ptr<Field>(field)](const std::string& value) {
     if (const auto shown = weak.lock()) shown->setStringValue(value);
   });
 }
@@ -240,11 +241,14 @@ void PinnedLocationPanel::build(double labelColumnEdge, double fieldWidth) {
     constraints.push_back(copyButton->centerYAnchor().constraintEqualTo(line->centerYAnchor()));
     constraints.push_back(copyButton->leadingAnchor().constraintGreaterThanOrEqualTo(line->trailingAnchor(), 8));
   }
+  // The location labels start where "GPS Location:" starts; the fields start 8 points after the
+  // sub-location label, all four at the same edge.
   View* above = dmmLine.get();
   for (const Row& row : rows) {
     constraints.push_back(row.label->topAnchor().constraintEqualTo(above->bottomAnchor(), 8));
-    constraints.push_back(row.label->trailingAnchor().constraintEqualTo(gpsLabel->trailingAnchor()));
-    constraints.push_back(row.field->leadingAnchor().constraintEqualTo(pinnedLatitudeWall->leadingAnchor()));
+    constraints.push_back(row.label->leadingAnchor().constraintEqualTo(gpsLabel->leadingAnchor()));
+    constraints.push_back(&row == rows ? row.field->leadingAnchor().constraintEqualTo(row.label->trailingAnchor(), 8)
+                                       : row.field->leadingAnchor().constraintEqualTo(rows[0].field->leadingAnchor()));
     constraints.push_back(row.field->widthAnchor().constraintEqualToConstant(fieldWidth));
     constraints.push_back(row.field->bottomAnchor().constraintEqualTo(row.label->bottomAnchor()));
     constraints.push_back(row.apply->leadingAnchor().constraintEqualTo(row.field->trailingAnchor(), 8));

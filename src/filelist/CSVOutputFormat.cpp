@@ -1,61 +1,20 @@
 #include "filelist/CSVOutputFormat.h"
 
-#include <charconv>
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "catalogue/MetadataStorage.h"
+#include "catalogue/Node.h"
 #include "filelist/ItemOutputFormatter.h"
 #include "platform/core/Log.h"
-#include "readers/DataCoordinator.h"
-#include "readers/MapViewDelegateRegistry.h"
 
 namespace pellora {
 namespace {
-// The image-properties reader keeps the position under these keys; the tag catalogue gives them no
-// source, so they are read from that reader's values directly.
-constexpr auto source = MetadataSource::imageIO;
-
-std::optional<std::string> text(const std::string& path, const char* key) {
-  auto value = MetadataStorage::shared().getWrappedValue(path, key, source);
-  if (auto* string = value.get<WrappedMetaDataValue::StringValue>()) return std::move(string->value);
-  return std::nullopt;
-}
-
-// A decimal number with the full stop as separator, whatever the user's locale.
-std::optional<double> decimal(const std::string& text) {
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
-void readImagePropertiesOnce(const std::shared_ptr<Node>& node) {
-  if (MetadataStorage::shared().boolValueExistsAndIsTrue(node->absolutePath, "retrieved", source)) return;
-  if (const auto read = DataCoordinator::readFor(source)) read(node);
-}
-
-// The file's pin, when its four position values are present and read.
-std::optional<PlainMapPin> pinFor(const std::shared_ptr<Node>& node) {
-  const std::string& path = node->absolutePath;
-  const auto longitude = text(path, "gps_longitude");
-  const auto longitudeRef = text(path, "gps_longitude_ref");
-  const auto latitude = text(path, "gps_latitude");
-  const auto latitudeRef = text(path, "gps_latitude_ref");
-  platform::printLine("latitude reference: " + latitudeRef.value_or("none"));
-  if (!longitude || !latitude || !latitudeRef || !longitudeRef) return std::nullopt;
-  if ((*latitudeRef != "N" && *latitudeRef != "S") || (*longitudeRef != "W" && *longitudeRef != "E")) {
-    return std::nullopt;
-  }
-  auto latitudeValue = decimal(*latitude);
-  auto longitudeValue = decimal(*longitude);
-  if (!latitudeValue || !longitudeValue) return std::nullopt;
-  if (*longitudeRef == "W") longitudeValue = -*longitudeValue;
-  if (*latitudeRef == "S") latitudeValue = -*latitudeValue;
-  platform::printLine("\"all values present\"");
-  // The file's name, not its padded sort name, says which file the pin is for.
-  return PlainMapPin{{*latitudeValue, *longitudeValue}, text(path, "iptc_city").value_or(""), node->name};
+// One diagnostic line a file, with the latitude reference its image properties would give. The
+// format places nothing on the map: files with GPS are shown by their own markers, and pins drawn
+// over those would hide their colours and take their clicks.
+void printLatitudeReference(Node& node) {
+  const auto value = node.getWrappedValueSync("gps_latitude_ref");
+  const auto* reference = value.get<WrappedMetaDataValue::StringValue>();
+  platform::printLine("latitude reference: " + (reference != nullptr ? reference->value : std::string("none")));
 }
 }  // namespace
 
@@ -65,13 +24,10 @@ CSVOutputOperation::CSVOutputOperation(OutputEngine& outputEngine, const DataMod
                          std::make_unique<CSVItemOutputFormatter>(dataModelSnapshot)) {}
 
 void CSVOutputOperation::render() {
-  std::vector<PlainMapPin> pins;
   for (const auto& node : flatFileList->files) {
-    readImagePropertiesOnce(node);
-    if (auto pin = pinFor(node)) pins.push_back(std::move(*pin));
+    printLatitudeReference(*node);
     ++currentFileCount_;
   }
-  if (const auto map = MapViewDelegateRegistry::current()) map->placePlainPins(std::move(pins));
 }
 
 std::shared_ptr<OutputFormatOperation> CSVOutputFormat::getOutputOperation(

@@ -1,7 +1,6 @@
 #pragma once
-// The default format: renders no text, and places a plain map pin for each file whose image
-// properties hold a complete GPS position (latitude and longitude with their references). Each
-// rendering's pins replace those of the one before. Counts its progress file by file.
+// The default format: renders no text and places nothing on the map (the files with GPS have their
+// own markers); writes one diagnostic line a file. Counts its progress file by file.
 #include <memory>
 
 #include "filelist/OutputFormatType.h"

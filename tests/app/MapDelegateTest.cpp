@@ -341,16 +341,5 @@ TEST_F(MapDelegateTest, MarkersFromAWorkerThreadArriveOnTheMainThreadInCallOrder
   MapViewDelegateRegistry::install(nullptr);
 }
 
-TEST_F(MapDelegateTest, PlainPinsReplaceTheOnesBeforeAndKeepTheStandardMarker) {
-  delegate->placePlainPins({{{10, 10}, "Paris", "a.jpg"}, {{95, 0}, "bad", "b.jpg"}});
-  ASSERT_EQ(map->annotations().size(), 1u);
-  const auto first = map->annotations()[0];
-  EXPECT_EQ(first->subtitle(), "a.jpg");
-  EXPECT_EQ(viewOf(*first).glyphSymbolName(), "");  // the map's default balloon
-  delegate->placePlainPins({{{20, 20}, "", "c.jpg"}});
-  ASSERT_EQ(map->annotations().size(), 1u);
-  EXPECT_EQ(map->annotations()[0]->subtitle(), "c.jpg");
-}
-
 }  // namespace
 }  // namespace pellora

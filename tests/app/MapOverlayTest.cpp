@@ -260,5 +260,33 @@ TEST_F(MapOverlayTest, DropPinHandsOverTheCoordinateUnderTheRelease) {
   EXPECT_NEAR(host.dropped[0].longitude, -8, 1e-9);
 }
 
+// The wheel and a pinch reach the map in every mode, as the window hands them to the view its hit
+// test finds: the map zooms around the pointer.
+TEST_F(MapOverlayTest, TheWheelAndAPinchZoomTheMapAroundThePointerInEveryMode) {
+  const Point at{200, 150};
+  for (const auto mode : {MapOverlayMode::areaFileSelector, MapOverlayMode::fileSelector, MapOverlayMode::addPin,
+                          MapOverlayMode::selectPin, MapOverlayMode::deletePin}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    overlay->setMode(mode);
+    overlay->setHidden(mode == MapOverlayMode::fileSelector);
+    map->setRegion({{0, 0}, {40, 40}}, false);
+    const LocationCoordinate2D under = map->convertPointToCoordinate(at, nullptr);
+    const double span = map->region().span.longitudeDelta;
+    platform::View* found = window->contentView()->hitTest(at);
+    ASSERT_NE(found, nullptr);
+    Event wheel = event(EventType::scrollWheel, at);
+    wheel.scrollingDeltaY = 120;  // four steps up: zoom in twofold
+    found->scrollWheel(wheel);
+    EXPECT_NEAR(map->region().span.longitudeDelta, span / 2, span * 1e-6);
+    Event pinch = event(EventType::magnify, at);
+    pinch.magnification = 1;  // twice as large again
+    found->magnify(pinch);
+    EXPECT_NEAR(map->region().span.longitudeDelta, span / 4, span * 1e-6);
+    const LocationCoordinate2D still = map->convertPointToCoordinate(at, nullptr);
+    EXPECT_NEAR(still.latitude, under.latitude, 1e-6);
+    EXPECT_NEAR(still.longitude, under.longitude, 1e-6);
+  }
+}
+
 }  // namespace
 }  // namespace pellora

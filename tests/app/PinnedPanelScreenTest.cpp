@@ -92,6 +92,22 @@ TEST(PinnedPanelScreen, ShowsTheSquaresAndCopyButtonsOnlyWithAPinnedCoordinate) 
     EXPECT_FALSE(panel->copyPinnedDMSButton->isHidden());
     EXPECT_FALSE(panel->copyPinnedDMMButton->isHidden());
 
+    // A long decimal text keeps the boxes one line high at their width, and the buttons in place.
+    const platform::Rect before = panel->pinnedLongitudeWall->frame();
+    const platform::Rect apply = panel->control("applyCityButton")->frame();
+    model->pinnedLongitudeString->setValue("+2.2969198598451896789");
+    window.contentView()->layoutSubtreeIfNeeded();
+    EXPECT_EQ(panel->pinnedLongitudeWall->frame(), before);
+    EXPECT_EQ(panel->control("applyCityButton")->frame(), apply);
+    EXPECT_EQ(before.width(), 192);
+    // The location labels start where "GPS Location:" starts; the fields 8 points after "Sub-Location:".
+    const double labelsStart = panel->control("pinnedGPSLocationLabel")->frame().minX();
+    const double fieldsStart = panel->control("sublocationLabel")->frame().maxX() + 8;
+    for (const char* name : {"sublocation", "city", "province", "country"}) {
+      EXPECT_EQ(panel->control(std::string(name) + "Label")->frame().minX(), labelsStart) << name;
+      EXPECT_EQ(panel->control(std::string(name) + "Field")->frame().minX(), fieldsStart) << name;
+    }
+
     // A copy puts exactly the line's text on the pasteboard, replacing what was there.
     platform::Pasteboard::general().clearContents();
     platform::Pasteboard::general().setString("old", platform::Pasteboard::Type::string);

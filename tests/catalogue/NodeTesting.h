@@ -85,15 +85,12 @@ class RecordingObserver : public DataIsReadyObserver {
   std::function<void(MetadataSource)> onUpdate_;
 };
 
-// Records "add <path>", "remove <path>", "removeAll" and "pins <count>"; any thread.
+// Records "add <path>", "remove <path>", and "removeAll"; any thread.
 class RecordingMap : public MapMarkerSink {
  public:
   void addMarker(const std::shared_ptr<Node>& node) override { record("add " + node->absolutePath); }
   void removeMarker(const std::shared_ptr<Node>& node) override { record("remove " + node->absolutePath); }
   void removeAllMediaFileMarkers() override { record("removeAll"); }
-  void placePlainPins(std::vector<PlainMapPin> pins) override {
-    record("pins " + std::to_string(pins.size()));
-  }
 
   std::vector<std::string> events() const {
     std::lock_guard lock(mutex_);

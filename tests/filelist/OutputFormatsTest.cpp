@@ -5,9 +5,7 @@
 #include <libxml/HTMLparser.h>
 #include <libxml/tree.h>
 
-#include <condition_variable>
 #include <cstdlib>
-#include <mutex>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -470,113 +468,54 @@ TEST_F(OutputFormatsTest, TheCopyFormatsLeaveWhatTheUserCopiedOnTheClipboard) {
 }
 
 namespace {
-// Keeps the plain pins the map was last given.
-class PinSink : public MapMarkerSink {
- public:
-  void addMarker(const std::shared_ptr<Node>&) override {}
-  void removeMarker(const std::shared_ptr<Node>&) override {}
-  void removeAllMediaFileMarkers() override {}
-  void placePlainPins(std::vector<PlainMapPin> placed) override {
-    pins = std::move(placed);
-    ++calls;
-  }
-  std::vector<PlainMapPin> pins;
-  int calls = 0;
-};
-
-// A file with the image properties' four position values (an empty text: not stored) and a city.
-std::shared_ptr<Node> imageFile(const std::string& name, const std::string& latitude, const std::string& latitudeRef,
-                                const std::string& longitude, const std::string& longitudeRef,
-                                const std::string& city = "") {
+// A file whose image properties hold a complete position and a city, as that reader stores them.
+std::shared_ptr<Node> imageFile(const std::string& name, const std::string& latitudeRef) {
   const std::string path = "/csv/" + name;
   auto& store = MetadataStorage::shared();
   store.storeBoolValue(path, MetadataSource::imageIO, "retrieved", true);
-  for (const auto& [key, value] : {std::pair{"gps_latitude", latitude}, {"gps_latitude_ref", latitudeRef},
-                                   {"gps_longitude", longitude}, {"gps_longitude_ref", longitudeRef},
-                                   {"iptc_city", city}}) {
-    if (!value.empty()) store.storeString(path, MetadataSource::imageIO, key, value);
+  for (const auto& [key, value] : {std::pair{"gps_latitude", "48.8566"}, {"gps_latitude_ref", latitudeRef.c_str()},
+                                   {"gps_longitude", "2.3522"}, {"gps_longitude_ref", "E"}, {"iptc_city", "Paris"}}) {
+    store.storeString(path, MetadataSource::imageIO, key, value);
   }
   return FileNode::make(name, path, "");
 }
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
 }  // namespace
 
-TEST_F(OutputFormatsTest, CSVRendersNoTextAndPlacesAPinForEachCompletePosition) {
+// The default format renders no text and leaves the map alone, also for files whose image
+// properties hold a complete position: files with GPS are shown by their own markers. Each file
+// gives one diagnostic line, and the rendering counts its files like any other.
+TEST_F(OutputFormatsTest, CSVRendersNoTextAndPlacesNothingOnTheMap) {
   auto files = std::make_shared<FlatFileList>();
-  files->files = {
-      imageFile("paris.jpg", "48.8566", "N", "2.3522", "E", "Paris"),
-      imageFile("lima.jpg", "12.05", "S", "77.04", "W"),
-      imageFile("lower.jpg", "10", "n", "10", "E"),          // references are upper case
-      imageFile("comma.jpg", "48,8566", "N", "2,3522", "E"),  // the full stop is the separator
-      imageFile("partial.jpg", "10", "N", "", "E"),
-      imageFile("none.jpg", "", "", "", ""),
-  };
-  const auto sink = std::make_shared<PinSink>();
-  MapViewDelegateRegistry::install(sink);
+  files->files = {imageFile("paris.jpg", "N"), imageFile("lima.jpg", "S"), imageFile("none.jpg", "N")};
+  const auto map = std::make_shared<pellora::testing::RecordingMap>();
+  MapViewDelegateRegistry::install(map);
+  const auto operation = CSVOutputFormat().getOutputOperation(DataModelSnapshot{}, *engine, files);
+  EXPECT_EQ(operation->type(), OutputOperationTypeEnum::computingOutput);
+  EXPECT_EQ(operation->totalFileCount(), 3);
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(render(CSVOutputFormat(), DataModelSnapshot{}, files), "");
   const std::string printed = ::testing::internal::GetCapturedStdout();
-
-  ASSERT_EQ(sink->pins.size(), 2u);
-  EXPECT_EQ(sink->pins[0].coordinate, (platform::LocationCoordinate2D{48.8566, 2.3522}));
-  EXPECT_EQ(sink->pins[0].title, "Paris");
-  EXPECT_EQ(sink->pins[0].subtitle, "paris.jpg");
-  EXPECT_EQ(sink->pins[1].coordinate, (platform::LocationCoordinate2D{-12.05, -77.04}));
-  EXPECT_EQ(sink->pins[1].title, "");
-  EXPECT_EQ(engine->currentFileCount(), 6);
-  std::size_t lines = 0;
-  for (std::size_t at = printed.find("latitude reference"); at != std::string::npos;
-       at = printed.find("latitude reference", at + 1)) {
-    ++lines;
-  }
-  EXPECT_EQ(lines, 6u) << printed;
-
-  // A rendering again: its pins replace the ones before, none added twice.
-  render(CSVOutputFormat(), DataModelSnapshot{}, files);
-  EXPECT_EQ(sink->calls, 2);
-  EXPECT_EQ(sink->pins.size(), 2u);
+  EXPECT_EQ(engine->currentFileCount(), 3);
+  EXPECT_EQ(occurrences(printed, "latitude reference"), 3u) << printed;
+  main->drain();
+  EXPECT_TRUE(map->events().empty());
   MapViewDelegateRegistry::install(nullptr);
 }
 
-// The default format is one of the engine's own: its rendering shows in the status line while it
-// runs (here held where it hands the pins over), and leaves an empty text when done.
-TEST_F(OutputFormatsTest, CSVIsRenderedByTheEngineAndShowsWhileItRuns) {
-  struct HeldSink : PinSink {
-    void placePlainPins(std::vector<PlainMapPin> placed) override {
-      std::unique_lock lock(mutex);
-      arrived = true;
-      changed.notify_all();
-      changed.wait(lock, [this] { return released; });
-      PinSink::placePlainPins(std::move(placed));
-    }
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool arrived = false, released = false;
-  };
+// The engine renders the default format by itself and keeps its empty text.
+TEST_F(OutputFormatsTest, CSVIsTheEnginesDefaultRenderingAndLeavesAnEmptyText) {
   auto files = std::make_shared<FlatFileList>();
-  files->files = {imageFile("held.jpg", "1", "N", "2", "E")};
-  const auto sink = std::make_shared<HeldSink>();
-  MapViewDelegateRegistry::install(sink);
+  files->files = {imageFile("held.jpg", "N")};
   const auto standard = OutputEngine::make();
-  DataModelSnapshot snapshot;
-  snapshot.outputFormat = OutputFormatIndexEnum::CSV;
   ::testing::internal::CaptureStdout();
-  standard->launchOutputOperation(snapshot, files);
-  {
-    std::unique_lock lock(sink->mutex);
-    sink->changed.wait(lock, [&] { return sink->arrived; });
-  }
-  const auto status = standard->createOutputEngineViewModel();
-  EXPECT_EQ(status.activeStage, OutputOperationTypeEnum::computingOutput);
-  EXPECT_EQ(status.currentItemProcessing, 1);
-  EXPECT_EQ(status.totalItemProcessing, 1);
-  {
-    std::lock_guard lock(sink->mutex);
-    sink->released = true;
-  }
-  sink->changed.notify_all();
+  standard->launchOutputOperation(DataModelSnapshot{}, files);
   ASSERT_TRUE(main->runUntil([&] { return standard->isIdle(); }, 20));
-  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(occurrences(::testing::internal::GetCapturedStdout(), "latitude reference"), 1u);
   EXPECT_EQ(standard->currentOutputString(), std::optional<std::string>(""));
-  EXPECT_EQ(sink->pins.size(), 1u);
-  MapViewDelegateRegistry::install(nullptr);
 }

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "platform/map/MapCamera.h"
+#include "platform/map/MapDecorations.h"
 #include "platform/map/MapView.h"
 #include "platform/map/Mercator.h"
 #include "platform/ui/Event.h"
@@ -185,4 +187,32 @@ TEST(MapView, WheelAndPinchZoomAroundThePointer) {
   event.scrollingDeltaY = 100000;
   map->scrollWheel(event);
   EXPECT_GE(map->region().span.longitudeDelta, 1e-5 * 0.999) << "never closer than the smallest span";
+}
+
+// From the world to the street, each graticule line is labelled once, and its label reads back as
+// the line's degrees: neighbours never share a label.
+TEST(MapGraticule, EachLineHasItsOwnLabelAtEveryScale) {
+  struct Case {
+    double span;
+    const char* firstMeridian;  // the label of the first meridian in view
+  };
+  const Case cases[] = {{300, "150°W"}, {30, "10°W"}, {1, "5.4°E"}, {0.04, "6.06°E"}, {0.01, "6.073°E"}, {0.004, "6.078°E"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.span);
+    MapCamera camera = cameraOfSize(900, 600);
+    ASSERT_TRUE(camera.setRegion({{46.2, 6.08}, {c.span * 600 / 900, c.span}}));
+    const Graticule graticule = graticuleLines(camera);
+    ASSERT_GE(graticule.meridians.size(), 3u);
+    EXPECT_EQ(graticule.meridians.front().label, c.firstMeridian);
+    for (const auto* lines : {&graticule.meridians, &graticule.parallels}) {
+      for (std::size_t i = 1; i < lines->size(); ++i) {
+        EXPECT_NE((*lines)[i].label, (*lines)[i - 1].label) << (*lines)[i].label;
+      }
+    }
+    for (const auto& meridian : graticule.meridians) {
+      const double degrees = std::stod(meridian.label) * (meridian.label.back() == 'W' ? -1 : 1);
+      const double at = camera.coordinateForPoint({meridian.at, 300}).longitude;
+      EXPECT_NEAR(std::remainder(degrees - at, 360.0), 0, 1e-6) << meridian.label;
+    }
+  }
 }

@@ -15,14 +15,24 @@ namespace {
 constexpr double earthCircumference = 40075016.686;  // metres at the equator
 const Font labelFont = Font::systemFont(10);
 
-std::string degreesText(double value, char positive, char negative) {
-  const double magnitude = std::abs(value);
+// The value with `decimals` decimals and its hemisphere letter; none on the equator, the prime
+// meridian and the antimeridian.
+std::string degreesText(double value, int decimals, char positive, char negative) {
   char text[32];
-  const int decimals = magnitude == std::round(magnitude) ? 0 : (magnitude * 10 == std::round(magnitude * 10) ? 1 : 2);
-  std::snprintf(text, sizeof text, "%.*f°", decimals, magnitude);
+  std::snprintf(text, sizeof text, "%.*f°", decimals, std::abs(value));
   std::string result = text;
-  if (std::round(value * 100) != 0 && std::abs(std::abs(value) - 180) > 1e-9) result += value > 0 ? positive : negative;
+  const double unit = std::pow(10.0, -decimals);
+  if (std::abs(value) >= unit / 2 && std::abs(std::abs(value) - 180) > unit / 2) result += value > 0 ? positive : negative;
   return result;
+}
+
+// Enough decimals to write every multiple of the step apart from its neighbours.
+int decimalsFor(double step) {
+  int decimals = 0;
+  while (decimals < 6 && std::abs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals))) > 1e-9) {
+    ++decimals;
+  }
+  return decimals;
 }
 
 Rect textBox(const std::string& text, Point topLeft, const Font& font) {
@@ -44,8 +54,7 @@ void drawBackedText(DrawingContext& context, const std::string& text, Point topL
 }
 }  // namespace
 
-void paintGraticule(DrawingContext& context, const MapCamera& camera, const MapPalette& palette,
-                    const std::vector<Rect>& occupied) {
+Graticule graticuleLines(const MapCamera& camera) {
   const Size size = camera.viewSize();
   const CoordinateRegion region = camera.region();
   static constexpr std::array<double, 10> steps{30, 10, 5, 1, 0.5, 0.1, 0.05, 0.01, 0.005, 0.001};
@@ -63,21 +72,36 @@ void paintGraticule(DrawingContext& context, const MapCamera& camera, const MapP
   const double northLat = std::min(mercator::latitudeForY(topLeft.y), mercator::maximumLatitude);
   const double southLat = std::max(mercator::latitudeForY(bottomRight.y), -mercator::maximumLatitude);
 
-  BezierPath lines;
-  std::vector<std::pair<double, std::string>> meridians, parallels;
-  for (double lon = std::ceil(westLon / step) * step; lon <= eastLon; lon += step) {
-    const double x = camera.pointForWorld({mercator::xForLongitude(lon), 0}).x;
-    lines.moveTo(Point{x, 0});
-    lines.lineTo(Point{x, size.height});
+  // Lines at whole multiples of the step, counted, so that no sum of steps drifts off them.
+  const int decimals = decimalsFor(step);
+  Graticule graticule;
+  for (double n = std::ceil(westLon / step); n * step <= eastLon; ++n) {
+    const double lon = n * step;
     double shown = mercator::wrapLongitude(lon);
     if (std::abs(shown + 180) < 1e-9) shown = 180;
-    meridians.emplace_back(x, degreesText(shown, 'E', 'W'));
+    graticule.meridians.push_back({camera.pointForWorld({mercator::xForLongitude(lon), 0}).x,
+                                   degreesText(shown, decimals, 'E', 'W')});
   }
-  for (double lat = std::ceil(southLat / step) * step; lat <= northLat; lat += step) {
-    const double y = camera.pointForWorld({0, mercator::yForLatitude(lat)}).y;
-    lines.moveTo(Point{0, y});
-    lines.lineTo(Point{size.width, y});
-    parallels.emplace_back(y, degreesText(lat, 'N', 'S'));
+  for (double n = std::ceil(southLat / step); n * step <= northLat; ++n) {
+    const double lat = n * step;
+    graticule.parallels.push_back({camera.pointForWorld({0, mercator::yForLatitude(lat)}).y,
+                                   degreesText(lat, decimals, 'N', 'S')});
+  }
+  return graticule;
+}
+
+void paintGraticule(DrawingContext& context, const MapCamera& camera, const MapPalette& palette,
+                    const std::vector<Rect>& occupied) {
+  const Size size = camera.viewSize();
+  const Graticule graticule = graticuleLines(camera);
+  BezierPath lines;
+  for (const auto& meridian : graticule.meridians) {
+    lines.moveTo(Point{meridian.at, 0});
+    lines.lineTo(Point{meridian.at, size.height});
+  }
+  for (const auto& parallel : graticule.parallels) {
+    lines.moveTo(Point{0, parallel.at});
+    lines.lineTo(Point{size.width, parallel.at});
   }
   context.setStrokeColor(palette.graticule);
   context.setLineWidth(1);
@@ -89,10 +113,10 @@ void paintGraticule(DrawingContext& context, const MapCamera& camera, const MapP
       drawBackedText(context, text, topLeft, labelFont, palette.graticuleLabel, clear);
     }
   };
-  for (const auto& [x, text] : meridians) {
+  for (const auto& [x, text] : graticule.meridians) {
     if (x >= 4 && x <= size.width - 40) label(text, Point{x + 3, size.height - 44});
   }
-  for (const auto& [y, text] : parallels) {
+  for (const auto& [y, text] : graticule.parallels) {
     if (y >= 40 && y <= size.height - 50) label(text, Point{4, y - 2});
   }
 }

@@ -14,6 +14,18 @@ class DrawingContext;
 
 inline constexpr const char* mapCredit = "Natural Earth · GeoNames (CC BY 4.0)";
 
+// The graticule's lines in view: where each meets the view's edge (x of a meridian, y of a
+// parallel) and its label, with as many decimals as the spacing of the lines needs, so that
+// neighbouring lines never read the same.
+struct GraticuleLine {
+  double at;
+  std::string label;
+};
+struct Graticule {
+  std::vector<GraticuleLine> meridians, parallels;
+};
+Graticule graticuleLines(const MapCamera& camera);
+
 // Labels are left out where they would meet `occupied` (view rectangles: markers and their titles).
 void paintGraticule(DrawingContext& context, const MapCamera& camera, const MapPalette& palette,
                     const std::vector<Rect>& occupied = {});

@@ -1,5 +1,6 @@
 #include "platform/ui/SymbolImages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -156,6 +157,27 @@ const std::map<std::string, Drawing>& drawings() {
       {"cursorarrow",
        [](DrawingContext& c) {
          c.fillPath(polygon({{4, 15}, {4, 3}, {7, 6}, {9.5, 1}, {11.5, 2}, {9, 7}, {13, 7}}), WindingRule::nonZero);
+       }},
+      {"selection.pin.in.out",
+       [](DrawingContext& c) {
+         // A dashed selection rectangle with a pin at two opposite corners.
+         BezierPath dashes;
+         const auto dashed = [&](Point from, Point to) {
+           const double length = std::hypot(to.x - from.x, to.y - from.y);
+           for (double at = 0; at < length; at += 3.2) {
+             const double end = std::min(at + 1.8, length);
+             dashes.moveTo({from.x + (to.x - from.x) * at / length, from.y + (to.y - from.y) * at / length});
+             dashes.lineTo({from.x + (to.x - from.x) * end / length, from.y + (to.y - from.y) * end / length});
+           }
+         };
+         dashed({3, 12.5}, {13, 12.5});
+         dashed({13, 12.5}, {13, 3.5});
+         dashed({13, 3.5}, {3, 3.5});
+         dashed({3, 3.5}, {3, 12.5});
+         stroke(c, dashes, 1.1);
+         BezierPath pins = BezierPath::oval(Rect(0.5, 10, 5, 5));
+         pins.append(BezierPath::oval(Rect(10.5, 1, 5, 5)));
+         c.fillPath(pins, WindingRule::nonZero);
        }},
       {"trash",
        [](DrawingContext& c) {
