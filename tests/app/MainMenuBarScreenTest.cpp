@@ -145,7 +145,7 @@ TEST_F(MainMenuBarScreenTest, HelpShowsOnlyTheItemsWithAPageAndGoesWithoutAny) {
     // Only Troubleshooting… shows: the hidden help item takes no room, nor the separator after it.
     QStringList shown;
     for (QAction* action : help->actions()) {
-      if (!help->actionGeometry(action).isEmpty()) shown << (action->isSeparator() ? QStringLiteral("-") : action->text());
+      if (!help->actionGeometry(action).isEmpty()) shown << (action->isSeparator() ? QStringLiteral("-") : shownText(action));
     }
     EXPECT_EQ(shown, QStringList{"Troubleshooting…"});
     keep(help->grab(), std::string("menu-help-troubleshooting-only-") + (dark ? "dark" : "light"));
