@@ -67,6 +67,12 @@ CSVOutputOperation::CSVOutputOperation(OutputEngine& outputEngine, const DataMod
 void CSVOutputOperation::render() {
   std::vector<PlainMapPin> pins;
   for (const auto& node : flatFileList->files) {
+    // Each file may need a read of its picture: a new scan (which cancels this list's rendering)
+    // must not wait for the rest of them.
+    if (isCancelled()) {
+      stoppedEarly = true;
+      return;
+    }
     readImagePropertiesOnce(node);
     if (auto pin = pinFor(node)) pins.push_back(std::move(*pin));
     ++currentFileCount_;

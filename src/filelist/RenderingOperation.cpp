@@ -16,6 +16,7 @@ RenderingOperation::RenderingOperation(OutputEngine& outputEngine, DataModelSnap
 void RenderingOperation::main() {
   if (isCancelled()) return;
   render();
+  if (stoppedEarly) return;
   finishedText = std::make_shared<const std::string>(std::move(outputString_));
   outputEngine.outputOperationFinished(*this);
 }

@@ -2,7 +2,7 @@
 // What the renderings of the output formats share: the snapshot they were launched with (never
 // the live model, so later option changes do not reach them), the list, an item formatter and the
 // growing text. A rendering cancelled before it starts renders and reports nothing; once started
-// it runs to its end and reports to the engine.
+// it runs to its end and reports to the engine, unless its render() gave up (stoppedEarly).
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -35,6 +35,8 @@ class RenderingOperation : public OutputFormatOperation {
   // Builds outputString_ from the list, on the engine's worker thread; it is then moved, not copied,
   // into the finished text.
   virtual void render() = 0;
+  // Set by a render() that stopped on a cancellation: nothing is reported.
+  bool stoppedEarly = false;
 
   std::atomic<std::int64_t> currentFileCount_{0};
   const std::int64_t totalFileCount_;
