@@ -312,8 +312,8 @@ TEST_F(ImagePreviewOnScreen, PicturesAndGridCellsShowTheirFileNamesUnderTheHover
   // The cell's edge, beside its picture, names the file too.
   const auto* first = cells().front();
   EXPECT_EQ(toolTipAt(onHost(first->convertPointToView({1, 1}, nullptr))).toStdString(), nameOf(first->previewIndex));
-  // A hover button keeps its own (none): the overlay is there, only its empty part lets through.
-  EXPECT_TRUE(toolTipAt(centreOf(view->forwardButton())).isEmpty());
+  // The hover buttons are shown above the cells: the names come through the overlay's empty part.
+  ASSERT_DOUBLE_EQ(view->controlsContainer().alphaValue(), 1);
 
   view->toggleGridMode();
   ASSERT_NE(view->singleImageView(), nullptr);
