@@ -181,6 +181,25 @@ TEST_F(ImagePreviewViewTest, SevenFilesPageByArrowKeysAndButtons) {
   EXPECT_TRUE(view->gridToggleButton().contentTintColor().has_value());
 }
 
+TEST_F(ImagePreviewViewTest, AFileCountThatFillsItsLastPageExactlyEndsThere) {
+  // 3 × 2 a page: six files are one page, twelve are two, and forward stops on the full last page.
+  struct Case {
+    int count;
+    long pages;
+  };
+  auto view = placed();
+  for (const Case c : {Case{6, 1}, Case{12, 2}, Case{18, 3}}) {
+    SCOPED_TRACE(c.count);
+    view->setFilePaths(files("page" + std::to_string(c.count) + "-", c.count));
+    EXPECT_EQ(view->forwardButton().isHidden(), c.pages == 1);
+    for (long page = 1; page < c.pages + 1; ++page) view->navigateForward();
+    EXPECT_EQ(view->gridPageIndex(), c.pages - 1) << "no empty page after the last full one";
+    EXPECT_EQ(view->imageViews().size(), 6u);
+    EXPECT_FALSE(view->forwardButton().isEnabled());
+    EXPECT_EQ(view->backButton().isEnabled(), c.pages > 1);
+  }
+}
+
 TEST_F(ImagePreviewViewTest, TheSinglePictureHasCardsBehindItAndStartsOnTheFirstPreviewableFile) {
   auto view = placed(ImagePreviewView::fallbackConfiguration());
   auto paths = files("notes", 1, "txt");
