@@ -20,6 +20,7 @@
 #include "platform/core/MainQueue.h"
 #include "platform/core/Pasteboard.h"
 #include <QCoreApplication>
+#include <QTest>
 #include "platform/qt/ViewImage.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Color.h"
@@ -84,9 +85,10 @@ TEST(PinnedPanelScreen, ShowsTheSquaresAndCopyButtonsOnlyWithAPinnedCoordinate) 
     ASSERT_TRUE(platform::MainQueue::executor() != nullptr);
     listeners->addPinUsingCurrentFlagWorkflow({48.858370, 2.294481}, false);
     // The debounced update runs on the main queue: wait for the derived texts.
-    while (model->pinnedCoordinateDMS->value().empty() || model->pinnedLocationCity->value().empty()) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !model->pinnedCoordinateDMS->value().empty() && !model->pinnedLocationCity->value().empty(); },
+        30000))
+        << "the pinned coordinate's texts and place never came";
     const auto filled = snapshot(window, std::string("pinned-panel-filled-") + (dark ? "dark" : "light"));
     EXPECT_GT(tealPixels(filled, {box.minX() + 1, box.minY() + 1, box.width() - 2, box.height() - 2}, 300), 30);
     EXPECT_FALSE(panel->copyPinnedDMSButton->isHidden());

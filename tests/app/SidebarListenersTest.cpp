@@ -78,6 +78,12 @@ TEST_F(SidebarListenersTest, StepperLabelAndPreviewPathsFollowTheSelection) {
   EXPECT_EQ(model->stepperLabel->value(), "3 items selected");
   model->stepperMode->setValue(StepperMode::city);
   EXPECT_EQ(model->stepperLabel->value(), "3 selected");
+  // Stepping by a place counts even a single file: the group, not the file, is what steps.
+  model->selectedNodes->setValue({b});
+  EXPECT_EQ(model->stepperLabel->value(), "1 selected");
+  model->selectedNodes->setValue({});
+  EXPECT_EQ(model->stepperLabel->value(), "No selection");
+  model->selectedNodes->setValue({a, b, c});
   EXPECT_EQ(model->previewFilePaths->value(), (std::vector<std::string>{"/side/a.jpg", "/side/b.jpg", "/side/c.jpg"}));
 }
 

@@ -221,6 +221,15 @@ TEST_F(SidebarScreenTest, SelectingFilesInTheTableFillsTheEditorsAndThePreview) 
   next->performClick();
   EXPECT_NE(model->selectedNodes->value(), before);
   EXPECT_EQ(model->selectedNodes->value().size(), 1u);
+  // The previous-item button steps back to where the selection was.
+  auto* previous = dynamic_cast<platform::Button*>(findIdentified(fragment(0), "button1"));
+  ASSERT_NE(previous, nullptr);
+  previous->performClick();
+  if (model->stepperMode->value() == StepperMode::inactive) {
+    EXPECT_EQ(model->selectedNodes->value(), before);
+  }
+  previous->performClick();
+  EXPECT_NE(model->selectedNodes->value(), before) << "a second step goes on backwards";
 }
 
 TEST_F(SidebarScreenTest, ThePinnedPanelStaysWhileTheFragmentsAboveItScroll) {

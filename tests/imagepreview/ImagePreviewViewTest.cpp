@@ -7,7 +7,14 @@
 #include <fstream>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
+
 #include "PreviewTesting.h"
+#include "platform/core/MainQueue.h"
+#include "platform/qt/ControlPeer.h"
+#include "platform/qt/WindowHost.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "toolkit/variables/StraightReadWriteVariable.h"
@@ -25,6 +32,16 @@ using pellora::testing::waitFor;
 using platform::Rect;
 
 namespace {
+
+// Waits until a block queued on the main queue now has run, `turns` times over: whatever was
+// queued before (and, with 2, whatever that queued in turn) has run too.
+void mainQueueTurns(int turns) {
+  for (int turn = 0; turn < turns; ++turn) {
+    auto ran = std::make_shared<bool>(false);
+    platform::MainQueue::async([ran] { *ran = true; });
+    ASSERT_TRUE(waitFor([&] { return *ran; }));
+  }
+}
 
 const ImagePreviewConfiguration automatic{ImagePreviewLayoutPolicy::automaticSelectionCount, 3, 2, 8, true, 600, 400};
 
@@ -164,6 +181,25 @@ TEST_F(ImagePreviewViewTest, SevenFilesPageByArrowKeysAndButtons) {
   EXPECT_TRUE(view->gridToggleButton().contentTintColor().has_value());
 }
 
+TEST_F(ImagePreviewViewTest, AFileCountThatFillsItsLastPageExactlyEndsThere) {
+  // 3 × 2 a page: six files are one page, twelve are two, and forward stops on the full last page.
+  struct Case {
+    int count;
+    long pages;
+  };
+  auto view = placed();
+  for (const Case c : {Case{6, 1}, Case{12, 2}, Case{18, 3}}) {
+    SCOPED_TRACE(c.count);
+    view->setFilePaths(files("page" + std::to_string(c.count) + "-", c.count));
+    EXPECT_EQ(view->forwardButton().isHidden(), c.pages == 1);
+    for (long page = 1; page < c.pages + 1; ++page) view->navigateForward();
+    EXPECT_EQ(view->gridPageIndex(), c.pages - 1) << "no empty page after the last full one";
+    EXPECT_EQ(view->imageViews().size(), 6u);
+    EXPECT_FALSE(view->forwardButton().isEnabled());
+    EXPECT_EQ(view->backButton().isEnabled(), c.pages > 1);
+  }
+}
+
 TEST_F(ImagePreviewViewTest, TheSinglePictureHasCardsBehindItAndStartsOnTheFirstPreviewableFile) {
   auto view = placed(ImagePreviewView::fallbackConfiguration());
   auto paths = files("notes", 1, "txt");
@@ -201,10 +237,13 @@ TEST_F(ImagePreviewViewTest, ASelectionChangedWhilePicturesAreMadeShowsOnlyTheNe
   service_->waitUntilEntered(1);
   const auto newest = files("tall", 3);
   view->setFilePaths(newest);
+  // The first selection's held answers come only now, after the change.
   service_->open();
   ASSERT_TRUE(waitFor([&] { return allPicturesShown(); }));
-  // Let any late answer for the first selection arrive, then look: none of it is shown.
-  QTest::qWait(50);
+  // Every answer has left the generator's queue; its hop to the main queue and the view's own hop
+  // come before two markers queued after it. Then look: nothing of the first selection is shown.
+  ASSERT_TRUE(waitFor([&] { return view->thumbnailGenerator().operationQueue().operationCount() == 0; }));
+  mainQueueTurns(2);
   ASSERT_EQ(view->items().size(), 3u);
   for (auto* imageView : view->imageViews()) {
     EXPECT_EQ(view->items()[static_cast<std::size_t>(imageView->previewIndex)].path, newest[static_cast<std::size_t>(imageView->previewIndex)]);
@@ -213,7 +252,7 @@ TEST_F(ImagePreviewViewTest, ASelectionChangedWhilePicturesAreMadeShowsOnlyTheNe
   // A result for a file no longer at its place is dropped; the item keeps waiting for its own.
   ThumbnailResult stale{0, files("old", 1)[0], nullptr, "id", true};
   view->thumbnailGenerator(view->thumbnailGenerator(), stale);
-  QTest::qWait(20);
+  mainQueueTurns(1);
   EXPECT_TRUE(view->items()[0].thumbnail != nullptr);
   EXPECT_FALSE(view->items()[0].loadFailed);
 }
@@ -239,6 +278,101 @@ TEST_F(ImagePreviewViewTest, HoverControlsFadeInAndOutAndLetClicksThroughWhileHi
   view->mouseExited({});
   platform::ViewAnimation::advance(0.3);
   EXPECT_DOUBLE_EQ(overlay.alphaValue(), 0);
+}
+
+// The preview in a window on screen, as the user's pointer and keys reach it.
+class ImagePreviewOnScreen : public ImagePreviewViewTest {
+ protected:
+  std::shared_ptr<ImagePreviewView> shown(int count) {
+    auto view = placed();
+    paths_ = files("picture", count);
+    view->setFilePaths(paths_);
+    window_->makeKeyAndOrderFront();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(host()));
+    EXPECT_TRUE(waitFor([&] { return allPicturesShown(); }));
+    // The pointer is over the preview: the hover buttons are fully shown above the pictures.
+    view->mouseEntered({});
+    platform::ViewAnimation::advance(1);
+    return view;
+  }
+  QWidget* host() const { return platform::WindowHost::of(*window_); }
+  // A point of the window (y up) in the host widget's coordinates, and the widget Qt finds there.
+  QPoint onHost(platform::Point point) const { return QPoint(static_cast<int>(point.x), static_cast<int>(200 - point.y)); }
+  QPoint centreOf(const platform::View& view) const {
+    return onHost(view.convertPointToView({view.bounds().midX(), view.bounds().midY()}, nullptr));
+  }
+  QWidget* widgetAt(QPoint point) const { return host()->childAt(point) ? host()->childAt(point) : host(); }
+  // The tooltip the pointer resting there shows, or nothing.
+  QString toolTipAt(QPoint point) {
+    QToolTip::hideText();
+    QWidget* under = widgetAt(point);
+    QHelpEvent event(QEvent::ToolTip, under->mapFrom(host(), point), host()->mapToGlobal(point));
+    QApplication::sendEvent(under, &event);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  }
+  void click(QPoint point) {
+    QWidget* under = widgetAt(point);
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(host(), point));
+  }
+  std::string nameOf(long index) const {
+    return std::filesystem::path(paths_[static_cast<std::size_t>(index)]).filename().string();
+  }
+
+  std::vector<std::string> paths_;
+};
+
+TEST_F(ImagePreviewOnScreen, PicturesAndGridCellsShowTheirFileNamesUnderTheHoverButtons) {
+  auto view = shown(7);
+  ASSERT_EQ(view->displayMode(), ImagePreviewDisplayMode::grid);
+  for (auto* cell : cells()) {
+    const QPoint centre = centreOf(*cell);
+    EXPECT_EQ(toolTipAt(centre).toStdString(), nameOf(cell->previewIndex));
+  }
+  // The cell's edge, beside its picture, names the file too.
+  const auto* first = cells().front();
+  EXPECT_EQ(toolTipAt(onHost(first->convertPointToView({1, 1}, nullptr))).toStdString(), nameOf(first->previewIndex));
+  // The hover buttons are shown above the cells: the names come through the overlay's empty part.
+  ASSERT_DOUBLE_EQ(view->controlsContainer().alphaValue(), 1);
+
+  view->toggleGridMode();
+  ASSERT_NE(view->singleImageView(), nullptr);
+  EXPECT_EQ(toolTipAt(centreOf(*view->singleImageView())).toStdString(), nameOf(view->currentIndex()));
+}
+
+TEST_F(ImagePreviewOnScreen, AClickBesideThePicturesOrOnTheButtonsGivesThePreviewTheKeys) {
+  auto view = shown(7);
+  // A click in the margin beside the grid: the arrow keys then page.
+  window_->makeFirstResponder(nullptr);
+  click(onHost({3, 100}));
+  EXPECT_EQ(window_->firstResponder(), view.get());
+  QTest::keyClick(host(), Qt::Key_Right);
+  EXPECT_EQ(view->gridPageIndex(), 1);
+
+  // The back and forward buttons leave the keyboard with the preview.
+  window_->makeFirstResponder(nullptr);
+  auto* back = platform::ControlPeer::of(view->backButton())->controlWidget();
+  QTest::mouseClick(back, Qt::LeftButton);
+  EXPECT_EQ(view->gridPageIndex(), 0);
+  EXPECT_EQ(window_->firstResponder(), view.get());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+  EXPECT_EQ(view->gridPageIndex(), 1);
+  auto* forward = platform::ControlPeer::of(view->forwardButton())->controlWidget();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+  EXPECT_EQ(view->gridPageIndex(), 0);
+  QTest::mouseClick(forward, Qt::LeftButton);
+  EXPECT_EQ(window_->firstResponder(), view.get());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+  EXPECT_EQ(view->gridPageIndex(), 0);
+
+  // In single mode a click beside the picture, and the keys step through the files.
+  view->toggleGridMode();
+  ASSERT_EQ(view->displayMode(), ImagePreviewDisplayMode::single);
+  window_->makeFirstResponder(nullptr);
+  click(onHost({3, 100}));
+  EXPECT_EQ(window_->firstResponder(), view.get());
+  EXPECT_EQ(view->previewPopover(), nullptr) << "beside the picture is not on it";
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+  EXPECT_EQ(view->currentIndex(), 1);
 }
 
 TEST_F(ImagePreviewViewTest, AZeroSizedViewAsksForNothingUntilItHasASize) {

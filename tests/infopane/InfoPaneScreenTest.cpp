@@ -1,12 +1,14 @@
-// The info pane as a user sees it, painted offscreen in light and dark: the IPTC category with its
-// XMP rows and one divergent copy, a file still being read, and several files selected.
-// Set PELLORA_KEEP_SNAPSHOTS to keep the pictures.
+// The info pane as a user sees it, painted offscreen in light and dark and looked at where the rows
+// put their text: the IPTC category with its XMP rows, one divergent copy in orange, a selected row
+// that stays readable and a long value ended inside its cell; a file still being read; several
+// files selected. Set PELLORA_KEEP_SNAPSHOTS to keep the pictures.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
+#include "../qt/PictureProbe.h"
 #include "InfoPaneTesting.h"
 #include "platform/qt/Snapshot.h"
 #include "platform/ui/Appearance.h"
@@ -28,14 +30,34 @@ class InfoPaneScreenTest : public testing::InfoPaneTestBase {
     platform::Appearance::setDark(false);
     InfoPaneTestBase::TearDown();
   }
-  void snapshot(const std::string& name) {
+  // Paints the pane light and dark and hands each picture to `look`.
+  void snapshot(const std::string& name, const std::function<void(const testing::PictureProbe&)>& look) {
     for (const bool dark : {false, true}) {
+      SCOPED_TRACE(dark ? "dark" : "light");
       platform::Appearance::setDark(dark);
       darkMode.switchTo(dark);
       window->layoutIfNeeded();
       const auto path = picture("infopane-" + name + (dark ? "-dark" : "-light"));
-      EXPECT_TRUE(platform::writePng(*window, path)) << path;
+      ASSERT_TRUE(platform::writePng(*window, path)) << path;
+      const testing::PictureProbe probe(QString::fromStdString(path.string()), window->contentView()->frame().height());
+      ASSERT_FALSE(probe.isNull());
+      look(probe);
       keepOrRemove(path);
+    }
+  }
+  // The row's label in the column (0: tag, 1: value), as the picture shows it.
+  QRect labelArea(const testing::PictureProbe& probe, InfoPaneController& pane, const std::string& id, int column) {
+    const auto label = cellLabel(pane, id, column);
+    EXPECT_NE(label, nullptr) << id;
+    return label ? probe.areaOf(*label) : QRect();
+  }
+  // Text is drawn in the label, and it ends inside the pane: nothing runs past the window's edge.
+  void expectText(const testing::PictureProbe& probe, InfoPaneController& pane, const std::string& id) {
+    for (const int column : {0, 1}) {
+      const QRect area = labelArea(probe, pane, id, column);
+      EXPECT_GT(probe.inkCount(area), 15) << id << " column " << column << " shows no text";
+      EXPECT_LE(area.right(), probe.image().width() - 1) << id;
+      EXPECT_LT(probe.inkRight(area), area.right() - 1) << id << " column " << column << " is cut at its edge";
     }
   }
 };
@@ -51,11 +73,31 @@ TEST_F(InfoPaneScreenTest, IPTCWithXMPRowsAndADivergentCopy) {
                            {"XMPCountry", "France"},
                            {"XMPState", "Île-de-France"},
                            {"XMPLocation", "<misc>"}});
+  const auto other = file({{"City", "Paris"}, {"Sub-location", "Musée du Louvre, aile Richelieu, cour Marly, salle 105"}});
   auto pane = makePane();
   showCategory(DescriptiveTagSpace::IPTC);
   select({photo});
-  pane->tableView->selectRowIndexes({1}, false);
-  snapshot("iptc");
+  const auto ids = pane->effectiveColumnIDs();
+  const int city = static_cast<int>(std::find(ids.begin(), ids.end(), "City") - ids.begin());
+  ASSERT_LT(city, static_cast<int>(ids.size()));
+  pane->tableView->selectRowIndexes({city}, false);
+  window->makeFirstResponder(pane->tableView.get());
+  snapshot("iptc", [&](const testing::PictureProbe& probe) {
+    for (const std::string id : {"City", "Country", "XMPCity", "XMPCountry", "XMPState"}) expectText(probe, *pane, id);
+    // The divergent XMP copy is orange; the agreeing one is not.
+    EXPECT_GT(probe.countWhere(labelArea(probe, *pane, "XMPCity", 1), testing::PictureProbe::isOrange), 8);
+    EXPECT_EQ(probe.countWhere(labelArea(probe, *pane, "XMPCountry", 1), testing::PictureProbe::isOrange), 0);
+    // The selected row reads on its highlight, name and value.
+    for (const int column : {0, 1}) EXPECT_GE(probe.contrast(labelArea(probe, *pane, "City", column)), 3.0);
+  });
+
+  // Two files with a long combined place: the value ends with "…" inside the cell, whole in the tooltip.
+  select({photo, other});
+  snapshot("iptc-long", [&](const testing::PictureProbe& probe) { expectText(probe, *pane, "Sub-location"); });
+  const auto label = cellLabel(*pane, "Sub-location", 1);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->toolTip(), label->stringValue());
+  EXPECT_EQ(label->lineBreakMode(), platform::LineBreakMode::byTruncatingTail);
 }
 
 TEST_F(InfoPaneScreenTest, AFileStillBeingRead) {
@@ -64,7 +106,13 @@ TEST_F(InfoPaneScreenTest, AFileStillBeingRead) {
   auto pane = makePane();
   showCategory(DescriptiveTagSpace::IPTC);
   select({late});
-  snapshot("waiting");
+  snapshot("waiting", [&](const testing::PictureProbe& probe) {
+    // "waiting…" in light gray, still legible on the row.
+    for (const std::string id : {"City", "Country"}) {
+      expectText(probe, *pane, id);
+      EXPECT_EQ(text(*pane, id, 1), "waiting\u2026");
+    }
+  });
 }
 
 TEST_F(InfoPaneScreenTest, SeveralFilesSelected) {
@@ -75,7 +123,10 @@ TEST_F(InfoPaneScreenTest, SeveralFilesSelected) {
   auto pane = makePane();
   showCategory(DescriptiveTagSpace::IPTC);
   select({one, two, three, four});
-  snapshot("several");
+  snapshot("several", [&](const testing::PictureProbe& probe) {
+    for (const std::string id : {"City", "Country", "Sub-location", "XMPCity"}) expectText(probe, *pane, id);
+    EXPECT_EQ(text(*pane, "Country", 1), "<misc>");
+  });
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QTest>
 
+#include "../qt/PictureProbe.h"
 #include "ItemTableTesting.h"
 #include "catalogue/FlatFileList.h"
 #include "platform/core/UserDefaults.h"
@@ -152,6 +154,7 @@ TEST_F(TablesScreen, TheHeaderShowsTheTitlesAndADraggedTitleStoresTheColumnOrder
 
 TEST_F(TablesScreen, TagListInLightAndDark) {
   for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
     Appearance::setDark(dark);
     Window window{Size{400, 200}};
     const auto tags = NiblessViewController::make<TagListTableViewController>();
@@ -161,7 +164,87 @@ TEST_F(TablesScreen, TagListInLightAndDark) {
     window.setContentView(root);
     root->addSubview(tags->view()->shared_from_this());
     root->layoutSubtreeIfNeeded();
-    tags->tableView->tile();
-    ASSERT_TRUE(writePng(window, screenPath("tag-list", dark).toStdString()));
+    TableView& table = *tags->tableView;
+    table.selectRowIndexes({1}, false);
+    window.makeFirstResponder(&table);
+    table.tile();
+    const QString path = screenPath("tag-list", dark);
+    ASSERT_TRUE(writePng(window, path.toStdString()));
+    const PictureProbe probe(path, 200);
+    ASSERT_FALSE(probe.isNull());
+    // Each row in sight names its tag and describes it, the text ending inside the view; the
+    // selected row reads on its highlight.
+    int rowsSeen = 0;
+    for (int row = 0; row < table.numberOfRows(); ++row) {
+      if (table.viewAtColumn(0, row) == nullptr) continue;
+      const QRect rowArea = probe.areaOf(*table.rowView(row));
+      if (rowArea.bottom() >= 200) continue;  // partly below the view
+      ++rowsSeen;
+      for (const int column : {0, 1}) {
+        const QRect cell = probe.areaOf(*table.viewAtColumn(column, row));
+        EXPECT_GT(probe.inkCount(cell), 15) << "row " << row << " column " << column;
+        EXPECT_LT(probe.inkRight(cell), 399) << "row " << row << " column " << column << " runs past the edge";
+        if (row == 1) {
+          EXPECT_GE(probe.contrast(cell), 2.5) << "selected row, column " << column;
+        }
+      }
+    }
+    EXPECT_GE(rowsSeen, 4);
   }
+}
+
+TEST_F(TablesScreen, TheListKeysMoveAndExtendTheSelectionThroughALongTable) {
+  std::vector<std::shared_ptr<Node>> nodes;
+  for (int i = 0; i < 2000; ++i) nodes.push_back(storedNode({"IMG_" + std::to_string(10000 + i) + ".jpg", {}, {}, {}}));
+  ItemTableWindow screen(nodes);
+  TableView& table = *screen.table->tableView;
+  screen.window.makeFirstResponder(&table);
+  QWidget* host = WindowHost::of(screen.window);
+  const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(host, key, modifiers);
+    screen.root->layoutSubtreeIfNeeded();
+    table.tile();
+  };
+  // The selected rows, each on screen (its cells placed) when asked.
+  const auto selected = [&](bool inSight) {
+    for (const int row : table.selectedRowIndexes())
+      if (inSight && table.viewAtColumn(0, row) == nullptr) ADD_FAILURE() << "row " << row << " is out of sight";
+    return table.selectedRowIndexes();
+  };
+  const auto range = [](int first, int last) {
+    std::set<int> rows;
+    for (int row = first; row <= last; ++row) rows.insert(row);
+    return rows;
+  };
+
+  press(Qt::Key_End);
+  EXPECT_EQ(selected(true), std::set<int>{1999});
+  EXPECT_EQ(screen.model->selectedNodes->value(), std::vector{nodes[1999]}) << "the model follows the keys";
+  press(Qt::Key_Home);
+  EXPECT_EQ(selected(true), std::set<int>{0});
+
+  // A page is the rows in sight less one: 300 points of 44-point rows show six, so five a page.
+  press(Qt::Key_PageDown);
+  EXPECT_EQ(selected(true), std::set<int>{5});
+  press(Qt::Key_PageDown);
+  EXPECT_EQ(selected(true), std::set<int>{10});
+  press(Qt::Key_PageUp);
+  EXPECT_EQ(selected(true), std::set<int>{5});
+  press(Qt::Key_PageDown, Qt::ShiftModifier);
+  EXPECT_EQ(selected(false), range(5, 10)) << "Shift extends from where the selection began";
+  press(Qt::Key_Up, Qt::ShiftModifier);
+  EXPECT_EQ(selected(false), range(5, 9));
+  press(Qt::Key_Down);
+  EXPECT_EQ(selected(true), std::set<int>{10}) << "a plain arrow moves on from the selection's end";
+
+  press(Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(selected(true), std::set<int>{1999});
+  press(Qt::Key_PageUp, Qt::ShiftModifier);
+  EXPECT_EQ(selected(false), range(1994, 1999));
+  press(Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(table.selectedRowIndexes().size(), 2000u) << "from the last row up to the first";
+  EXPECT_NE(table.viewAtColumn(0, 0), nullptr);
+  press(Qt::Key_PageUp);
+  EXPECT_EQ(selected(true), std::set<int>{0}) << "nothing above the first row";
+  EXPECT_EQ(screen.model->selectedNodes->value(), std::vector{nodes[0]});
 }

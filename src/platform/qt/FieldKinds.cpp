@@ -70,7 +70,8 @@ QString richTextOf(const AttributedString& text) {
 }
 
 // A label that shows its field's placeholder, in the placeholder colour, while it has no text,
-// and is measured for whichever of the two it shows.
+// and is measured for whichever of the two it shows. A plain one-line text that ends with "…"
+// where it meets the edge is drawn here too.
 class PlaceholderLabel : public QLabel {
  public:
   void setPlaceholder(const QString& placeholder) {
@@ -79,17 +80,24 @@ class PlaceholderLabel : public QLabel {
     updateGeometry();
     update();
   }
+  void setTruncatesTail(bool truncates) {
+    if (truncatesTail_ == truncates) return;
+    truncatesTail_ = truncates;
+    update();
+  }
   QSize sizeHint() const override { return withPlaceholder(QLabel::sizeHint()); }
   QSize minimumSizeHint() const override { return withPlaceholder(QLabel::minimumSizeHint()); }
 
  protected:
   void paintEvent(QPaintEvent* event) override {
-    if (!showsPlaceholder()) return QLabel::paintEvent(event);
+    const bool placeholder = showsPlaceholder();
+    const bool truncated = truncatesTail_ && textFormat() == Qt::PlainText && !wordWrap();
+    if (!placeholder && !truncated) return QLabel::paintEvent(event);
     QPainter painter(this);
-    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.setPen(palette().color(placeholder ? QPalette::PlaceholderText : foregroundRole()));
     const QRect area = contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
     painter.drawText(area, static_cast<int>(alignment()) | Qt::TextSingleLine,
-                     fontMetrics().elidedText(placeholder_, Qt::ElideRight, area.width()));
+                     fontMetrics().elidedText(placeholder ? placeholder_ : text(), Qt::ElideRight, area.width()));
   }
 
  private:
@@ -102,6 +110,7 @@ class PlaceholderLabel : public QLabel {
   }
 
   QString placeholder_;
+  bool truncatesTail_ = false;
 };
 
 class LabelKind : public ControlKind {
@@ -135,6 +144,7 @@ class LabelKind : public ControlKind {
     }
     label.setTextInteractionFlags(field.isSelectable() ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
     label.setWordWrap(!field.usesSingleLineMode());
+    label.setTruncatesTail(field.lineBreakMode() == LineBreakMode::byTruncatingTail);
     label.setAlignment(qtAlignment(field.alignment()) | Qt::AlignTop);
   }
   void connect(QWidget&, const std::weak_ptr<Control>&) const override {}

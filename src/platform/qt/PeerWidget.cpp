@@ -8,6 +8,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QGraphicsOpacityEffect>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QPainterPath>
 #include <QRegion>
 #include <QWheelEvent>
@@ -394,8 +396,24 @@ void PeerWidget::wheelEvent(QWheelEvent* event) {
   target->scrollWheel(scrolled);
 }
 
+// The tooltip of the view a click there would reach (or of its nearest container with one): an
+// overlay above a picture, taking no click there, takes no tooltip either.
+bool PeerWidget::showToolTip(const QHelpEvent& event) {
+  if (view_ == nullptr) return false;
+  View* target = hitTarget(event.pos());
+  if (target == nullptr) return false;
+  while (target != nullptr && target->toolTip().empty()) target = target->superview();
+  if (target == nullptr) {
+    QToolTip::hideText();
+    return true;
+  }
+  QToolTip::showText(event.globalPos(), toQString(target->toolTip()), this);
+  return true;
+}
+
 // Pinches on a touchpad arrive as native zoom gestures.
 bool PeerWidget::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip && showToolTip(static_cast<QHelpEvent&>(*event))) return true;
   if (event->type() != QEvent::NativeGesture) return QWidget::event(event);
   auto* gesture = static_cast<QNativeGestureEvent*>(event);
   if (view_ == nullptr || gesture->gestureType() != Qt::ZoomNativeGesture) return QWidget::event(event);

@@ -8,6 +8,8 @@
 #include <optional>
 #include <memory>
 
+class QHelpEvent;
+
 #include "platform/ui/Event.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewPeer.h"
@@ -92,6 +94,7 @@ class PeerWidget : public QWidget, public ViewPeer {
   RootPoint rootPoint(QPointF position) const;
   View* hitTarget(QPointF position) const;
   void press(QMouseEvent* event, int clickCount);
+  bool showToolTip(const QHelpEvent& event);
   static void takeFirstResponder(View& target);
   Event mouseEvent(EventType type, QPointF position, Qt::KeyboardModifiers modifiers) const;
   std::optional<DraggingInfo> draggingInfo(const QDropEvent& event) const;

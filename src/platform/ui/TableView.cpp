@@ -355,11 +355,14 @@ void TableView::endUpdates() {
 void TableView::scrollRowToVisible(int row) {
   auto* clip = dynamic_cast<ClipView*>(superview());
   if (!clip || row < 0 || row >= rowCount_) return;
-  const Rect target = rectOfRow(row);
-  const Rect visible = clip->documentVisibleRect();
-  if (target.minY() < visible.minY()) clip->scrollToPoint({visible.minX(), target.minY()});
-  else if (target.maxY() > visible.maxY()) clip->scrollToPoint({visible.minX(), target.maxY() - visible.height()});
-  tile();
+  // Under automatic heights the rows come into sight measured, which moves the row: once more then.
+  for (int pass = 0; pass < (automaticRowHeights_ ? 2 : 1); ++pass) {
+    const Rect target = rectOfRow(row);
+    const Rect visible = clip->documentVisibleRect();
+    if (target.minY() < visible.minY()) clip->scrollToPoint({visible.minX(), target.minY()});
+    else if (target.maxY() > visible.maxY()) clip->scrollToPoint({visible.minX(), target.maxY() - visible.height()});
+    tile();
+  }
 }
 
 void TableView::selectRowIndexes(const std::set<int>& rows, bool byExtendingSelection) {
@@ -436,6 +439,7 @@ void TableView::mouseDown(const Event& event) {
     return;
   }
   if (!userMaySelect(row)) return;
+  cursorRow_ = row;
   const bool extend = allowsMultipleSelection_ && (event.modifierFlags & modifierFlag::command);
   const bool range = allowsMultipleSelection_ && (event.modifierFlags & modifierFlag::shift) && anchorRow_ >= 0;
   if (range) {
@@ -490,18 +494,57 @@ void TableView::mouseUp(const Event&) {
 }
 
 void TableView::keyDown(const Event& event) {
-  const bool up = event.keyCode == keyCode::upArrow, down = event.keyCode == keyCode::downArrow;
-  if (!up && !down) {
+  const std::optional<int> target = rowForKey(event.keyCode, event.modifierFlags & modifierFlag::shift);
+  if (!target) {
     View::keyDown(event);
     return;
   }
   if (rowCount_ == 0) return;
-  int row = selection_.empty() ? (down ? 0 : rowCount_ - 1) : (down ? *selection_.rbegin() + 1 : *selection_.begin() - 1);
-  row = std::clamp(row, 0, rowCount_ - 1);
+  const int row = std::clamp(*target, 0, rowCount_ - 1);
   if (!userMaySelect(row)) return;
-  anchorRow_ = row;
-  setSelection({row});
+  const bool extend = allowsMultipleSelection_ && (event.modifierFlags & modifierFlag::shift) && !selection_.empty();
+  if (extend) {
+    // A selection made elsewhere (by the program) extends from its far end.
+    if (!selection_.count(anchorRow_)) anchorRow_ = row > *selection_.rbegin() ? *selection_.begin() : *selection_.rbegin();
+    std::set<int> rows;
+    for (int each = std::min(anchorRow_, row); each <= std::max(anchorRow_, row); ++each)
+      if (userMaySelect(each)) rows.insert(each);
+    setSelection(std::move(rows));
+  } else {
+    anchorRow_ = row;
+    setSelection({row});
+  }
+  cursorRow_ = row;
   scrollRowToVisible(row);
+}
+
+std::optional<int> TableView::rowForKey(int key, bool extending) {
+  // Where the keys move from: the end a Shift-extension moved last, else the selection's edge in the
+  // key's direction.
+  const bool forwards = key == keyCode::downArrow || key == keyCode::pageDown;
+  int from = -1;
+  if (extending && selection_.count(cursorRow_)) from = cursorRow_;
+  else if (!selection_.empty()) from = forwards ? *selection_.rbegin() : *selection_.begin();
+  switch (key) {
+    case keyCode::home:
+      return 0;
+    case keyCode::end:
+      return rowCount_ - 1;
+    case keyCode::downArrow:
+      return from < 0 ? 0 : from + 1;
+    case keyCode::upArrow:
+      return from < 0 ? rowCount_ - 1 : from - 1;
+    case keyCode::pageDown:
+    case keyCode::pageUp: {
+      // A page: as many whole rows as the visible part holds, less the one that stays in sight.
+      const int start = from < 0 ? (forwards ? 0 : rowCount_ - 1) : from;
+      const double shown = visibleRect().height();
+      const int rows = std::max(1, static_cast<int>(shown / std::max(1.0, heightOfRow(std::max(0, start)))) - 1);
+      return forwards ? start + rows : start - rows;
+    }
+    default:
+      return std::nullopt;
+  }
 }
 
 std::optional<DraggingPasteboard> TableView::beginDraggingRows(const std::set<int>& rows) {

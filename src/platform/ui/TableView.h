@@ -227,6 +227,8 @@ class TableView : public View {
   double heightOfRow(int row) const;
   void ensureRowHeights();
   bool userMaySelect(int row);
+  // The row a navigation key moves the selection to (arrows, pages, Home, End; none for other keys).
+  std::optional<int> rowForKey(int key, bool extending);
   void setDropTarget(std::optional<TableDropTarget> target);
   void placeDropIndicator();
   void drawGrid(const Rect& dirtyRect, int first, int last);
@@ -252,6 +254,7 @@ class TableView : public View {
   RowHeights heights_;  // under automatic heights: each row's height, measured once it was shown
   std::vector<std::shared_ptr<TableRowView>> rowViews_;  // visible rows, in order
   int anchorRow_ = -1;
+  int cursorRow_ = -1;  // the row the keys moved to last
   int updateDepth_ = 0;
   // A press on a row: where, and whether a click (no drag) then selects that row alone.
   int pressedRow_ = -1;

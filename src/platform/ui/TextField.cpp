@@ -72,6 +72,11 @@ void TextField::setUsesSingleLineMode(bool single) {
   controlDidChange();
 }
 
+void TextField::setLineBreakMode(LineBreakMode mode) {
+  lineBreakMode_ = mode;
+  controlDidChange();
+}
+
 long long TextField::integerValue() const {
   const std::string& text = stringValue_;
   std::size_t i = 0;

@@ -72,6 +72,9 @@ class TextField : public Control {
   void setAlignment(TextAlignment alignment);
   bool usesSingleLineMode() const { return usesSingleLineMode_; }
   void setUsesSingleLineMode(bool single);
+  // How a label's one line meets its width: clipped (the default) or ended with "…".
+  LineBreakMode lineBreakMode() const { return lineBreakMode_; }
+  void setLineBreakMode(LineBreakMode mode);
 
   // The text as a whole number: leading spaces, a sign and digits, 0 without digits, saturated.
   long long integerValue() const;
@@ -123,6 +126,7 @@ class TextField : public Control {
   bool bordered_ = false;
   bool drawsBackground_ = true;
   bool usesSingleLineMode_ = false;
+  LineBreakMode lineBreakMode_ = LineBreakMode::byClipping;
   TextAlignment alignment_ = TextAlignment::natural;
   std::optional<Color> backgroundColor_;
   std::shared_ptr<Formatter> formatter_;

@@ -100,8 +100,12 @@ std::shared_ptr<platform::Button> ImagePreviewView::createNavigationButton(const
   button->setBordered(true);
   button->setImagePosition(platform::ImagePosition::imageOnly);
   button->setImage(platform::systemSymbolImage(symbolName));
-  // The button lives inside the view, so it may call it directly.
-  button->setAction([this, action](platform::Control&) { (this->*action)(); });
+  // The button lives inside the view, so it may call it directly. A click on a button hands the
+  // keyboard to the view, so that the arrow keys step on from there.
+  button->setAction([this, action](platform::Control&) {
+    (this->*action)();
+    if (platform::Window* owner = window()) owner->makeFirstResponder(this);
+  });
   controlsContainer_->addSubview(button);
   return button;
 }

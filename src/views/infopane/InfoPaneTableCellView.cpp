@@ -25,6 +25,8 @@ std::string multipleValuesText(const std::vector<std::string>& entries) {
 }
 
 std::string notAvailable() { return platform::localized("n/a", "info pane placeholder for files with no value"); }
+
+std::string miscText() { return platform::localized("<misc>", "table cell label"); }
 }  // namespace
 
 InfoPaneTableCellView::DisplayForm InfoPaneTableCellView::displayForm(const CombinedValuesWrapper& combined) {
@@ -35,7 +37,7 @@ InfoPaneTableCellView::DisplayForm InfoPaneTableCellView::displayForm(const Comb
   if (const auto* multiple = combined.get<CombinedValuesWrapper::MultipleValues>()) {
     std::vector<std::string> entries = multiple->values;
     if (multiple->someMissing) entries.push_back(notAvailable());
-    if (entries.size() >= miscEntryCount) return {platform::localized("<misc>", "table cell label"), Color::grayColor()};
+    if (entries.size() >= miscEntryCount) return {miscText(), Color::grayColor()};
     return {multipleValuesText(entries), Color::grayColor()};
   }
   if (combined.get<CombinedValuesWrapper::Waiting>() != nullptr) {
@@ -55,6 +57,7 @@ InfoPaneTableCellView::InfoPaneTableCellView(std::vector<std::shared_ptr<Node>> 
                                              std::optional<std::string> valueKey)
     : nodes(std::move(nodes)), valueKey(std::move(valueKey)) {
   nameLabel = placeSmallLabel(*this, mainWall, 0);
+  nameLabel->setLineBreakMode(platform::LineBreakMode::byTruncatingTail);
 }
 
 InfoPaneTableCellView::~InfoPaneTableCellView() {
@@ -90,6 +93,10 @@ void InfoPaneTableCellView::configureLabel(std::shared_ptr<MultiNodeCombinedValu
   const CombinedValuesWrapper combined = request->combinedDisplayStringWrapper(*valueKey);
   requests.push_back(std::move(request));
   DisplayForm form = displayForm(combined);
+  // A value too long for the cell ends with "…"; the tooltip holds all of it.
+  const bool showsValues = combined.get<CombinedValuesWrapper::SingleValue>() != nullptr ||
+                           (combined.get<CombinedValuesWrapper::MultipleValues>() != nullptr && form.text != miscText());
+  nameLabel->setToolTip(showsValues ? form.text : std::string());
   nameLabel->setStringValue(std::move(form.text));
   formColor_ = form.color;
   nameLabel->setTextColor(formColor_);

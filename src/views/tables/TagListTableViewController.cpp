@@ -22,8 +22,9 @@ void TagListTableViewController::build() {
   tableView->setRowHeight(24);
   tableView->setUsesAlternatingRowBackgroundColors(true);
   tableView->setAllowsMultipleSelection(true);
-  // White, as asked; the dark appearance keeps its own so that the labels stay readable.
-  tableView->setBackgroundColor(Color::dynamic("tagListBackground", Color::white(), Color::controlBackgroundColor()));
+  // White, as asked; the dark appearance keeps its own so that the labels stay readable (the
+  // control background is white in the light one).
+  tableView->setBackgroundColor(Color::controlBackgroundColor());
   tableView->setDataSource(listData.get());
   tableView->setDelegate(this);
   auto name = std::make_shared<TableColumn>("name");

@@ -22,6 +22,8 @@ void placeSmallLabel(Wall& wall, const std::shared_ptr<TextField>& label, double
   label->setTranslatesAutoresizingMaskIntoConstraints(false);
   label->setControlSize(ControlSize::small);
   label->setFont(Font::systemFont(ControlSize::small));
+  // A text wider than its column ends with "…" rather than being cut at the view's edge.
+  label->setLineBreakMode(LineBreakMode::byTruncatingTail);
   wall.addSubview(label);
   wall.addConstraints({label->leadingAnchor().constraintEqualTo(wall.leadingAnchor(), 2),
                        label->trailingAnchor().constraintEqualTo(wall.trailingAnchor(), trailing),
