@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "../catalogue/NodeTesting.h"
@@ -284,6 +286,23 @@ TEST_F(MapDelegateTest, ASpreadClusterZoomsToOneAndAHalfItsExtentWithinTheWorld)
     EXPECT_NEAR(region->span.latitudeDelta, c.span.latitudeDelta, 1e-9);
     EXPECT_NEAR(region->span.longitudeDelta, c.span.longitudeDelta, 1e-9);
     EXPECT_TRUE(model->selectedNodes->value().empty());
+  }
+}
+
+// Two files a little apart on the screen: one cluster within 32 points, two markers beyond.
+TEST_F(MapDelegateTest, FilesClusterOnlyWithin32PointsOfEachOther) {
+  const platform::LocationCoordinate2D centre{20, 0};
+  const platform::Point at = map->convertCoordinateToPoint(centre, map.get());
+  for (const auto& [apart, clustered] : {std::pair{28.0, true}, std::pair{31.0, true}, std::pair{34.0, false},
+                                         std::pair{38.0, false}}) {
+    SCOPED_TRACE(apart);
+    const auto other = map->convertPointToCoordinate({at.x + apart, at.y}, map.get());
+    char longitude[32];
+    std::snprintf(longitude, sizeof longitude, "%.9f", other.longitude);
+    delegate->addMarker(file("JPG", "20", "0"));
+    delegate->addMarker(file("JPG", "20", longitude));
+    EXPECT_EQ(clusters().size(), clustered ? 1u : 0u);
+    delegate->removeAllMediaFileMarkers();
   }
 }
 

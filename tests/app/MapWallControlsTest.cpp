@@ -2,6 +2,7 @@
 // buttons' order, and where the controls sit relative to the map, also after the map moves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "app/MapWallActions.h"
 #include "app/MapWallControls.h"
 #include "platform/map/MapView.h"
+#include "platform/ui/LayoutConstraint.h"
 
 namespace pellora {
 namespace {
@@ -106,6 +108,45 @@ TEST_F(MapWallControlsTest, ControlsKeepTheirOffsetsFromTheMapsCornersAfterAMove
     EXPECT_DOUBLE_EQ(search.minY() - mapFrame.minY(), 10);
     EXPECT_DOUBLE_EQ(zoom.minX() - search.maxX(), 8);
     EXPECT_DOUBLE_EQ(search.width(), 220);
+  }
+}
+
+// Each bar holds its buttons 6 points in from its sides and 4 from its top and bottom, in a row
+// 8 (modes) or 6 (zoom) points apart.
+TEST_F(MapWallControlsTest, ToolbarsPadTheirButtonsEvenly) {
+  auto map = std::make_shared<platform::MapView>(Rect(0, 0, 900, 600));
+  platform::View wall(Rect(0, 0, 900, 600));
+  wall.addSubview(map);
+  controls.placeOver(*map);
+  // Buttons of a known size: without a display they have no natural one.
+  std::vector<platform::LayoutConstraintPtr> sizes;
+  for (const auto* bar : {&controls.mapModeToolbarView, &controls.mapZoomToolbarView}) {
+    for (const auto& button : (*bar)->arrangedSubviews()) {
+      sizes.push_back(button->widthAnchor().constraintEqualToConstant(30));
+      sizes.push_back(button->heightAnchor().constraintEqualToConstant(22));
+    }
+  }
+  platform::LayoutConstraint::activate(sizes);
+  wall.layoutSubtreeIfNeeded();
+  for (const auto& [bar, spacing] : {std::pair{controls.mapModeToolbarView, 8.0}, std::pair{controls.mapZoomToolbarView, 6.0}}) {
+    SCOPED_TRACE(spacing);
+    const Rect bounds = bar->bounds();
+    const auto& buttons = bar->arrangedSubviews();
+    ASSERT_FALSE(buttons.empty());
+    EXPECT_DOUBLE_EQ(buttons.front()->frame().minX(), 6);
+    EXPECT_DOUBLE_EQ(bounds.maxX() - buttons.back()->frame().maxX(), 6);
+    double lowest = bounds.maxY(), highest = 0;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      const Rect frame = buttons[i]->frame();
+      EXPECT_GT(frame.width(), 0);
+      lowest = std::min(lowest, frame.minY());
+      highest = std::max(highest, frame.maxY());
+      if (i > 0) {
+        EXPECT_DOUBLE_EQ(frame.minX() - buttons[i - 1]->frame().maxX(), spacing) << i;
+      }
+    }
+    EXPECT_DOUBLE_EQ(lowest, 4);
+    EXPECT_DOUBLE_EQ(bounds.maxY() - highest, 4);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../catalogue/NodeTesting.h"
 #include "PinTesting.h"
@@ -124,6 +125,35 @@ TEST(PinnedPanelScreen, ShowsTheSquaresAndCopyButtonsOnlyWithAPinnedCoordinate) 
     EXPECT_EQ(model->pinnedLocationCity->value(), "Paris");
   }
   platform::Appearance::setDark(false);
+}
+
+// The pin buttons step through the pins, round at either end; the panel shows the pin reached and
+// the map centres on it without switching tabs.
+TEST(PinnedPanelScreen, PinButtonsStepThroughThePinsAndThePanelShowsThePinReached) {
+  auto model = std::make_shared<DataModel>();
+  std::vector<bool> centred;
+  auto panel = std::make_shared<PinnedLocationPanel>(model, [&](bool switchToMap) { centred.push_back(switchToMap); });
+  model->pins->setValue({testing::pinAt("Pin 1", 10.5, 1), testing::pinAt("Pin 2", 20.5, 2), testing::pinAt("Pin 3", 30.5, 3)});
+  model->hasPins->setValue(true);
+  model->currentPinIndex->setValue(2);
+  model->updateCurrentPinDisplay();
+  auto* label = dynamic_cast<platform::TextField*>(panel->control("pinLabel"));
+  ASSERT_NE(label, nullptr);
+  const auto& latitude = panel->pinnedLatitudeWall->decimalField;
+  struct Click {
+    platform::Button* button;
+    const char* name;
+    const char* latitude;
+  };
+  const Click clicks[] = {{panel->prevPinButton.get(), "Pin 2", "20.5"}, {panel->prevPinButton.get(), "Pin 1", "10.5"},
+                          {panel->prevPinButton.get(), "Pin 3", "30.5"}, {panel->nextPinButton.get(), "Pin 1", "10.5"},
+                          {panel->nextPinButton.get(), "Pin 2", "20.5"}};
+  for (const Click& click : clicks) {
+    click.button->performClick();
+    EXPECT_EQ(label->stringValue(), click.name);
+    EXPECT_EQ(latitude->stringValue(), click.latitude) << click.name;
+  }
+  EXPECT_EQ(centred, std::vector<bool>(std::size(clicks), false));
 }
 
 TEST(PinnedPanelScreen, RubberBandMidDragOverTheMap) {

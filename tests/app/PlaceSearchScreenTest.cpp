@@ -283,6 +283,19 @@ TEST(PlaceSearchScreen, ALateAnswerForTextThatIsGoneOpensNothing) {
   EXPECT_EQ(screen.controls.mapSearchField->stringValue(), "");
 }
 
+// Return pressed before the proposals for the last letters came: the map goes to the proposal
+// shown, and the proposals that come after it open no list.
+TEST(PlaceSearchScreen, ProposalsOnTheirWayWhenAPlaceIsReachedOpenNothing) {
+  SearchScreen screen;
+  screen.type("par");
+  QTest::keyClicks(screen.field(), "is");
+  screen.key(Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return screen.controls.mapSearchField->stringValue().empty(); }, searchCap));
+  ASSERT_TRUE(screen.map->lastRequestedRegion());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.search.searchCompleter().isSearching(); }, searchCap));
+  EXPECT_FALSE(screen.listShown());
+}
+
 TEST(PlaceSearchScreen, TheListOpenOverTheMapLightAndDark) {
   for (const bool dark : {false, true}) {
     platform::Appearance::setDark(dark);
