@@ -63,7 +63,11 @@ class WindowMapScreenTest : public LaunchedWindowTest {
   QImage picture() {
     layout();
     const QImage image = platform::renderImage(delegate->mainWindow->window()).convertToFormat(QImage::Format_RGB32);
-    if (std::getenv("PELLORA_KEEP_SNAPSHOTS") != nullptr) image.save("/tmp/wI-map.png");
+    if (std::getenv("PELLORA_KEEP_SNAPSHOTS") != nullptr) {
+      const auto path = fs::temp_directory_path() / ("pellora-window-map-" + std::to_string(::getpid()) + ".png");
+      image.save(QString::fromStdString(path.string()));
+      std::printf("snapshot: %s\n", path.c_str());
+    }
     return image;
   }
   // The pixel a little above a coordinate: in its marker's balloon, below the glyph.
