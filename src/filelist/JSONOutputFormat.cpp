@@ -5,10 +5,17 @@
 
 #include "filelist/ItemOutputFormatter.h"
 #include "filelist/OutputText.h"
+#include "platform/core/UnicodeText.h"
 
 namespace pellora {
 
 void appendQuotedJSONString(std::string& output, std::string_view text) {
+  // JSON text is UTF-8: a name that is not (a file named in another encoding) is written with its
+  // invalid bytes replaced, so that the whole document still parses.
+  if (!platform::isValidUtf8(text)) {
+    appendQuotedJSONString(output, platform::withInvalidUtf8Replaced(text));
+    return;
+  }
   output += '"';
   size_t plain = 0;  // start of the run of characters written as they are
   for (size_t i = 0; i < text.size(); ++i) {

@@ -296,6 +296,20 @@ TEST_F(OutputFormatsTest, JSONStaysValidForHostileNamesAndValues) {
   }
 }
 
+TEST_F(OutputFormatsTest, JSONStaysValidForANameThatIsNotUTF8) {
+  const std::string name = "caf\xE9 \xFF\xFE.jpg";  // Latin-1 and stray bytes
+  const std::string path = "/latin1/" + name;
+  storeFile(path, [&](MetadataStorage& store) { store.storeString(path, sourceOf("City"), "City", "Z\xC3rich"); });
+  auto files = std::make_shared<FlatFileList>();
+  files->files.push_back(FileNode::make(name, path, ""));
+  DataModelSnapshot snapshot;
+  snapshot.columnList = {"name", "absolute_path", "City"};
+  const auto parsed = nlohmann::json::parse(render(JSONOutputFormat(), snapshot, files));
+  EXPECT_EQ(parsed[0]["name"], "caf\uFFFD \uFFFD\uFFFD.jpg");
+  EXPECT_EQ(parsed[0]["absolute_path"], "/latin1/caf\uFFFD \uFFFD\uFFFD.jpg");
+  EXPECT_EQ(parsed[0]["City"], "Z\uFFFDrich");
+}
+
 TEST_F(OutputFormatsTest, TSVSplitsBackIntoItsCells) {
   DataModelSnapshot snapshot;
   snapshot.columnList = typedColumns;
