@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the picture decoders: a video's frame (FFmpeg), a HEIF picture
-// (libheif), and raw planes through the pixel conversion at every size and format the input
+// (libheif), a still picture through Qt's image readers (the installed decoder), and raw planes through the pixel conversion at every size and format the input
 // names. None may crash, hang or write outside its buffers, whatever the content.
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +17,7 @@ extern "C" {
 #include "platform/media/HeifPicture.h"
 #include "platform/media/PixelConversion.h"
 #include "platform/media/VideoFrame.h"
+#include "platform/qt/QtPictureDecoder.h"
 
 using namespace pellora::platform;
 
@@ -42,7 +43,7 @@ std::optional<PixelBuffer> convertedRawPlanes(const uint8_t* data, size_t size) 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  const uint8_t choice = data[0] % 3;
+  const uint8_t choice = data[0] % 4;
   ++data;
   --size;
   DecodingLimits limits;
@@ -51,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   switch (choice) {
     case 0: pixels = decodeVideoFrame(fuzzInputFile(data, size, ".mov"), {64, 64}, limits); break;
     case 1: pixels = decodeHeifPicture(fuzzInputFile(data, size, ".heic"), PixelSize{64, 64}, limits); break;
+    case 2: pixels = QtPictureDecoder().decode(fuzzInputFile(data, size, ".jpg"), PixelSize{64, 64}, limits); break;
     default: pixels = convertedRawPlanes(data, size); break;
   }
   if (pixels && pixels->pixels.size() != static_cast<size_t>(pixels->width) * pixels->height) __builtin_trap();

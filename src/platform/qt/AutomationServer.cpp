@@ -261,7 +261,7 @@ QString answerForMap(const QStringList& words, QWidget* widget) {
   if (words.size() != 4 || !isLatitude || !isLongitude) return "error\tcoordinates wanted";
   const auto [target, point] = widgetOverCoordinate(*peer, *map, coordinate);
   if (target == nullptr) return "error\tthe place is not shown";
-  return later([target = QPointer<QWidget>(target), point] {
+  return later([target = QPointer<QWidget>(target), point = point] {
     if (target != nullptr) sendClick(target, point);
   });
 }
@@ -335,7 +335,7 @@ QString answerFor(const QStringList& words) {
   if (command == "clickrow" && words.size() == 3 && table != nullptr) {
     const int row = words[2].toInt();
     if (row < 0 || row >= table->numberOfRows()) return "error\tno such row";
-    return later([peer, table, row] { clickRow(peer, table, row); });
+    return later([peer = peer, table = table, row] { clickRow(peer, table, row); });
   }
   if (command == "click") return later([view] { clickAt(view); });
   if (command == "map" || command == "mapclick") return answerForMap(words, view);
