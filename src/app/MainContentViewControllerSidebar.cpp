@@ -17,9 +17,11 @@
 #include "toolkit/bricks/CoreDirectives.h"
 #include "toolkit/bricks/FlippedClipView.h"
 #include "toolkit/bricks/FragmentStackView.h"
+#include "toolkit/bricks/GroundTextColors.h"
 #include "toolkit/bricks/LabelDirectives.h"
 #include "toolkit/bricks/LayoutRecipes.h"
 #include "toolkit/bricks/LayoutTagManager.h"
+#include "toolkit/bricks/PelloraKit.h"
 #include "toolkit/bricks/PopupButtonWithEnum.h"
 #include "toolkit/bricks/PushButtonDirective.h"
 #include "toolkit/bricks/RelationshipLayoutDirective.h"
@@ -214,6 +216,7 @@ std::shared_ptr<Assembly> MainContentViewController::buildItemNavigationFragment
                           inContainer(previous, Dir::bottom, 0)}),
             D::DynamicSingleLineLabel::make(data.stepperLabel)
                 ->style([](SingleLineLabel& shown) {
+                  shown.textColor = GroundTextColors::label(PelloraKit::parameterWallColor());
                   shown.textAlignment = platform::TextAlignment::center;
                   shown.lineBreakMode = platform::LineBreakMode::byTruncatingMiddle;
                 })

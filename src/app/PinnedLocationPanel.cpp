@@ -13,6 +13,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/SymbolImages.h"
 #include "toolkit/bricks/FragmentWall.h"
+#include "toolkit/bricks/GroundTextColors.h"
 
 namespace pellora {
 
@@ -24,6 +25,9 @@ using platform::View;
 
 namespace {
 using Text = DataModel::InMemory<std::string>;
+
+// The panel's own ground; its texts take their colours from it.
+Color ground() { return Color::named("plrLighterOrange").value_or(Color::controlBackgroundColor()); }
 
 std::shared_ptr<Button> button(const char* identifier, ControlSize size, std::function<void()> action) {
   auto made = std::make_shared<Button>();
@@ -57,6 +61,7 @@ std::shared_ptr<TextField> label(const char* identifier, std::string text) {
   made->setBordered(false);
   made->setBezeled(false);
   made->setDrawsBackground(false);
+  made->setTextColor(GroundTextColors::label(ground()));
   made->setIdentifier(identifier);
   made->setTranslatesAutoresizingMaskIntoConstraints(false);
   return made;
@@ -74,7 +79,7 @@ std::shared_ptr<TextField> smallLine(const char* identifier, const Text& variabl
   auto made = label(identifier, "");
   made->setControlSize(ControlSize::small);
   made->setFont(platform::Font::systemFont(platform::Font::smallSystemFontSize()));
-  made->setTextColor(Color::secondaryLabelColor());
+  made->setTextColor(GroundTextColors::secondaryLabel(ground()));
   made->setUsesSingleLineMode(true);
   made->setContentCompressionResistancePriority(1000, platform::Orientation::horizontal);
   showText(made, variable);
@@ -169,6 +174,7 @@ void PinnedLocationPanel::build(double labelColumnEdge, double fieldWidth) {
     made->setImage(platform::systemSymbolImage("clipboard", "copy"));
     made->setImagePosition(platform::ImagePosition::imageOnly);
     made->setBordered(false);
+    made->setContentTintColor(GroundTextColors::label(ground()));
     made->setHidden(true);
     return made;
   };
@@ -198,7 +204,7 @@ void PinnedLocationPanel::build(double labelColumnEdge, double fieldWidth) {
   fragment = panel;
   panel->setIdentifier("pinnedGpsLocationFragment");
   panel->setWantsLayer(true);
-  panel->layer()->backgroundColor = Color::named("plrLighterOrange").value_or(Color::controlBackgroundColor());
+  panel->layer()->backgroundColor = ground();
   std::vector<std::shared_ptr<View>> controls{prevPinButton,       pinLabel,       centerPinButton, deleteCurrentPinButton,
                                               nextPinButton,       divider,        gpsLabel,        pinnedLatitudeWall,
                                               pinnedLongitudeWall, dmsLine,        copyPinnedDMSButton, dmmLine,

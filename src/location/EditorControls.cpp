@@ -5,12 +5,19 @@
 #include "platform/core/LocalizedStrings.h"
 #include "platform/ui/SymbolImages.h"
 #include "toolkit/bricks/ControlBricks.h"
+#include "toolkit/bricks/GroundTextColors.h"
+#include "toolkit/bricks/PelloraKit.h"
 #include "toolkit/bricks/SingleLineLabel.h"
 
 namespace pellora::editorControls {
 
+platform::Color labelColor() { return GroundTextColors::label(PelloraKit::parameterWallColor()); }
+
+platform::Color secondaryLabelColor() { return GroundTextColors::secondaryLabel(PelloraKit::parameterWallColor()); }
+
 std::shared_ptr<SingleLineLabel> fieldLabel(const std::string& text) {
   auto label = std::make_shared<SingleLineLabel>(text);
+  label->textColor = labelColor();
   label->textAlignment = platform::TextAlignment::right;
   label->setTranslatesAutoresizingMaskIntoConstraints(false);
   return label;
@@ -30,6 +37,7 @@ std::shared_ptr<PushButtonBrick> symbolButton(const std::string& symbol, const s
   button->setImage(platform::systemSymbolImage(symbol, description));
   button->small();
   button->setBordered(false);
+  button->setContentTintColor(labelColor());
   button->setTranslatesAutoresizingMaskIntoConstraints(false);
   return button;
 }

@@ -138,6 +138,7 @@ std::shared_ptr<BuildDirective> GPSCoordinateComponent::buildStaticFragment() {
   };
   staticFragment = std::make_shared<FragmentWall>();
   auto fieldLabel = editorControls::fieldLabel(label);
+  fieldLabel->setIdentifier("gpsLocationLabel");
 
   // The box and its views are named by the box's name ("latitude", "longitude").
   auto makeBox = [this, weak](const std::string& name, std::shared_ptr<SmartTextField>& field, const StringVariable& sign,
@@ -199,8 +200,8 @@ std::shared_ptr<BuildDirective> GPSCoordinateComponent::buildStaticFragment() {
   longitudeWall = makeBox("longitude", longitudeField, longitudeSign, longitudeRef, &GPSCoordinateComponent::longitudeTyped,
                           &GPSCoordinateComponent::handleLongitudeReturn);
 
-  auto dmsLabel = boundLabel(coordinateDMS, Color::secondaryLabelColor());
-  auto dmmLabel = boundLabel(coordinateDMM, Color::secondaryLabelColor());
+  auto dmsLabel = boundLabel(coordinateDMS, editorControls::secondaryLabelColor());
+  auto dmmLabel = boundLabel(coordinateDMM, editorControls::secondaryLabelColor());
   dmsLabel->setIdentifier("coordinateDMSLabel");
   dmmLabel->setIdentifier("coordinateDMMLabel");
   auto copyButton = [weak](const StringVariable GPSCoordinateComponent::*text) {

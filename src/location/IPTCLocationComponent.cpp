@@ -63,6 +63,7 @@ std::shared_ptr<BuildDirective> IPTCLocationComponent::buildStaticFragment() {
   const std::weak_ptr<IPTCLocationComponent> weak = weak_from_this();
   staticFragment = std::make_shared<FragmentWall>();
   auto fieldLabel = editorControls::fieldLabel(label);
+  fieldLabel->setIdentifier("fieldLabel");
 
   fakeComboBoxField = std::make_shared<SmartTextField>();
   fakeComboBoxField->setIdentifier("valueField");

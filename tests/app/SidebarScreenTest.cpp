@@ -4,13 +4,19 @@
 // and scrolled (kept with PELLORA_KEEP_SNAPSHOTS; their paths are printed).
 #include <gtest/gtest.h>
 
+#include "../qt/PictureProbe.h"
 #include "LaunchedWindowTesting.h"
+#include "app/MacOSVersion.h"
 #include "app/ParameterScrollView.h"
+#include "app/SidebarListeners.h"
 #include "location/GPSCoordinateComponent.h"
+#include "platform/map/MapView.h"
 #include "location/IPTCLocationComponent.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DesktopAppearance.h"
 #include "toolkit/bricks/FragmentStackView.h"
+#include "toolkit/bricks/ControlBricks.h"
 #include "toolkit/bricks/FragmentWall.h"
 #include "toolkit/bricks/SmartTextField.h"
 #include "views/imagepreview/ImagePreviewView.h"
@@ -156,6 +162,82 @@ TEST_F(SidebarScreenTest, PicturesOfTheWindowWithASelection) {
     clip.scrollToPoint(start);
   }
   platform::Appearance::setDark(false);
+}
+
+// The column keeps its gold in either appearance; every text straight on it, and on the pinned
+// panel's own ground, reads at 4.5:1 or better in both: labels, coordinate lines, the stepper
+// label and the symbols of the borderless buttons.
+TEST_F(SidebarScreenTest, TextsOnTheColumnsGroundsReadInBothAppearances) {
+  selectFiles({"location_complete.jpg"});
+  const auto& gps = delegate->gpsCoordinateComponent;
+  ASSERT_TRUE(eventually([&] { return !gps->coordinateDMS->value().empty() && !gps->copyDMSButton->isHidden(); }));
+  // The map shows the new pin at once, so the pictures show it too.
+  const bool animated = platform::MapView::animationsEnabled();
+  platform::MapView::setAnimationsEnabled(false);
+  model->previewMode->setValue(1);
+  content->sidebarListeners->addPinUsingCurrentFlagWorkflow({-33.8568, 151.2153}, false);
+  ASSERT_TRUE(eventually([&] {
+    return model->pins->value().size() == 1 && !model->pinnedCoordinateDMM->value().empty() &&
+           !model->pinnedLocationCountry->value().empty();
+  }));
+
+  platform::View& column = *content->parameterWall;
+  platform::View& panel = *content->pinnedGpsLocationFragment;
+  std::vector<std::pair<std::string, platform::View*>> texts = {
+      {"stepper label", findIdentified(fragment(0), "label")},
+      {"GPS label", findIdentified(column, "gpsLocationLabel")},
+      {"DMS line", findIdentified(column, "coordinateDMSLabel")},
+      {"DMM line", findIdentified(column, "coordinateDMMLabel")},
+      {"copy DMS", findIdentified(column, "copyDMSButton")},
+      {"pin label", findIdentified(panel, "pinLabel")},
+      {"pinned GPS label", findIdentified(panel, "pinnedGPSLocationLabel")},
+      {"pinned DMS line", findIdentified(panel, "pinnedCoordinateDMSLabel")},
+      {"pinned DMM line", findIdentified(panel, "pinnedCoordinateDMMLabel")},
+      {"pinned copy DMM", findIdentified(panel, "copyPinnedDMMButton")},
+  };
+  for (std::size_t index = 3; index <= 6; ++index) {
+    texts.emplace_back("IPTC label " + std::to_string(index), findIdentified(fragment(index), "fieldLabel"));
+    texts.emplace_back("IPTC reset " + std::to_string(index), findIdentified(fragment(index), "resetButton"));
+  }
+  for (const char* label : {"sublocationLabel", "cityLabel", "provinceLabel", "countryLabel"}) {
+    texts.emplace_back(label, findIdentified(panel, label));
+  }
+
+  // The desktop switches; the window's own panels repaint when the appearance service tells them,
+  // half a second on.
+  platform::UserDefaults::standard().remove(platform::DesktopAppearance::settingKey);
+  const auto owner = std::make_shared<int>(0);
+  bool toldDark = false;
+  delegate->macOSVersion->addDarkModeListener(owner, [&toldDark](bool dark) { toldDark = dark; });
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    platform::DesktopAppearance::shared().desktopChanged(dark);
+    ASSERT_TRUE(eventually([&] { return toldDark == dark; }));
+    layout();
+    const fs::path path =
+        fs::temp_directory_path() / ("pellora-window-column-texts-" + std::string(dark ? "dark" : "light") + "-" +
+                                     std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(platform::writePng(delegate->mainWindow->window(), path));
+    const PictureProbe probe(QString::fromStdString(path.string()), QImage(QString::fromStdString(path.string())).height());
+    ASSERT_FALSE(probe.isNull());
+    // The gold itself does not follow the appearance.
+    const QRect ground = probe.areaOf(column).adjusted(2, 50, -2, 0);
+    EXPECT_EQ(QColor(probe.background(ground)).name(), QColor(233, 196, 106).name()) << "the column's gold";
+    for (const auto& [name, view] : texts) {
+      ASSERT_NE(view, nullptr) << name;
+      ASSERT_FALSE(view->isHiddenOrHasHiddenAncestor()) << name;
+      const QRect area = probe.areaOf(*view);
+      EXPECT_GT(probe.inkCount(area), 10) << name << ": nothing drawn";
+      EXPECT_GE(probe.contrast(area), 4.5) << name;
+    }
+    if (std::getenv("PELLORA_KEEP_SNAPSHOTS") != nullptr) {
+      std::printf("snapshot: %s\n", path.c_str());
+    } else {
+      fs::remove(path);
+    }
+  }
+  platform::DesktopAppearance::shared().desktopChanged(false);
+  platform::MapView::setAnimationsEnabled(animated);
 }
 
 }  // namespace

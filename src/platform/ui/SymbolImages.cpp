@@ -154,10 +154,6 @@ const std::map<std::string, Drawing>& drawings() {
            stroke(c, line(a, b), 1.4);
          }
        }},
-      {"cursorarrow",
-       [](DrawingContext& c) {
-         c.fillPath(polygon({{4, 15}, {4, 3}, {7, 6}, {9.5, 1}, {11.5, 2}, {9, 7}, {13, 7}}), WindingRule::nonZero);
-       }},
       {"selection.pin.in.out",
        [](DrawingContext& c) {
          // A dashed selection rectangle with a pin at two opposite corners.

@@ -155,6 +155,8 @@ Color PelloraKit::sampleColor() {
   return sample;
 }
 
+Color PelloraKit::parameterWallColor() { return parameterWall; }
+
 void PelloraKit::drawFragmentBackground(const Rect& frame) {
   DrawingContext* context = DrawingContext::current();
   if (!context) return;

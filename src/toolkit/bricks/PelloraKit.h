@@ -21,6 +21,9 @@ class PelloraKit {
   static platform::Rect apply(ResizingBehavior behavior, const platform::Rect& rect, const platform::Rect& target);
 
   static platform::Color sampleColor();
+  // The fixed colour the parameter wall is filled with, in either appearance; text drawn on the
+  // wall takes its colours from it.
+  static platform::Color parameterWallColor();
 
   // Frame drawings, in points relative to the frame.
   static void drawFragmentBackground(const platform::Rect& frame);
