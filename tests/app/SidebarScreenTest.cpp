@@ -144,13 +144,32 @@ TEST_F(SidebarScreenTest, PicturesOfTheWindowWithASelection) {
   selectFiles({"location_complete.jpg", "location_divergent_city.jpg"});
   const auto& gps = delegate->gpsCoordinateComponent;
   ASSERT_TRUE(eventually([&] { return !gps->latitudeField->stringValue().empty(); }));
+  // The desktop switches as a user's would; the pictures are taken once the window's panels were told.
+  platform::UserDefaults::standard().remove(platform::DesktopAppearance::settingKey);
+  const auto owner = std::make_shared<int>(0);
+  bool toldDark = false;
+  delegate->macOSVersion->addDarkModeListener(owner, [&toldDark](bool dark) { toldDark = dark; });
   for (const bool dark : {false, true}) {
-    platform::Appearance::setDark(dark);
+    platform::DesktopAppearance::shared().desktopChanged(dark);
+    ASSERT_TRUE(eventually([&] { return toldDark == dark; }));
     const std::string look = dark ? "dark" : "light";
     resize(900);
     // The typed coordinates stay readable on their white boxes in either appearance.
     ASSERT_TRUE(gps->latitudeField->textColor().has_value());
     EXPECT_LT(gps->latitudeField->textColor()->resolved().red, 0.3);
+    // The info pane's ground follows the appearance.
+    layout();
+    const fs::path path = fs::temp_directory_path() / ("pellora-window-probe-" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(platform::writePng(delegate->mainWindow->window(), path));
+    const PictureProbe probe(QString::fromStdString(path.string()), QImage(QString::fromStdString(path.string())).height());
+    fs::remove(path);
+    ASSERT_FALSE(probe.isNull());
+    const int ground = QColor(probe.background(probe.areaOf(*content->infoPaneView))).lightness();
+    if (dark) {
+      EXPECT_LT(ground, 100) << look;
+    } else {
+      EXPECT_GT(ground, 200) << look;
+    }
     keep("full-" + look);
     resize(620);
     layout();
@@ -161,7 +180,7 @@ TEST_F(SidebarScreenTest, PicturesOfTheWindowWithASelection) {
     keep("scrolled-" + look);
     clip.scrollToPoint(start);
   }
-  platform::Appearance::setDark(false);
+  platform::DesktopAppearance::shared().desktopChanged(false);
 }
 
 // The column keeps its gold in either appearance; every text straight on it, and on the pinned
