@@ -218,7 +218,9 @@ TEST_F(SidebarScreenTest, TextsOnTheColumnsGroundsReadInBothAppearances) {
     texts.emplace_back("IPTC label " + std::to_string(index), findIdentified(fragment(index), "fieldLabel"));
     texts.emplace_back("IPTC reset " + std::to_string(index), findIdentified(fragment(index), "resetButton"));
   }
-  for (const char* label : {"sublocationLabel", "cityLabel", "provinceLabel", "countryLabel"}) {
+  // The white sign and hemisphere letters on the coordinate boxes' teal caps.
+  for (const char* label : {"sublocationLabel", "cityLabel", "provinceLabel", "countryLabel",
+                            "pinnedLongitudeSign", "pinnedLatitudeRef", "pinnedLongitudeRef"}) {
     texts.emplace_back(label, findIdentified(panel, label));
   }
 
