@@ -257,6 +257,48 @@ TEST_F(ImagePreviewViewTest, ASelectionChangedWhilePicturesAreMadeShowsOnlyTheNe
   EXPECT_FALSE(view->items()[0].loadFailed);
 }
 
+TEST_F(ImagePreviewViewTest, TheNextPageIsMadeOnFreePlacesAndShownAtOnceWhenPagedTo) {
+  // Asked at once: the visible page, then as much of the next as the queue has free places for.
+  struct Case {
+    int count;
+    std::int64_t concurrent;
+    std::size_t asked;
+  };
+  for (const Case c : {Case{6, 8, 6}, Case{7, 8, 7}, Case{13, 8, 8}, Case{7, 6, 6}}) {
+    SCOPED_TRACE(c.count);
+    service_ = std::make_shared<pellora::testing::ShapedService>(/*closed=*/true);
+    ImagePreviewConfiguration configuration = automatic;
+    configuration.maxConcurrentThumbnails = c.concurrent;
+    auto view = placed(configuration);
+    view->setFilePaths(files("ahead" + std::to_string(c.count) + "-", c.count));
+    EXPECT_EQ(view->thumbnailGenerator().pendingRequestCount(), c.asked);
+    service_->open();
+  }
+
+  // Seven pictures, one more than the cache holds: both pages show every picture the moment they
+  // are paged to, and none is made twice.
+  service_ = std::make_shared<pellora::testing::ShapedService>();
+  auto view = placed();
+  view->setFilePaths(files("wide", 7));
+  ASSERT_TRUE(waitFor([&] { return view->items()[6].thumbnail != nullptr && allPicturesShown(); }));
+  ASSERT_TRUE(waitFor([&] { return view->thumbnailGenerator().operationQueue().operationCount() == 0; }));
+  mainQueueTurns(2);
+  EXPECT_EQ(view->thumbnailGenerator().cachedPaths().size(), 6u);
+  const auto showsItsOwn = [&] {
+    for (auto* imageView : view->imageViews()) {
+      if (imageView->image() != view->items()[static_cast<std::size_t>(imageView->previewIndex)].thumbnail) return false;
+    }
+    return true;
+  };
+  view->navigateForward();
+  EXPECT_TRUE(showsItsOwn());
+  view->navigateBackward();
+  EXPECT_TRUE(showsItsOwn());
+  mainQueueTurns(2);
+  EXPECT_EQ(service_->entered(), 7);
+  EXPECT_EQ(view->thumbnailGenerator().pendingRequestCount(), 0u);
+}
+
 TEST_F(ImagePreviewViewTest, HoverControlsFadeInAndOutAndLetClicksThroughWhileHidden) {
   auto view = placed();
   view->setFilePaths(files("picture", 7));

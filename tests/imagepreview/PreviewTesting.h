@@ -37,6 +37,10 @@ class ShapedService : public platform::ThumbnailService {
     closed_ = false;
     changed_.notify_all();
   }
+  int entered() {
+    std::lock_guard lock(mutex_);
+    return entered_;
+  }
   void waitUntilEntered(int count) {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return entered_ >= count; });

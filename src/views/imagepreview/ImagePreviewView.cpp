@@ -234,8 +234,8 @@ std::shared_ptr<NonExpandingImageView> ImagePreviewView::createImageView(long in
   imageView->previewIndex = index;
   const ImagePreviewItem& item = items_[static_cast<std::size_t>(index)];
   imageView->setToolTip(fileName(item));
-  if (auto cached = thumbnailGenerator_->getCachedThumbnail(item.path)) {
-    imageView->setImage(std::move(cached));
+  if (auto held = heldPicture(index)) {
+    imageView->setImage(std::move(held));
   } else {
     imageView->setImage(symbolOrEmpty("photo", "Loading"));
     requestThumbnail(index);
@@ -496,6 +496,15 @@ void ImagePreviewView::requestVisibleThumbnails() {
   const long first = gridPageIndex_ * perPage;
   const long end = std::min(static_cast<long>(items_.size()), first + perPage);
   for (long i = first; i < end; ++i) askGenerator(i, target);
+  askAhead(end, std::min(static_cast<long>(items_.size()), end + perPage), target);
+}
+
+void ImagePreviewView::askAhead(long first, long end, platform::Size size) {
+  const auto places = static_cast<std::size_t>(std::max<std::int64_t>(configuration_.maxConcurrentThumbnails, 0));
+  for (long i = first; i < end && pathsInFlight_.size() < places; ++i) {
+    const ImagePreviewItem& item = items_[static_cast<std::size_t>(i)];
+    if (!item.thumbnail && !item.loadFailed) askGenerator(i, size);
+  }
 }
 
 void ImagePreviewView::requestThumbnail(long index, std::optional<platform::Size> size) {
@@ -510,8 +519,19 @@ void ImagePreviewView::askGenerator(long index, platform::Size size) {
   // A picture being made already is not made twice; a cached one is answered at once anyway.
   if (pathsInFlight_.contains(item.path)) return;
   const bool cached = thumbnailGenerator_->getCachedThumbnail(item.path) != nullptr;
-  if (!cached) pathsInFlight_.insert(item.path);
+  if (!cached) {
+    if (heldPicture(index)) return;  // the cell shows the item's own picture already
+    pathsInFlight_.insert(item.path);
+  }
   thumbnailGenerator_->requestThumbnail(item, index, size);
+}
+
+platform::ImagePtr ImagePreviewView::heldPicture(long index) {
+  const ImagePreviewItem& item = items_[static_cast<std::size_t>(index)];
+  if (auto cached = thumbnailGenerator_->getCachedThumbnail(item.path)) return cached;
+  // The cache holds one page; the grid's cells all ask the same size, so a cell shows the picture
+  // its item was given (one made ahead of paging, say) even when the cache has let it go.
+  return displayMode_ == ImagePreviewDisplayMode::grid ? item.thumbnail : nullptr;
 }
 
 void ImagePreviewView::thumbnailGenerator(ThumbnailGenerator&, const ThumbnailResult& result) {

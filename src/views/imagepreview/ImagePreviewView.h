@@ -112,6 +112,11 @@ class ImagePreviewView : public platform::View, public ThumbnailGeneratorDelegat
   void requestVisibleThumbnails();
   void requestThumbnail(long index, std::optional<platform::Size> size = std::nullopt);
   void askGenerator(long index, platform::Size size);
+  // Asks for the pictures of items first to end − 1 (the next page) on the generator's free places,
+  // so that paging on finds them made; the visible ones were asked first and keep their places.
+  void askAhead(long first, long end, platform::Size size);
+  // The picture a cell can show at once: the cached one, or in grid mode the item's own.
+  platform::ImagePtr heldPicture(long index);
   void updateImageView(long index, const platform::ImagePtr& picture);
   void showPopover();
 
