@@ -75,6 +75,12 @@ void AnnotationClusterer::update(const std::vector<Candidate>& candidates, doubl
 
   // Members of the seeds that became clusters, in insertion order.
   std::vector<std::vector<std::shared_ptr<Annotation>>> members(seeds.size());
+  std::size_t clustered = 0;
+  for (std::size_t index = 0; index < seeds.size(); ++index) {
+    if (seeds[index].memberCount < 2) continue;
+    members[index].reserve(seeds[index].memberCount);
+    clustered += seeds[index].memberCount;
+  }
   for (std::size_t i = 0; i < candidates.size(); ++i) {
     if (seeds[seedOf[i]].memberCount >= 2) members[seedOf[i]].push_back(*candidates[i].annotation);
   }
@@ -83,6 +89,7 @@ void AnnotationClusterer::update(const std::vector<Candidate>& candidates, doubl
   byMembers_.clear();
   clusters_.clear();
   clusterOf_.clear();
+  clusterOf_.reserve(clustered);
   for (std::size_t index = 0; index < seeds.size(); ++index) {
     if (seeds[index].memberCount < 2) continue;
     auto& seedMembers = members[index];

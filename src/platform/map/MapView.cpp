@@ -456,11 +456,15 @@ std::vector<MapView::PlacedView> MapView::placedViews(const MapCamera& camera) c
   const Size viewSize = camera.viewSize();
   const AnnotationView* selectedView = selected_ ? viewOf(selected_.get()) : nullptr;
   std::vector<PlacedView> placed;
+  constexpr double margin = 80;  // titles reach beyond the marker
+  // A band of world rows wider than any view's reach: most markers far from the view are passed
+  // over before they are placed.
+  const double reach = (viewSize.height + 2 * margin + 200) / camera.scale();
+  const double midY = camera.center().y;
   auto place = [&](const AnnotationView& view, std::optional<mercator::WorldPoint> world, PlacedView::Layer layer) {
-    if (view.isHidden() || !world) return;
+    if (!world || std::abs(world->y - midY) > reach || view.isHidden()) return;
     world->x = camera.nearestCopy(world->x);
     const Point tip = camera.pointForWorld(*world);
-    constexpr double margin = 80;  // titles reach beyond the marker
     if (tip.x < -margin || tip.x > viewSize.width + margin || tip.y < -view.size().height ||
         tip.y > viewSize.height + margin) {
       return;
@@ -499,14 +503,18 @@ std::vector<MapView::PlacedView> MapView::placedViews(const MapCamera& camera) c
 // so that the title shown where markers meet is the one of the marker on top.
 void MapView::drawAnnotationViews(const std::vector<PlacedView>& placed, AnnotationDrawing& drawing) const {
   DrawingContext& context = *DrawingContext::current();
+  // Measuring draws nothing: the context is moved only for the passes that paint.
+  const bool paints = drawing.pass != AnnotationDrawing::Pass::measure;
   auto paint = [&](const PlacedView& view) {
     const Size size = view.view->size();
-    context.saveState();
-    context.translate(view.tip.x - size.width / 2, view.tip.y);
+    if (paints) {
+      context.saveState();
+      context.translate(view.tip.x - size.width / 2, view.tip.y);
+    }
     drawing.origin = Point{view.tip.x - size.width / 2, view.tip.y};
     drawing.selected = view.layer == PlacedView::Layer::selected;
     view.view->draw(context, drawing);
-    context.restoreState();
+    if (paints) context.restoreState();
   };
   if (drawing.pass == AnnotationDrawing::Pass::markers) {
     for (const PlacedView& view : placed) paint(view);
