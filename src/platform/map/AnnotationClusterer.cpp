@@ -40,6 +40,7 @@ void AnnotationClusterer::update(const std::vector<Candidate>& candidates, doubl
       }
     }
     auto& grid = cells[group];
+    if (grid.empty()) grid.reserve(candidates.size() - i);  // at most a seed for each candidate left
     const double x = candidate.world.x * scale;
     const double y = candidate.world.y * scale;
     // Cells twice the distance wide: the seeds in reach lie in the 2 x 2 cells nearest the point.
@@ -85,8 +86,9 @@ void AnnotationClusterer::update(const std::vector<Candidate>& candidates, doubl
     if (seeds[seedOf[i]].memberCount >= 2) members[seedOf[i]].push_back(*candidates[i].annotation);
   }
 
-  std::map<MemberKey, std::shared_ptr<ClusterAnnotation>> previous = std::move(byMembers_);
+  absl::flat_hash_map<MemberKey, std::shared_ptr<ClusterAnnotation>> previous = std::move(byMembers_);
   byMembers_.clear();
+  byMembers_.reserve(previous.size());
   clusters_.clear();
   clusterOf_.clear();
   clusterOf_.reserve(clustered);

@@ -302,6 +302,9 @@ void MapView::ensureClusters() const {
   if (!clustersDirty_ && clusteredScale_ == camera_.scale() && clusteredArea_.holds(inView)) return;
   updating_ = true;
   clusteredArea_ = clusterArea();
+  std::vector<AnnotationClusterer::Candidate> candidates;
+  candidates.reserve(entries_.size());
+  const WorldArea& area = clusteredArea_;
   for (Entry& entry : entries_) {
     if (!entry.asked) obtainView(entry);
     if (!entry.projected) {
@@ -309,37 +312,36 @@ void MapView::ensureClusters() const {
       entry.world = isValidCoordinate(coordinate) ? std::optional(mercator::project(coordinate)) : std::nullopt;
       entry.projected = true;
     }
-  }
-  std::vector<AnnotationClusterer::Candidate> candidates;
-  candidates.reserve(entries_.size());
-  const WorldArea& area = clusteredArea_;
-  for (const Entry& entry : entries_) {
+    entry.candidate = false;
     if (!entry.clusteringIdentifier || entry.clusteringIdentifier->empty() || !entry.world) continue;
     if (!area.everything) {
+      if (entry.world->y < area.minY || entry.world->y > area.maxY) continue;
       const double x = camera_.nearestCopy(entry.world->x);
-      if (x < area.minX || x > area.maxX || entry.world->y < area.minY || entry.world->y > area.maxY) continue;
+      if (x < area.minX || x > area.maxX) continue;
     }
+    entry.candidate = true;
     candidates.push_back({&entry.annotation, &*entry.clusteringIdentifier, *entry.world});
   }
   clusterer_.update(candidates, camera_.scale());
 
+  // Only candidates can be members of a cluster; the others stand alone with a view.
   for (Entry& entry : entries_) {
-    if (clusterer_.clusterOf(entry.annotation.get()) != nullptr) {
+    if (entry.candidate && clusterer_.clusterOf(entry.annotation.get()) != nullptr) {
       putAside(std::move(entry.view));
       entry.view.reset();
     } else if (!entry.view) {
       obtainView(entry);
     }
   }
-  std::unordered_map<const Annotation*, std::shared_ptr<AnnotationView>> kept;
-  for (const auto& cluster : clusterer_.clusters()) {
-    if (auto found = clusterViews_.find(cluster.get()); found != clusterViews_.end()) {
-      kept.emplace(cluster.get(), std::move(found->second));
-      clusterViews_.erase(found);
-    }
-  }
-  for (auto& [annotation, view] : clusterViews_) putAside(std::move(view));
-  clusterViews_ = std::move(kept);
+  // Clusters that stay keep their views; the views of the others are put aside.
+  std::unordered_set<const Annotation*> current;
+  current.reserve(clusterer_.clusters().size());
+  for (const auto& cluster : clusterer_.clusters()) current.insert(cluster.get());
+  std::erase_if(clusterViews_, [&](auto& held) {
+    if (current.contains(held.first)) return false;
+    putAside(std::move(held.second));
+    return true;
+  });
   for (const auto& cluster : clusterer_.clusters()) {
     if (!clusterViews_.contains(cluster.get())) clusterViews_.emplace(cluster.get(), makeView(cluster));
   }
