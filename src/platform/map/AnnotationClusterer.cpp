@@ -40,6 +40,7 @@ void AnnotationClusterer::update(const std::vector<Candidate>& candidates, doubl
       }
     }
     auto& grid = cells[group];
+    if (grid.empty()) grid.reserve(candidates.size() - i);  // at most a seed for each candidate left
     const double x = candidate.world.x * scale;
     const double y = candidate.world.y * scale;
     // Cells twice the distance wide: the seeds in reach lie in the 2 x 2 cells nearest the point.
@@ -75,14 +76,22 @@ void AnnotationClusterer::update(const std::vector<Candidate>& candidates, doubl
 
   // Members of the seeds that became clusters, in insertion order.
   std::vector<std::vector<std::shared_ptr<Annotation>>> members(seeds.size());
+  std::size_t clustered = 0;
+  for (std::size_t index = 0; index < seeds.size(); ++index) {
+    if (seeds[index].memberCount < 2) continue;
+    members[index].reserve(seeds[index].memberCount);
+    clustered += seeds[index].memberCount;
+  }
   for (std::size_t i = 0; i < candidates.size(); ++i) {
     if (seeds[seedOf[i]].memberCount >= 2) members[seedOf[i]].push_back(*candidates[i].annotation);
   }
 
-  std::map<MemberKey, std::shared_ptr<ClusterAnnotation>> previous = std::move(byMembers_);
+  absl::flat_hash_map<MemberKey, std::shared_ptr<ClusterAnnotation>> previous = std::move(byMembers_);
   byMembers_.clear();
+  byMembers_.reserve(previous.size());
   clusters_.clear();
   clusterOf_.clear();
+  clusterOf_.reserve(clustered);
   for (std::size_t index = 0; index < seeds.size(); ++index) {
     if (seeds[index].memberCount < 2) continue;
     auto& seedMembers = members[index];

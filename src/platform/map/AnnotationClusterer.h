@@ -3,7 +3,6 @@
 // scale into clusters. Deterministic: in insertion order, each annotation joins the earliest
 // seed whose first member lies within `distance` points, else it starts a seed; seeds of two or
 // more become clusters. A cluster whose members are unchanged keeps its object.
-#include <map>
 #include <memory>
 #include <string>
 
@@ -37,7 +36,7 @@ class AnnotationClusterer {
  private:
   using MemberKey = std::vector<const Annotation*>;
   std::vector<std::shared_ptr<ClusterAnnotation>> clusters_;
-  std::map<MemberKey, std::shared_ptr<ClusterAnnotation>> byMembers_;
+  absl::flat_hash_map<MemberKey, std::shared_ptr<ClusterAnnotation>> byMembers_;
   absl::flat_hash_map<const Annotation*, ClusterAnnotation*> clusterOf_;
 };
 

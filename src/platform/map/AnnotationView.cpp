@@ -251,16 +251,17 @@ void MarkerAnnotationView::draw(DrawingContext& context, AnnotationDrawing& draw
 
   if (!shown) return;
   double top = -2;
-  const std::string title = shown->title();
-  if (!title.empty() && shows(titleVisibility_, isSelected())) {
+  // The texts are asked for only where they show: a cluster makes its title each time.
+  const std::string title = shows(titleVisibility_, isSelected()) ? shown->title() : std::string();
+  if (!title.empty()) {
     const Font font = Font::boldSystemFont(11);
     const double height = drawCentredLine(context, titleLayout_.of(title, font), font, palette.placeLabel, drawing,
                                           radius, top);
     if (height == 0) return;  // no subtitle under a title that is not shown
     top -= height;
   }
-  const std::string subtitle = shown->subtitle();
-  if (!subtitle.empty() && shows(subtitleVisibility_, isSelected())) {
+  const std::string subtitle = shows(subtitleVisibility_, isSelected()) ? shown->subtitle() : std::string();
+  if (!subtitle.empty()) {
     const Font font = Font::systemFont(10);
     drawCentredLine(context, subtitleLayout_.of(subtitle, font), font, palette.placeLabel, drawing, radius, top - 1);
   }

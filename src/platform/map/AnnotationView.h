@@ -27,8 +27,8 @@ enum class FeatureVisibility { hidden, adaptive, visible };
 // What one frame's annotation views share while they draw: where titles already are, so that a
 // later title does not cover an earlier one (the selected view's title always shows). A frame
 // goes through the views three times: to measure where markers and titles will be (so that the
-// map's own labels give way to them), to paint the markers, and to paint the clusters' count
-// badges and the titles over them.
+// map's own labels give way to them; nothing is drawn, and the context is not moved to the view),
+// to paint the markers, and to paint the clusters' count badges and the titles over them.
 struct AnnotationDrawing {
   enum class Pass { measure, markers, titles };
 

@@ -302,6 +302,9 @@ void MapView::ensureClusters() const {
   if (!clustersDirty_ && clusteredScale_ == camera_.scale() && clusteredArea_.holds(inView)) return;
   updating_ = true;
   clusteredArea_ = clusterArea();
+  std::vector<AnnotationClusterer::Candidate> candidates;
+  candidates.reserve(entries_.size());
+  const WorldArea& area = clusteredArea_;
   for (Entry& entry : entries_) {
     if (!entry.asked) obtainView(entry);
     if (!entry.projected) {
@@ -309,37 +312,36 @@ void MapView::ensureClusters() const {
       entry.world = isValidCoordinate(coordinate) ? std::optional(mercator::project(coordinate)) : std::nullopt;
       entry.projected = true;
     }
-  }
-  std::vector<AnnotationClusterer::Candidate> candidates;
-  candidates.reserve(entries_.size());
-  const WorldArea& area = clusteredArea_;
-  for (const Entry& entry : entries_) {
+    entry.candidate = false;
     if (!entry.clusteringIdentifier || entry.clusteringIdentifier->empty() || !entry.world) continue;
     if (!area.everything) {
+      if (entry.world->y < area.minY || entry.world->y > area.maxY) continue;
       const double x = camera_.nearestCopy(entry.world->x);
-      if (x < area.minX || x > area.maxX || entry.world->y < area.minY || entry.world->y > area.maxY) continue;
+      if (x < area.minX || x > area.maxX) continue;
     }
+    entry.candidate = true;
     candidates.push_back({&entry.annotation, &*entry.clusteringIdentifier, *entry.world});
   }
   clusterer_.update(candidates, camera_.scale());
 
+  // Only candidates can be members of a cluster; the others stand alone with a view.
   for (Entry& entry : entries_) {
-    if (clusterer_.clusterOf(entry.annotation.get()) != nullptr) {
+    if (entry.candidate && clusterer_.clusterOf(entry.annotation.get()) != nullptr) {
       putAside(std::move(entry.view));
       entry.view.reset();
     } else if (!entry.view) {
       obtainView(entry);
     }
   }
-  std::unordered_map<const Annotation*, std::shared_ptr<AnnotationView>> kept;
-  for (const auto& cluster : clusterer_.clusters()) {
-    if (auto found = clusterViews_.find(cluster.get()); found != clusterViews_.end()) {
-      kept.emplace(cluster.get(), std::move(found->second));
-      clusterViews_.erase(found);
-    }
-  }
-  for (auto& [annotation, view] : clusterViews_) putAside(std::move(view));
-  clusterViews_ = std::move(kept);
+  // Clusters that stay keep their views; the views of the others are put aside.
+  std::unordered_set<const Annotation*> current;
+  current.reserve(clusterer_.clusters().size());
+  for (const auto& cluster : clusterer_.clusters()) current.insert(cluster.get());
+  std::erase_if(clusterViews_, [&](auto& held) {
+    if (current.contains(held.first)) return false;
+    putAside(std::move(held.second));
+    return true;
+  });
   for (const auto& cluster : clusterer_.clusters()) {
     if (!clusterViews_.contains(cluster.get())) clusterViews_.emplace(cluster.get(), makeView(cluster));
   }
@@ -456,11 +458,15 @@ std::vector<MapView::PlacedView> MapView::placedViews(const MapCamera& camera) c
   const Size viewSize = camera.viewSize();
   const AnnotationView* selectedView = selected_ ? viewOf(selected_.get()) : nullptr;
   std::vector<PlacedView> placed;
+  constexpr double margin = 80;  // titles reach beyond the marker
+  // A band of world rows wider than any view's reach: most markers far from the view are passed
+  // over before they are placed.
+  const double reach = (viewSize.height + 2 * margin + 200) / camera.scale();
+  const double midY = camera.center().y;
   auto place = [&](const AnnotationView& view, std::optional<mercator::WorldPoint> world, PlacedView::Layer layer) {
-    if (view.isHidden() || !world) return;
+    if (!world || std::abs(world->y - midY) > reach || view.isHidden()) return;
     world->x = camera.nearestCopy(world->x);
     const Point tip = camera.pointForWorld(*world);
-    constexpr double margin = 80;  // titles reach beyond the marker
     if (tip.x < -margin || tip.x > viewSize.width + margin || tip.y < -view.size().height ||
         tip.y > viewSize.height + margin) {
       return;
@@ -499,14 +505,18 @@ std::vector<MapView::PlacedView> MapView::placedViews(const MapCamera& camera) c
 // so that the title shown where markers meet is the one of the marker on top.
 void MapView::drawAnnotationViews(const std::vector<PlacedView>& placed, AnnotationDrawing& drawing) const {
   DrawingContext& context = *DrawingContext::current();
+  // Measuring draws nothing: the context is moved only for the passes that paint.
+  const bool paints = drawing.pass != AnnotationDrawing::Pass::measure;
   auto paint = [&](const PlacedView& view) {
     const Size size = view.view->size();
-    context.saveState();
-    context.translate(view.tip.x - size.width / 2, view.tip.y);
+    if (paints) {
+      context.saveState();
+      context.translate(view.tip.x - size.width / 2, view.tip.y);
+    }
     drawing.origin = Point{view.tip.x - size.width / 2, view.tip.y};
     drawing.selected = view.layer == PlacedView::Layer::selected;
     view.view->draw(context, drawing);
-    context.restoreState();
+    if (paints) context.restoreState();
   };
   if (drawing.pass == AnnotationDrawing::Pass::markers) {
     for (const PlacedView& view : placed) paint(view);

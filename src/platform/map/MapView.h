@@ -101,6 +101,7 @@ class MapView : public View {
     bool asked = false;  // the delegate has been asked for a view
     std::optional<mercator::WorldPoint> world;  // projected once; none for an invalid coordinate
     bool projected = false;
+    bool candidate = false;  // in the area clustered at the last update
   };
   struct Animation {
     mercator::WorldPoint fromCenter;

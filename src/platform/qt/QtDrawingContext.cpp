@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPen>
+#include <charconv>
 #include <cmath>
 #include <unordered_map>
 
@@ -154,10 +155,18 @@ void QtDrawingContext::drawCached(const std::string& key, const Rect& rect,
   static std::unordered_map<std::string, QImage> pictures;
   constexpr std::size_t maximumPictures = 1024;
   const double ratio = painter_.device() != nullptr ? painter_.device()->devicePixelRatioF() : 1.0;
-  // In hundredths: formatting whole numbers is cheap, and markers look up their pictures every frame.
-  const auto hundredths = [](double value) { return std::to_string(std::llround(value * 100)); };
-  const std::string fullKey = key + "@" + hundredths(ratio) + "@" + hundredths(rect.width()) + "x" +
-                              hundredths(rect.height());
+  // In hundredths, into one reused string: markers look up their pictures every frame.
+  static std::string fullKey;
+  const auto appendHundredths = [](char separator, double value) {
+    char digits[24];
+    digits[0] = separator;
+    const auto end = std::to_chars(digits + 1, digits + sizeof digits, std::llround(value * 100)).ptr;
+    fullKey.append(digits, end);
+  };
+  fullKey.assign(key);
+  appendHundredths('@', ratio);
+  appendHundredths('@', rect.width());
+  appendHundredths('x', rect.height());
   auto found = pictures.find(fullKey);
   if (found == pictures.end()) {
     if (pictures.size() >= maximumPictures) pictures.clear();
@@ -176,12 +185,15 @@ void QtDrawingContext::drawCached(const std::string& key, const Rect& rect,
     }
     found = pictures.emplace(fullKey, std::move(image)).first;
   }
-  const bool yUp = painter_.transform().m22() < 0;
-  painter_.save();
-  painter_.translate(rect.minX(), yUp ? rect.maxY() : rect.minY());
-  if (yUp) painter_.scale(1, -1);
+  // Only the transform changes here: setting it back costs far less than saving the painter.
+  const QTransform transform = painter_.transform();
+  const bool yUp = transform.m22() < 0;
+  QTransform placed = transform;
+  placed.translate(rect.minX(), yUp ? rect.maxY() : rect.minY());
+  if (yUp) placed.scale(1, -1);
+  painter_.setTransform(placed);
   painter_.drawImage(QRectF(0, 0, rect.width(), rect.height()), found->second);
-  painter_.restore();
+  painter_.setTransform(transform);
 }
 
 }  // namespace pellora::platform
