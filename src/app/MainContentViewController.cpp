@@ -28,6 +28,7 @@
 #include "platform/ui/OpenPanel.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
 #include "toolkit/bricks/SingleLineLabel.h"
 #include "toolkit/bricks/Wall.h"
 #include "toolkit/variables/SmartTimerWrapper.h"
@@ -245,6 +246,9 @@ void MainContentViewController::scrollToFirstSelectedItemIfNeeded() {
   platform::TableView* table =
       previousTabIndex == PreviewTab::combinedHorizontal ? minimalPreviewTableView() : previewTableView();
   if (table == nullptr || table->selectedRowIndexes().empty()) return;
+  // What the change of selection moved in the window (the info pane, the status line) is placed
+  // first: scrolled before, the row could end up below a table that then grew shorter.
+  if (platform::Window* window = table->window()) window->layoutIfNeeded();
   table->scrollRowToVisible(*table->selectedRowIndexes().begin());
 }
 

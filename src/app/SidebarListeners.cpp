@@ -1,5 +1,6 @@
 #include "app/SidebarListeners.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -150,11 +151,15 @@ void SidebarListeners::updatePinnedLocationInputFields() {
     (*field)->setValue("");
   }
   const std::weak_ptr<SidebarListeners> weak = weak_from_this();
-  reverseGeocode(*coordinate, [weak](const std::vector<LocationHelper::Placemark>& placemarks) {
+  reverseGeocode(*coordinate, [weak, latitude = model.pinnedLatitudeString->value(),
+                               longitude = model.pinnedLongitudeString->value()](
+                                  const std::vector<LocationHelper::Placemark>& placemarks) {
     const auto self = weak.lock();
     if (self == nullptr || placemarks.empty()) return;
-    const auto& placemark = placemarks.front();
     DataModel& model = *self->dataModel;
+    // An answer for a coordinate pinned before: the update of the one pinned now asks for its own.
+    if (model.pinnedLatitudeString->value() != latitude || model.pinnedLongitudeString->value() != longitude) return;
+    const auto& placemark = placemarks.front();
     model.pinnedSublocationName->setValue(placemark.name);
     model.pinnedLocationRegion->setValue(placemark.administrativeArea);
     model.pinnedLocationCity->setValue(placemark.locality);
@@ -167,35 +172,60 @@ void SidebarListeners::addPinUsingCurrentFlagWorkflow(Coordinate coordinate, boo
   if (switchToMapIfItems && model.previewTabIndex->value() == 1) model.previewMode->setValue(1);
   model.pinnedLatitudeString->setValue(signedSixDecimals(coordinate.latitude));
   model.pinnedLongitudeString->setValue(signedSixDecimals(coordinate.longitude));
+  // The geocoder never answers for a coordinate off the globe: such a request would hold back
+  // every pin asked for after it.
+  if (!platform::isValidCoordinate(coordinate)) return;
+  const std::uint64_t request = pinRequests++;
+  requestedPins.push_back({request, coordinate, false, std::nullopt});
   const std::weak_ptr<SidebarListeners> weak = weak_from_this();
-  reverseGeocode(coordinate, [weak, coordinate](const std::vector<LocationHelper::Placemark>& placemarks) {
-    const auto self = weak.lock();
-    if (self == nullptr || placemarks.empty()) return;
-    const auto& placemark = placemarks.front();
+  reverseGeocode(coordinate, [weak, request](const std::vector<LocationHelper::Placemark>& placemarks) {
+    if (const auto self = weak.lock()) self->pinAnswered(request, placemarks);
+  });
+}
+
+// Makes the pins whose answers are in, up to the first one still awaited, in the order asked.
+void SidebarListeners::pinAnswered(std::uint64_t request, const std::vector<LocationHelper::Placemark>& placemarks) {
+  const auto asked = std::find_if(requestedPins.begin(), requestedPins.end(),
+                                  [request](const RequestedPin& pin) { return pin.request == request; });
+  if (asked == requestedPins.end() || asked->answered) return;
+  asked->answered = true;
+  if (!placemarks.empty()) asked->placemark = placemarks.front();
+  while (!requestedPins.empty() && requestedPins.front().answered) {
+    const RequestedPin answered = std::move(requestedPins.front());
+    requestedPins.pop_front();
+    if (!answered.placemark) continue;  // geocoding found nothing: no pin
+    const auto& placemark = *answered.placemark;
     Pin pin;
-    pin.name = "Pin " + std::to_string(self->dataModel->pins->value().size() + 1);
-    pin.latitude = coordinate.latitude;
-    pin.longitude = coordinate.longitude;
+    pin.latitude = answered.coordinate.latitude;
+    pin.longitude = answered.coordinate.longitude;
     pin.sublocation = placemark.subLocality;
     pin.city = placemark.locality;
     pin.region = placemark.administrativeArea;
     pin.country = placemark.country;
-    platform::MainQueue::async([weak, pin = std::move(pin)] {
-      const auto self = weak.lock();
-      if (self == nullptr) return;
-      DataModel& model = *self->dataModel;
-      auto pins = model.pins->value();
-      pins.push_back(pin);
-      const auto last = static_cast<std::int64_t>(pins.size()) - 1;
-      model.pins->setValue(std::move(pins));
-      model.hasPins->setValue(true);
-      model.currentPinIndex->setValue(last);
-      model.updateCurrentPinDisplay();
-      platform::MainQueue::async([weak] {
-        const auto self = weak.lock();
-        if (self != nullptr && self->links.centerMapOnCurrentPin) self->links.centerMapOnCurrentPin(false);
-      });
+    const std::weak_ptr<SidebarListeners> weak = weak_from_this();
+    platform::MainQueue::async([weak, request = answered.request, pin = std::move(pin)]() mutable {
+      if (const auto self = weak.lock()) self->appendPin(request, std::move(pin));
     });
+  }
+}
+
+// The pin asked for last becomes the current pin, shown in the panel and centred on the map; one
+// asked for before it is only added, so that a late answer never takes the panel or the map from
+// the place the user picked since.
+void SidebarListeners::appendPin(std::uint64_t request, Pin pin) {
+  DataModel& model = *dataModel;
+  auto pins = model.pins->value();
+  pin.name = "Pin " + std::to_string(pins.size() + 1);
+  pins.push_back(std::move(pin));
+  const auto last = static_cast<std::int64_t>(pins.size()) - 1;
+  model.pins->setValue(std::move(pins));
+  model.hasPins->setValue(true);
+  if (request + 1 != pinRequests) return;
+  model.currentPinIndex->setValue(last);
+  model.updateCurrentPinDisplay();
+  platform::MainQueue::async([weak = weak_from_this()] {
+    const auto self = weak.lock();
+    if (self != nullptr && self->links.centerMapOnCurrentPin) self->links.centerMapOnCurrentPin(false);
   });
 }
 

@@ -63,6 +63,7 @@ class LaunchedWindowTest : public ::testing::Test {
     for (const char* name : fixtures) {
       fs::copy_file(fs::path(PELLORA_TEST_FIXTURES) / name, folder / fs::path(name).filename());
     }
+    addFiles();
     // Only this test's folder: the sources of an earlier test in this process are forgotten.
     platform::UserDefaults::standard().remove(SourceListData::storageKey);
     platform::Application& application = platform::Application::shared();
@@ -87,6 +88,9 @@ class LaunchedWindowTest : public ::testing::Test {
     DataCoordinator::shared().queue().waitUntilAllOperationsAreFinished();
     fs::remove_all(folder);
   }
+
+  // More files for the program to find in the folder at launch.
+  virtual void addFiles() {}
 
   // The window's content, 1400 wide, as the desktop would size it.
   void resize(int height) {

@@ -12,6 +12,7 @@
 
 #include "MainWindowTesting.h"
 #include "PinTesting.h"
+#include "app/MapDelegate.h"
 #include "app/MapOverlay.h"
 #include "app/MapWallControls.h"
 #include "app/QuindleSplitView.h"
@@ -221,6 +222,53 @@ TEST_F(MainWindow_, TheFirstSelectedFileIsScrolledIntoViewInTheTableOfTheTabShow
   EXPECT_FALSE(visible(*content.minimalPreviewTableScrollView, 250));
   screen.showSegment(3);
   EXPECT_TRUE(visible(*content.minimalPreviewTableScrollView, 250));
+}
+
+// A file chosen on the map in the Combined tab: its row ends up wholly inside the table's visible
+// part once the window has settled, whether it lay just below the visible rows or far down.
+TEST_F(MainWindow_, AFileChosenOnTheMapIsScrolledWhollyIntoViewInTheCombinedTab) {
+  MainWindowFixture screen({1400, 1400});  // tall: the table shows a dozen rows
+  MainContentViewController& content = screen.content();
+  std::vector<std::shared_ptr<Node>> files;
+  for (int i = 0; i < 300; ++i) {
+    const std::string latitude = std::to_string(40 + (i % 20) * 0.5), longitude = std::to_string(i / 20 * 0.5);
+    files.push_back(testing::storedNode({"IMG_" + std::to_string(1000 + i) + ".jpg",
+                                         {{"City", "Town " + std::to_string(i)},
+                                          {"GPSLatitude#", latitude},
+                                          {"GPSLongitude#", longitude},
+                                          {"GPSLatitudeRef", "N"},
+                                          {"GPSLongitudeRef", "E"}},
+                                         DataAvailabilty::complete,
+                                         DataAvailabilty::incomplete}));
+  }
+  screen.list(files);
+  for (const auto& file : files) content.mapDelegate->addMarker(file);
+  screen.showSegment(2);
+  ASSERT_EQ(content.previousTabIndex, PreviewTab::vertical);
+  platform::TableView& table = *content.previewTableView();
+  const View& clip = *content.previewTableScrollView->contentView();
+  const auto visibleRect = [&] { return table.convertRectFromView(clip.bounds(), &clip); };
+  const auto chooseOnMap = [&](const std::shared_ptr<Node>& file) {
+    for (const auto& marker : content.mapDelegate->markers()) {
+      if (marker.node != file) continue;
+      // Close enough for the marker to stand alone, as the user zooms in before a click.
+      content.mapView->setRegion({marker.pointAnnotation->coordinate(), {0.1, 0.1}}, false);
+      content.mapView->selectAnnotation(marker.pointAnnotation, false);
+    }
+    screen.layOut();
+  };
+  // The first row below the visible ones, then one far down, then one back above.
+  const Rect shown = visibleRect();
+  int justBelow = 0;
+  while (justBelow < table.numberOfRows() && table.rectOfRow(justBelow).minY() < shown.maxY()) ++justBelow;
+  ASSERT_LT(justBelow, 250);
+  for (const int row : {justBelow, 250, 3}) {
+    chooseOnMap(files[static_cast<std::size_t>(row)]);
+    ASSERT_EQ(table.selectedRowIndexes(), std::set<int>{row});
+    const Rect visible = visibleRect(), target = table.rectOfRow(row);
+    EXPECT_TRUE(visible.minY() <= target.minY() && target.maxY() <= visible.maxY())
+        << row << ": " << platform::toString(target) << " in " << platform::toString(visible);
+  }
 }
 
 TEST_F(MainWindow_, MirroringTheSelectionIsNotReportedBackButAStepIs) {

@@ -15,6 +15,8 @@
 #include "LaunchedWindowTesting.h"
 #include "app/MapDelegate.h"
 #include "app/MapWallControls.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
 #include "app/MediaFileMapAnnotation.h"
 #include "filelist/OutputEngine.h"
 #include "location/OutputFormatIndexEnum.h"
@@ -157,4 +159,51 @@ TEST_F(WindowMapScreenTest, OnlyTheChosenPointerModesButtonIsDrawnPressed) {
   }
 }
 
+// Three hundred more files at the one place in Sydney, listed before Rio's photo.
+class ManyFilesWindowMapTest : public WindowMapScreenTest {
+ protected:
+  static constexpr int copies = 300;
+  void addFiles() override {
+    for (int i = 0; i < copies; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "a_%03d.jpg", i);
+      fs::copy_file(fs::path(PELLORA_TEST_FIXTURES) / "location_complete.jpg", folder / name);
+    }
+  }
+};
+
+// A click on a marker in the Combined tab brings its file's row wholly into the table's visible
+// part, as the window stands once its layout has settled.
+TEST_F(ManyFilesWindowMapTest, AClickOnAMarkerScrollsItsRowWhollyIntoViewInTheCombinedTab) {
+  model->previewMode->setValue(2);
+  OutputEngine& engine = *delegate->outputEngine;
+  ASSERT_TRUE(eventually([&] {
+    return content->mapDelegate->markers().size() == copies + 3 && engine.isIdle() &&
+           DataCoordinator::shared().queue().operationCount() == 0 && !content->mapView->isHiddenOrHasHiddenAncestor();
+  })) << content->mapDelegate->markers().size();
+  layout();
+  map().setRegion({rio, {0.5, 0.5}}, false);
+  layout();
+  const auto* peer = platform::PeerWidget::of(map());
+  ASSERT_NE(peer, nullptr);
+  const auto [target, point] = platform::widgetOverCoordinate(*peer, map(), rio);
+  ASSERT_NE(target, nullptr);
+  QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, point.toPoint() - QPoint(0, 15));
+  ASSERT_TRUE(eventually([&] { return selectedFileInTable() == "photo.jpg"; })) << selectedFileInTable();
+
+  platform::TableView& table = *content->previewTableView();
+  const platform::View& clip = *content->previewTableScrollView->contentView();
+  const int row = table.selectedRow();
+  ASSERT_GT(row, copies);
+  // Settled: a layout pass that finds nothing left to do.
+  ASSERT_TRUE(eventually([&] {
+    layout();
+    return !delegate->mainWindow->window().contentView()->needsLayout();
+  }));
+  const platform::Rect visible = table.convertRectFromView(clip.bounds(), &clip), shown = table.rectOfRow(row);
+  EXPECT_TRUE(visible.minY() <= shown.minY() && shown.maxY() <= visible.maxY())
+      << row << ": " << platform::toString(shown) << " in " << platform::toString(visible);
+}
+
 }  // namespace
+
