@@ -12,8 +12,8 @@
 #include "location/ChangeManager.h"
 #include "location/DataModel.h"
 #include "location/DirectTagWriter.h"
-#include "location/GPSCoordinateComponent.h"
-#include "location/IPTCLocationComponent.h"
+#include "views/editors/GPSCoordinateComponent.h"
+#include "views/editors/IPTCLocationComponent.h"
 #include "location/WriteEngine.h"
 #include "platform/core/Alert.h"
 #include "platform/core/AutomationProbes.h"
@@ -25,7 +25,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Workspace.h"
 #include "readers/ExifToolHelper.h"
-#include "app/MapDelegate.h"
+#include "views/map/MapDelegate.h"
 #include "toolkit/bricks/SmartMenuItem.h"
 
 namespace pellora {

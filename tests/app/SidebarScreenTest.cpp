@@ -6,8 +6,8 @@
 
 #include "LaunchedWindowTesting.h"
 #include "app/ParameterScrollView.h"
-#include "location/GPSCoordinateComponent.h"
-#include "location/IPTCLocationComponent.h"
+#include "views/editors/GPSCoordinateComponent.h"
+#include "views/editors/IPTCLocationComponent.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Button.h"
 #include "toolkit/bricks/FragmentStackView.h"

@@ -1,4 +1,4 @@
-#include "location/ChainedValuesRequests.h"
+#include "views/editors/ChainedValuesRequests.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,18 +1,18 @@
-#include "location/GPSCoordinateComponent.h"
+#include "views/editors/GPSCoordinateComponent.h"
 
 #include <cmath>
 #include <utility>
 
 #include "catalogue/MultiNodeCombinedValuesRequest.h"
 #include "catalogue/Node.h"
-#include "location/ChainedValuesRequests.h"
+#include "views/editors/ChainedValuesRequests.h"
 #include "location/ChangeManager.h"
 #include "location/DataModel.h"
 #include "location/DirectTagWriter.h"
-#include "location/EditorControls.h"
+#include "views/editors/EditorControls.h"
 #include "location/LocationHelper.h"
 #include "location/QuickTimeFamily.h"
-#include "location/TypedTextChange.h"
+#include "views/editors/TypedTextChange.h"
 #include "platform/core/Alert.h"
 #include "platform/core/LocalizedStrings.h"
 #include "platform/core/Log.h"

@@ -19,8 +19,8 @@
 #include <variant>
 #include <vector>
 
-#include "app/Marker.h"
-#include "app/PinMarker.h"
+#include "views/map/Marker.h"
+#include "views/map/PinMarker.h"
 #include "platform/map/MapView.h"
 #include "platform/map/MapViewDelegate.h"
 #include "readers/MapMarkerSink.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "app/PinnedCoordinateBox.h"
-#include "app/PinnedCoordinateDisplay.h"
+#include "views/map/PinnedCoordinateBox.h"
+#include "views/map/PinnedCoordinateDisplay.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ViewController.h"
 

@@ -1,4 +1,4 @@
-#include "location/EditorControls.h"
+#include "views/editors/EditorControls.h"
 
 #include <utility>
 

@@ -1,13 +1,13 @@
-#include "app/MapOverlay.h"
+#include "views/map/MapOverlay.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "app/MapDelegate.h"
-#include "app/MapOverlayHost.h"
-#include "app/MediaFileMapAnnotation.h"
-#include "app/PinnedLocationAnnotation.h"
+#include "views/map/MapDelegate.h"
+#include "views/map/MapOverlayHost.h"
+#include "views/map/MediaFileMapAnnotation.h"
+#include "views/map/PinnedLocationAnnotation.h"
 #include "location/DecimalText.h"
 #include "location/DataModel.h"
 #include "platform/ui/BezierPath.h"

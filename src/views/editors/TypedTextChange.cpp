@@ -1,4 +1,4 @@
-#include "location/TypedTextChange.h"
+#include "views/editors/TypedTextChange.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/MapOverlayMode.h"
-#include "app/MapSearchField.h"
+#include "views/map/MapOverlayMode.h"
+#include "views/map/MapSearchField.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/StackView.h"

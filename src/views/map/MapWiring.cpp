@@ -1,12 +1,12 @@
-#include "app/MapWiring.h"
+#include "views/map/MapWiring.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
 
-#include "app/MapDelegate.h"
-#include "app/MapWiringHost.h"
-#include "app/Marker.h"
+#include "views/map/MapDelegate.h"
+#include "views/map/MapWiringHost.h"
+#include "views/map/Marker.h"
 #include "location/DataModel.h"
 #include "location/PreviewTab.h"
 #include "platform/core/MainQueue.h"

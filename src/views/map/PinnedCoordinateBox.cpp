@@ -1,4 +1,4 @@
-#include "app/PinnedCoordinateBox.h"
+#include "views/map/PinnedCoordinateBox.h"
 
 #include "platform/ui/Color.h"
 #include "platform/ui/DrawingContext.h"

@@ -1,4 +1,4 @@
-#include "app/Marker.h"
+#include "views/map/Marker.h"
 
 #include <array>
 #include <optional>

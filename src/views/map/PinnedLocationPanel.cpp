@@ -1,4 +1,4 @@
-#include "app/PinnedLocationPanel.h"
+#include "views/map/PinnedLocationPanel.h"
 
 #include <functional>
 #include <vector>

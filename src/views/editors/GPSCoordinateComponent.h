@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "location/ChainedValuesRequests.h"
+#include "views/editors/ChainedValuesRequests.h"
 #include "platform/geo/LocationCoordinate2D.h"
 #include "platform/ui/Color.h"
 #include "toolkit/bricks/BuildDirective.h"

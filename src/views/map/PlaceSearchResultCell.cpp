@@ -1,4 +1,4 @@
-#include "app/PlaceSearchResultCell.h"
+#include "views/map/PlaceSearchResultCell.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the map overlay needs of the window that shows the map: the table rows brought in line
 // with the model's selection (MapSelectionHost), and a pin dropped at a coordinate.
-#include "app/MapSelectionHost.h"
+#include "views/map/MapSelectionHost.h"
 #include "platform/geo/LocationCoordinate2D.h"
 
 namespace pellora {

@@ -1,4 +1,4 @@
-#include "app/MapPlaceLabels.h"
+#include "views/map/MapPlaceLabels.h"
 
 #include <cstdint>
 #include <utility>

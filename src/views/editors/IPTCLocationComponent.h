@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "location/ChainedValuesRequests.h"
+#include "views/editors/ChainedValuesRequests.h"
 #include "toolkit/bricks/BuildDirective.h"
 #include "toolkit/variables/StraightReadWriteVariable.h"
 

@@ -1,9 +1,9 @@
-#include "app/MapDelegate.h"
+#include "views/map/MapDelegate.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/MapSelectionHost.h"
+#include "views/map/MapSelectionHost.h"
 #include "location/DataModel.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainQueue.h"

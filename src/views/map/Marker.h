@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/MediaFileMapAnnotation.h"
+#include "views/map/MediaFileMapAnnotation.h"
 
 namespace pellora {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/PinnedLocationAnnotation.h"
+#include "views/map/PinnedLocationAnnotation.h"
 
 namespace pellora {
 

@@ -1,4 +1,4 @@
-#include "location/IPTCLocationComponent.h"
+#include "views/editors/IPTCLocationComponent.h"
 
 #include <algorithm>
 #include <utility>
@@ -8,7 +8,7 @@
 #include "catalogue/Node.h"
 #include "location/DataModel.h"
 #include "location/DirectTagWriter.h"
-#include "location/EditorControls.h"
+#include "views/editors/EditorControls.h"
 #include "platform/core/LocalizedStrings.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Menu.h"

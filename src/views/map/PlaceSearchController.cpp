@@ -1,12 +1,12 @@
-#include "app/PlaceSearchController.h"
+#include "views/map/PlaceSearchController.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
 
-#include "app/MapSearchField.h"
-#include "app/PlaceSearchResultCell.h"
+#include "views/map/MapSearchField.h"
+#include "views/map/PlaceSearchResultCell.h"
 #include "location/LocationHelper.h"
 #include "platform/core/Log.h"
 #include "platform/geo/LocalSearch.h"

@@ -1,6 +1,6 @@
-#include "app/MapSearchField.h"
+#include "views/map/MapSearchField.h"
 
-#include "app/PlaceSearchController.h"
+#include "views/map/PlaceSearchController.h"
 
 namespace pellora {
 

@@ -1,10 +1,10 @@
-#include "app/MapWallControls.h"
+#include "views/map/MapWallControls.h"
 
 #include <functional>
 #include <string>
 
 #include "toolkit/bricks/MapPinIcons.h"
-#include "app/MapWallActions.h"
+#include "views/map/MapWallActions.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/SymbolImages.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/MapOverlayMode.h"
+#include "views/map/MapOverlayMode.h"
 #include "catalogue/Node.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/map/MapView.h"
