@@ -6,7 +6,7 @@
 #include "catalogue/NodeSortKey.h"
 #include "catalogue/PreviewTableItemFormatter.h"
 #include "catalogue/TagManager.h"
-#include "location/DataAvailabilty.h"
+#include "catalogue/DataAvailabilty.h"
 #include "platform/core/ByteCountFormatter.h"
 #include "platform/core/DateFormatter.h"
 #include "platform/core/ExtendedAttributes.h"
@@ -14,7 +14,7 @@
 #include "platform/core/PathText.h"
 #include "platform/core/UnicodeText.h"
 #include "readers/DataCoordinator.h"
-#include "readers/ExtractText.h"
+#include "catalogue/ExtractText.h"
 #include "toolkit/text/TextExtensions.h"
 
 namespace pellora {

@@ -6,7 +6,7 @@
 
 #include "catalogue/MetadataStorage.h"
 #include "catalogue/Node.h"
-#include "location/FileOperationLock.h"
+#include "readers/FileOperationLock.h"
 #include "readers/GetAVKitInformationOperation.h"
 #include "readers/GetBasicInformationOperation.h"
 #include "readers/GetExifToolInformationOperation.h"

@@ -11,7 +11,7 @@
 #include "location/DirectTagWriter.h"
 #include "views/editors/EditorControls.h"
 #include "location/LocationHelper.h"
-#include "location/QuickTimeFamily.h"
+#include "readers/QuickTimeFamily.h"
 #include "views/editors/TypedTextChange.h"
 #include "platform/core/Alert.h"
 #include "platform/core/LocalizedStrings.h"

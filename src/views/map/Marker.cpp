@@ -8,7 +8,7 @@
 #include "catalogue/StoredKey.h"
 #include "catalogue/WrappedMetaDataValue.h"
 #include "location/LocationHelper.h"
-#include "location/QuickTimeFamily.h"
+#include "readers/QuickTimeFamily.h"
 
 namespace pellora {
 namespace {

@@ -1,4 +1,4 @@
-#include "location/FileOperationLock.h"
+#include "readers/FileOperationLock.h"
 
 #include <mutex>
 

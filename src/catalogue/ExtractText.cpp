@@ -1,4 +1,4 @@
-#include "readers/ExtractText.h"
+#include "catalogue/ExtractText.h"
 
 #include <charconv>
 
