@@ -21,6 +21,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainQueue.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/map/MapViewAutomation.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Workspace.h"
@@ -144,9 +145,11 @@ void AppDelegate::openFiles(const std::vector<std::string>& paths) {
   });
 }
 
-// For checking the program from outside: the last rendering of the file list, and how many files
-// the list holds and how many of them the extract script has read ("2000 1998").
+// For checking the program from outside: the maps' state and places, the last rendering of the
+// file list, and how many files the list holds and how many of them the extract script has read
+// ("2000 1998").
 void AppDelegate::addAutomationProbes() {
+  platform::MapAutomation::install(std::make_shared<platform::MapViewAutomation>());
   const std::weak_ptr<OutputEngine> engine = outputEngine;
   platform::AutomationProbes::add("outputText", [engine] {
     const auto strong = engine.lock();
