@@ -19,35 +19,42 @@ declare -A floor=(
   [app]=10 [gallery]=10
 )
 
-# The room of a path under src/: two levels in platform, toolkit and views, one elsewhere.
-room() {
+# The room of a path under src/ into `room`: two levels in platform, toolkit and views, one
+# elsewhere (no subshell: it runs for every include).
+room_of() {
   local first="${1%%/*}" rest="${1#*/}"
   case "$first" in
-    platform | toolkit | views) echo "$first/${rest%%/*}" ;;
-    *) echo "$first" ;;
+    platform | toolkit | views) room="$first/${rest%%/*}" ;;
+    *) room="$first" ;;
   esac
 }
 
 status=0
-while IFS= read -r -d '' file; do
-  relative="${file#"$src"/}"
-  from="$(room "$relative")"
+declare -A unplaced=()
+# Every quoted include of src/ at once, as "path:included".
+while IFS= read -r line; do
+  relative="${line%%:*}"
+  included="${line#*:}"
+  included="${included#*\"}"
+  included="${included%%\"*}"
+  room_of "$relative"
+  from="$room"
   if [[ -z "${floor[$from]+set}" ]]; then
-    echo "$relative: the room $from has no floor (tools/check_layers.sh)"
+    [[ -n "${unplaced[$from]+set}" ]] || echo "$relative: the room $from has no floor (tools/check_layers.sh)"
+    unplaced[$from]=1
     status=1
     continue
   fi
-  while IFS= read -r included; do
-    [[ "$included" == */* ]] || continue  # beside the file, in its own room
-    to="$(room "$included")"
-    [[ "$to" == "$from" ]] && continue
-    if [[ -z "${floor[$to]+set}" ]]; then
-      echo "$relative: includes $included from $to, which has no floor"
-      status=1
-    elif ((floor[$to] >= floor[$from])); then
-      echo "$relative: includes $included, from $to, which is not below $from"
-      status=1
-    fi
-  done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
-done < <(find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) -print0)
+  [[ "$included" == */* ]] || continue  # beside the file, in its own room
+  room_of "$included"
+  to="$room"
+  [[ "$to" == "$from" ]] && continue
+  if [[ -z "${floor[$to]+set}" ]]; then
+    echo "$relative: includes $included from $to, which has no floor"
+    status=1
+  elif ((floor[$to] >= floor[$from])); then
+    echo "$relative: includes $included, from $to, which is not below $from"
+    status=1
+  fi
+done < <(cd "$src" && grep -rHE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' .  | sed 's#^\./##')
 exit "$status"
