@@ -13,7 +13,7 @@
 #include "BenchSupport.h"
 #include "catalogue/FlatFileList.h"
 #include "catalogue/MetadataStorage.h"
-#include "location/DataAvailabilty.h"
+#include "catalogue/DataAvailabilty.h"
 #include "platform/core/PumpedMainExecutor.h"
 #include "platform/qt/Application.h"
 #include "platform/ui/ClipView.h"

@@ -30,7 +30,7 @@
 #include "app/AppDelegate.h"
 #include "app/MainContentViewController.h"
 #include "app/MainWindow.h"
-#include "app/MapDelegate.h"
+#include "views/map/MapDelegate.h"
 #include "filelist/SourceListData.h"
 #include "platform/core/BackgroundWork.h"
 #include "platform/core/Process.h"

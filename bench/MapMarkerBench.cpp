@@ -15,7 +15,7 @@
 
 #include "BenchSupport.h"
 #include "MapPainting.h"
-#include "app/MapDelegate.h"
+#include "views/map/MapDelegate.h"
 #include "catalogue/MetadataStorage.h"
 #include "catalogue/Node.h"
 #include "location/DataModel.h"

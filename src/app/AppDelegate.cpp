@@ -12,8 +12,8 @@
 #include "location/ChangeManager.h"
 #include "location/DataModel.h"
 #include "location/DirectTagWriter.h"
-#include "location/GPSCoordinateComponent.h"
-#include "location/IPTCLocationComponent.h"
+#include "views/editors/GPSCoordinateComponent.h"
+#include "views/editors/IPTCLocationComponent.h"
 #include "location/WriteEngine.h"
 #include "platform/core/Alert.h"
 #include "platform/core/AutomationProbes.h"
@@ -21,11 +21,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainQueue.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/map/MapViewAutomation.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Workspace.h"
 #include "readers/ExifToolHelper.h"
-#include "app/MapDelegate.h"
+#include "views/map/MapDelegate.h"
 #include "toolkit/bricks/SmartMenuItem.h"
 
 namespace pellora {
@@ -144,9 +145,11 @@ void AppDelegate::openFiles(const std::vector<std::string>& paths) {
   });
 }
 
-// For checking the program from outside: the last rendering of the file list, and how many files
-// the list holds and how many of them the extract script has read ("2000 1998").
+// For checking the program from outside: the maps' state and places, the last rendering of the
+// file list, and how many files the list holds and how many of them the extract script has read
+// ("2000 1998").
 void AppDelegate::addAutomationProbes() {
+  platform::MapAutomation::install(std::make_shared<platform::MapViewAutomation>());
   const std::weak_ptr<OutputEngine> engine = outputEngine;
   platform::AutomationProbes::add("outputText", [engine] {
     const auto strong = engine.lock();

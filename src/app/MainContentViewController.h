@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/MapOverlayMode.h"
-#include "app/MapOverlayHost.h"
-#include "app/MapWallActions.h"
+#include "views/map/MapOverlayMode.h"
+#include "views/map/MapOverlayHost.h"
+#include "views/map/MapWallActions.h"
 #include "app/StatusLineRest.h"
 #include "filelist/OutputEngine.h"
 #include "filelist/OutputEngineViewModel.h"

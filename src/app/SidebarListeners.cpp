@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/PinnedCoordinateDisplay.h"
+#include "views/map/PinnedCoordinateDisplay.h"
 #include "catalogue/Node.h"
 #include "location/DataModel.h"
 #include "location/DecimalText.h"

@@ -2,7 +2,7 @@
 // The main window as the map wiring sees it: where the selection came from, the tab shown last and
 // the table scrolled to the first selected file.
 #include "app/MainContentViewController.h"
-#include "app/MapWiringHost.h"
+#include "views/map/MapWiringHost.h"
 
 namespace pellora {
 

@@ -3,18 +3,18 @@
 #include <algorithm>
 
 #include "catalogue/MetadataStorage.h"
+#include "catalogue/NodeReads.h"
 #include "catalogue/NodeSortKey.h"
 #include "catalogue/PreviewTableItemFormatter.h"
 #include "catalogue/TagManager.h"
-#include "location/DataAvailabilty.h"
+#include "catalogue/DataAvailabilty.h"
 #include "platform/core/ByteCountFormatter.h"
 #include "platform/core/DateFormatter.h"
 #include "platform/core/ExtendedAttributes.h"
 #include "platform/core/MainQueue.h"
 #include "platform/core/PathText.h"
 #include "platform/core/UnicodeText.h"
-#include "readers/DataCoordinator.h"
-#include "readers/ExtractText.h"
+#include "catalogue/ExtractText.h"
 #include "toolkit/text/TextExtensions.h"
 
 namespace pellora {
@@ -97,7 +97,7 @@ Node::Node(std::string name, std::string absolutePath, std::string relativePath)
       relativePath(std::move(relativePath)) {}
 
 void Node::queueFirstRead(const std::shared_ptr<Node>& node) {
-  DataCoordinator::shared().retrieveDataAsynchronously(node, MetadataSource::exifTool);
+  NodeReads::queue(node, MetadataSource::exifTool);
 }
 
 NodeComparisonResult Node::compare(Node& a, Node& b, SortMode mode) { return NodeSortKey(mode).compare(a, b); }
@@ -213,7 +213,7 @@ DisplayStringWrapper Node::displayString(std::string_view key, bool readFirst) {
 
 DisplayStringWrapper Node::shownValue(const StoredKey& key, std::optional<WrappedMetaDataValue> value) {
   if (!value) {
-    DataCoordinator::shared().retrieveDataAsynchronously(shared_from_this(), key.source);
+    NodeReads::queue(shared_from_this(), key.source);
     return DisplayStringWrapper::Waiting{};
   }
   if (isStatusKey(key.key.text)) return statusDisplayString(*value);
@@ -230,9 +230,7 @@ std::optional<WrappedMetaDataValue> Node::retrievedValue(const StoredKey& key) c
 
 std::optional<WrappedMetaDataValue> Node::retrievedValueSync(const StoredKey& key) {
   if (auto value = retrievedValue(key)) return value;
-  const auto read = DataCoordinator::readFor(key.source);
-  if (!read) return std::nullopt;
-  read(shared_from_this());
+  if (!NodeReads::readNow(shared_from_this(), key.source)) return std::nullopt;
   return retrievedValue(key);
 }
 
@@ -283,7 +281,7 @@ void Node::getRowSync(std::span<const std::string> keys, const RowKeys& resolved
   if (!storage.getWrappedValues(absolutePath, resolved.stored, resolved.sources, values)) {
     for (const MetadataSource source : resolved.sources) {
       if (storage.boolValueExistsAndIsTrue(absolutePath, "retrieved", source)) continue;
-      if (const auto read = DataCoordinator::readFor(source)) read(shared_from_this());
+      NodeReads::readNow(shared_from_this(), source);
     }
     // Whatever is stored now (a read need not mark its source as read).
     storage.getWrappedValues(absolutePath, resolved.stored, {}, values);

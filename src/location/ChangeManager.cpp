@@ -5,7 +5,7 @@
 #include "catalogue/MetadataStorage.h"
 #include "catalogue/Node.h"
 #include "location/DataModel.h"
-#include "location/QuickTimeFamily.h"
+#include "readers/QuickTimeFamily.h"
 #include "location/WriteEngine.h"
 #include "platform/core/Log.h"
 

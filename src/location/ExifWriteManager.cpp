@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "location/FileOperationLock.h"
+#include "readers/FileOperationLock.h"
 #include "platform/core/Base64.h"
 #include "platform/core/Log.h"
 #include "platform/core/Process.h"

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "location/ExifWriteManager.h"
-#include "location/FileOperationLock.h"
+#include "readers/FileOperationLock.h"
 #include "location/WriteOperation.h"
 #include "platform/core/ActivitySignal.h"
 #include "platform/core/MainQueue.h"

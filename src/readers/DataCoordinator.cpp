@@ -6,7 +6,8 @@
 
 #include "catalogue/MetadataStorage.h"
 #include "catalogue/Node.h"
-#include "location/FileOperationLock.h"
+#include "catalogue/NodeReads.h"
+#include "readers/FileOperationLock.h"
 #include "readers/GetAVKitInformationOperation.h"
 #include "readers/GetBasicInformationOperation.h"
 #include "readers/GetExifToolInformationOperation.h"
@@ -94,6 +95,18 @@ void DataCoordinator::invalidateData(const std::shared_ptr<Node>& node) {
     read(node);
   }
   lock.endMetadataRetrieval(path);
+}
+
+// The catalogue's way to the reads.
+void NodeReads::queue(const std::shared_ptr<Node>& node, MetadataSource source) {
+  DataCoordinator::shared().retrieveDataAsynchronously(node, source);
+}
+
+bool NodeReads::readNow(const std::shared_ptr<Node>& node, MetadataSource source) {
+  const auto read = DataCoordinator::readFor(source);
+  if (!read) return false;
+  read(node);
+  return true;
 }
 
 }  // namespace pellora

@@ -8,7 +8,7 @@
 
 #include "platform/geo/PlaceSection.h"
 #include "readers/ExtractExchange.h"
-#include "readers/ExtractText.h"
+#include "catalogue/ExtractText.h"
 
 namespace pellora {
 namespace {

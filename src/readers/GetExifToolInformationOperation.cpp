@@ -6,8 +6,8 @@
 
 #include "catalogue/MetadataStorage.h"
 #include "catalogue/Node.h"
-#include "location/DataAvailabilty.h"
-#include "location/QuickTimeFamily.h"
+#include "catalogue/DataAvailabilty.h"
+#include "readers/QuickTimeFamily.h"
 #include "platform/core/PathText.h"
 #include "readers/MapViewDelegateRegistry.h"
 #include "readers/ExifToolHelper.h"

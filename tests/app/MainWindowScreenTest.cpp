@@ -11,7 +11,7 @@
 #include <string>
 
 #include "MainWindowTesting.h"
-#include "app/MapDelegate.h"
+#include "views/map/MapDelegate.h"
 #include "platform/qt/ViewImage.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/DesktopAppearance.h"

@@ -12,9 +12,9 @@
 
 #include "MainWindowTesting.h"
 #include "PinTesting.h"
-#include "app/MapDelegate.h"
-#include "app/MapOverlay.h"
-#include "app/MapWallControls.h"
+#include "views/map/MapDelegate.h"
+#include "views/map/MapOverlay.h"
+#include "views/map/MapWallControls.h"
 #include "app/QuindleSplitView.h"
 #include "app/QuindleSplitViewDelegate.h"
 #include "catalogue/FileNode.h"

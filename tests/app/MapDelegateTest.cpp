@@ -13,8 +13,8 @@
 
 #include "../catalogue/NodeTesting.h"
 #include "PinTesting.h"
-#include "app/MapDelegate.h"
-#include "app/MapSelectionHost.h"
+#include "views/map/MapDelegate.h"
+#include "views/map/MapSelectionHost.h"
 #include "catalogue/MetadataStorage.h"
 #include "catalogue/Node.h"
 #include "location/DataModel.h"

@@ -9,9 +9,9 @@
 
 #include "../catalogue/NodeTesting.h"
 #include "PinTesting.h"
-#include "app/MapDelegate.h"
-#include "app/MapOverlay.h"
-#include "app/MapOverlayHost.h"
+#include "views/map/MapDelegate.h"
+#include "views/map/MapOverlay.h"
+#include "views/map/MapOverlayHost.h"
 #include "catalogue/MetadataStorage.h"
 #include "location/DataModel.h"
 #include "platform/core/PumpedMainExecutor.h"

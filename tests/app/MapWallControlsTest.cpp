@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/MapWallActions.h"
-#include "app/MapWallControls.h"
+#include "views/map/MapWallActions.h"
+#include "views/map/MapWallControls.h"
 #include "platform/map/MapView.h"
 #include "platform/ui/LayoutConstraint.h"
 

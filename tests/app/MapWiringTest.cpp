@@ -8,9 +8,9 @@
 
 #include "../catalogue/NodeTesting.h"
 #include "PinTesting.h"
-#include "app/MapDelegate.h"
-#include "app/MapWiring.h"
-#include "app/MapWiringHost.h"
+#include "views/map/MapDelegate.h"
+#include "views/map/MapWiring.h"
+#include "views/map/MapWiringHost.h"
 #include "catalogue/MetadataStorage.h"
 #include "location/DataModel.h"
 #include "location/PreviewTab.h"

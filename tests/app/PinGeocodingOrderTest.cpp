@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/MapDelegate.h"
-#include "app/MapWiring.h"
-#include "app/MapWiringHost.h"
-#include "app/PinnedLocationPanel.h"
+#include "views/map/MapDelegate.h"
+#include "views/map/MapWiring.h"
+#include "views/map/MapWiringHost.h"
+#include "views/map/PinnedLocationPanel.h"
 #include "app/SidebarListeners.h"
 #include "location/DataModel.h"
 #include "location/PreviewTab.h"

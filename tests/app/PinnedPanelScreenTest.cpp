@@ -13,9 +13,9 @@
 
 #include "../catalogue/NodeTesting.h"
 #include "PinTesting.h"
-#include "app/MapDelegate.h"
-#include "app/MapOverlay.h"
-#include "app/PinnedLocationPanel.h"
+#include "views/map/MapDelegate.h"
+#include "views/map/MapOverlay.h"
+#include "views/map/PinnedLocationPanel.h"
 #include "app/SidebarListeners.h"
 #include "location/DataModel.h"
 #include "platform/core/MainQueue.h"

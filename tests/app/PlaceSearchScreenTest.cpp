@@ -15,10 +15,10 @@
 #include <memory>
 #include <string>
 
-#include "app/MapWallActions.h"
-#include "app/MapWallControls.h"
-#include "app/PlaceSearchController.h"
-#include "app/PlaceSearchResultCell.h"
+#include "views/map/MapWallActions.h"
+#include "views/map/MapWallControls.h"
+#include "views/map/PlaceSearchController.h"
+#include "views/map/PlaceSearchResultCell.h"
 #include "platform/map/MapView.h"
 #include "platform/qt/ControlPeer.h"
 #include "platform/qt/WindowHost.h"

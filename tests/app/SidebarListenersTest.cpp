@@ -10,7 +10,7 @@
 
 #include "../catalogue/NodeTesting.h"
 #include "PinTesting.h"
-#include "app/PinnedCoordinateDisplay.h"
+#include "views/map/PinnedCoordinateDisplay.h"
 #include "app/SidebarListeners.h"
 #include "catalogue/MetadataStorage.h"
 #include "location/DataModel.h"
@@ -169,7 +169,7 @@ TEST_F(SidebarListenersTest, NoPlacemarkMakesNoPinButKeepsTheTexts) {
 }  // namespace
 }  // namespace pellora
 
-#include "app/PinnedLocationPanel.h"
+#include "views/map/PinnedLocationPanel.h"
 namespace pellora {
 namespace {
 TEST(PinnedPanelBindings, FieldsShowEveryChangeOfTheirVariables) {

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "LaunchedWindowTesting.h"
-#include "app/MapDelegate.h"
-#include "app/MapWallControls.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
-#include "app/MediaFileMapAnnotation.h"
+#include "views/map/MapDelegate.h"
+#include "views/map/MapWallControls.h"
+#include "views/map/MediaFileMapAnnotation.h"
 #include "filelist/OutputEngine.h"
 #include "location/OutputFormatIndexEnum.h"
 #include "platform/map/Annotation.h"

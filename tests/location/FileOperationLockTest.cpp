@@ -1,4 +1,4 @@
-#include "location/FileOperationLock.h"
+#include "readers/FileOperationLock.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "location/DataAvailabilty.h"
+#include "catalogue/DataAvailabilty.h"
 
 using namespace pellora;
 using Paths = std::vector<std::string>;

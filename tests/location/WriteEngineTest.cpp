@@ -11,7 +11,7 @@
 #include "WriteTestSupport.h"
 #include "catalogue/Node.h"
 #include "readers/DataCoordinator.h"
-#include "location/FileOperationLock.h"
+#include "readers/FileOperationLock.h"
 #include "location/WriteEngine.h"
 #include "platform/core/MainQueue.h"
 #include "platform/core/PumpedMainExecutor.h"

@@ -7,7 +7,7 @@
 #include "../core/TempDir.h"
 #include "catalogue/FileNode.h"
 #include "catalogue/MetadataStorage.h"
-#include "location/FileOperationLock.h"
+#include "readers/FileOperationLock.h"
 #include "platform/core/Process.h"
 #include "platform/core/Resources.h"
 #include "readers/DataCoordinator.h"

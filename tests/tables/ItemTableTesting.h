@@ -9,7 +9,7 @@
 
 #include "../catalogue/NodeTesting.h"
 #include "catalogue/MetadataStorage.h"
-#include "location/DataAvailabilty.h"
+#include "catalogue/DataAvailabilty.h"
 #include "location/DataModel.h"
 #include "views/tables/PreviewTableViewController.h"
 

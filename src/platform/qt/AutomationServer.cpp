@@ -31,8 +31,8 @@
 #include "platform/core/PrivateFolder.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/qt/AutomationMap.h"
-#include "platform/map/MapView.h"
 #include "platform/qt/PeerWidget.h"
+#include "platform/ui/MapAutomation.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextLabel.h"
@@ -252,9 +252,10 @@ QString later(std::function<void()> action) {
 // The map behind the widget: its state, or a click on one of its places.
 QString answerForMap(const QStringList& words, QWidget* widget) {
   const auto* peer = dynamic_cast<const PeerWidget*>(widget);
-  const auto* map = peer != nullptr ? dynamic_cast<const MapView*>(peer->view()) : nullptr;
-  if (map == nullptr) return "error\tnot a map";
-  if (words[0] == "map") return "ok\t" + describeMap(*map);
+  const View* map = peer != nullptr ? peer->view() : nullptr;
+  const auto automation = MapAutomation::installed();
+  if (map == nullptr || automation == nullptr || !automation->isMap(*map)) return "error\tnot a map";
+  if (words[0] == "map") return "ok\t" + QString::fromStdString(automation->describe(*map));
   bool isLatitude = false;
   bool isLongitude = false;
   const LocationCoordinate2D coordinate{words.value(2).toDouble(&isLatitude), words.value(3).toDouble(&isLongitude)};

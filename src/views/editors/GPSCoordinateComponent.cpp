@@ -1,0 +1,547 @@
+#include "views/editors/GPSCoordinateComponent.h"
+
+#include <cmath>
+#include <utility>
+
+#include "catalogue/MultiNodeCombinedValuesRequest.h"
+#include "catalogue/Node.h"
+#include "views/editors/ChainedValuesRequests.h"
+#include "location/ChangeManager.h"
+#include "location/DataModel.h"
+#include "location/DirectTagWriter.h"
+#include "views/editors/EditorControls.h"
+#include "location/LocationHelper.h"
+#include "readers/QuickTimeFamily.h"
+#include "views/editors/TypedTextChange.h"
+#include "platform/core/Alert.h"
+#include "platform/core/LocalizedStrings.h"
+#include "platform/core/Log.h"
+#include "platform/core/MainQueue.h"
+#include "platform/core/Pasteboard.h"
+#include "platform/ui/Box.h"
+#include "platform/ui/DrawingContext.h"
+#include "platform/ui/Workspace.h"
+#include "toolkit/bricks/ControlBricks.h"
+#include "toolkit/bricks/CoreDirectives.h"
+#include "toolkit/bricks/FragmentWall.h"
+#include "toolkit/bricks/MapPinIcons.h"
+#include "toolkit/bricks/PelloraKit.h"
+#include "toolkit/bricks/SingleLineLabel.h"
+#include "toolkit/bricks/SmartTextField.h"
+
+namespace pellora {
+namespace {
+using platform::Color;
+using StringVariable = GPSCoordinateComponent::StringVariable;
+
+StringVariable text(std::string initial = {}) {
+  return std::make_shared<StraightReadWriteVariable<std::string>>(std::move(initial));
+}
+
+bool inRange(const LocationHelper::ParsedCoordinates& parsed) {
+  return parsed.latitude && parsed.longitude && std::fabs(*parsed.latitude) <= 90 && std::fabs(*parsed.longitude) <= 180;
+}
+
+// A small label that shows a variable's text.
+std::shared_ptr<SingleLineLabel> boundLabel(const StringVariable& variable, Color color) {
+  auto label = std::make_shared<SingleLineLabel>(variable->value());
+  label->small();
+  label->textColor = color;
+  label->textInsets = {0, 0, 0, 0};
+  label->setTranslatesAutoresizingMaskIntoConstraints(false);
+  variable->addColdListener([weak = std::weak_ptr<SingleLineLabel>(label)](const std::string& value) {
+    if (const auto label = weak.lock()) label->setStringValue(value);
+  });
+  return label;
+}
+
+std::shared_ptr<SmartTextField> coordinateField() {
+  auto field = std::make_shared<SmartTextField>();
+  field->small();
+  field->setBezeled(false);
+  field->setBordered(false);
+  field->setDrawsBackground(false);
+  field->setEditable(false);
+  field->setSelectable(false);
+  field->setUsesSingleLineMode(true);
+  field->callsReturnKeyFunctionOnResigningFirstResponder = true;
+  field->setTranslatesAutoresizingMaskIntoConstraints(false);
+  return field;
+}
+
+// What one coordinate's combined value gives: the shared value, whether it counts as missing,
+// and the field's placeholder.
+struct FoldedCoordinate {
+  std::string value;
+  bool missing = false;
+  std::string placeholder;
+};
+
+FoldedCoordinate fold(const CombinedValuesWrapper& combined) {
+  if (const auto* single = combined.get<CombinedValuesWrapper::SingleValue>()) {
+    if (single->someMissing) return {{}, true, {}};
+    return {single->value, false, {}};
+  }
+  if (combined.get<CombinedValuesWrapper::MultipleValues>() != nullptr) {
+    return {{}, false, platform::localized("Multiple Values", "field placeholder")};
+  }
+  if (combined.get<CombinedValuesWrapper::NoValue>() != nullptr) {
+    return {{}, true, platform::localized("<none>", "field placeholder")};
+  }
+  return {{}, false, platform::localized("waiting...", "field placeholder")};
+}
+
+void copyToPasteboard(const std::string& value) {
+  auto& pasteboard = platform::Pasteboard::general();
+  pasteboard.clearContents();
+  pasteboard.setString(value, platform::Pasteboard::Type::string);
+}
+
+// Tells why a direct write did not happen.
+void refuse(const std::string& reason) {
+  platform::Workspace::shared().beep();
+  platform::Alert alert;
+  alert.messageText = platform::localized("The coordinates were not written", "alert title");
+  alert.informativeText = reason;
+  alert.runModal();
+}
+}  // namespace
+
+GPSCoordinateComponent::GPSCoordinateComponent(std::string label, std::string placeholder, ModelProvider model)
+    : currentLatitudeInInterface(text()),
+      currentLongitudeInInterface(text()),
+      currentLatitudeOnDisk(text()),
+      currentLongitudeOnDisk(text()),
+      placeholderText(text(std::move(placeholder))),
+      coordinateDMS(text()),
+      coordinateDMM(text()),
+      latitudeSign(text()),
+      latitudeRef(text()),
+      longitudeSign(text()),
+      longitudeRef(text()),
+      label(std::move(label)),
+      model_(std::move(model)) {}
+
+std::shared_ptr<DataModel> GPSCoordinateComponent::requireModel() const {
+  auto model = model_ ? model_() : nullptr;
+  if (!model) platform::fatal("Fatal error: no data model", "GPSCoordinateComponent");
+  return model;
+}
+
+std::shared_ptr<BuildDirective> GPSCoordinateComponent::buildStaticFragment() {
+  using editorControls::activate;
+  const std::weak_ptr<GPSCoordinateComponent> weak = weak_from_this();
+  auto act = [weak](void (GPSCoordinateComponent::*member)()) {
+    return [weak, member] {
+      if (const auto self = weak.lock()) (self.get()->*member)();
+    };
+  };
+  staticFragment = std::make_shared<FragmentWall>();
+  auto fieldLabel = editorControls::fieldLabel(label);
+  fieldLabel->setIdentifier("gpsLocationLabel");
+
+  // The box and its views are named by the box's name ("latitude", "longitude").
+  auto makeBox = [this, weak](const std::string& name, std::shared_ptr<SmartTextField>& field, const StringVariable& sign,
+                              const StringVariable& ref, void (GPSCoordinateComponent::*typed)(const std::string&),
+                              void (GPSCoordinateComponent::*returned)()) {
+    auto box = std::make_shared<Wall>();
+    box->setIdentifier(name + "Field");
+    box->setTranslatesAutoresizingMaskIntoConstraints(false);
+    box->setLayerBorderColor(Color::systemGrayColor());
+    box->setLayerCornerRadius(5);
+    box->setBackgroundColor(Color::controlBackgroundColor());
+    Wall* drawn = box.get();
+    box->backgroundDrawingFunc = [weak, drawn](const platform::Rect&) {
+      auto* context = platform::DrawingContext::current();
+      if (context == nullptr) return;
+      const platform::Rect bounds = drawn->bounds();
+      context->setFillColor(Color::white());
+      context->fillRect(bounds, platform::CompositingOperation::sourceOver);
+      const auto self = weak.lock();
+      if (!self || (self->currentLatitudeInInterface->value().empty() && self->currentLongitudeInInterface->value().empty())) {
+        return;
+      }
+      const auto resizing = PelloraKit::ResizingBehavior::fitKeepingAspect;
+      PelloraKit::drawLeftSignBackground(platform::Rect(0, bounds.height() - 18, 18, 18), resizing,
+                                         self->indicatorBackgroundColor);
+      PelloraKit::drawRightCompassBackground(platform::Rect(bounds.width() - 18, bounds.height() - 18, 18, 18),
+                                             resizing, self->indicatorBackgroundColor);
+    };
+    auto signLabel = boundLabel(sign, Color::white());
+    signLabel->textAlignment = platform::TextAlignment::center;
+    signLabel->setIdentifier(name + "Sign");
+    auto refLabel = boundLabel(ref, Color::white());
+    refLabel->setIdentifier(name + "Ref");
+    field = coordinateField();
+    field->setIdentifier(name + "FieldInner");
+    field->textChangedAction = [weak, typed](const std::string& value) {
+      if (const auto self = weak.lock()) (self.get()->*typed)(value);
+    };
+    field->returnKeyActionFunction = [weak, returned] {
+      if (const auto self = weak.lock()) (self.get()->*returned)();
+    };
+    box->addSubview(signLabel);
+    box->addSubview(field);
+    box->addSubview(refLabel);
+    activate({signLabel->leftAnchor().constraintEqualTo(box->leftAnchor(), 3),
+              signLabel->widthAnchor().constraintEqualToConstant(12),
+              field->leftAnchor().constraintEqualTo(signLabel->rightAnchor(), 8),
+              refLabel->leftAnchor().constraintEqualTo(field->rightAnchor(), 10),
+              refLabel->widthAnchor().constraintEqualToConstant(12),
+              refLabel->rightAnchor().constraintEqualTo(box->rightAnchor(), -3),
+              field->topAnchor().constraintEqualTo(box->topAnchor(), 2),
+              field->bottomAnchor().constraintEqualTo(box->bottomAnchor(), -2),
+              signLabel->centerYAnchor().constraintEqualTo(field->centerYAnchor()),
+              refLabel->centerYAnchor().constraintEqualTo(field->centerYAnchor())});
+    return box;
+  };
+  latitudeWall = makeBox("latitude", latitudeField, latitudeSign, latitudeRef, &GPSCoordinateComponent::latitudeTyped,
+                         &GPSCoordinateComponent::handleLatitudeReturn);
+  longitudeWall = makeBox("longitude", longitudeField, longitudeSign, longitudeRef, &GPSCoordinateComponent::longitudeTyped,
+                          &GPSCoordinateComponent::handleLongitudeReturn);
+
+  auto dmsLabel = boundLabel(coordinateDMS, editorControls::secondaryLabelColor());
+  auto dmmLabel = boundLabel(coordinateDMM, editorControls::secondaryLabelColor());
+  dmsLabel->setIdentifier("coordinateDMSLabel");
+  dmmLabel->setIdentifier("coordinateDMMLabel");
+  auto copyButton = [weak](const StringVariable GPSCoordinateComponent::*text) {
+    auto button = editorControls::symbolButton("clipboard", "copy", [weak, text] {
+      if (const auto self = weak.lock()) copyToPasteboard(((*self).*text)->value());
+    });
+    button->setHidden(true);
+    return button;
+  };
+  copyDMSButton = copyButton(&GPSCoordinateComponent::coordinateDMS);
+  copyDMMButton = copyButton(&GPSCoordinateComponent::coordinateDMM);
+  copyDMSButton->setIdentifier("copyDMSButton");
+  copyDMMButton->setIdentifier("copyDMMButton");
+  applyButton = editorControls::applyButton(act(&GPSCoordinateComponent::executeApplyButton));
+  addFlagButton = std::make_shared<PushButtonBrick>(std::nullopt, act(&GPSCoordinateComponent::executeAddFlagButton));
+  addFlagButton->setImage(mapPinIcons::dropPin());
+  addFlagButton->setIdentifier("addFlagButton");
+  addFlagButton->small();
+  addFlagButton->setToolTip(
+      platform::localized("Add new pin at the coordinates of the current item", "button tooltip"));
+  addFlagButton->setTranslatesAutoresizingMaskIntoConstraints(false);
+  resetButton = editorControls::resetButton(act(&GPSCoordinateComponent::resetToValuesOnDisk));
+  auto divider = std::make_shared<platform::Box>();
+  divider->setBoxType(platform::BoxType::separator);
+  divider->setTranslatesAutoresizingMaskIntoConstraints(false);
+
+  for (const std::shared_ptr<platform::View>& view :
+       std::vector<std::shared_ptr<platform::View>>{fieldLabel, latitudeWall, longitudeWall, dmsLabel, copyDMSButton,
+                                                    dmmLabel, copyDMMButton, applyButton, addFlagButton, resetButton,
+                                                    divider}) {
+    staticFragment->addSubview(view);
+  }
+  FragmentWall& fragment = *staticFragment;
+  platform::LayoutConstraint::activate({fragment.widthAnchor().constraintEqualToConstant(parameterWidth)});
+  activate({fieldLabel->topAnchor().constraintEqualTo(fragment.topAnchor(), 8),
+            fieldLabel->rightAnchor().constraintEqualTo(fragment.leftAnchor(), labelInset),
+            fieldLabel->leftAnchor().constraintEqualTo(fragment.leftAnchor(), 4),
+            fieldLabel->centerYAnchor().constraintEqualTo(latitudeWall->centerYAnchor()),
+            latitudeWall->leftAnchor().constraintEqualTo(fieldLabel->rightAnchor(), 8),
+            latitudeWall->widthAnchor().constraintEqualToConstant(fieldWidth),
+            longitudeWall->topAnchor().constraintEqualTo(latitudeWall->bottomAnchor(), 8),
+            longitudeWall->leftAnchor().constraintEqualTo(latitudeWall->leftAnchor()),
+            longitudeWall->rightAnchor().constraintEqualTo(latitudeWall->rightAnchor()),
+            dmsLabel->topAnchor().constraintEqualTo(longitudeWall->bottomAnchor(), 4),
+            dmmLabel->topAnchor().constraintEqualTo(dmsLabel->bottomAnchor(), 4),
+            dmsLabel->leftAnchor().constraintEqualTo(latitudeWall->leftAnchor()),
+            dmmLabel->leftAnchor().constraintEqualTo(latitudeWall->leftAnchor()),
+            dmsLabel->rightAnchor().constraintEqualTo(copyDMSButton->leftAnchor(), -8),
+            dmmLabel->rightAnchor().constraintEqualTo(copyDMMButton->leftAnchor(), -8),
+            // A text wider than the box pushes its copy button right, up to the column's edge,
+            // so the whole text shows.
+            copyDMSButton->rightAnchor().constraintGreaterThanOrEqualTo(latitudeWall->rightAnchor()),
+            copyDMMButton->rightAnchor().constraintGreaterThanOrEqualTo(latitudeWall->rightAnchor()),
+            copyDMSButton->rightAnchor().constraintLessThanOrEqualTo(fragment.rightAnchor(), -8),
+            copyDMMButton->rightAnchor().constraintLessThanOrEqualTo(fragment.rightAnchor(), -8),
+            copyDMSButton->centerYAnchor().constraintEqualTo(dmsLabel->centerYAnchor()),
+            copyDMMButton->centerYAnchor().constraintEqualTo(dmmLabel->centerYAnchor()),
+            applyButton->leftAnchor().constraintEqualTo(latitudeWall->rightAnchor(), 6),
+            applyButton->centerYAnchor().constraintEqualTo(latitudeWall->centerYAnchor()),
+            resetButton->leftAnchor().constraintEqualTo(applyButton->rightAnchor(), 4),
+            resetButton->centerYAnchor().constraintEqualTo(latitudeWall->centerYAnchor()),
+            addFlagButton->leftAnchor().constraintEqualTo(applyButton->leftAnchor()),
+            addFlagButton->centerYAnchor().constraintEqualTo(longitudeWall->centerYAnchor()),
+            divider->topAnchor().constraintEqualTo(dmmLabel->bottomAnchor(), 8),
+            divider->leftAnchor().constraintEqualTo(fragment.leftAnchor(), 8),
+            divider->rightAnchor().constraintEqualTo(fragment.rightAnchor(), -8),
+            divider->bottomAnchor().constraintEqualTo(fragment.bottomAnchor())});
+  return BuildDirectivesNamespace::EmbeddedControl::make(staticFragment);
+}
+
+void GPSCoordinateComponent::configureListeners() {
+  const std::weak_ptr<GPSCoordinateComponent> weak = weak_from_this();
+  auto onChange = [weak](bool updateButtons) {
+    return [weak, updateButtons](const std::string&) {
+      const auto self = weak.lock();
+      if (!self) return;
+      if (updateButtons) self->configureApplyButton();
+      self->updateFieldAppearance();
+    };
+  };
+  currentLatitudeInInterface->addColdListener(onChange(true));
+  currentLongitudeInInterface->addColdListener(onChange(true));
+  currentLatitudeOnDisk->addColdListener(onChange(false));
+  currentLongitudeOnDisk->addColdListener(onChange(false));
+  requireModel()->selectedNodes->addHotListener([weak](const std::vector<std::shared_ptr<Node>>& selection) {
+    if (const auto self = weak.lock()) self->selectionChanged(selection);
+  });
+}
+
+void GPSCoordinateComponent::selectionChanged(const std::vector<std::shared_ptr<Node>>& selection) {
+  const bool changed = valuesRequests.recordSelection(selection);
+  if (changed) latitudeTypedForSelection_ = longitudeTypedForSelection_ = false;
+  hasSelection_ = !selection.empty();
+  // A field that stops being editable ends its editing, which must not write into the new selection.
+  configuringFields_ = true;
+  for (const auto& field : {latitudeField, longitudeField}) {
+    if (!field) continue;
+    field->setEditable(hasSelection_);
+    field->setSelectable(hasSelection_);
+  }
+  configuringFields_ = false;
+  updateFieldAppearance();
+  const std::weak_ptr<GPSCoordinateComponent> weak = weak_from_this();
+  valuesRequests.replace(
+      [weak] {
+        const auto self = weak.lock();
+        return self ? self->requireModel()->selectedNodes->value() : std::vector<std::shared_ptr<Node>>{};
+      },
+      latitudeExifKey, longitudeExifKey,
+      [weak](bool changed) {
+        if (const auto self = weak.lock()) self->triggerInterfaceUpdate(changed);
+      });
+}
+
+void GPSCoordinateComponent::triggerInterfaceUpdate(bool updateInterfaceValue) {
+  const auto latitudeValuesRequest = valuesRequests.first();
+  const auto longitudeValuesRequest = valuesRequests.second();
+  if (!latitudeValuesRequest || !longitudeValuesRequest) return;
+  const FoldedCoordinate latitude = fold(latitudeValuesRequest->combinedDisplayStringWrapper(latitudeExifKey));
+  const FoldedCoordinate longitude = fold(longitudeValuesRequest->combinedDisplayStringWrapper(longitudeExifKey));
+  if (latitudeField) latitudeField->setPlaceholderString(latitude.placeholder);
+  if (longitudeField) longitudeField->setPlaceholderString(longitude.placeholder);
+  if (latitude.missing || longitude.missing) {
+    setCurrentValueOnDiskTakingIntoAccountStickiness("", "", updateInterfaceValue);
+  } else {
+    setCurrentValueOnDiskTakingIntoAccountStickiness(latitude.value, longitude.value, updateInterfaceValue);
+  }
+  configureApplyButton();
+}
+
+void GPSCoordinateComponent::setCurrentValueOnDiskTakingIntoAccountStickiness(const std::string& latitudeValue,
+                                                                              const std::string& longitudeValue,
+                                                                              bool updateInterfaceValue) {
+  const std::string latitude = normalizeCoordinateValue(latitudeValue, true);
+  const std::string longitude = normalizeCoordinateValue(longitudeValue, false);
+  currentLatitudeOnDisk->setValue(latitude);
+  currentLongitudeOnDisk->setValue(longitude);
+  if (!updateInterfaceValue) return;
+  // What the user typed since the selection changed stays: the files' read brings only their values.
+  if (!latitudeTypedForSelection_) currentLatitudeInInterface->setValue(latitude);
+  if (!longitudeTypedForSelection_) currentLongitudeInInterface->setValue(longitude);
+  showTypedValuesInFields();
+  updateDisplayLabels();
+}
+
+void GPSCoordinateComponent::setInterfaceCoordinates(const std::string& latitude, const std::string& longitude) {
+  currentLatitudeInInterface->setValue(normalizeCoordinateValue(latitude, true));
+  currentLongitudeInInterface->setValue(normalizeCoordinateValue(longitude, false));
+  showTypedValuesInFields();
+  updateDisplayLabels();
+}
+
+std::string GPSCoordinateComponent::normalizeCoordinateValue(const std::string& text, bool isLatitude) {
+  if (text.empty()) return text;
+  const auto& helper = LocationHelper::shared();
+  const auto parsed = helper.parseCoordinateString(isLatitude ? text + ", 0" : "0, " + text);
+  const std::optional<double> value = isLatitude ? parsed.latitude : parsed.longitude;
+  if (!value || std::fabs(*value) > (isLatitude ? 90 : 180)) return text;
+  return helper.formatToNormalizedDecimal(*value);
+}
+
+void GPSCoordinateComponent::showTypedValuesInFields() {
+  if (latitudeField && latitudeField->stringValue() != currentLatitudeInInterface->value()) {
+    latitudeField->setStringValue(currentLatitudeInInterface->value());
+  }
+  if (longitudeField && longitudeField->stringValue() != currentLongitudeInInterface->value()) {
+    longitudeField->setStringValue(currentLongitudeInInterface->value());
+  }
+}
+
+bool GPSCoordinateComponent::applyParsedCoordinatePairIfPresent(const std::string& text) {
+  const auto& helper = LocationHelper::shared();
+  const auto parsed = helper.parseCoordinateString(text);
+  if (!inRange(parsed)) return false;
+  latitudeTypedForSelection_ = longitudeTypedForSelection_ = true;
+  currentLatitudeInInterface->setValue(helper.formatToNormalizedDecimal(*parsed.latitude));
+  currentLongitudeInInterface->setValue(helper.formatToNormalizedDecimal(*parsed.longitude));
+  showTypedValuesInFields();
+  updateDisplayLabels();
+  return true;
+}
+
+void GPSCoordinateComponent::typed(const StringVariable& typedValue, const std::string& value) {
+  if (configuringFields_) return;
+  latitudeTypedForSelection_ |= typedValue == currentLatitudeInInterface;
+  longitudeTypedForSelection_ |= typedValue == currentLongitudeInInterface;
+  // A pair pasted whole is split at once; one still being typed waits for the field's commit.
+  if (arrivedWhole(typedValue->value(), value) && applyParsedCoordinatePairIfPresent(value)) return;
+  typedValue->setValue(value);
+  updateDisplayLabels();
+}
+
+void GPSCoordinateComponent::latitudeTyped(const std::string& value) { typed(currentLatitudeInInterface, value); }
+
+void GPSCoordinateComponent::longitudeTyped(const std::string& value) { typed(currentLongitudeInInterface, value); }
+
+void GPSCoordinateComponent::commit(const std::shared_ptr<SmartTextField>& field, const StringVariable& typedValue,
+                                    bool isLatitude) {
+  if (field) typedValue->setValue(field->stringValue());
+  // A pair is split over both fields; one coordinate is put in its normalized form; anything else,
+  // a pair that does not read among it, stays as typed (and invalid, so nothing is written).
+  if (!applyParsedCoordinatePairIfPresent(typedValue->value())) {
+    typedValue->setValue(normalizeCoordinateValue(typedValue->value(), isLatitude));
+  }
+  showTypedValuesInFields();
+  updateDisplayLabels();
+}
+
+void GPSCoordinateComponent::handleLatitudeReturn() {
+  if (configuringFields_) return;
+  commit(latitudeField, currentLatitudeInInterface, true);
+  if (applyButton && applyButton->isEnabled()) ChangeManager::applyGPSToCurrentSelection();
+}
+
+void GPSCoordinateComponent::handleLongitudeReturn() {
+  if (configuringFields_) return;
+  commit(longitudeField, currentLongitudeInInterface, false);
+  if (applyButton && applyButton->isEnabled()) executeApplyButton();
+}
+
+void GPSCoordinateComponent::updateDisplayLabels() {
+  const std::string& latitudeText = currentLatitudeInInterface->value();
+  const std::string& longitudeText = currentLongitudeInInterface->value();
+  const auto& helper = LocationHelper::shared();
+  const auto parsed = helper.parseCoordinateFields(latitudeText, longitudeText);
+  // One empty field shows no position: it is never taken as 0.
+  const bool empty = latitudeText.empty() || longitudeText.empty();
+  const bool valid = !empty && inRange(parsed);
+  if (valid) {
+    coordinateDMS->setValue(helper.formatToDMS(*parsed.latitude, true) + ", " + helper.formatToDMS(*parsed.longitude, false));
+    coordinateDMM->setValue(helper.formatToDMM(*parsed.latitude, true) + ", " + helper.formatToDMM(*parsed.longitude, false));
+    latitudeSign->setValue(*parsed.latitude >= 0 ? "+" : "-");
+    latitudeRef->setValue(*parsed.latitude >= 0 ? "N" : "S");
+    longitudeSign->setValue(*parsed.longitude >= 0 ? "+" : "-");
+    longitudeRef->setValue(*parsed.longitude >= 0 ? "E" : "W");
+  } else {
+    const std::string shown = empty ? "" : "<Invalid>";
+    coordinateDMS->setValue(shown);
+    coordinateDMM->setValue(shown);
+    for (const auto& variable : {latitudeSign, latitudeRef, longitudeSign, longitudeRef}) variable->setValue("");
+  }
+  for (const auto& button : {copyDMSButton, copyDMMButton}) {
+    if (button) button->setHidden(!valid);
+  }
+}
+
+bool GPSCoordinateComponent::isInputValid() const {
+  const std::string& latitude = currentLatitudeInInterface->value();
+  const std::string& longitude = currentLongitudeInInterface->value();
+  if (latitude.empty() && longitude.empty()) return true;
+  return inRange(LocationHelper::shared().parseCoordinateFields(latitude, longitude));
+}
+
+bool GPSCoordinateComponent::isModified() const {
+  return currentLatitudeInInterface->value() != currentLatitudeOnDisk->value() ||
+         currentLongitudeInInterface->value() != currentLongitudeOnDisk->value();
+}
+
+std::optional<platform::LocationCoordinate2D> GPSCoordinateComponent::typedCoordinate() const {
+  const std::string& latitude = currentLatitudeInInterface->value();
+  const std::string& longitude = currentLongitudeInInterface->value();
+  if (latitude.empty() || longitude.empty()) return std::nullopt;
+  const auto parsed = LocationHelper::shared().parseCoordinateFields(latitude, longitude);
+  if (!inRange(parsed)) return std::nullopt;
+  return platform::LocationCoordinate2D{*parsed.latitude, *parsed.longitude};
+}
+
+void GPSCoordinateComponent::configureApplyButton() {
+  // The direct write takes both coordinates or none: an empty field is never written as 0.
+  if (applyButton) applyButton->setEnabled(isModified() && typedCoordinate().has_value());
+  if (addFlagButton) addFlagButton->setEnabled(isInputValid());
+}
+
+void GPSCoordinateComponent::updateFieldAppearance() {
+  Color color = Color::systemGrayColor();
+  Color indicator = Color::gray(0.577);
+  Color textColor = Color::black();  // on the box's white in either appearance
+  if (hasSelection_) {
+    if (!isModified()) {
+      color = indicator = editorControls::namedColor("BorderBlue");
+    } else if (isInputValid()) {
+      color = indicator = textColor = editorControls::namedColor("UncommittedTextColor");
+    } else {
+      color = indicator = textColor = Color::systemRedColor();
+    }
+  }
+  indicatorBackgroundColor = indicator;
+  for (const auto& field : {latitudeField, longitudeField}) {
+    if (field) field->setTextColor(textColor);
+  }
+  for (const auto& box : {latitudeWall, longitudeWall}) {
+    if (!box) continue;
+    box->setLayerBorderColor(color);
+    box->setNeedsDisplay(true);
+  }
+}
+
+void GPSCoordinateComponent::executeApplyButton() {
+  const std::string& latitudeText = currentLatitudeInInterface->value();
+  const std::string& longitudeText = currentLongitudeInInterface->value();
+  if (latitudeText.empty() || longitudeText.empty()) {
+    refuse(platform::localized("Both a latitude and a longitude are needed; an empty field is not written as 0.",
+                               "alert text"));
+    return;
+  }
+  const auto coordinate = typedCoordinate();
+  if (!coordinate) {
+    refuse(platform::localized("The coordinates cannot be read, or lie outside ±90° latitude and ±180° longitude.",
+                               "alert text"));
+    return;
+  }
+  const auto& helper = LocationHelper::shared();
+  const std::string latitude = helper.formatToNormalizedDecimal(coordinate->latitude);
+  const std::string longitude = helper.formatToNormalizedDecimal(coordinate->longitude);
+  const auto model = requireModel();
+  DirectTagWriter::writeEachFile(
+      model->selectedNodes->value(),
+      [&](const std::string& path) {
+        std::vector<std::string> pairs{latitudeExifKey, latitude, longitudeExifKey, longitude};
+        if (!isQuickTimeFamily(path)) {
+          pairs.insert(pairs.end(), {latitudeRefExifKey, latitude.front() == '-' ? "South" : "North",
+                                     longitudeRefExifKey, longitude.front() == '-' ? "West" : "East"});
+        }
+        return pairs;
+      },
+      {}, [model] { model->selectedNodes->setValue(model->selectedNodes->value()); });
+}
+
+void GPSCoordinateComponent::executeAddFlagButton() {
+  // An empty field is no coordinate: a pin needs both.
+  const auto coordinate = typedCoordinate();
+  if (!coordinate || !addPinHook || !addPinHook(*coordinate)) platform::Workspace::shared().beep();
+}
+
+void GPSCoordinateComponent::resetToValuesOnDisk() {
+  latitudeTypedForSelection_ = longitudeTypedForSelection_ = false;
+  currentLatitudeInInterface->setValue(currentLatitudeOnDisk->value());
+  currentLongitudeInInterface->setValue(currentLongitudeOnDisk->value());
+  showTypedValuesInFields();
+  updateDisplayLabels();
+}
+
+}  // namespace pellora

@@ -1,0 +1,126 @@
+#pragma once
+// The editor of the selected files' GPS coordinates: two framed fields (latitude, longitude) with
+// sign and hemisphere squares, the typed position as DMS and DMM text with copy buttons, Apply
+// (write every selected file at once), Return in the latitude field (queue the write), add a pin at
+// the typed position, and reset to the values on disk. Typed values stick while the same selection
+// is read again and are replaced when the selection changes, unless the user has typed in the field
+// since. Main thread only.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "views/editors/ChainedValuesRequests.h"
+#include "platform/geo/LocationCoordinate2D.h"
+#include "platform/ui/Color.h"
+#include "toolkit/bricks/BuildDirective.h"
+#include "toolkit/variables/StraightReadWriteVariable.h"
+
+namespace pellora {
+
+class DataModel;
+class FragmentWall;
+class Node;
+class PushButtonBrick;
+class SmartTextField;
+class Wall;
+
+class GPSCoordinateComponent : public std::enable_shared_from_this<GPSCoordinateComponent> {
+ public:
+  using StringVariable = std::shared_ptr<StraightReadWriteVariable<std::string>>;
+  using ModelProvider = std::function<std::shared_ptr<DataModel>()>;
+  // Starts the pin workflow at the coordinate (switching to the map); false when it cannot.
+  using AddPinHook = std::function<bool(platform::LocationCoordinate2D coordinate)>;
+
+  // The model is reached through `model` at every use; a missing one is a programming error.
+  GPSCoordinateComponent(std::string label, std::string placeholderText, ModelProvider model);
+  GPSCoordinateComponent(const GPSCoordinateComponent&) = delete;
+  GPSCoordinateComponent& operator=(const GPSCoordinateComponent&) = delete;
+
+  const StringVariable currentLatitudeInInterface;
+  const StringVariable currentLongitudeInInterface;
+  const StringVariable currentLatitudeOnDisk;
+  const StringVariable currentLongitudeOnDisk;
+  const StringVariable placeholderText;
+  const StringVariable coordinateDMS;
+  const StringVariable coordinateDMM;
+  const StringVariable latitudeSign;
+  const StringVariable latitudeRef;
+  const StringVariable longitudeSign;
+  const StringVariable longitudeRef;
+  const std::string label;
+  const std::string latitudeExifKey = "GPSLatitude#";
+  const std::string longitudeExifKey = "GPSLongitude#";
+  const std::string latitudeRefExifKey = "GPSLatitudeRef";
+  const std::string longitudeRefExifKey = "GPSLongitudeRef";
+  static constexpr double labelInset = 100;
+  static constexpr double fieldWidth = 192;
+  static constexpr double parameterWidth = 400;
+
+  std::shared_ptr<PushButtonBrick> applyButton;
+  std::shared_ptr<PushButtonBrick> addFlagButton;
+  std::shared_ptr<PushButtonBrick> resetButton;
+  std::shared_ptr<SmartTextField> latitudeField;
+  std::shared_ptr<SmartTextField> longitudeField;
+  std::shared_ptr<Wall> latitudeWall;
+  std::shared_ptr<Wall> longitudeWall;
+  std::shared_ptr<FragmentWall> staticFragment;
+  std::shared_ptr<PushButtonBrick> copyDMSButton;
+  std::shared_ptr<PushButtonBrick> copyDMMButton;
+  platform::Color indicatorBackgroundColor = platform::Color::gray(0.577);
+  // The latitude's and then the longitude's combined values over the selection.
+  ChainedValuesRequests valuesRequests;
+
+  // Set by the main window; without it the add-pin button beeps.
+  AddPinHook addPinHook;
+
+  // The fragment (400 wide), built once; sets the control fields.
+  std::shared_ptr<BuildDirective> buildStaticFragment();
+  // Registers the listeners; once, after the fragment is built.
+  void configureListeners();
+
+  void executeApplyButton();
+  void executeAddFlagButton();
+  void resetToValuesOnDisk();
+  void handleLatitudeReturn();
+  void handleLongitudeReturn();
+  // A change of a field's text, as typed or pasted: a pair pasted whole is split over both fields.
+  void latitudeTyped(const std::string& text);
+  void longitudeTyped(const std::string& text);
+
+  void setInterfaceCoordinates(const std::string& latitude, const std::string& longitude);
+  void setCurrentValueOnDiskTakingIntoAccountStickiness(const std::string& latitudeValue,
+                                                        const std::string& longitudeValue, bool updateInterfaceValue);
+  void triggerInterfaceUpdate(bool updateInterfaceValue);
+
+  // Both typed values empty, or both readable and in range.
+  bool isInputValid() const;
+  bool isModified() const;
+  // Empty text stays; a readable value in range becomes "%+.6f"; anything else is kept as typed.
+  static std::string normalizeCoordinateValue(const std::string& text, bool isLatitude);
+
+ private:
+  void selectionChanged(const std::vector<std::shared_ptr<Node>>& selection);
+  void typed(const StringVariable& typedValue, const std::string& value);
+  // Return in the field, or leaving it: its text becomes the typed value, a pair split, one value normalized.
+  void commit(const std::shared_ptr<SmartTextField>& field, const StringVariable& typedValue, bool isLatitude);
+  bool applyParsedCoordinatePairIfPresent(const std::string& text);
+  void showTypedValuesInFields();
+  void updateDisplayLabels();
+  void configureApplyButton();
+  void updateFieldAppearance();
+  std::shared_ptr<DataModel> requireModel() const;
+  // Both typed values read and in range, neither empty: what the direct write and the pin take.
+  std::optional<platform::LocationCoordinate2D> typedCoordinate() const;
+
+  const ModelProvider model_;
+  bool hasSelection_ = false;
+  // The user changed the field since the selection changed: the selection's read leaves it alone.
+  bool latitudeTypedForSelection_ = false;
+  bool longitudeTypedForSelection_ = false;
+  // Set while the fields' editability changes; their end-of-editing callbacks are ignored then.
+  bool configuringFields_ = false;
+};
+
+}  // namespace pellora

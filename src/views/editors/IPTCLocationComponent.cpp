@@ -1,0 +1,279 @@
+#include "views/editors/IPTCLocationComponent.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "catalogue/MetadataStorage.h"
+#include "catalogue/MultiNodeCombinedValuesRequest.h"
+#include "catalogue/Node.h"
+#include "location/DataModel.h"
+#include "location/DirectTagWriter.h"
+#include "views/editors/EditorControls.h"
+#include "platform/core/LocalizedStrings.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Menu.h"
+#include "toolkit/bricks/ControlBricks.h"
+#include "toolkit/bricks/CoreDirectives.h"
+#include "toolkit/bricks/FakeComboBoxButton.h"
+#include "toolkit/bricks/FragmentWall.h"
+#include "toolkit/bricks/SectionHeaderMenuItem.h"
+#include "toolkit/bricks/SingleLineLabel.h"
+#include "toolkit/bricks/SmartTextField.h"
+
+namespace pellora {
+namespace {
+using platform::Color;
+
+IPTCLocationComponent::StringVariable text(std::string initial) {
+  return std::make_shared<StraightReadWriteVariable<std::string>>(std::move(initial));
+}
+
+// The store's values for the key over every file, without `excluded` and repeats, in code-point order.
+std::vector<std::string> otherValues(const std::string& key, const std::string& excluded) {
+  std::vector<std::string> values = MetadataStorage::shared().getAllCurrentStringValues(key, MetadataSource::exifTool);
+  std::erase(values, excluded);
+  std::sort(values.begin(), values.end());
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+  return values;
+}
+}  // namespace
+
+IPTCLocationComponent::IPTCLocationComponent(const std::string& locationName, std::string placeholderText,
+                                             std::string label, std::string exifToolsValueKey,
+                                             std::string exifToolsProposedValueKey, ModelProvider model)
+    : currentValueInInterface(text(locationName)),
+      currentValueOnDisk(text(locationName)),
+      proposedValue(text(locationName)),
+      placeHolderText(text(std::move(placeholderText))),
+      label(std::move(label)),
+      exifToolsValueKey(std::move(exifToolsValueKey)),
+      exifToolsProposedValueKey(std::move(exifToolsProposedValueKey)),
+      model_(std::move(model)) {}
+
+std::shared_ptr<DataModel> IPTCLocationComponent::requireModel() const {
+  auto model = model_ ? model_() : nullptr;
+  if (!model) platform::fatal("Fatal error: no data model", "IPTCLocationComponent");
+  return model;
+}
+
+bool IPTCLocationComponent::hasSelection() const { return !requireModel()->selectedNodes->value().empty(); }
+
+std::shared_ptr<BuildDirective> IPTCLocationComponent::buildStaticFragment() {
+  using editorControls::activate;
+  const std::weak_ptr<IPTCLocationComponent> weak = weak_from_this();
+  staticFragment = std::make_shared<FragmentWall>();
+  auto fieldLabel = editorControls::fieldLabel(label);
+  fieldLabel->setIdentifier("fieldLabel");
+
+  fakeComboBoxField = std::make_shared<SmartTextField>();
+  fakeComboBoxField->setIdentifier("valueField");
+  fakeComboBoxField->small();
+  fakeComboBoxField->setStringValue(currentValueInInterface->value());
+  fakeComboBoxField->setBezeled(true);
+  fakeComboBoxField->setBezelStyle(platform::TextFieldBezelStyle::rounded);
+  fakeComboBoxField->setLayerBorderColor(Color::systemGrayColor());
+  fakeComboBoxField->setLayerCornerRadius(5);
+  fakeComboBoxField->setUsesSingleLineMode(true);
+  fakeComboBoxField->callsReturnKeyFunctionOnResigningFirstResponder = true;
+  fakeComboBoxField->setTranslatesAutoresizingMaskIntoConstraints(false);
+  fakeComboBoxField->textChangedAction = [weak](const std::string& value) {
+    const auto self = weak.lock();
+    if (self && !self->configuringField_) self->userChose(value);
+  };
+  fakeComboBoxField->returnKeyActionFunction = [weak] {
+    const auto self = weak.lock();
+    if (self && !self->configuringField_ && self->applyButton && self->applyButton->isEnabled()) self->executeApplyButton();
+  };
+  auto openMenu = [weak] {
+    if (const auto self = weak.lock()) self->fakeComboBoxButtonBrick->performClick();
+    return true;
+  };
+  fakeComboBoxField->downArrowBehaviour = openMenu;
+  fakeComboBoxField->upArrowBehaviour = openMenu;
+
+  fakeComboBoxButtonBrick = std::make_shared<FakeComboBoxButtonBrick>();
+  fakeComboBoxButtonBrick->setIdentifier("dropdownButton");
+  fakeComboBoxButtonBrick->small();
+  fakeComboBoxButtonBrick->setTranslatesAutoresizingMaskIntoConstraints(false);
+  fakeComboBoxButtonBrick->menuItemFunc = [weak](const std::string& title, platform::MenuItem&) {
+    if (const auto self = weak.lock()) self->userChose(title);
+  };
+  applyButton = editorControls::applyButton([weak] {
+    if (const auto self = weak.lock()) self->executeApplyButton();
+  });
+  resetButton = editorControls::resetButton([weak] {
+    if (const auto self = weak.lock()) self->resetToValueOnDisk();
+  });
+
+  for (const std::shared_ptr<platform::View>& view : std::vector<std::shared_ptr<platform::View>>{
+           fieldLabel, fakeComboBoxField, fakeComboBoxButtonBrick, applyButton, resetButton}) {
+    staticFragment->addSubview(view);
+  }
+  FragmentWall& fragment = *staticFragment;
+  platform::LayoutConstraint::activate({fragment.widthAnchor().constraintEqualToConstant(parameterWidth)});
+  activate({fieldLabel->rightAnchor().constraintEqualTo(fragment.leftAnchor(), labelInset),
+            fieldLabel->leftAnchor().constraintEqualTo(fragment.leftAnchor(), 4),
+            fakeComboBoxField->leftAnchor().constraintEqualTo(fieldLabel->rightAnchor(), 8),
+            fakeComboBoxField->widthAnchor().constraintEqualToConstant(comboBoxWidth),
+            fakeComboBoxField->topAnchor().constraintEqualTo(fragment.topAnchor(), 8),
+            fakeComboBoxField->bottomAnchor().constraintEqualTo(fragment.bottomAnchor(), -8),
+            fakeComboBoxButtonBrick->leftAnchor().constraintEqualTo(fakeComboBoxField->rightAnchor(), 2),
+            applyButton->leftAnchor().constraintEqualTo(fakeComboBoxButtonBrick->rightAnchor(), 6),
+            resetButton->leftAnchor().constraintEqualTo(applyButton->rightAnchor(), 4),
+            fieldLabel->centerYAnchor().constraintEqualTo(fakeComboBoxField->centerYAnchor()),
+            fakeComboBoxButtonBrick->centerYAnchor().constraintEqualTo(fakeComboBoxField->centerYAnchor()),
+            applyButton->centerYAnchor().constraintEqualTo(fakeComboBoxField->centerYAnchor()),
+            resetButton->centerYAnchor().constraintEqualTo(fakeComboBoxField->centerYAnchor())});
+  return BuildDirectivesNamespace::EmbeddedControl::make(staticFragment);
+}
+
+void IPTCLocationComponent::configureListeners() {
+  const std::weak_ptr<IPTCLocationComponent> weak = weak_from_this();
+  currentValueInInterface->addHotListener([weak](const std::string& value) {
+    const auto self = weak.lock();
+    if (self && self->fakeComboBoxField && self->fakeComboBoxField->stringValue() != value) {
+      self->fakeComboBoxField->setStringValue(value);
+    }
+  });
+  currentValueInInterface->addColdListener([weak](const std::string&) {
+    if (const auto self = weak.lock()) {
+      self->configureApplyButton();
+      self->changeTextColor();
+    }
+  });
+  currentValueOnDisk->addColdListener([weak](const std::string&) {
+    if (const auto self = weak.lock()) self->changeTextColor();
+  });
+  requireModel()->selectedNodes->addHotListener([weak](const std::vector<std::shared_ptr<Node>>& selection) {
+    if (const auto self = weak.lock()) self->selectionChanged(selection);
+  });
+}
+
+void IPTCLocationComponent::selectionChanged(const std::vector<std::shared_ptr<Node>>& selection) {
+  const bool changed = valuesRequests.recordSelection(selection);
+  if (changed) typedForSelection_ = false;
+  const bool selected = !selection.empty();
+  if (fakeComboBoxField) {
+    // Ending the editing here must not write into the new selection.
+    configuringField_ = true;
+    fakeComboBoxField->setEditable(selected);
+    fakeComboBoxField->setSelectable(selected);
+    configuringField_ = false;
+    fakeComboBoxField->setLayerBorderColor(selected ? editorControls::namedColor("BorderBlue")
+                                                    : Color::systemGrayColor());
+  }
+  if (fakeComboBoxButtonBrick) fakeComboBoxButtonBrick->setEnabled(selected);
+  configureApplyButton();
+  const std::weak_ptr<IPTCLocationComponent> weak = weak_from_this();
+  valuesRequests.replace(
+      [weak] {
+        const auto self = weak.lock();
+        return self ? self->requireModel()->selectedNodes->value() : std::vector<std::shared_ptr<Node>>{};
+      },
+      exifToolsValueKey, exifToolsProposedValueKey,
+      [weak](bool changed) {
+        if (const auto self = weak.lock()) self->triggerInterfaceUpdate(changed);
+      });
+}
+
+void IPTCLocationComponent::setPlaceholderIfNone(const std::string& placeholder) {
+  if (fakeComboBoxField && fakeComboBoxField->placeholderString().empty()) {
+    fakeComboBoxField->setPlaceholderString(placeholder);
+  }
+}
+
+void IPTCLocationComponent::setOnDiskValue(const std::string& value, bool updateInterfaceValue) {
+  currentValueOnDisk->setValue(value);
+  // What the user typed since the selection changed stays: the files' read brings only their value.
+  if (updateInterfaceValue && !typedForSelection_) currentValueInInterface->setValue(value);
+}
+
+void IPTCLocationComponent::addSection(const std::string& header, const std::vector<std::string>& values) {
+  if (values.empty() || !fakeComboBoxButtonBrick || !fakeComboBoxButtonBrick->menu()) return;
+  fakeComboBoxButtonBrick->menu()->addItem(std::make_shared<SectionHeaderMenuItem>(header, platform::ControlSize::small));
+  for (const std::string& value : values) fakeComboBoxButtonBrick->addItem(value);
+}
+
+void IPTCLocationComponent::addAllCurrentValuesIfAnyAndDifferentFromOwnValue() {
+  addSection(platform::localized("From Other Items", "combo box section header title"),
+             otherValues(exifToolsValueKey, currentValueInInterface->value()));
+}
+
+void IPTCLocationComponent::addAllProposedValuesIfAnyAndDifferentFromPlaceholder() {
+  const std::string placeholder = fakeComboBoxField ? fakeComboBoxField->placeholderString() : std::string();
+  addSection(platform::localized("Proposed For Other Items", "combo box section header title"),
+             otherValues(exifToolsProposedValueKey, placeholder));
+}
+
+void IPTCLocationComponent::triggerInterfaceUpdate(bool updateInterfaceValue) {
+  const auto currentRequest = valuesRequests.first();
+  const auto proposedRequest = valuesRequests.second();
+  if (!currentRequest || !proposedRequest) return;
+  const CombinedValuesWrapper current = currentRequest->combinedDisplayStringWrapper(exifToolsValueKey);
+  const CombinedValuesWrapper proposed = proposedRequest->combinedDisplayStringWrapper(exifToolsProposedValueKey);
+  if (fakeComboBoxButtonBrick) fakeComboBoxButtonBrick->setMenu(std::make_shared<platform::Menu>());
+  proposedValue->setValue("");
+  if (fakeComboBoxField) fakeComboBoxField->setPlaceholderString("");
+
+  const std::string proposedHeader = platform::localized("Proposed Values:", "combo box section header title");
+  if (const auto* single = proposed.get<CombinedValuesWrapper::SingleValue>()) {
+    if (fakeComboBoxField) fakeComboBoxField->setPlaceholderString(single->value);
+    addSection(proposedHeader, {single->value});
+    addAllProposedValuesIfAnyAndDifferentFromPlaceholder();
+  } else if (const auto* several = proposed.get<CombinedValuesWrapper::MultipleValues>()) {
+    addSection(proposedHeader, several->values);
+    addAllProposedValuesIfAnyAndDifferentFromPlaceholder();
+  } else if (proposed.get<CombinedValuesWrapper::NoValue>() != nullptr) {
+    addAllProposedValuesIfAnyAndDifferentFromPlaceholder();
+  }
+
+  if (const auto* single = current.get<CombinedValuesWrapper::SingleValue>()) {
+    setOnDiskValue(single->someMissing ? "" : single->value, updateInterfaceValue);
+    addAllCurrentValuesIfAnyAndDifferentFromOwnValue();
+  } else if (const auto* several = current.get<CombinedValuesWrapper::MultipleValues>()) {
+    setOnDiskValue("", updateInterfaceValue);
+    setPlaceholderIfNone(several->someMissing
+                             ? platform::localized("Multiple Values (including blank fields)", "combo box placeholder text")
+                             : platform::localized("Multiple Values", "combo box placeholder text"));
+    addAllCurrentValuesIfAnyAndDifferentFromOwnValue();
+  } else if (current.get<CombinedValuesWrapper::NoValue>() != nullptr) {
+    addAllCurrentValuesIfAnyAndDifferentFromOwnValue();
+    setOnDiskValue("", updateInterfaceValue);
+    setPlaceholderIfNone(platform::localized("<none>", "combo box content"));
+  } else {
+    setOnDiskValue("", updateInterfaceValue);
+    setPlaceholderIfNone(platform::localized("waiting...", "combo box content"));
+  }
+  configureApplyButton();
+}
+
+void IPTCLocationComponent::changeTextColor() {
+  if (!fakeComboBoxField) return;
+  fakeComboBoxField->setTextColor(currentValueInInterface->value() != currentValueOnDisk->value()
+                                      ? editorControls::namedColor("UncommittedTextColor")
+                                      : Color::labelColor());
+}
+
+void IPTCLocationComponent::configureApplyButton() {
+  if (applyButton) applyButton->setEnabled(hasSelection() && currentValueInInterface->value() != currentValueOnDisk->value());
+}
+
+void IPTCLocationComponent::executeApplyButton() {
+  const std::string value = currentValueInInterface->value();
+  const auto model = requireModel();
+  DirectTagWriter::writeEachFile(
+      model->selectedNodes->value(), [&](const std::string&) { return std::vector<std::string>{exifToolsValueKey, value}; },
+      [model] { model->selectedNodes->setValue(model->selectedNodes->value()); });
+}
+
+void IPTCLocationComponent::userChose(const std::string& value) {
+  typedForSelection_ = true;
+  currentValueInInterface->setValue(value);
+}
+
+void IPTCLocationComponent::resetToValueOnDisk() {
+  typedForSelection_ = false;
+  currentValueInInterface->setValue(currentValueOnDisk->value());
+}
+
+}  // namespace pellora

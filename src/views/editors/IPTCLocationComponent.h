@@ -1,0 +1,84 @@
+#pragma once
+// The editor of one IPTC location field (sub-location, city, province or country) of the selected
+// files: shows the value they share, takes a typed value or one picked from a menu of proposals
+// (values derived from each file's position, and values other files carry), writes it with Apply
+// or Return, and resets it to the value on disk. Typed values stick while the same selection is
+// read again and are replaced when the selection changes, unless the user has typed in the field
+// since. Main thread only.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "views/editors/ChainedValuesRequests.h"
+#include "toolkit/bricks/BuildDirective.h"
+#include "toolkit/variables/StraightReadWriteVariable.h"
+
+namespace pellora {
+
+class DataModel;
+class FakeComboBoxButtonBrick;
+class FragmentWall;
+class Node;
+class PushButtonBrick;
+class SmartTextField;
+
+class IPTCLocationComponent : public std::enable_shared_from_this<IPTCLocationComponent> {
+ public:
+  using StringVariable = std::shared_ptr<StraightReadWriteVariable<std::string>>;
+  using ModelProvider = std::function<std::shared_ptr<DataModel>()>;
+
+  // `locationName` is an example value, shown until the first update.
+  IPTCLocationComponent(const std::string& locationName, std::string placeholderText, std::string label,
+                        std::string exifToolsValueKey, std::string exifToolsProposedValueKey, ModelProvider model);
+  IPTCLocationComponent(const IPTCLocationComponent&) = delete;
+  IPTCLocationComponent& operator=(const IPTCLocationComponent&) = delete;
+
+  const StringVariable currentValueInInterface;
+  const StringVariable currentValueOnDisk;
+  const StringVariable proposedValue;
+  const StringVariable placeHolderText;
+  const std::string label;
+  const std::string exifToolsValueKey;
+  const std::string exifToolsProposedValueKey;
+  // The current and then the proposed combined values over the selection.
+  ChainedValuesRequests valuesRequests;
+  static constexpr double labelInset = 100;
+  static constexpr double comboBoxWidth = 192;
+  static constexpr double parameterWidth = 400;
+  std::shared_ptr<PushButtonBrick> applyButton;
+  std::shared_ptr<PushButtonBrick> resetButton;
+  std::shared_ptr<SmartTextField> fakeComboBoxField;
+  std::shared_ptr<FakeComboBoxButtonBrick> fakeComboBoxButtonBrick;
+  std::shared_ptr<FragmentWall> staticFragment;
+
+  std::shared_ptr<BuildDirective> buildStaticFragment();
+  void configureListeners();
+  void executeApplyButton();
+  void triggerInterfaceUpdate(bool updateInterfaceValue);
+  // The typed value becomes the on-disk value.
+  void resetToValueOnDisk();
+
+ private:
+  void selectionChanged(const std::vector<std::shared_ptr<Node>>& selection);
+  // A value typed in the field or picked from the menu.
+  void userChose(const std::string& value);
+  void setOnDiskValue(const std::string& value, bool updateInterfaceValue);
+  void setPlaceholderIfNone(const std::string& placeholder);
+  void addSection(const std::string& header, const std::vector<std::string>& values);
+  void addAllCurrentValuesIfAnyAndDifferentFromOwnValue();
+  void addAllProposedValuesIfAnyAndDifferentFromPlaceholder();
+  void changeTextColor();
+  void configureApplyButton();
+  bool hasSelection() const;
+  std::shared_ptr<DataModel> requireModel() const;
+
+  const ModelProvider model_;
+  // Set while the field's editability changes; its end-of-editing callbacks are ignored then.
+  bool configuringField_ = false;
+  // The user changed the value since the selection changed: the selection's read leaves it alone.
+  bool typedForSelection_ = false;
+};
+
+}  // namespace pellora

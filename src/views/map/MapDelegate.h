@@ -1,0 +1,113 @@
+#pragma once
+// Keeps the map's annotations: a marker for every media file with GPS coordinates and one for every
+// dropped pin. Hands the map view its marker views (files,
+// clusters of files, pins) in the colours of the file selection and the current pin, and turns a
+// choice made on the map into the file selection or the current pin.
+//
+// The readers reach it through its MapMarkerSink side from any thread:
+// a new marker's stored values are read on the calling thread, and the changes of the lists and
+// the map are handed to the main thread in call order (a burst of calls in a few hand-overs, at
+// most ten a second after the first, each one change of the map).
+// Everything else runs on the main thread.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <variant>
+#include <vector>
+
+#include "views/map/Marker.h"
+#include "views/map/PinMarker.h"
+#include "platform/map/MapView.h"
+#include "platform/map/MapViewDelegate.h"
+#include "readers/MapMarkerSink.h"
+
+namespace pellora {
+
+class DataModel;
+class MapSelectionHost;
+
+class MapDelegate : public platform::MapViewDelegate,
+                    public MapMarkerSink,
+                    public std::enable_shared_from_this<MapDelegate> {
+ public:
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+  // Becomes the map view's delegate. A null model leaves the pins alone; a null host makes
+  // choices of files and clusters on the map do nothing.
+  MapDelegate(std::shared_ptr<platform::MapView> mapView, std::shared_ptr<DataModel> dataModel,
+              MapSelectionHost* host = nullptr);
+  ~MapDelegate() override;
+  // Makes the map's one delegate and installs it where the readers find it.
+  static std::shared_ptr<MapDelegate> makeInstalled(std::shared_ptr<platform::MapView> mapView,
+                                                    std::shared_ptr<DataModel> dataModel, MapSelectionHost* host);
+
+  const std::shared_ptr<platform::MapView> mapView;
+  const std::vector<Marker>& markers() const { return markers_; }
+  const std::vector<PinMarker>& pinMarkers() const { return pinMarkers_; }
+  // True while the map wiring puts the file selection onto the map: choices are not acted on.
+  bool isProgrammaticallySyncingSelection = false;
+  // For tests: the time the guard after a cluster selection measures with.
+  void setClock(Clock clock) { clock_ = std::move(clock); }
+
+  // MapMarkerSink.
+  void addMarker(const std::shared_ptr<Node>& node) override;
+  void removeMarker(const std::shared_ptr<Node>& node) override;
+  void removeAllMediaFileMarkers() override;
+
+  // Brings the pin markers in line with the model's pins.
+  void syncPinAnnotations();
+  // Recolours every cluster shown by how many of its files are selected.
+  void refreshClusterSelectionStates();
+  // The pin colours; also for pin views the map wiring holds.
+  void configurePinnedLocationAnnotation(const PinnedLocationAnnotation& annotation,
+                                         platform::MarkerAnnotationView& view) const;
+
+  // platform::MapViewDelegate.
+  std::shared_ptr<platform::AnnotationView> viewForAnnotation(
+      platform::MapView& map, const std::shared_ptr<platform::Annotation>& annotation) override;
+  void didSelectAnnotationView(platform::MapView& map, platform::AnnotationView& view) override;
+  void didDeselectAnnotationView(platform::MapView& map, platform::AnnotationView& view) override;
+
+ private:
+  enum class ClusterSelectionState { allSelected, partiallySelected, noneSelected };
+  static constexpr double handOverInterval = 0.1;  // seconds between the hand-overs of a burst
+
+  // A new marker, or other work; new markers are kept apart so that a burst of them costs one
+  // allocation each at most and goes onto the map in one call.
+  using PendingChange = std::variant<Marker, std::function<void()>>;
+
+  // Runs the change now on the main thread (after those handed over earlier), else hands it over.
+  void onMainThread(PendingChange change);
+  void postHandOver(bool first);
+  // Applies what other threads handed over; false when there was nothing.
+  bool runPending();
+  void apply(std::vector<PendingChange>& changes);
+  DataModel& model() const;
+  bool isSelected(const Node& node) const;
+  ClusterSelectionState clusterSelectionState(const platform::ClusterAnnotation& cluster) const;
+  void configureMediaFileAnnotation(const MediaFileMapAnnotation& annotation, platform::MarkerAnnotationView& view) const;
+  void configureClusterAnnotation(const platform::ClusterAnnotation& annotation,
+                                  platform::MarkerAnnotationView& view) const;
+  void chooseCluster(const std::shared_ptr<platform::ClusterAnnotation>& cluster);
+  void chooseFile(const std::shared_ptr<MediaFileMapAnnotation>& annotation, platform::AnnotationView& view);
+  void dropMarker(const std::string& absolutePath);
+
+  const std::shared_ptr<DataModel> dataModel;
+  MapSelectionHost* const host;
+  std::vector<Marker> markers_;
+  std::unordered_set<std::string> markedPaths;  // the paths in markers_: most adds are of new files
+  std::vector<PinMarker> pinMarkers_;
+  std::optional<std::chrono::steady_clock::time_point> lastClusterSelectionTime;
+  Clock clock_ = [] { return std::chrono::steady_clock::now(); };
+
+  std::mutex pendingMutex;
+  std::vector<PendingChange> pending;  // handed over from other threads, in call order
+  bool handOverQueued = false;         // a hand-over is on the main queue
+};
+
+}  // namespace pellora

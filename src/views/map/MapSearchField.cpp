@@ -1,0 +1,16 @@
+#include "views/map/MapSearchField.h"
+
+#include "views/map/PlaceSearchController.h"
+
+namespace pellora {
+
+void MapSearchField::textDidChange() {
+  SearchField::textDidChange();
+  if (searchController != nullptr) searchController->controlTextDidChange();
+}
+
+bool MapSearchField::doCommand(platform::TextCommand command) {
+  return searchController != nullptr && searchController->doCommand(command);
+}
+
+}  // namespace pellora
