@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -30,4 +31,15 @@ TEST(QtMainExecutor, RunsMainQueueWorkOnTheEventLoopInOrder) {
   loop.exec();
   // Work from the worker thread was posted before 2, so it runs first.
   EXPECT_EQ(order, (std::vector<int>{1, 3, 2, 4}));
+}
+
+TEST(QtMainExecutor, WorkPostedOnceItsContextIsGoneIsDroppedAtOnce) {
+  auto context = std::make_unique<QObject>();
+  QtMainExecutor executor(context.get());
+  context.reset();
+  auto token = std::make_shared<int>();
+  const std::weak_ptr<int> held = token;
+  executor.post([token = std::move(token)] { ADD_FAILURE() << "ran without its context"; });
+  EXPECT_TRUE(held.expired());
+  QCoreApplication::processEvents();
 }

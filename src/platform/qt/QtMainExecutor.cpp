@@ -1,35 +1,53 @@
 #include "platform/qt/QtMainExecutor.h"
 
-#include <QMetaObject>
-#include <QObject>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTimer>
 #include <cmath>
 
 namespace pellora::platform {
 
+// Lives on the main thread beside the context; each event posted to it runs the next work.
+class QtMainExecutor::WakeUp : public QObject {
+ public:
+  WakeUp(QObject* context, std::weak_ptr<Pending> pending) : QObject(context), pending_(std::move(pending)) {}
+
+ protected:
+  void customEvent(QEvent* /*event*/) override {
+    const auto pending = pending_.lock();
+    if (!pending) return;
+    std::function<void()> work;
+    {
+      std::lock_guard lock(pending->mutex);
+      if (pending->work.empty()) return;
+      work = std::move(pending->work.front());
+      pending->work.pop_front();
+    }
+    work();
+  }
+
+ private:
+  const std::weak_ptr<Pending> pending_;
+};
+
+QtMainExecutor::QtMainExecutor(QObject* context) : context_(context) {
+  if (context != nullptr) wakeUp_ = new WakeUp(context, pending_);
+}
+
+QtMainExecutor::~QtMainExecutor() {
+  if (wakeUp_) wakeUp_->deleteLater();
+}
+
 void QtMainExecutor::post(std::function<void()> work) {
-  if (!context_) return;
+  if (!wakeUp_) return;
   {
     std::lock_guard lock(pending_->mutex);
     pending_->work.push_back(std::move(work));
   }
-  QMetaObject::invokeMethod(
-      context_,
-      [pending = std::weak_ptr(pending_)] {
-        if (const auto alive = pending.lock()) runNext(*alive);
-      },
-      Qt::QueuedConnection);
-}
-
-void QtMainExecutor::runNext(Pending& pending) {
-  std::function<void()> work;
-  {
-    std::lock_guard lock(pending.mutex);
-    if (pending.work.empty()) return;
-    work = std::move(pending.work.front());
-    pending.work.pop_front();
-  }
-  work();
+  // Qt's own clone makes the event, so that nothing of ours crosses in Qt's queue: ThreadSanitizer
+  // sees Qt's memory work only through what Qt allocates, and the program's event filters read
+  // every event on the main thread.
+  QCoreApplication::postEvent(wakeUp_, wakeUpEvent_.clone());
 }
 
 void QtMainExecutor::postAfter(double seconds, std::function<void()> work) {

@@ -1,12 +1,12 @@
 #include "platform/qt/QtUpdateFeedReader.h"
 
-#include <QCoreApplication>
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QXmlStreamReader>
 
+#include "platform/core/MainQueue.h"
 #include "platform/qt/QtConversions.h"
 #include "platform/qt/QtFeedDownload.h"
 
@@ -35,12 +35,11 @@ void QtUpdateFeedReader::read(const std::string& url, const std::vector<std::pai
     for (const auto& [key, value] : parameters) query.addQueryItem(toQString(key), toQString(value));
     address.setQuery(query);
   }
-  // Read and parsed in the download's thread; the items come back on the main thread.
+  // Read and parsed in the download's thread; the items come back through the main queue.
   QtFeedDownload::start(QNetworkRequest(address), limits_, [done](std::optional<QByteArray> document, std::string error) {
     std::optional<std::vector<UpdateFeedItem>> items;
     if (document) items = parse(*document, &error);
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [done, items = std::move(items), error] { done(items, error); }, Qt::QueuedConnection);
+    MainQueue::async([done, items = std::move(items), error = std::move(error)] { done(items, error); });
   });
 }
 
