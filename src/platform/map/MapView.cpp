@@ -509,14 +509,13 @@ void MapView::drawAnnotationViews(const std::vector<PlacedView>& placed, Annotat
   const bool paints = drawing.pass != AnnotationDrawing::Pass::measure;
   auto paint = [&](const PlacedView& view) {
     const Size size = view.view->size();
-    if (paints) {
-      context.saveState();
-      context.translate(view.tip.x - size.width / 2, view.tip.y);
-    }
     drawing.origin = Point{view.tip.x - size.width / 2, view.tip.y};
     drawing.selected = view.layer == PlacedView::Layer::selected;
-    view.view->draw(context, drawing);
-    if (paints) context.restoreState();
+    if (paints) {
+      context.drawTranslated(drawing.origin.x, drawing.origin.y, [&] { view.view->draw(context, drawing); });
+    } else {
+      view.view->draw(context, drawing);
+    }
   };
   if (drawing.pass == AnnotationDrawing::Pass::markers) {
     for (const PlacedView& view : placed) paint(view);

@@ -33,6 +33,15 @@ void QtDrawingContext::restoreState() {
 
 void QtDrawingContext::translate(double dx, double dy) { painter_.translate(dx, dy); }
 
+void QtDrawingContext::drawTranslated(double dx, double dy, const std::function<void()>& paint) {
+  const QTransform transform = painter_.transform();
+  const State state = state_;
+  painter_.translate(dx, dy);
+  paint();
+  painter_.setTransform(transform);
+  state_ = state;
+}
+
 void QtDrawingContext::scale(double sx, double sy) { painter_.scale(sx, sy); }
 
 void QtDrawingContext::clipToRect(const Rect& rect) { painter_.setClipRect(toQRectF(rect), Qt::IntersectClip); }

@@ -33,6 +33,8 @@ class QtDrawingContext : public DrawingContext {
                  const std::optional<Color>& tint) override;
   // Pictures are kept per key and pixel ratio for the whole process (main thread), up to a bound.
   void drawCached(const std::string& key, const Rect& rect, const std::function<void(DrawingContext&)>& paint) override;
+  // Keeps the transform and the settings aside instead of saving the whole painter.
+  void drawTranslated(double dx, double dy, const std::function<void()>& paint) override;
 
  private:
   struct State {

@@ -14,6 +14,13 @@ void DrawingContext::drawCached(const std::string&, const Rect& rect, const std:
   restoreState();
 }
 
+void DrawingContext::drawTranslated(double dx, double dy, const std::function<void()>& paint) {
+  saveState();
+  translate(dx, dy);
+  paint();
+  restoreState();
+}
+
 DrawingContext* DrawingContext::current() { return currentContext; }
 
 DrawingContext::Scope::Scope(DrawingContext& context) : previous_(currentContext) { currentContext = &context; }

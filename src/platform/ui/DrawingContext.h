@@ -55,6 +55,10 @@ class DrawingContext {
   // lower-left corner, y up). A context may keep the picture under `key` and draw it again for
   // the same key without calling `paint`: for many copies of one artwork, such as map markers.
   virtual void drawCached(const std::string& key, const Rect& rect, const std::function<void(DrawingContext&)>& paint);
+  // Runs `paint` with the origin moved by (dx, dy), then puts back the transform and the colour,
+  // line and compositing settings. `paint` must not narrow the clip: a context may skip saving
+  // it, which is cheaper when many small things are drawn, such as map markers.
+  virtual void drawTranslated(double dx, double dy, const std::function<void()>& paint);
 
   // The context views draw into now, or null outside drawing.
   static DrawingContext* current();
