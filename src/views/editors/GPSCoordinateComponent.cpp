@@ -128,78 +128,51 @@ std::shared_ptr<DataModel> GPSCoordinateComponent::requireModel() const {
   return model;
 }
 
+// The fragment top to bottom; each step makes its controls, adds them and constrains them.
 std::shared_ptr<BuildDirective> GPSCoordinateComponent::buildStaticFragment() {
-  using editorControls::activate;
-  const std::weak_ptr<GPSCoordinateComponent> weak = weak_from_this();
-  auto act = [weak](void (GPSCoordinateComponent::*member)()) {
-    return [weak, member] {
-      if (const auto self = weak.lock()) (self.get()->*member)();
-    };
-  };
   staticFragment = std::make_shared<FragmentWall>();
+  platform::View& fieldLabel = buildLocationLabel();
+  buildCoordinateBoxes(fieldLabel);
+  platform::View& dmmLabel = buildCoordinateLines();
+  buildButtons();
+  buildDivider(dmmLabel);
+  platform::LayoutConstraint::activate({staticFragment->widthAnchor().constraintEqualToConstant(parameterWidth)});
+  // They take effect together, once every control is in place.
+  editorControls::activate(constraints_);
+  constraints_.clear();
+  return BuildDirectivesNamespace::EmbeddedControl::make(staticFragment);
+}
+
+platform::View& GPSCoordinateComponent::buildLocationLabel() {
   auto fieldLabel = editorControls::fieldLabel(label);
   fieldLabel->setIdentifier("gpsLocationLabel");
+  staticFragment->addSubview(fieldLabel);
+  FragmentWall& fragment = *staticFragment;
+  layOut({fieldLabel->topAnchor().constraintEqualTo(fragment.topAnchor(), 8),
+          fieldLabel->rightAnchor().constraintEqualTo(fragment.leftAnchor(), labelInset),
+          fieldLabel->leftAnchor().constraintEqualTo(fragment.leftAnchor(), 4)});
+  return *fieldLabel;
+}
 
-  // The box and its views are named by the box's name ("latitude", "longitude").
-  auto makeBox = [this, weak](const std::string& name, std::shared_ptr<SmartTextField>& field, const StringVariable& sign,
-                              const StringVariable& ref, void (GPSCoordinateComponent::*typed)(const std::string&),
-                              void (GPSCoordinateComponent::*returned)()) {
-    auto box = std::make_shared<Wall>();
-    box->setIdentifier(name + "Field");
-    box->setTranslatesAutoresizingMaskIntoConstraints(false);
-    box->setLayerBorderColor(Color::systemGrayColor());
-    box->setLayerCornerRadius(5);
-    box->setBackgroundColor(Color::controlBackgroundColor());
-    Wall* drawn = box.get();
-    box->backgroundDrawingFunc = [weak, drawn](const platform::Rect&) {
-      auto* context = platform::DrawingContext::current();
-      if (context == nullptr) return;
-      const platform::Rect bounds = drawn->bounds();
-      context->setFillColor(Color::white());
-      context->fillRect(bounds, platform::CompositingOperation::sourceOver);
-      const auto self = weak.lock();
-      if (!self || (self->currentLatitudeInInterface->value().empty() && self->currentLongitudeInInterface->value().empty())) {
-        return;
-      }
-      const auto resizing = PelloraKit::ResizingBehavior::fitKeepingAspect;
-      PelloraKit::drawLeftSignBackground(platform::Rect(0, bounds.height() - 18, 18, 18), resizing,
-                                         self->indicatorBackgroundColor);
-      PelloraKit::drawRightCompassBackground(platform::Rect(bounds.width() - 18, bounds.height() - 18, 18, 18),
-                                             resizing, self->indicatorBackgroundColor);
-    };
-    auto signLabel = boundLabel(sign, Color::white());
-    signLabel->textAlignment = platform::TextAlignment::center;
-    signLabel->setIdentifier(name + "Sign");
-    auto refLabel = boundLabel(ref, Color::white());
-    refLabel->setIdentifier(name + "Ref");
-    field = coordinateField();
-    field->setIdentifier(name + "FieldInner");
-    field->textChangedAction = [weak, typed](const std::string& value) {
-      if (const auto self = weak.lock()) (self.get()->*typed)(value);
-    };
-    field->returnKeyActionFunction = [weak, returned] {
-      if (const auto self = weak.lock()) (self.get()->*returned)();
-    };
-    box->addSubview(signLabel);
-    box->addSubview(field);
-    box->addSubview(refLabel);
-    activate({signLabel->leftAnchor().constraintEqualTo(box->leftAnchor(), 3),
-              signLabel->widthAnchor().constraintEqualToConstant(12),
-              field->leftAnchor().constraintEqualTo(signLabel->rightAnchor(), 8),
-              refLabel->leftAnchor().constraintEqualTo(field->rightAnchor(), 10),
-              refLabel->widthAnchor().constraintEqualToConstant(12),
-              refLabel->rightAnchor().constraintEqualTo(box->rightAnchor(), -3),
-              field->topAnchor().constraintEqualTo(box->topAnchor(), 2),
-              field->bottomAnchor().constraintEqualTo(box->bottomAnchor(), -2),
-              signLabel->centerYAnchor().constraintEqualTo(field->centerYAnchor()),
-              refLabel->centerYAnchor().constraintEqualTo(field->centerYAnchor())});
-    return box;
-  };
-  latitudeWall = makeBox("latitude", latitudeField, latitudeSign, latitudeRef, &GPSCoordinateComponent::latitudeTyped,
-                         &GPSCoordinateComponent::handleLatitudeReturn);
-  longitudeWall = makeBox("longitude", longitudeField, longitudeSign, longitudeRef, &GPSCoordinateComponent::longitudeTyped,
-                          &GPSCoordinateComponent::handleLongitudeReturn);
+// The latitude box beside the label, centred on it, and the longitude box below.
+void GPSCoordinateComponent::buildCoordinateBoxes(platform::View& fieldLabel) {
+  latitudeWall = makeCoordinateBox("latitude", latitudeField, latitudeSign, latitudeRef,
+                                   &GPSCoordinateComponent::latitudeTyped, &GPSCoordinateComponent::handleLatitudeReturn);
+  longitudeWall = makeCoordinateBox("longitude", longitudeField, longitudeSign, longitudeRef,
+                                    &GPSCoordinateComponent::longitudeTyped, &GPSCoordinateComponent::handleLongitudeReturn);
+  staticFragment->addSubview(latitudeWall);
+  staticFragment->addSubview(longitudeWall);
+  layOut({fieldLabel.centerYAnchor().constraintEqualTo(latitudeWall->centerYAnchor()),
+          latitudeWall->leftAnchor().constraintEqualTo(fieldLabel.rightAnchor(), 8),
+          latitudeWall->widthAnchor().constraintEqualToConstant(fieldWidth),
+          longitudeWall->topAnchor().constraintEqualTo(latitudeWall->bottomAnchor(), 8),
+          longitudeWall->leftAnchor().constraintEqualTo(latitudeWall->leftAnchor()),
+          longitudeWall->rightAnchor().constraintEqualTo(latitudeWall->rightAnchor())});
+}
 
+// The DMS and DMM texts under the boxes, each with its copy button; answers the DMM text.
+platform::View& GPSCoordinateComponent::buildCoordinateLines() {
+  const std::weak_ptr<GPSCoordinateComponent> weak = weak_from_this();
   auto dmsLabel = boundLabel(coordinateDMS, editorControls::secondaryLabelColor());
   auto dmmLabel = boundLabel(coordinateDMM, editorControls::secondaryLabelColor());
   dmsLabel->setIdentifier("coordinateDMSLabel");
@@ -215,6 +188,36 @@ std::shared_ptr<BuildDirective> GPSCoordinateComponent::buildStaticFragment() {
   copyDMMButton = copyButton(&GPSCoordinateComponent::coordinateDMM);
   copyDMSButton->setIdentifier("copyDMSButton");
   copyDMMButton->setIdentifier("copyDMMButton");
+  for (const std::shared_ptr<platform::View>& view :
+       std::vector<std::shared_ptr<platform::View>>{dmsLabel, copyDMSButton, dmmLabel, copyDMMButton}) {
+    staticFragment->addSubview(view);
+  }
+  FragmentWall& fragment = *staticFragment;
+  layOut({dmsLabel->topAnchor().constraintEqualTo(longitudeWall->bottomAnchor(), 4),
+          dmmLabel->topAnchor().constraintEqualTo(dmsLabel->bottomAnchor(), 4),
+          dmsLabel->leftAnchor().constraintEqualTo(latitudeWall->leftAnchor()),
+          dmmLabel->leftAnchor().constraintEqualTo(latitudeWall->leftAnchor()),
+          dmsLabel->rightAnchor().constraintEqualTo(copyDMSButton->leftAnchor(), -8),
+          dmmLabel->rightAnchor().constraintEqualTo(copyDMMButton->leftAnchor(), -8),
+          // A text wider than the box pushes its copy button right, up to the column's edge,
+          // so the whole text shows.
+          copyDMSButton->rightAnchor().constraintGreaterThanOrEqualTo(latitudeWall->rightAnchor()),
+          copyDMMButton->rightAnchor().constraintGreaterThanOrEqualTo(latitudeWall->rightAnchor()),
+          copyDMSButton->rightAnchor().constraintLessThanOrEqualTo(fragment.rightAnchor(), -8),
+          copyDMMButton->rightAnchor().constraintLessThanOrEqualTo(fragment.rightAnchor(), -8),
+          copyDMSButton->centerYAnchor().constraintEqualTo(dmsLabel->centerYAnchor()),
+          copyDMMButton->centerYAnchor().constraintEqualTo(dmmLabel->centerYAnchor())});
+  return *dmmLabel;
+}
+
+// Apply and reset beside the latitude box, add-pin beside the longitude box under Apply.
+void GPSCoordinateComponent::buildButtons() {
+  const std::weak_ptr<GPSCoordinateComponent> weak = weak_from_this();
+  auto act = [weak](void (GPSCoordinateComponent::*member)()) {
+    return [weak, member] {
+      if (const auto self = weak.lock()) (self.get()->*member)();
+    };
+  };
   applyButton = editorControls::applyButton(act(&GPSCoordinateComponent::executeApplyButton));
   addFlagButton = std::make_shared<PushButtonBrick>(std::nullopt, act(&GPSCoordinateComponent::executeAddFlagButton));
   addFlagButton->setImage(mapPinIcons::dropPin());
@@ -224,52 +227,97 @@ std::shared_ptr<BuildDirective> GPSCoordinateComponent::buildStaticFragment() {
       platform::localized("Add new pin at the coordinates of the current item", "button tooltip"));
   addFlagButton->setTranslatesAutoresizingMaskIntoConstraints(false);
   resetButton = editorControls::resetButton(act(&GPSCoordinateComponent::resetToValuesOnDisk));
+  staticFragment->addSubview(applyButton);
+  staticFragment->addSubview(addFlagButton);
+  staticFragment->addSubview(resetButton);
+  layOut({applyButton->leftAnchor().constraintEqualTo(latitudeWall->rightAnchor(), 6),
+          applyButton->centerYAnchor().constraintEqualTo(latitudeWall->centerYAnchor()),
+          resetButton->leftAnchor().constraintEqualTo(applyButton->rightAnchor(), 4),
+          resetButton->centerYAnchor().constraintEqualTo(latitudeWall->centerYAnchor()),
+          addFlagButton->leftAnchor().constraintEqualTo(applyButton->leftAnchor()),
+          addFlagButton->centerYAnchor().constraintEqualTo(longitudeWall->centerYAnchor())});
+}
+
+// The divider under the DMM text ends the fragment.
+void GPSCoordinateComponent::buildDivider(platform::View& dmmLabel) {
   auto divider = std::make_shared<platform::Box>();
   divider->setBoxType(platform::BoxType::separator);
   divider->setTranslatesAutoresizingMaskIntoConstraints(false);
-
-  for (const std::shared_ptr<platform::View>& view :
-       std::vector<std::shared_ptr<platform::View>>{fieldLabel, latitudeWall, longitudeWall, dmsLabel, copyDMSButton,
-                                                    dmmLabel, copyDMMButton, applyButton, addFlagButton, resetButton,
-                                                    divider}) {
-    staticFragment->addSubview(view);
-  }
+  staticFragment->addSubview(divider);
   FragmentWall& fragment = *staticFragment;
-  platform::LayoutConstraint::activate({fragment.widthAnchor().constraintEqualToConstant(parameterWidth)});
-  activate({fieldLabel->topAnchor().constraintEqualTo(fragment.topAnchor(), 8),
-            fieldLabel->rightAnchor().constraintEqualTo(fragment.leftAnchor(), labelInset),
-            fieldLabel->leftAnchor().constraintEqualTo(fragment.leftAnchor(), 4),
-            fieldLabel->centerYAnchor().constraintEqualTo(latitudeWall->centerYAnchor()),
-            latitudeWall->leftAnchor().constraintEqualTo(fieldLabel->rightAnchor(), 8),
-            latitudeWall->widthAnchor().constraintEqualToConstant(fieldWidth),
-            longitudeWall->topAnchor().constraintEqualTo(latitudeWall->bottomAnchor(), 8),
-            longitudeWall->leftAnchor().constraintEqualTo(latitudeWall->leftAnchor()),
-            longitudeWall->rightAnchor().constraintEqualTo(latitudeWall->rightAnchor()),
-            dmsLabel->topAnchor().constraintEqualTo(longitudeWall->bottomAnchor(), 4),
-            dmmLabel->topAnchor().constraintEqualTo(dmsLabel->bottomAnchor(), 4),
-            dmsLabel->leftAnchor().constraintEqualTo(latitudeWall->leftAnchor()),
-            dmmLabel->leftAnchor().constraintEqualTo(latitudeWall->leftAnchor()),
-            dmsLabel->rightAnchor().constraintEqualTo(copyDMSButton->leftAnchor(), -8),
-            dmmLabel->rightAnchor().constraintEqualTo(copyDMMButton->leftAnchor(), -8),
-            // A text wider than the box pushes its copy button right, up to the column's edge,
-            // so the whole text shows.
-            copyDMSButton->rightAnchor().constraintGreaterThanOrEqualTo(latitudeWall->rightAnchor()),
-            copyDMMButton->rightAnchor().constraintGreaterThanOrEqualTo(latitudeWall->rightAnchor()),
-            copyDMSButton->rightAnchor().constraintLessThanOrEqualTo(fragment.rightAnchor(), -8),
-            copyDMMButton->rightAnchor().constraintLessThanOrEqualTo(fragment.rightAnchor(), -8),
-            copyDMSButton->centerYAnchor().constraintEqualTo(dmsLabel->centerYAnchor()),
-            copyDMMButton->centerYAnchor().constraintEqualTo(dmmLabel->centerYAnchor()),
-            applyButton->leftAnchor().constraintEqualTo(latitudeWall->rightAnchor(), 6),
-            applyButton->centerYAnchor().constraintEqualTo(latitudeWall->centerYAnchor()),
-            resetButton->leftAnchor().constraintEqualTo(applyButton->rightAnchor(), 4),
-            resetButton->centerYAnchor().constraintEqualTo(latitudeWall->centerYAnchor()),
-            addFlagButton->leftAnchor().constraintEqualTo(applyButton->leftAnchor()),
-            addFlagButton->centerYAnchor().constraintEqualTo(longitudeWall->centerYAnchor()),
-            divider->topAnchor().constraintEqualTo(dmmLabel->bottomAnchor(), 8),
-            divider->leftAnchor().constraintEqualTo(fragment.leftAnchor(), 8),
-            divider->rightAnchor().constraintEqualTo(fragment.rightAnchor(), -8),
-            divider->bottomAnchor().constraintEqualTo(fragment.bottomAnchor())});
-  return BuildDirectivesNamespace::EmbeddedControl::make(staticFragment);
+  layOut({divider->topAnchor().constraintEqualTo(dmmLabel.bottomAnchor(), 8),
+          divider->leftAnchor().constraintEqualTo(fragment.leftAnchor(), 8),
+          divider->rightAnchor().constraintEqualTo(fragment.rightAnchor(), -8),
+          divider->bottomAnchor().constraintEqualTo(fragment.bottomAnchor())});
+}
+
+// A framed box holding the sign, the text field and the hemisphere, its views named by the box's
+// name ("latitude", "longitude"); sets `field`.
+std::shared_ptr<Wall> GPSCoordinateComponent::makeCoordinateBox(const std::string& name,
+                                                                std::shared_ptr<SmartTextField>& field,
+                                                                const StringVariable& sign, const StringVariable& ref,
+                                                                void (GPSCoordinateComponent::*typed)(const std::string&),
+                                                                void (GPSCoordinateComponent::*returned)()) {
+  const std::weak_ptr<GPSCoordinateComponent> weak = weak_from_this();
+  auto box = std::make_shared<Wall>();
+  box->setIdentifier(name + "Field");
+  box->setTranslatesAutoresizingMaskIntoConstraints(false);
+  box->setLayerBorderColor(Color::systemGrayColor());
+  box->setLayerCornerRadius(5);
+  box->setBackgroundColor(Color::controlBackgroundColor());
+  box->backgroundDrawingFunc = makeGPSFieldBackgroundDrawingFunc(*box);
+  auto signLabel = boundLabel(sign, Color::white());
+  signLabel->textAlignment = platform::TextAlignment::center;
+  signLabel->setIdentifier(name + "Sign");
+  auto refLabel = boundLabel(ref, Color::white());
+  refLabel->setIdentifier(name + "Ref");
+  field = coordinateField();
+  field->setIdentifier(name + "FieldInner");
+  field->textChangedAction = [weak, typed](const std::string& value) {
+    if (const auto self = weak.lock()) (self.get()->*typed)(value);
+  };
+  field->returnKeyActionFunction = [weak, returned] {
+    if (const auto self = weak.lock()) (self.get()->*returned)();
+  };
+  box->addSubview(signLabel);
+  box->addSubview(field);
+  box->addSubview(refLabel);
+  editorControls::activate({signLabel->leftAnchor().constraintEqualTo(box->leftAnchor(), 3),
+                            signLabel->widthAnchor().constraintEqualToConstant(12),
+                            field->leftAnchor().constraintEqualTo(signLabel->rightAnchor(), 8),
+                            refLabel->leftAnchor().constraintEqualTo(field->rightAnchor(), 10),
+                            refLabel->widthAnchor().constraintEqualToConstant(12),
+                            refLabel->rightAnchor().constraintEqualTo(box->rightAnchor(), -3),
+                            field->topAnchor().constraintEqualTo(box->topAnchor(), 2),
+                            field->bottomAnchor().constraintEqualTo(box->bottomAnchor(), -2),
+                            signLabel->centerYAnchor().constraintEqualTo(field->centerYAnchor()),
+                            refLabel->centerYAnchor().constraintEqualTo(field->centerYAnchor())});
+  return box;
+}
+
+// White, with the indicator squares at the top corners while either typed value has text.
+std::function<void(const platform::Rect&)> GPSCoordinateComponent::makeGPSFieldBackgroundDrawingFunc(Wall& box) {
+  Wall* drawn = &box;
+  return [weak = weak_from_this(), drawn](const platform::Rect&) {
+    auto* context = platform::DrawingContext::current();
+    if (context == nullptr) return;
+    const platform::Rect bounds = drawn->bounds();
+    context->setFillColor(Color::white());
+    context->fillRect(bounds, platform::CompositingOperation::sourceOver);
+    const auto self = weak.lock();
+    if (!self || (self->currentLatitudeInInterface->value().empty() && self->currentLongitudeInInterface->value().empty())) {
+      return;
+    }
+    const auto resizing = PelloraKit::ResizingBehavior::fitKeepingAspect;
+    PelloraKit::drawLeftSignBackground(platform::Rect(0, bounds.height() - 18, 18, 18), resizing,
+                                       self->indicatorBackgroundColor);
+    PelloraKit::drawRightCompassBackground(platform::Rect(bounds.width() - 18, bounds.height() - 18, 18, 18), resizing,
+                                           self->indicatorBackgroundColor);
+  };
+}
+
+void GPSCoordinateComponent::layOut(const std::vector<platform::LayoutConstraintPtr>& constraints) {
+  constraints_.insert(constraints_.end(), constraints.begin(), constraints.end());
 }
 
 void GPSCoordinateComponent::configureListeners() {

@@ -14,6 +14,8 @@
 #include "views/editors/ChainedValuesRequests.h"
 #include "platform/geo/LocationCoordinate2D.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/Geometry.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "toolkit/bricks/BuildDirective.h"
 #include "toolkit/variables/StraightReadWriteVariable.h"
 
@@ -25,6 +27,9 @@ class Node;
 class PushButtonBrick;
 class SmartTextField;
 class Wall;
+namespace platform {
+class View;
+}
 
 class GPSCoordinateComponent : public std::enable_shared_from_this<GPSCoordinateComponent> {
  public:
@@ -101,6 +106,19 @@ class GPSCoordinateComponent : public std::enable_shared_from_this<GPSCoordinate
   static std::string normalizeCoordinateValue(const std::string& text, bool isLatitude);
 
  private:
+  // The steps of buildStaticFragment(), top to bottom; a step answers the view that a later one hangs from.
+  platform::View& buildLocationLabel();
+  void buildCoordinateBoxes(platform::View& fieldLabel);
+  platform::View& buildCoordinateLines();
+  void buildButtons();
+  void buildDivider(platform::View& dmmLabel);
+  std::shared_ptr<Wall> makeCoordinateBox(const std::string& name, std::shared_ptr<SmartTextField>& field,
+                                          const StringVariable& sign, const StringVariable& ref,
+                                          void (GPSCoordinateComponent::*typed)(const std::string&),
+                                          void (GPSCoordinateComponent::*returned)());
+  std::function<void(const platform::Rect&)> makeGPSFieldBackgroundDrawingFunc(Wall& box);
+  void layOut(const std::vector<platform::LayoutConstraintPtr>& constraints);
+
   void selectionChanged(const std::vector<std::shared_ptr<Node>>& selection);
   void typed(const StringVariable& typedValue, const std::string& value);
   // Return in the field, or leaving it: its text becomes the typed value, a pair split, one value normalized.
@@ -121,6 +139,8 @@ class GPSCoordinateComponent : public std::enable_shared_from_this<GPSCoordinate
   bool longitudeTypedForSelection_ = false;
   // Set while the fields' editability changes; their end-of-editing callbacks are ignored then.
   bool configuringFields_ = false;
+  // Gathered by the steps of buildStaticFragment(), which activates them.
+  std::vector<platform::LayoutConstraintPtr> constraints_;
 };
 
 }  // namespace pellora

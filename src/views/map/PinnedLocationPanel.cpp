@@ -101,6 +101,23 @@ std::shared_ptr<TextField> pinnedDataField(const char* identifier, const Text& v
   showText(made, variable);
   return made;
 }
+
+void copyToPasteboard(const std::string& text) {
+  auto& pasteboard = platform::Pasteboard::general();
+  pasteboard.clearContents();
+  pasteboard.setString(text, platform::Pasteboard::Type::string);
+}
+
+// Copies the variable's text; hidden until the pinned coordinate reads as one.
+std::shared_ptr<Button> copyButton(const char* identifier, const Text& text) {
+  auto made = button(identifier, ControlSize::small, [text] { copyToPasteboard(text->value()); });
+  made->setImage(platform::systemSymbolImage("clipboard", "copy"));
+  made->setImagePosition(platform::ImagePosition::imageOnly);
+  made->setBordered(false);
+  made->setContentTintColor(GroundTextColors::label(ground()));
+  made->setHidden(true);
+  return made;
+}
 }  // namespace
 
 PinnedLocationPanel::PinnedLocationPanel(std::shared_ptr<DataModel> model, std::function<void(bool)> centerMap,
@@ -109,42 +126,87 @@ PinnedLocationPanel::PinnedLocationPanel(std::shared_ptr<DataModel> model, std::
   build(labelColumnEdge, fieldWidth);
 }
 
-void PinnedLocationPanel::copy(const std::string& text) const {
-  auto& pasteboard = platform::Pasteboard::general();
-  pasteboard.clearContents();
-  pasteboard.setString(text, platform::Pasteboard::Type::string);
+// The panel top to bottom; each step makes its row's controls, adds them and constrains them.
+void PinnedLocationPanel::build(double labelColumnEdge, double fieldWidth) {
+  buildPanel();
+  View& pinLabel = buildPinRow();
+  View& divider = buildDivider(pinLabel);
+  View& gpsLabel = buildCoordinateBoxes(divider, labelColumnEdge, fieldWidth);
+  View& dmmLine = buildCoordinateLines();
+  buildApplyGPSButton();
+  buildLocationRows(gpsLabel, dmmLine, fieldWidth);
+  // Every constraint holds at priority 750; they take effect together, once every control is in place.
+  for (const auto& constraint : constraints_) constraint->setPriority(750);
+  platform::LayoutConstraint::activate(constraints_);
+  constraints_.clear();
+  setView(fragment);
 }
 
-void PinnedLocationPanel::build(double labelColumnEdge, double fieldWidth) {
-  DataModel& model = *dataModel;
-  const auto center = [this](bool switchToMap) {
-    if (centerMapOnCurrentPin) centerMapOnCurrentPin(switchToMap);
-  };
-  prevPinButton = symbolButton("previousPinButton", "chevron.backward", "previous pin", nullptr, [this, center] {
+void PinnedLocationPanel::buildPanel() {
+  fragment = std::make_shared<FragmentWall>();
+  fragment->setIdentifier("pinnedGpsLocationFragment");
+  fragment->setWantsLayer(true);
+  fragment->layer()->backgroundColor = ground();
+}
+
+// Previous pin, the pin's name, centre, delete and next pin.
+View& PinnedLocationPanel::buildPinRow() {
+  prevPinButton = symbolButton("previousPinButton", "chevron.backward", "previous pin", nullptr, [this] {
     dataModel->selectPreviousPin();
-    center(false);
+    centerMap(false);
   });
   auto pinLabel = label("pinLabel", "");
   pinLabel->setAlignment(platform::TextAlignment::center);
   pinLabel->setContentHuggingPriority(1, platform::Orientation::horizontal);
-  showText(pinLabel, model.currentPinName);
+  showText(pinLabel, dataModel->currentPinName);
   centerPinButton = symbolButton("centerPinButton", "scope", "target current pin", "Center map on selected pin",
-                                 [center] { center(true); });
+                                 [this] { centerMap(true); });
   deleteCurrentPinButton = symbolButton("deletePinButton", "trash", "delete current pin", "Delete selected pin",
-                                        [this, center] {
+                                        [this] {
                                           dataModel->deleteCurrentPin();
-                                          center(false);
+                                          centerMap(false);
                                         });
-  nextPinButton = symbolButton("nextPinButton", "chevron.forward", "next pin", nullptr, [this, center] {
+  nextPinButton = symbolButton("nextPinButton", "chevron.forward", "next pin", nullptr, [this] {
     dataModel->selectNextPin();
-    center(false);
+    centerMap(false);
   });
+  addControls({prevPinButton, pinLabel, centerPinButton, deleteCurrentPinButton, nextPinButton});
+
+  std::vector<platform::LayoutConstraintPtr> constraints{
+      prevPinButton->leadingAnchor().constraintEqualTo(fragment->leadingAnchor(), 8),
+      prevPinButton->topAnchor().constraintEqualTo(fragment->topAnchor(), 8),
+      pinLabel->leadingAnchor().constraintEqualTo(prevPinButton->trailingAnchor(), 8),
+      pinLabel->trailingAnchor().constraintEqualTo(centerPinButton->leadingAnchor(), -8),
+      deleteCurrentPinButton->leadingAnchor().constraintEqualTo(centerPinButton->trailingAnchor(), 4),
+      nextPinButton->leadingAnchor().constraintEqualTo(deleteCurrentPinButton->trailingAnchor(), 4),
+      nextPinButton->trailingAnchor().constraintEqualTo(fragment->trailingAnchor(), -8),
+  };
+  for (View* centred : std::initializer_list<View*>{pinLabel.get(), centerPinButton.get(), deleteCurrentPinButton.get(),
+                                                    nextPinButton.get()}) {
+    constraints.push_back(centred->centerYAnchor().constraintEqualTo(prevPinButton->centerYAnchor()));
+  }
+  layOut(constraints);
+  return *pinLabel;
+}
+
+View& PinnedLocationPanel::buildDivider(View& pinLabel) {
   auto divider = std::make_shared<platform::Box>();
   divider->setBoxType(platform::BoxType::separator);
   divider->setIdentifier("pinnedSectionDivider");
   divider->setTranslatesAutoresizingMaskIntoConstraints(false);
-  auto gpsLabel = label("pinnedGPSLocationLabel", platform::localized("GPS Location:", "label"));
+  addControls({divider});
+  layOut({
+      divider->topAnchor().constraintEqualTo(pinLabel.bottomAnchor(), 8),
+      divider->leadingAnchor().constraintEqualTo(fragment->leadingAnchor(), 8),
+      divider->trailingAnchor().constraintEqualTo(fragment->trailingAnchor(), -8),
+  });
+  return *divider;
+}
 
+// "GPS Location:" with the latitude box beside it and the longitude box below; answers the label.
+View& PinnedLocationPanel::buildCoordinateBoxes(View& divider, double labelColumnEdge, double fieldWidth) {
+  DataModel& model = *dataModel;
+  auto gpsLabel = label("pinnedGPSLocationLabel", platform::localized("GPS Location:", "label"));
   const auto hasText = [weak = std::weak_ptr<DataModel>(dataModel)] {
     const auto alive = weak.lock();
     return alive && (!alive->pinnedLatitudeString->value().empty() || !alive->pinnedLongitudeString->value().empty());
@@ -167,21 +229,57 @@ void PinnedLocationPanel::build(double labelColumnEdge, double fieldWidth) {
   pinnedLongitudeWall = coordinateBox("pinnedLongitudeField", "pinnedLongitudeFieldInner", "pinnedLongitudeSign",
                                       "pinnedLongitudeRef", model.pinnedLongitudeSign, model.pinnedLongitudeString,
                                       model.pinnedLongitudeRef);
-  auto dmsLine = smallLine("pinnedCoordinateDMSLabel", model.pinnedCoordinateDMS);
-  auto dmmLine = smallLine("pinnedCoordinateDMMLabel", model.pinnedCoordinateDMM);
-  const auto copyButton = [this](const char* identifier, const Text& text) {
-    auto made = button(identifier, ControlSize::small, [this, text] { copy(text->value()); });
-    made->setImage(platform::systemSymbolImage("clipboard", "copy"));
-    made->setImagePosition(platform::ImagePosition::imageOnly);
-    made->setBordered(false);
-    made->setContentTintColor(GroundTextColors::label(ground()));
-    made->setHidden(true);
-    return made;
-  };
-  copyPinnedDMSButton = copyButton("copyPinnedDMSButton", model.pinnedCoordinateDMS);
-  copyPinnedDMMButton = copyButton("copyPinnedDMMButton", model.pinnedCoordinateDMM);
-  auto applyGPS = applyButton("applyGPSButton", &ChangeManager::applyCurrentPinnedGPSToCurrentSelection);
+  addControls({gpsLabel, pinnedLatitudeWall, pinnedLongitudeWall});
+  layOut({
+      gpsLabel->topAnchor().constraintEqualTo(divider.bottomAnchor(), 8),
+      gpsLabel->trailingAnchor().constraintEqualTo(fragment->leadingAnchor(), labelColumnEdge),
+      pinnedLatitudeWall->leadingAnchor().constraintEqualTo(gpsLabel->trailingAnchor(), 8),
+      pinnedLatitudeWall->widthAnchor().constraintEqualToConstant(fieldWidth),
+      pinnedLatitudeWall->centerYAnchor().constraintEqualTo(gpsLabel->centerYAnchor()),
+      pinnedLongitudeWall->topAnchor().constraintEqualTo(pinnedLatitudeWall->bottomAnchor(), 8),
+      pinnedLongitudeWall->leadingAnchor().constraintEqualTo(pinnedLatitudeWall->leadingAnchor()),
+      pinnedLongitudeWall->widthAnchor().constraintEqualToConstant(fieldWidth),
+  });
+  return *gpsLabel;
+}
 
+// The DMS and DMM lines under the boxes, each with its copy button; answers the DMM line.
+View& PinnedLocationPanel::buildCoordinateLines() {
+  auto dmsLine = smallLine("pinnedCoordinateDMSLabel", dataModel->pinnedCoordinateDMS);
+  auto dmmLine = smallLine("pinnedCoordinateDMMLabel", dataModel->pinnedCoordinateDMM);
+  copyPinnedDMSButton = copyButton("copyPinnedDMSButton", dataModel->pinnedCoordinateDMS);
+  copyPinnedDMMButton = copyButton("copyPinnedDMMButton", dataModel->pinnedCoordinateDMM);
+  addControls({dmsLine, copyPinnedDMSButton, dmmLine, copyPinnedDMMButton});
+
+  std::vector<platform::LayoutConstraintPtr> constraints{
+      dmsLine->topAnchor().constraintEqualTo(pinnedLongitudeWall->bottomAnchor(), 4),
+      dmsLine->leadingAnchor().constraintEqualTo(pinnedLatitudeWall->leadingAnchor()),
+      dmmLine->topAnchor().constraintEqualTo(dmsLine->bottomAnchor(), 4),
+      dmmLine->leadingAnchor().constraintEqualTo(pinnedLatitudeWall->leadingAnchor()),
+  };
+  for (const auto& [line, copyButton] : {std::pair{dmsLine, copyPinnedDMSButton}, std::pair{dmmLine, copyPinnedDMMButton}}) {
+    constraints.push_back(copyButton->trailingAnchor().constraintEqualTo(pinnedLatitudeWall->trailingAnchor()));
+    constraints.push_back(copyButton->centerYAnchor().constraintEqualTo(line->centerYAnchor()));
+    constraints.push_back(copyButton->leadingAnchor().constraintGreaterThanOrEqualTo(line->trailingAnchor(), 8));
+  }
+  layOut(constraints);
+  return *dmmLine;
+}
+
+void PinnedLocationPanel::buildApplyGPSButton() {
+  auto applyGPS = applyButton("applyGPSButton", &ChangeManager::applyCurrentPinnedGPSToCurrentSelection);
+  addControls({applyGPS});
+  layOut({
+      applyGPS->leadingAnchor().constraintEqualTo(pinnedLatitudeWall->trailingAnchor(), 8),
+      applyGPS->centerYAnchor().constraintEqualTo(pinnedLatitudeWall->centerYAnchor()),
+  });
+}
+
+// Sub-location, city, province and country: label, field and Apply button each. The labels start
+// where "GPS Location:" starts; the fields start 8 points after the sub-location label, all four at
+// the same edge. The country row ends the panel.
+void PinnedLocationPanel::buildLocationRows(View& gpsLabel, View& dmmLine, double fieldWidth) {
+  DataModel& model = *dataModel;
   struct Row {
     std::shared_ptr<TextField> label, field;
     std::shared_ptr<Button> apply;
@@ -199,60 +297,13 @@ void PinnedLocationPanel::build(double labelColumnEdge, double fieldWidth) {
        pinnedDataField("countryField", model.pinnedLocationCountry),
        applyButton("applyCountryButton", &ChangeManager::applyCurrentPinnedCountryToCurrentSelection)},
   };
+  for (const Row& row : rows) addControls({row.label, row.field, row.apply});
 
-  auto panel = std::make_shared<FragmentWall>();
-  fragment = panel;
-  panel->setIdentifier("pinnedGpsLocationFragment");
-  panel->setWantsLayer(true);
-  panel->layer()->backgroundColor = ground();
-  std::vector<std::shared_ptr<View>> controls{prevPinButton,       pinLabel,       centerPinButton, deleteCurrentPinButton,
-                                              nextPinButton,       divider,        gpsLabel,        pinnedLatitudeWall,
-                                              pinnedLongitudeWall, dmsLine,        copyPinnedDMSButton, dmmLine,
-                                              copyPinnedDMMButton, applyGPS};
-  for (const Row& row : rows) controls.insert(controls.end(), {row.label, row.field, row.apply});
-  for (const auto& control : controls) panel->addSubview(control);
-
-  std::vector<platform::LayoutConstraintPtr> constraints{
-      prevPinButton->leadingAnchor().constraintEqualTo(panel->leadingAnchor(), 8),
-      prevPinButton->topAnchor().constraintEqualTo(panel->topAnchor(), 8),
-      pinLabel->leadingAnchor().constraintEqualTo(prevPinButton->trailingAnchor(), 8),
-      pinLabel->trailingAnchor().constraintEqualTo(centerPinButton->leadingAnchor(), -8),
-      deleteCurrentPinButton->leadingAnchor().constraintEqualTo(centerPinButton->trailingAnchor(), 4),
-      nextPinButton->leadingAnchor().constraintEqualTo(deleteCurrentPinButton->trailingAnchor(), 4),
-      nextPinButton->trailingAnchor().constraintEqualTo(panel->trailingAnchor(), -8),
-      divider->topAnchor().constraintEqualTo(pinLabel->bottomAnchor(), 8),
-      divider->leadingAnchor().constraintEqualTo(panel->leadingAnchor(), 8),
-      divider->trailingAnchor().constraintEqualTo(panel->trailingAnchor(), -8),
-      gpsLabel->topAnchor().constraintEqualTo(divider->bottomAnchor(), 8),
-      gpsLabel->trailingAnchor().constraintEqualTo(panel->leadingAnchor(), labelColumnEdge),
-      pinnedLatitudeWall->leadingAnchor().constraintEqualTo(gpsLabel->trailingAnchor(), 8),
-      pinnedLatitudeWall->widthAnchor().constraintEqualToConstant(fieldWidth),
-      pinnedLatitudeWall->centerYAnchor().constraintEqualTo(gpsLabel->centerYAnchor()),
-      pinnedLongitudeWall->topAnchor().constraintEqualTo(pinnedLatitudeWall->bottomAnchor(), 8),
-      pinnedLongitudeWall->leadingAnchor().constraintEqualTo(pinnedLatitudeWall->leadingAnchor()),
-      pinnedLongitudeWall->widthAnchor().constraintEqualToConstant(fieldWidth),
-      dmsLine->topAnchor().constraintEqualTo(pinnedLongitudeWall->bottomAnchor(), 4),
-      dmsLine->leadingAnchor().constraintEqualTo(pinnedLatitudeWall->leadingAnchor()),
-      dmmLine->topAnchor().constraintEqualTo(dmsLine->bottomAnchor(), 4),
-      dmmLine->leadingAnchor().constraintEqualTo(pinnedLatitudeWall->leadingAnchor()),
-      applyGPS->leadingAnchor().constraintEqualTo(pinnedLatitudeWall->trailingAnchor(), 8),
-      applyGPS->centerYAnchor().constraintEqualTo(pinnedLatitudeWall->centerYAnchor()),
-  };
-  for (View* centred : std::initializer_list<View*>{pinLabel.get(), centerPinButton.get(), deleteCurrentPinButton.get(),
-                                                    nextPinButton.get()}) {
-    constraints.push_back(centred->centerYAnchor().constraintEqualTo(prevPinButton->centerYAnchor()));
-  }
-  for (const auto& [line, copyButton] : {std::pair{dmsLine, copyPinnedDMSButton}, std::pair{dmmLine, copyPinnedDMMButton}}) {
-    constraints.push_back(copyButton->trailingAnchor().constraintEqualTo(pinnedLatitudeWall->trailingAnchor()));
-    constraints.push_back(copyButton->centerYAnchor().constraintEqualTo(line->centerYAnchor()));
-    constraints.push_back(copyButton->leadingAnchor().constraintGreaterThanOrEqualTo(line->trailingAnchor(), 8));
-  }
-  // The location labels start where "GPS Location:" starts; the fields start 8 points after the
-  // sub-location label, all four at the same edge.
-  View* above = dmmLine.get();
+  std::vector<platform::LayoutConstraintPtr> constraints;
+  View* above = &dmmLine;
   for (const Row& row : rows) {
     constraints.push_back(row.label->topAnchor().constraintEqualTo(above->bottomAnchor(), 8));
-    constraints.push_back(row.label->leadingAnchor().constraintEqualTo(gpsLabel->leadingAnchor()));
+    constraints.push_back(row.label->leadingAnchor().constraintEqualTo(gpsLabel.leadingAnchor()));
     constraints.push_back(&row == rows ? row.field->leadingAnchor().constraintEqualTo(row.label->trailingAnchor(), 8)
                                        : row.field->leadingAnchor().constraintEqualTo(rows[0].field->leadingAnchor()));
     constraints.push_back(row.field->widthAnchor().constraintEqualToConstant(fieldWidth));
@@ -261,10 +312,20 @@ void PinnedLocationPanel::build(double labelColumnEdge, double fieldWidth) {
     constraints.push_back(row.apply->centerYAnchor().constraintEqualTo(row.field->centerYAnchor()));
     above = row.label.get();
   }
-  constraints.push_back(rows[3].label->bottomAnchor().constraintEqualTo(panel->bottomAnchor(), -16));
-  for (const auto& constraint : constraints) constraint->setPriority(750);
-  platform::LayoutConstraint::activate(constraints);
-  setView(panel);
+  constraints.push_back(rows[3].label->bottomAnchor().constraintEqualTo(fragment->bottomAnchor(), -16));
+  layOut(constraints);
+}
+
+void PinnedLocationPanel::addControls(std::initializer_list<std::shared_ptr<View>> controls) {
+  for (const auto& control : controls) fragment->addSubview(control);
+}
+
+void PinnedLocationPanel::layOut(const std::vector<platform::LayoutConstraintPtr>& constraints) {
+  constraints_.insert(constraints_.end(), constraints.begin(), constraints.end());
+}
+
+void PinnedLocationPanel::centerMap(bool switchToMap) const {
+  if (centerMapOnCurrentPin) centerMapOnCurrentPin(switchToMap);
 }
 
 platform::View* PinnedLocationPanel::control(const std::string& identifier) {

@@ -2,12 +2,16 @@
 // The pinned location at the foot of the parameter column: the current pin's name with the pin
 // buttons, the pinned coordinate (decimal, DMS and DMM, with copy buttons) and the four location
 // fields reverse geocoding proposed, each with a button applying it to the selected files.
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "views/map/PinnedCoordinateBox.h"
 #include "views/map/PinnedCoordinateDisplay.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/ViewController.h"
 
 namespace pellora {
@@ -35,10 +39,23 @@ class PinnedLocationPanel : public platform::ViewController, public PinnedCoordi
 
  private:
   void build(double labelColumnEdge, double fieldWidth);
-  void copy(const std::string& text) const;
+  // The steps of build(), top to bottom; a step answers the view that a later row hangs from.
+  void buildPanel();
+  platform::View& buildPinRow();
+  platform::View& buildDivider(platform::View& pinLabel);
+  platform::View& buildCoordinateBoxes(platform::View& divider, double labelColumnEdge, double fieldWidth);
+  platform::View& buildCoordinateLines();
+  void buildApplyGPSButton();
+  void buildLocationRows(platform::View& gpsLabel, platform::View& dmmLine, double fieldWidth);
+
+  void addControls(std::initializer_list<std::shared_ptr<platform::View>> controls);
+  void layOut(const std::vector<platform::LayoutConstraintPtr>& constraints);
+  void centerMap(bool switchToMap) const;
 
   const std::shared_ptr<DataModel> dataModel;
   const std::function<void(bool)> centerMapOnCurrentPin;
+  // Gathered by the steps of build(), which activates them.
+  std::vector<platform::LayoutConstraintPtr> constraints_;
 };
 
 }  // namespace pellora
