@@ -62,24 +62,17 @@ void MapDelegate::onMainThread(PendingChange change) {
   pending.push_back(std::move(change));
   if (handOverQueued) return;
   handOverQueued = true;
-  postHandOver(true);
+  postHandOver();
 }
 
 // Waking the main thread costs the caller a system call. While a burst of changes comes in, the
 // main thread queues the next hand-over itself after each one that found work, and the callers
-// only add to the list; the hand-over that finds nothing ends it. The first hand-over of a burst
-// comes at once; the next ones a tenth of a second apart, so that a reader's stream of files
-// repaints the whole map ten times a second rather than on every turn of the main loop.
-void MapDelegate::postHandOver(bool first) {
-  auto handOver = [weak = weak_from_this()] {
+// only add to the list; the hand-over that finds nothing ends it.
+void MapDelegate::postHandOver() {
+  platform::MainQueue::async([weak = weak_from_this()] {
     const auto self = weak.lock();
-    if (self && self->runPending()) self->postHandOver(false);
-  };
-  if (first) {
-    platform::MainQueue::async(std::move(handOver));
-  } else {
-    platform::MainQueue::asyncAfter(handOverInterval, std::move(handOver));
-  }
+    if (self && self->runPending()) self->postHandOver();
+  });
 }
 
 bool MapDelegate::runPending() {

@@ -6,8 +6,7 @@
 //
 // The readers reach it through its MapMarkerSink side from any thread:
 // a new marker's stored values are read on the calling thread, and the changes of the lists and
-// the map are handed to the main thread in call order (a burst of calls in a few hand-overs, at
-// most ten a second after the first, each one change of the map).
+// the map are handed to the main thread in call order (one hand-over for a burst of calls).
 // Everything else runs on the main thread.
 #include <chrono>
 #include <cstdint>
@@ -75,7 +74,6 @@ class MapDelegate : public platform::MapViewDelegate,
 
  private:
   enum class ClusterSelectionState { allSelected, partiallySelected, noneSelected };
-  static constexpr double handOverInterval = 0.1;  // seconds between the hand-overs of a burst
 
   // A new marker, or other work; new markers are kept apart so that a burst of them costs one
   // allocation each at most and goes onto the map in one call.
@@ -83,7 +81,7 @@ class MapDelegate : public platform::MapViewDelegate,
 
   // Runs the change now on the main thread (after those handed over earlier), else hands it over.
   void onMainThread(PendingChange change);
-  void postHandOver(bool first);
+  void postHandOver();
   // Applies what other threads handed over; false when there was nothing.
   bool runPending();
   void apply(std::vector<PendingChange>& changes);
