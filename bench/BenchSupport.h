@@ -68,15 +68,19 @@ class ReadsHeld {
       changed_.wait(lock, [this] { return released_; });
     });
   }
-  // Drops the reads queued meanwhile.
-  ~ReadsHeld() {
-    auto& queue = DataCoordinator::shared().queue();
-    queue.cancelAllOperations();
+  // Lets the reads queued meanwhile run.
+  void release() {
     {
       std::lock_guard lock(mutex_);
       released_ = true;
     }
     changed_.notify_all();
+  }
+  // Drops the reads still queued.
+  ~ReadsHeld() {
+    auto& queue = DataCoordinator::shared().queue();
+    queue.cancelAllOperations();
+    release();
     queue.waitUntilAllOperationsAreFinished();
   }
 

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "app/AppDelegate.h"
 #include "app/MainContentViewController.h"
 #include "app/MainWindow.h"
@@ -103,31 +104,6 @@ fs::path photos() {
   std::ofstream(folder / ".complete");
   return folder;
 }
-
-// Keeps the readers' queue (one read at a time) waiting until released, so that the window and the
-// watch on the map are ready before the first file is read.
-class ReadsHeld {
- public:
-  ReadsHeld() {
-    DataCoordinator::shared().queue().addOperation([this] {
-      std::unique_lock lock(mutex_);
-      changed_.wait(lock, [this] { return released_; });
-    });
-  }
-  ~ReadsHeld() { release(); }
-  void release() {
-    {
-      std::lock_guard lock(mutex_);
-      released_ = true;
-    }
-    changed_.notify_all();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool released_ = false;
-};
 
 // The map's marker sink, noting when the readers hand over their first file.
 class FirstReadWatch : public MapMarkerSink {
@@ -299,7 +275,7 @@ int runOnce(const fs::path& folder, int argc, char** argv) {
   Heartbeat::Gap arrivalStall, panStall;
   int panFrames = 0;
   {
-    ReadsHeld held;
+    bench::ReadsHeld held;  // until the window and the watch on the map are ready
     platform::Application& application = platform::Application::shared();
     application.setMainMenu(platform::MainMenuLoader::loadFile(platform::resourcesDirectory() / "MainMenu.json", "Pellora",
                                                                platform::ActionRouter::shared()));
