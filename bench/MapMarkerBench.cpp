@@ -1,6 +1,7 @@
 // 10,000 file markers put on the map through the readers' marker sink from a worker thread, until
 // the first painted frame that shows them, beside the same 10,000 annotations added straight to a
-// map view and painted, in the same run. The median of several rounds of each; the last line
+// map view and painted, in the same run, after a warm-up round of each (first-use set-up, as of the
+// coordinate parsing, is not what is measured). The median of several rounds of each; the last line
 // prints the ratio of the two.
 #include <QApplication>
 #include <algorithm>
@@ -27,7 +28,7 @@ using platform::LocationCoordinate2D;
 
 namespace {
 constexpr int markerCount = 10000;
-constexpr int rounds = 5;
+constexpr int rounds = 9;
 const platform::CoordinateRegion shown{{48.8566, 2.3522}, {0.08, 0.12}};  // city scale
 
 std::shared_ptr<platform::MapView> makeMap() {
@@ -103,6 +104,8 @@ int main(int argc, char** argv) {
   }
   const auto model = std::make_shared<DataModel>();
 
+  throughTheSink(nodes, model);  // warm-up
+  straight(nodes, at, model);
   std::vector<double> sinkTimes, straightTimes;
   for (int round = 0; round < rounds; ++round) {
     sinkTimes.push_back(throughTheSink(nodes, model));

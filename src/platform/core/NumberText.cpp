@@ -4,6 +4,8 @@
 #include <stdlib.h>
 
 #include <cctype>
+#include <charconv>
+#include <system_error>
 #include <string>
 
 namespace pellora::platform {
@@ -19,6 +21,11 @@ std::optional<double> doubleFromText(std::string_view text) {
   if (text.empty() || text.front() == '\0' || std::isspace(static_cast<unsigned char>(text.front()))) {
     return std::nullopt;
   }
+  // Plain decimal text, the usual case, is read without a copy; from_chars rounds as strtod does.
+  // What it leaves (a "+" sign, hexadecimal, a value out of range) goes to strtod.
+  double plain = 0;
+  const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), plain);
+  if (error == std::errc() && stop == text.data() + text.size()) return plain;
   const std::string terminated(text);  // an embedded NUL ends the conversion early, refusing the text
   char* end = nullptr;
   const double value = strtod_l(terminated.c_str(), &end, cLocale());

@@ -144,6 +144,7 @@ void MapView::addAnnotations(const std::vector<std::shared_ptr<Annotation>>& ann
     index_.emplace(annotation.get(), entries_.size());
     Entry entry;
     entry.annotation = annotation;
+    prepare(entry);
     entries_.push_back(std::move(entry));
   }
   clustersDirty_ = true;
@@ -258,6 +259,17 @@ std::shared_ptr<AnnotationView> MapView::makeView(const std::shared_ptr<Annotati
   return view;
 }
 
+// An annotation's view and world point are made as it arrives, so that markers arriving in
+// bursts while the map waits cost the next frame only their clustering.
+void MapView::prepare(Entry& entry) const {
+  if (!entry.asked) obtainView(entry);
+  if (!entry.projected) {
+    const LocationCoordinate2D coordinate = entry.annotation->coordinate();
+    entry.world = isValidCoordinate(coordinate) ? std::optional(mercator::project(coordinate)) : std::nullopt;
+    entry.projected = true;
+  }
+}
+
 void MapView::obtainView(Entry& entry) const {
   entry.view = makeView(entry.annotation);
   entry.clusteringIdentifier = entry.view->clusteringIdentifier();
@@ -306,12 +318,7 @@ void MapView::ensureClusters() const {
   candidates.reserve(entries_.size());
   const WorldArea& area = clusteredArea_;
   for (Entry& entry : entries_) {
-    if (!entry.asked) obtainView(entry);
-    if (!entry.projected) {
-      const LocationCoordinate2D coordinate = entry.annotation->coordinate();
-      entry.world = isValidCoordinate(coordinate) ? std::optional(mercator::project(coordinate)) : std::nullopt;
-      entry.projected = true;
-    }
+    prepare(entry);
     entry.candidate = false;
     if (!entry.clusteringIdentifier || entry.clusteringIdentifier->empty() || !entry.world) continue;
     if (!area.everything) {

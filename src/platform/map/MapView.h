@@ -118,6 +118,7 @@ class MapView : public View {
   void syncSize() const;
   WorldArea clusterArea() const;
   void ensureClusters() const;
+  void prepare(Entry& entry) const;
   void obtainView(Entry& entry) const;
   std::shared_ptr<AnnotationView> makeView(const std::shared_ptr<Annotation>& annotation) const;
   void putAside(std::shared_ptr<AnnotationView> view) const;

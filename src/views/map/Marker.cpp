@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "catalogue/MetadataStorage.h"
 #include "catalogue/StoredKey.h"
@@ -55,6 +56,6 @@ std::shared_ptr<MediaFileMapAnnotation> annotationFor(const std::shared_ptr<Node
 }
 }  // namespace
 
-Marker::Marker(std::shared_ptr<Node> node) : node(node), pointAnnotation(annotationFor(node)) {}
+Marker::Marker(std::shared_ptr<Node> node) : node(std::move(node)), pointAnnotation(annotationFor(this->node)) {}
 
 }  // namespace pellora
