@@ -26,15 +26,8 @@ void PointAnnotation::changed(bool moved) {
   if (map_ != nullptr) map_->annotationDidChange(*this, moved);
 }
 
-ClusterAnnotation::ClusterAnnotation(std::vector<std::shared_ptr<Annotation>> members) {
-  setMembers(std::move(members));
-}
-
-std::string ClusterAnnotation::title() const { return std::to_string(members_.size()) + " items"; }
-
 // The mean of the members, longitudes taken as they are (members never cluster across 180).
-void ClusterAnnotation::setMembers(std::vector<std::shared_ptr<Annotation>> members) {
-  members_ = std::move(members);
+ClusterAnnotation::ClusterAnnotation(std::vector<std::shared_ptr<Annotation>> members) : members_(std::move(members)) {
   double latitude = 0;
   double longitude = 0;
   for (const auto& member : members_) {
@@ -44,5 +37,7 @@ void ClusterAnnotation::setMembers(std::vector<std::shared_ptr<Annotation>> memb
   const double count = members_.empty() ? 1 : static_cast<double>(members_.size());
   coordinate_ = {latitude / count, longitude / count};
 }
+
+std::string ClusterAnnotation::title() const { return std::to_string(members_.size()) + " items"; }
 
 }  // namespace pellora::platform

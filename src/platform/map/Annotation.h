@@ -55,7 +55,8 @@ class ClusterAnnotation final : public Annotation {
 
  private:
   friend class AnnotationClusterer;
-  void setMembers(std::vector<std::shared_ptr<Annotation>> members);
+  ClusterAnnotation(std::vector<std::shared_ptr<Annotation>> members, LocationCoordinate2D coordinate)
+      : members_(std::move(members)), coordinate_(coordinate) {}
 
   std::vector<std::shared_ptr<Annotation>> members_;
   LocationCoordinate2D coordinate_;

@@ -74,19 +74,42 @@ void AnnotationClusterer::update(const std::vector<Candidate>& candidates, doubl
     seedOf[i] = best;
   }
 
-  // Members of the seeds that became clusters, in insertion order.
-  std::vector<std::vector<std::shared_ptr<Annotation>>> members(seeds.size());
+  // The members of the seeds that became clusters, in insertion order, by address, with the sums
+  // of their coordinates.
+  std::vector<MemberKey> keys(seeds.size());
+  std::vector<LocationCoordinate2D> sums(seeds.size(), LocationCoordinate2D{0, 0});
   std::size_t clustered = 0;
   for (std::size_t index = 0; index < seeds.size(); ++index) {
     if (seeds[index].memberCount < 2) continue;
-    members[index].reserve(seeds[index].memberCount);
+    keys[index].reserve(seeds[index].memberCount);
     clustered += seeds[index].memberCount;
   }
   for (std::size_t i = 0; i < candidates.size(); ++i) {
-    if (seeds[seedOf[i]].memberCount >= 2) members[seedOf[i]].push_back(*candidates[i].annotation);
+    const std::size_t seed = seedOf[i];
+    if (seeds[seed].memberCount < 2) continue;
+    keys[seed].push_back(candidates[i].annotation->get());
+    sums[seed].latitude += candidates[i].coordinate.latitude;
+    sums[seed].longitude += candidates[i].coordinate.longitude;
   }
 
+  // A cluster of the same members keeps its object and member list, only its place is renewed
+  // (members may have moved); members are copied only into new clusters.
   absl::flat_hash_map<MemberKey, std::shared_ptr<ClusterAnnotation>> previous = std::move(byMembers_);
+  std::vector<std::shared_ptr<ClusterAnnotation>> kept(seeds.size());
+  std::vector<std::vector<std::shared_ptr<Annotation>>> newMembers(seeds.size());
+  for (std::size_t index = 0; index < seeds.size(); ++index) {
+    if (seeds[index].memberCount < 2) continue;
+    if (const auto found = previous.find(keys[index]); found != previous.end()) {
+      kept[index] = found->second;
+    } else {
+      newMembers[index].reserve(seeds[index].memberCount);
+    }
+  }
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    const std::size_t seed = seedOf[i];
+    if (seeds[seed].memberCount >= 2 && !kept[seed]) newMembers[seed].push_back(*candidates[i].annotation);
+  }
+
   byMembers_.clear();
   byMembers_.reserve(previous.size());
   clusters_.clear();
@@ -94,19 +117,16 @@ void AnnotationClusterer::update(const std::vector<Candidate>& candidates, doubl
   clusterOf_.reserve(clustered);
   for (std::size_t index = 0; index < seeds.size(); ++index) {
     if (seeds[index].memberCount < 2) continue;
-    auto& seedMembers = members[index];
-    MemberKey key;
-    key.reserve(seedMembers.size());
-    for (const auto& member : seedMembers) key.push_back(member.get());
-    std::shared_ptr<ClusterAnnotation> cluster;
-    if (const auto found = previous.find(key); found != previous.end()) {
-      cluster = found->second;
-      cluster->setMembers(std::move(seedMembers));  // members may have moved
+    const double count = static_cast<double>(seeds[index].memberCount);
+    const LocationCoordinate2D mean{sums[index].latitude / count, sums[index].longitude / count};
+    std::shared_ptr<ClusterAnnotation> cluster = std::move(kept[index]);
+    if (cluster) {
+      cluster->coordinate_ = mean;
     } else {
-      cluster = std::make_shared<ClusterAnnotation>(std::move(seedMembers));
+      cluster = std::shared_ptr<ClusterAnnotation>(new ClusterAnnotation(std::move(newMembers[index]), mean));
     }
-    for (const Annotation* member : key) clusterOf_[member] = cluster.get();
-    byMembers_.emplace(std::move(key), cluster);
+    for (const Annotation* member : keys[index]) clusterOf_[member] = cluster.get();
+    byMembers_.emplace(std::move(keys[index]), cluster);
     clusters_.push_back(std::move(cluster));
   }
 }

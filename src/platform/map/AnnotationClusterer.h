@@ -21,6 +21,7 @@ class AnnotationClusterer {
     const std::shared_ptr<Annotation>* annotation;
     const std::string* identifier;
     mercator::WorldPoint world;  // unwrapped
+    LocationCoordinate2D coordinate;
   };
 
   static constexpr double distance = 32;

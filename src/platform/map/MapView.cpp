@@ -264,8 +264,8 @@ std::shared_ptr<AnnotationView> MapView::makeView(const std::shared_ptr<Annotati
 void MapView::prepare(Entry& entry) const {
   if (!entry.asked) obtainView(entry);
   if (!entry.projected) {
-    const LocationCoordinate2D coordinate = entry.annotation->coordinate();
-    entry.world = isValidCoordinate(coordinate) ? std::optional(mercator::project(coordinate)) : std::nullopt;
+    entry.coordinate = entry.annotation->coordinate();
+    entry.world = isValidCoordinate(entry.coordinate) ? std::optional(mercator::project(entry.coordinate)) : std::nullopt;
     entry.projected = true;
   }
 }
@@ -327,7 +327,7 @@ void MapView::ensureClusters() const {
       if (x < area.minX || x > area.maxX) continue;
     }
     entry.candidate = true;
-    candidates.push_back({&entry.annotation, &*entry.clusteringIdentifier, *entry.world});
+    candidates.push_back({&entry.annotation, &*entry.clusteringIdentifier, *entry.world, entry.coordinate});
   }
   clusterer_.update(candidates, camera_.scale());
 

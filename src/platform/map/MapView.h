@@ -99,6 +99,7 @@ class MapView : public View {
     std::shared_ptr<AnnotationView> view;
     std::optional<std::string> clusteringIdentifier;
     bool asked = false;  // the delegate has been asked for a view
+    LocationCoordinate2D coordinate;            // as last projected
     std::optional<mercator::WorldPoint> world;  // projected once; none for an invalid coordinate
     bool projected = false;
     bool candidate = false;  // in the area clustered at the last update
