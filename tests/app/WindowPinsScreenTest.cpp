@@ -39,6 +39,7 @@ class WindowPinsScreenTest : public LaunchedWindowTest {
     ASSERT_TRUE(eventually([&] { return !content->mapView->isHiddenOrHasHiddenAncestor(); }));
     layout();
     watchTheCurrentPin();
+    watchTheLookUp();
   }
   void TearDown() override {
     platform::MapView::setAnimationsEnabled(animated);
@@ -117,15 +118,29 @@ class WindowPinsScreenTest : public LaunchedWindowTest {
     return found;
   }
 
+  // The panel's own look-up of the place at the coordinate it shows empties the location fields
+  // and fills them once the geocoder answers; the country is written last.
+  void watchTheLookUp() {
+    const auto written = [this](const std::string&) { lookUp = LookUp::awaitingClear; };
+    model->pinnedLatitudeString->addColdListener(written);
+    model->pinnedLongitudeString->addColdListener(written);
+    model->pinnedLocationCountry->addColdListener([this](const std::string& country) {
+      if (country.empty() && lookUp == LookUp::awaitingClear) lookUp = LookUp::awaitingAnswer;
+      if (!country.empty() && lookUp == LookUp::awaitingAnswer) lookUp = LookUp::answered;
+    });
+  }
+  // The look-up for the coordinate written last has answered and the panel shows the current pin.
+  bool panelSettled() { return lookUp == LookUp::answered && panelMismatch().empty(); }
+
   // Drops a pin at each place and waits for the last: every pin made, its marker on the map and
-  // the panel showing the current pin. Then lets the main queue run a few turns deep: a new
+  // the panel settled on the current pin. Then lets the main queue run a few turns deep: a new
   // pin's marker is made one turn after the pin, and selected and let go the turn after.
   void dropPinsAndSettle(const std::vector<LocationCoordinate2D>& places) {
     const std::size_t count = model->pins->value().size() + places.size();
     for (const LocationCoordinate2D place : places) click(place);
     ASSERT_TRUE(eventually([&] {
       return model->pins->value().size() == count && content->mapDelegate->pinMarkers().size() == count &&
-             panelMismatch().empty();
+             panelSettled();
     })) << panelMismatch();
     for (int turn = 0; turn < 6; ++turn) {
       bool ran = false;
@@ -140,6 +155,7 @@ class WindowPinsScreenTest : public LaunchedWindowTest {
     bool shown = true;
   } watched;
   std::vector<std::int64_t> unshownPins;
+  enum class LookUp { awaitingClear, awaitingAnswer, answered } lookUp = LookUp::answered;
 };
 
 // Each pin dropped becomes current and is shown, once its marker is on the map and the map has
@@ -162,7 +178,7 @@ TEST_F(WindowPinsScreenTest, EachPinDroppedAndEachPinPickedBecomesCurrentAndIsSh
     showThePlaces();
     const Pin pin = model->pins->value()[static_cast<std::size_t>(picked)];
     click({pin.latitude, pin.longitude});
-    ASSERT_TRUE(eventually([&] { return model->currentPinIndex->value() == picked && panelMismatch().empty(); }))
+    ASSERT_TRUE(eventually([&] { return model->currentPinIndex->value() == picked && panelSettled(); }))
         << panelMismatch();
   }
   EXPECT_EQ(unshown(), std::vector<std::int64_t>{}) << "pins made current and never shown";
