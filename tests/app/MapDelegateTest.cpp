@@ -236,6 +236,28 @@ TEST_F(MapDelegateTest, PinsAreColouredByTheCurrentPinNeverClusterAndBecomeCurre
   EXPECT_EQ(viewOf(*pin1).markerTintColor(), Color::systemGreenColor());
 }
 
+// The pinned texts follow a pin chosen on the map; the select-and-let-go that colours a new
+// pin's marker chooses nothing.
+TEST_F(MapDelegateTest, APinChosenOnTheMapIsShownAndANewPinsMarkerChoosesNothing) {
+  model->pins->setValue(pins(2));
+  model->currentPinIndex->setValue(0);
+  model->updateCurrentPinDisplay();
+  delegate->syncPinAnnotations();
+  main->drain();
+  EXPECT_EQ(model->currentPinIndex->value(), 0);
+  EXPECT_EQ(model->currentPinName->value(), "Pin 1");
+
+  choose(delegate->pinMarkers()[1].pointAnnotation);
+  EXPECT_EQ(model->currentPinIndex->value(), 1);
+  EXPECT_EQ(model->currentPinName->value(), "Pin 2");
+  EXPECT_EQ(model->pinnedLatitudeString->value(), "30.0");
+  EXPECT_EQ(model->pinnedLongitudeString->value(), "50.0");
+  // Choosing the current pin again (centring on it does) keeps a coordinate picked since.
+  model->pinnedLatitudeString->setValue("+1.000000");
+  choose(delegate->pinMarkers()[1].pointAnnotation);
+  EXPECT_EQ(model->pinnedLatitudeString->value(), "+1.000000");
+}
+
 TEST_F(MapDelegateTest, ATightClusterSelectsItsFilesAndGuardsItsMembersForHalfASecond) {
   const auto a = file("JPG", "48.85", "2.35"), b = file("JPG", "48.85", "2.35"), c = file("JPG", "48.85", "2.35");
   for (const auto& node : {a, b, c}) delegate->addMarker(node);

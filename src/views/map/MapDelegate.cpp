@@ -174,12 +174,16 @@ void MapDelegate::syncPinAnnotations() {
     pinMarkers_.emplace_back(pin, index);
     const auto annotation = pinMarkers_.back().pointAnnotation;
     mapView->addAnnotation(annotation);
-    // Selecting and letting go once gives the new marker its colours through the callbacks.
+    // Selecting and letting go once gives the new marker its colours through the callbacks. It
+    // chooses nothing: the pin may not be the current one (made while a later drop awaits its
+    // place, or stepped past since), and the current pin stays what the panel shows.
     platform::MainQueue::async([weak = weak_from_this(), annotation] {
       const auto self = weak.lock();
       if (!self) return;
+      self->selectingNewPinMarker = true;
       self->mapView->selectAnnotation(annotation, false);
       self->mapView->deselectAnnotation(annotation, false);
+      self->selectingNewPinMarker = false;
     });
   }
 }
@@ -278,7 +282,7 @@ std::shared_ptr<AnnotationView> MapDelegate::viewForAnnotation(platform::MapView
 void MapDelegate::didSelectAnnotationView(platform::MapView&, AnnotationView& view) {
   const auto annotation = view.annotation();
   if (const auto pin = std::dynamic_pointer_cast<PinnedLocationAnnotation>(annotation)) {
-    model().currentPinIndex->setValue(pin->pinIndex);
+    if (!selectingNewPinMarker) choosePin(pin->pinIndex);
     return;
   }
   if (host == nullptr || !host->acceptsFileChoicesOnMap() || isProgrammaticallySyncingSelection) return;
@@ -287,6 +291,15 @@ void MapDelegate::didSelectAnnotationView(platform::MapView&, AnnotationView& vi
   } else if (const auto file = std::dynamic_pointer_cast<MediaFileMapAnnotation>(annotation)) {
     chooseFile(file, view);
   }
+}
+
+// The panel shows the current pin, so a pin chosen on the map is shown there, as one stepped to
+// is; choosing the current pin again leaves a coordinate picked since where it is.
+void MapDelegate::choosePin(std::int64_t pinIndex) {
+  DataModel& data = model();
+  const bool moved = data.currentPinIndex->value() != pinIndex;
+  data.currentPinIndex->setValue(pinIndex);
+  if (moved) data.updateCurrentPinDisplay();
 }
 
 void MapDelegate::chooseCluster(const std::shared_ptr<ClusterAnnotation>& cluster) {

@@ -91,6 +91,7 @@ class MapDelegate : public platform::MapViewDelegate,
   void configureMediaFileAnnotation(const MediaFileMapAnnotation& annotation, platform::MarkerAnnotationView& view) const;
   void configureClusterAnnotation(const platform::ClusterAnnotation& annotation,
                                   platform::MarkerAnnotationView& view) const;
+  void choosePin(std::int64_t pinIndex);
   void chooseCluster(const std::shared_ptr<platform::ClusterAnnotation>& cluster);
   void chooseFile(const std::shared_ptr<MediaFileMapAnnotation>& annotation, platform::AnnotationView& view);
   void dropMarker(const std::string& absolutePath);
@@ -100,6 +101,7 @@ class MapDelegate : public platform::MapViewDelegate,
   std::vector<Marker> markers_;
   std::unordered_set<std::string> markedPaths;  // the paths in markers_: most adds are of new files
   std::vector<PinMarker> pinMarkers_;
+  bool selectingNewPinMarker = false;  // the select-and-let-go that colours a new pin's marker
   std::optional<std::chrono::steady_clock::time_point> lastClusterSelectionTime;
   Clock clock_ = [] { return std::chrono::steady_clock::now(); };
 
