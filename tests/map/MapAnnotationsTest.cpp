@@ -152,6 +152,31 @@ TEST_F(MapAnnotations, AClusterKeepsItsIdentityWhileItsMembersStayAndSplitsWhenZ
   EXPECT_GT(delegate.reused, 0);  // the members' views came from the pool
 }
 
+TEST_F(MapAnnotations, AClusterWhoseMembersChangeIsANewClusterOfTheNewMembers) {
+  using Members = std::vector<std::shared_ptr<Annotation>>;
+  map->setRegion({{45, 7}, {60, 60}}, false);
+  auto a = point(45, 7, "a"), b = point(45.5, 7.5, "b"), c = point(45.2, 7.2, "c"), d = point(44.8, 6.8, "d");
+  map->addAnnotations({a, b});
+  const auto pair = map->clusterContaining(*a);
+  ASSERT_TRUE(pair);
+
+  map->addAnnotation(c);  // joins
+  const auto three = map->clusterContaining(*a);
+  ASSERT_TRUE(three);
+  EXPECT_NE(three, pair);
+  EXPECT_EQ(three->memberAnnotations(), (Members{a, b, c}));
+
+  // One leaves and another joins: as many members as before, led by the same one.
+  b->setCoordinate({-30, 100});
+  map->addAnnotation(d);
+  const auto swapped = map->clusterContaining(*a);
+  ASSERT_TRUE(swapped);
+  EXPECT_NE(swapped, three);
+  EXPECT_EQ(swapped->memberAnnotations(), (Members{a, c, d}));
+  EXPECT_EQ(map->clusterContaining(*d), swapped);
+  EXPECT_EQ(map->clusterContaining(*b), nullptr);
+}
+
 TEST_F(MapAnnotations, ClusteringIsDeterministicAndFollowsInsertionOrder) {
   // b lies within reach of a and of c, which are too far apart for each other: b joins a.
   map->setRegion({{0, 0}, {40, 40}}, false);

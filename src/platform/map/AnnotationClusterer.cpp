@@ -1,49 +1,74 @@
 #include "platform/map/AnnotationClusterer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstdint>
-
-#include <absl/container/flat_hash_map.h>
 
 namespace pellora::platform {
 
 namespace {
-struct Seed {
-  double x;
-  double y;
-  std::size_t nextInCell;  // the next seed of the same cell and group, or none
-  std::size_t memberCount;
-};
 constexpr std::size_t none = static_cast<std::size_t>(-1);
-
-std::int64_t cellKey(std::int64_t column, std::int64_t row) { return (column << 32) ^ (row & 0xffffffff); }
 }  // namespace
 
 void AnnotationClusterer::update(const std::vector<Candidate>& candidates, double scale) {
-  // Seeds in order of creation, each in its group's grid cell (by seed point); `seedOf` gives
-  // each candidate's seed.
-  std::vector<std::string> identifiers;
-  std::vector<absl::flat_hash_map<std::int64_t, std::size_t>> cells;  // per group: first seed of a cell
-  std::vector<Seed> seeds;
-  std::vector<std::size_t> seedOf(candidates.size());
+  gatherSeeds(candidates, scale);
+  matchPreviousClusters(candidates);
+
+  // Seeds of two or more become clusters in seed order; a cluster of the same members keeps its
+  // object and member list, only its place is renewed (members may have moved).
+  std::vector<std::shared_ptr<ClusterAnnotation>> previous = std::move(clusters_);
+  clusters_.clear();
+  for (std::size_t index = 0; index < seeds_.size(); ++index) {
+    Seed& seed = seeds_[index];
+    if (seed.memberCount < 2) continue;
+    const double count = static_cast<double>(seed.memberCount);
+    const LocationCoordinate2D mean{seed.sum.latitude / count, seed.sum.longitude / count};
+    seed.cluster = clusters_.size();
+    if (seed.kept != none) {
+      clusters_.push_back(std::move(previous[seed.kept]));
+      clusters_.back()->coordinate_ = mean;
+    } else {
+      clusters_.push_back(std::shared_ptr<ClusterAnnotation>(new ClusterAnnotation({}, mean)));
+      clusters_.back()->members_.reserve(seed.memberCount);
+    }
+  }
+  clusterOfCandidate_.assign(candidates.size(), nullptr);
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    const Seed& seed = seeds_[seedOf_[i]];
+    if (seed.memberCount < 2) continue;
+    ClusterAnnotation* cluster = clusters_[seed.cluster].get();
+    clusterOfCandidate_[i] = cluster;
+    if (seed.kept == none) cluster->members_.push_back(*candidates[i].annotation);
+  }
+  byFirstMember_.clear();
+  byFirstMember_.reserve(clusters_.size());
+  for (std::size_t index = 0; index < clusters_.size(); ++index) {
+    byFirstMember_.emplace(clusters_[index]->members_.front().get(), index);
+  }
+}
+
+// Seeds in order of creation, with each candidate's seed. Seeds are found by their cell: cells
+// are twice the distance wide, so the seeds in reach of a point lie in the 2 x 2 cells nearest it.
+// Each cell of a group leads to a chain of seeds that a few other cells may share, which costs
+// only a few more distance checks.
+void AnnotationClusterer::gatherSeeds(const std::vector<Candidate>& candidates, double scale) {
+  identifiers_.clear();
+  seeds_.clear();
+  seedOf_.resize(candidates.size());
+  const std::size_t chainCount = std::bit_ceil(std::max<std::size_t>(64, 2 * candidates.size()));
+  chainShift_ = 64 - std::countr_zero(chainCount);
+  chains_.assign(chainCount, none);
   std::size_t group = none;
   constexpr double reach = distance * distance;
   for (std::size_t i = 0; i < candidates.size(); ++i) {
     const Candidate& candidate = candidates[i];
-    if (group == none || identifiers[group] != *candidate.identifier) {
-      const auto found = std::find(identifiers.begin(), identifiers.end(), *candidate.identifier);
-      group = static_cast<std::size_t>(found - identifiers.begin());
-      if (found == identifiers.end()) {
-        identifiers.push_back(*candidate.identifier);
-        cells.emplace_back();
-      }
+    if (group == none || identifiers_[group] != *candidate.identifier) {
+      group = static_cast<std::size_t>(std::find(identifiers_.begin(), identifiers_.end(), *candidate.identifier) -
+                                       identifiers_.begin());
+      if (group == identifiers_.size()) identifiers_.push_back(*candidate.identifier);
     }
-    auto& grid = cells[group];
-    if (grid.empty()) grid.reserve(candidates.size() - i);  // at most a seed for each candidate left
     const double x = candidate.world.x * scale;
     const double y = candidate.world.y * scale;
-    // Cells twice the distance wide: the seeds in reach lie in the 2 x 2 cells nearest the point.
     const double cx = x / (2 * distance), cy = y / (2 * distance);
     const auto column = static_cast<std::int64_t>(std::floor(cx));
     const auto row = static_cast<std::int64_t>(std::floor(cy));
@@ -52,94 +77,52 @@ void AnnotationClusterer::update(const std::vector<Candidate>& candidates, doubl
     std::size_t best = none;
     for (std::int64_t c = firstColumn; c <= firstColumn + 1; ++c) {
       for (std::int64_t r = firstRow; r <= firstRow + 1; ++r) {
-        const auto found = grid.find(cellKey(c, r));
-        if (found == grid.end()) continue;
-        for (std::size_t index = found->second; index != none; index = seeds[index].nextInCell) {
-          const double dx = seeds[index].x - x, dy = seeds[index].y - y;
-          if (index < best && dx * dx + dy * dy <= reach) best = index;
+        for (std::size_t index = chainOf(c, r, group); index != none; index = seeds_[index].nextInChain) {
+          const Seed& seed = seeds_[index];
+          const double dx = seed.x - x, dy = seed.y - y;
+          if (index < best && seed.group == group && dx * dx + dy * dy <= reach) best = index;
         }
       }
     }
     if (best == none) {
-      best = seeds.size();
-      auto [slot, added] = grid.try_emplace(cellKey(column, row), best);
-      std::size_t next = none;
-      if (!added) {
-        next = slot->second;
-        slot->second = best;
+      best = seeds_.size();
+      std::size_t& chain = chainOf(column, row, group);
+      seeds_.push_back(Seed{x, y, group, chain, 0, {0, 0}, 0, none, none});
+      chain = best;
+    }
+    Seed& seed = seeds_[best];
+    ++seed.memberCount;
+    seed.sum.latitude += candidate.coordinate.latitude;
+    seed.sum.longitude += candidate.coordinate.longitude;
+    seedOf_[i] = best;
+  }
+}
+
+std::size_t& AnnotationClusterer::chainOf(std::int64_t column, std::int64_t row, std::size_t group) {
+  std::uint64_t hash = static_cast<std::uint64_t>(column) * 0x9E3779B97F4A7C15ull;
+  hash ^= static_cast<std::uint64_t>(row) + static_cast<std::uint64_t>(group) * 0x632BE59BD9B4E019ull;
+  hash *= 0xC2B2AE3D27D4EB4Full;
+  return chains_[hash >> chainShift_];
+}
+
+// A seed keeps the last update's cluster that began with its first member while the rest of its
+// members follow in that cluster's order, and their number is the same.
+void AnnotationClusterer::matchPreviousClusters(const std::vector<Candidate>& candidates) {
+  if (byFirstMember_.empty()) return;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    Seed& seed = seeds_[seedOf_[i]];
+    if (seed.memberCount < 2) continue;
+    const Annotation* annotation = candidates[i].annotation->get();
+    if (seed.seen == 0) {
+      const auto found = byFirstMember_.find(annotation);
+      if (found != byFirstMember_.end() && clusters_[found->second]->members_.size() == seed.memberCount) {
+        seed.kept = found->second;
       }
-      seeds.push_back(Seed{x, y, next, 0});
+    } else if (seed.kept != none && clusters_[seed.kept]->members_[seed.seen].get() != annotation) {
+      seed.kept = none;
     }
-    ++seeds[best].memberCount;
-    seedOf[i] = best;
+    ++seed.seen;
   }
-
-  // The members of the seeds that became clusters, in insertion order, by address, with the sums
-  // of their coordinates.
-  std::vector<MemberKey> keys(seeds.size());
-  std::vector<LocationCoordinate2D> sums(seeds.size(), LocationCoordinate2D{0, 0});
-  std::size_t clustered = 0;
-  for (std::size_t index = 0; index < seeds.size(); ++index) {
-    if (seeds[index].memberCount < 2) continue;
-    keys[index].reserve(seeds[index].memberCount);
-    clustered += seeds[index].memberCount;
-  }
-  for (std::size_t i = 0; i < candidates.size(); ++i) {
-    const std::size_t seed = seedOf[i];
-    if (seeds[seed].memberCount < 2) continue;
-    keys[seed].push_back(candidates[i].annotation->get());
-    sums[seed].latitude += candidates[i].coordinate.latitude;
-    sums[seed].longitude += candidates[i].coordinate.longitude;
-  }
-
-  // A cluster of the same members keeps its object and member list, only its place is renewed
-  // (members may have moved); members are copied only into new clusters.
-  absl::flat_hash_map<MemberKey, std::shared_ptr<ClusterAnnotation>> previous = std::move(byMembers_);
-  std::vector<std::shared_ptr<ClusterAnnotation>> kept(seeds.size());
-  std::vector<std::vector<std::shared_ptr<Annotation>>> newMembers(seeds.size());
-  for (std::size_t index = 0; index < seeds.size(); ++index) {
-    if (seeds[index].memberCount < 2) continue;
-    if (const auto found = previous.find(keys[index]); found != previous.end()) {
-      kept[index] = found->second;
-    } else {
-      newMembers[index].reserve(seeds[index].memberCount);
-    }
-  }
-  for (std::size_t i = 0; i < candidates.size(); ++i) {
-    const std::size_t seed = seedOf[i];
-    if (seeds[seed].memberCount >= 2 && !kept[seed]) newMembers[seed].push_back(*candidates[i].annotation);
-  }
-
-  byMembers_.clear();
-  byMembers_.reserve(previous.size());
-  clusters_.clear();
-  clusterOf_.clear();
-  clusterOf_.reserve(clustered);
-  for (std::size_t index = 0; index < seeds.size(); ++index) {
-    if (seeds[index].memberCount < 2) continue;
-    const double count = static_cast<double>(seeds[index].memberCount);
-    const LocationCoordinate2D mean{sums[index].latitude / count, sums[index].longitude / count};
-    std::shared_ptr<ClusterAnnotation> cluster = std::move(kept[index]);
-    if (cluster) {
-      cluster->coordinate_ = mean;
-    } else {
-      cluster = std::shared_ptr<ClusterAnnotation>(new ClusterAnnotation(std::move(newMembers[index]), mean));
-    }
-    for (const Annotation* member : keys[index]) clusterOf_[member] = cluster.get();
-    byMembers_.emplace(std::move(keys[index]), cluster);
-    clusters_.push_back(std::move(cluster));
-  }
-}
-
-ClusterAnnotation* AnnotationClusterer::clusterOf(const Annotation* annotation) const {
-  const auto found = clusterOf_.find(annotation);
-  return found == clusterOf_.end() ? nullptr : found->second;
-}
-
-void AnnotationClusterer::clear() {
-  clusters_.clear();
-  byMembers_.clear();
-  clusterOf_.clear();
 }
 
 }  // namespace pellora::platform

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <unordered_set>
 
+#include <absl/container/flat_hash_set.h>
+
 #include "platform/core/MainQueue.h"
 #include "platform/core/RepeatingTimer.h"
 #include "platform/map/BaseMapData.h"
@@ -208,8 +210,9 @@ bool MapView::isOnMap(const Annotation* annotation) const {
 
 std::shared_ptr<ClusterAnnotation> MapView::clusterContaining(const Annotation& annotation) const {
   ensureClusters();
-  ClusterAnnotation* cluster = clusterer_.clusterOf(&annotation);
-  if (cluster == nullptr) return nullptr;
+  const auto found = index_.find(&annotation);
+  if (found == index_.end() || entries_[found->second].cluster == nullptr) return nullptr;
+  const ClusterAnnotation* cluster = entries_[found->second].cluster;
   for (const auto& candidate : clusterer_.clusters()) {
     if (candidate.get() == cluster) return candidate;
   }
@@ -314,34 +317,44 @@ void MapView::ensureClusters() const {
   if (!clustersDirty_ && clusteredScale_ == camera_.scale() && clusteredArea_.holds(inView)) return;
   updating_ = true;
   clusteredArea_ = clusterArea();
-  std::vector<AnnotationClusterer::Candidate> candidates;
-  candidates.reserve(entries_.size());
   const WorldArea& area = clusteredArea_;
-  for (Entry& entry : entries_) {
+  // The lists are kept between updates, sparing their allocations.
+  candidates_.clear();
+  candidateEntries_.clear();
+  std::vector<std::size_t> standingAlone;  // outside the area, without a view yet
+  auto inArea = [&](const mercator::WorldPoint& world) {
+    if (area.everything) return true;
+    if (world.y < area.minY || world.y > area.maxY) return false;
+    const double x = camera_.nearestCopy(world.x);
+    return area.minX <= x && x <= area.maxX;
+  };
+  for (std::size_t index = 0; index < entries_.size(); ++index) {
+    Entry& entry = entries_[index];
     prepare(entry);
-    entry.candidate = false;
-    if (!entry.clusteringIdentifier || entry.clusteringIdentifier->empty() || !entry.world) continue;
-    if (!area.everything) {
-      if (entry.world->y < area.minY || entry.world->y > area.maxY) continue;
-      const double x = camera_.nearestCopy(entry.world->x);
-      if (x < area.minX || x > area.maxX) continue;
+    if (entry.clusteringIdentifier && !entry.clusteringIdentifier->empty() && entry.world && inArea(*entry.world)) {
+      candidateEntries_.push_back(index);
+      candidates_.push_back({&entry.annotation, &*entry.clusteringIdentifier, *entry.world, entry.coordinate});
+    } else {
+      entry.cluster = nullptr;
+      if (!entry.view) standingAlone.push_back(index);
     }
-    entry.candidate = true;
-    candidates.push_back({&entry.annotation, &*entry.clusteringIdentifier, *entry.world, entry.coordinate});
   }
-  clusterer_.update(candidates, camera_.scale());
+  clusterer_.update(candidates_, camera_.scale());
 
   // Only candidates can be members of a cluster; the others stand alone with a view.
-  for (Entry& entry : entries_) {
-    if (entry.candidate && clusterer_.clusterOf(entry.annotation.get()) != nullptr) {
+  for (std::size_t candidate = 0; candidate < candidateEntries_.size(); ++candidate) {
+    Entry& entry = entries_[candidateEntries_[candidate]];
+    entry.cluster = clusterer_.clusterOfCandidate(candidate);
+    if (entry.cluster != nullptr) {
       putAside(std::move(entry.view));
       entry.view.reset();
     } else if (!entry.view) {
       obtainView(entry);
     }
   }
+  for (const std::size_t index : standingAlone) obtainView(entries_[index]);
   // Clusters that stay keep their views; the views of the others are put aside.
-  std::unordered_set<const Annotation*> current;
+  absl::flat_hash_set<const Annotation*> current;
   current.reserve(clusterer_.clusters().size());
   for (const auto& cluster : clusterer_.clusters()) current.insert(cluster.get());
   std::erase_if(clusterViews_, [&](auto& held) {
@@ -470,7 +483,8 @@ std::vector<MapView::PlacedView> MapView::placedViews(const MapCamera& camera) c
   // over before they are placed.
   const double reach = (viewSize.height + 2 * margin + 200) / camera.scale();
   const double midY = camera.center().y;
-  auto place = [&](const AnnotationView& view, std::optional<mercator::WorldPoint> world, PlacedView::Layer layer) {
+  auto place = [&](std::vector<PlacedView>& into, const AnnotationView& view, std::optional<mercator::WorldPoint> world,
+                   PlacedView::Layer layer) {
     if (!world || std::abs(world->y - midY) > reach || view.isHidden()) return;
     world->x = camera.nearestCopy(world->x);
     const Point tip = camera.pointForWorld(*world);
@@ -478,31 +492,32 @@ std::vector<MapView::PlacedView> MapView::placedViews(const MapCamera& camera) c
         tip.y > viewSize.height + margin) {
       return;
     }
-    placed.push_back({&view, tip, layer});
+    into.push_back({&view, tip, layer});
   };
   auto worldOf = [](const Annotation& annotation) -> std::optional<mercator::WorldPoint> {
     const LocationCoordinate2D coordinate = annotation.coordinate();
     if (!isValidCoordinate(coordinate)) return std::nullopt;
     return mercator::project(coordinate);
   };
-  auto standalone = [&](bool clustering) {
-    for (const Entry& entry : entries_) {
-      if (!entry.view || entry.view.get() == selectedView) continue;
-      const bool clusters = entry.clusteringIdentifier && !entry.clusteringIdentifier->empty();
-      if (clusters == clustering) {
-        place(*entry.view, entry.world, clustering ? PlacedView::Layer::clustering : PlacedView::Layer::apart);
-      }
+  // One pass over the entries: the markers that cluster go first, those that never do after the clusters.
+  std::vector<PlacedView> apart;
+  for (const Entry& entry : entries_) {
+    if (!entry.view || entry.view.get() == selectedView) continue;
+    const bool clusters = entry.clusteringIdentifier && !entry.clusteringIdentifier->empty();
+    if (clusters) {
+      place(placed, *entry.view, entry.world, PlacedView::Layer::clustering);
+    } else {
+      place(apart, *entry.view, entry.world, PlacedView::Layer::apart);
     }
-  };
-  standalone(true);
+  }
   for (const auto& cluster : clusterer_.clusters()) {
     const auto found = clusterViews_.find(cluster.get());
     if (found != clusterViews_.end() && found->second.get() != selectedView) {
-      place(*found->second, worldOf(*cluster), PlacedView::Layer::cluster);
+      place(placed, *found->second, worldOf(*cluster), PlacedView::Layer::cluster);
     }
   }
-  standalone(false);
-  if (selectedView != nullptr) place(*selectedView, worldOf(*selected_), PlacedView::Layer::selected);
+  placed.insert(placed.end(), apart.begin(), apart.end());
+  if (selectedView != nullptr) place(placed, *selectedView, worldOf(*selected_), PlacedView::Layer::selected);
   return placed;
 }
 

@@ -102,7 +102,7 @@ class MapView : public View {
     LocationCoordinate2D coordinate;            // as last projected
     std::optional<mercator::WorldPoint> world;  // projected once; none for an invalid coordinate
     bool projected = false;
-    bool candidate = false;  // in the area clustered at the last update
+    ClusterAnnotation* cluster = nullptr;  // holding it since the last clustering
   };
   struct Animation {
     mercator::WorldPoint fromCenter;
@@ -150,6 +150,8 @@ class MapView : public View {
   mutable std::vector<Entry> entries_;  // insertion order
   std::unordered_map<const Annotation*, std::size_t> index_;
   mutable AnnotationClusterer clusterer_;
+  mutable std::vector<AnnotationClusterer::Candidate> candidates_;  // of the last clustering
+  mutable std::vector<std::size_t> candidateEntries_;               // their entries
   mutable std::unordered_map<const Annotation*, std::shared_ptr<AnnotationView>> clusterViews_;
   mutable std::map<std::string, std::vector<std::shared_ptr<AnnotationView>>> reusePool_;
   mutable bool clustersDirty_ = true;

@@ -201,7 +201,9 @@ void QtDrawingContext::drawCached(const std::string& key, const Rect& rect,
   placed.translate(rect.minX(), yUp ? rect.maxY() : rect.minY());
   if (yUp) placed.scale(1, -1);
   painter_.setTransform(placed);
-  painter_.drawImage(QRectF(0, 0, rect.width(), rect.height()), found->second);
+  // At the picture's own size (whole pixels, a fraction larger than the rect at most): stretched
+  // to a fractional rect it would be resampled, which costs several times as much and blurs.
+  painter_.drawImage(QPointF(0, 0), found->second);
   painter_.setTransform(transform);
 }
 
