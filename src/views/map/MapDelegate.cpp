@@ -100,11 +100,11 @@ void MapDelegate::apply(std::vector<PendingChange>& changes) {
   for (PendingChange& change : changes) {
     if (auto* marker = std::get_if<Marker>(&change)) {
       const std::string& path = marker->node->absolutePath;
-      if (markedPaths.contains(path)) {
+      if (!markedPaths.insert(path).second) {
         flush();  // the marker it replaces may be among them
         dropMarker(path);
+        markedPaths.insert(path);
       }
-      markedPaths.insert(path);
       if (marker->pointAnnotation) adding.push_back(marker->pointAnnotation);
       markers_.push_back(std::move(*marker));
     } else {

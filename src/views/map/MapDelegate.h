@@ -15,9 +15,10 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <variant>
 #include <vector>
+
+#include <absl/container/flat_hash_set.h>
 
 #include "views/map/Marker.h"
 #include "views/map/PinMarker.h"
@@ -99,7 +100,7 @@ class MapDelegate : public platform::MapViewDelegate,
   const std::shared_ptr<DataModel> dataModel;
   MapSelectionHost* const host;
   std::vector<Marker> markers_;
-  std::unordered_set<std::string> markedPaths;  // the paths in markers_: most adds are of new files
+  absl::flat_hash_set<std::string> markedPaths;  // the paths in markers_: most adds are of new files
   std::vector<PinMarker> pinMarkers_;
   bool selectingNewPinMarker = false;  // the select-and-let-go that colours a new pin's marker
   std::optional<std::chrono::steady_clock::time_point> lastClusterSelectionTime;
