@@ -33,7 +33,7 @@ void QtDrawingContext::restoreState() {
 
 void QtDrawingContext::translate(double dx, double dy) { painter_.translate(dx, dy); }
 
-void QtDrawingContext::drawTranslated(double dx, double dy, const std::function<void()>& paint) {
+void QtDrawingContext::drawTranslated(double dx, double dy, FunctionRef<void()> paint) {
   const QTransform transform = painter_.transform();
   const State state = state_;
   painter_.translate(dx, dy);
@@ -160,7 +160,7 @@ void QtDrawingContext::drawImage(const Image& image, const Rect& in, const Rect&
 }
 
 void QtDrawingContext::drawCached(const std::string& key, const Rect& rect,
-                                  const std::function<void(DrawingContext&)>& paint) {
+                                  FunctionRef<void(DrawingContext&)> paint) {
   static std::unordered_map<std::string, QImage> pictures;
   constexpr std::size_t maximumPictures = 1024;
   const double ratio = painter_.device() != nullptr ? painter_.device()->devicePixelRatioF() : 1.0;

@@ -32,9 +32,9 @@ class QtDrawingContext : public DrawingContext {
   void drawImage(const Image& image, const Rect& in, const Rect& from, CompositingOperation operation, double fraction,
                  const std::optional<Color>& tint) override;
   // Pictures are kept per key and pixel ratio for the whole process (main thread), up to a bound.
-  void drawCached(const std::string& key, const Rect& rect, const std::function<void(DrawingContext&)>& paint) override;
+  void drawCached(const std::string& key, const Rect& rect, FunctionRef<void(DrawingContext&)> paint) override;
   // Keeps the transform and the settings aside instead of saving the whole painter.
-  void drawTranslated(double dx, double dy, const std::function<void()>& paint) override;
+  void drawTranslated(double dx, double dy, FunctionRef<void()> paint) override;
 
  private:
   struct State {

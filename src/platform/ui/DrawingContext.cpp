@@ -7,14 +7,14 @@ thread_local DrawingContext* currentContext = nullptr;
 }  // namespace
 
 // Without a cache: paints every time.
-void DrawingContext::drawCached(const std::string&, const Rect& rect, const std::function<void(DrawingContext&)>& paint) {
+void DrawingContext::drawCached(const std::string&, const Rect& rect, FunctionRef<void(DrawingContext&)> paint) {
   saveState();
   translate(rect.minX(), rect.minY());
   paint(*this);
   restoreState();
 }
 
-void DrawingContext::drawTranslated(double dx, double dy, const std::function<void()>& paint) {
+void DrawingContext::drawTranslated(double dx, double dy, FunctionRef<void()> paint) {
   saveState();
   translate(dx, dy);
   paint();

@@ -2,10 +2,10 @@
 // Where views and artwork draw: a painter on screen or into an image, or a recorder in tests.
 // Coordinates are user-space points; the owner of the context sets it up in the drawing view's
 // coordinates (y up unless the view is flipped). One context is current while a view draws.
-#include <functional>
 #include <optional>
 #include <string>
 
+#include "platform/core/FunctionRef.h"
 #include "platform/ui/BezierPath.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
@@ -54,11 +54,11 @@ class DrawingContext {
   // Draws what `paint` draws into `rect` (in the picture's own coordinates: origin at the rect's
   // lower-left corner, y up). A context may keep the picture under `key` and draw it again for
   // the same key without calling `paint`: for many copies of one artwork, such as map markers.
-  virtual void drawCached(const std::string& key, const Rect& rect, const std::function<void(DrawingContext&)>& paint);
+  virtual void drawCached(const std::string& key, const Rect& rect, FunctionRef<void(DrawingContext&)> paint);
   // Runs `paint` with the origin moved by (dx, dy), then puts back the transform and the colour,
   // line and compositing settings. `paint` must not narrow the clip: a context may skip saving
   // it, which is cheaper when many small things are drawn, such as map markers.
-  virtual void drawTranslated(double dx, double dy, const std::function<void()>& paint);
+  virtual void drawTranslated(double dx, double dy, FunctionRef<void()> paint);
 
   // The context views draw into now, or null outside drawing.
   static DrawingContext* current();
