@@ -62,10 +62,10 @@ void AnnotationClusterer::gatherSeeds(const std::vector<Candidate>& candidates, 
   constexpr double reach = distance * distance;
   for (std::size_t i = 0; i < candidates.size(); ++i) {
     const Candidate& candidate = candidates[i];
-    if (group == none || identifiers_[group] != *candidate.identifier) {
-      group = static_cast<std::size_t>(std::find(identifiers_.begin(), identifiers_.end(), *candidate.identifier) -
+    if (group == none || identifiers_[group] != candidate.identifier) {
+      group = static_cast<std::size_t>(std::find(identifiers_.begin(), identifiers_.end(), candidate.identifier) -
                                        identifiers_.begin());
-      if (group == identifiers_.size()) identifiers_.push_back(*candidate.identifier);
+      if (group == identifiers_.size()) identifiers_.push_back(candidate.identifier);
     }
     const double x = candidate.world.x * scale;
     const double y = candidate.world.y * scale;

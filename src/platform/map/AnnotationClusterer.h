@@ -20,7 +20,7 @@ class AnnotationClusterer {
   // Borrowed from the caller for the length of update().
   struct Candidate {
     const std::shared_ptr<Annotation>* annotation;
-    const std::string* identifier;
+    const std::string* identifier;  // the same address for the same identifier
     mercator::WorldPoint world;  // unwrapped
     LocationCoordinate2D coordinate;
   };
@@ -54,7 +54,7 @@ class AnnotationClusterer {
   std::vector<std::shared_ptr<ClusterAnnotation>> clusters_;
   std::vector<ClusterAnnotation*> clusterOfCandidate_;
   // Scratch of one update, kept to spare the allocations of the next.
-  std::vector<std::string> identifiers_;
+  std::vector<const std::string*> identifiers_;
   std::vector<std::size_t> chains_;  // the last seed of each chain, by cell and group
   int chainShift_ = 0;
   std::vector<Seed> seeds_;

@@ -275,7 +275,9 @@ void MapView::prepare(Entry& entry) const {
 
 void MapView::obtainView(Entry& entry) const {
   entry.view = makeView(entry.annotation);
-  entry.clusteringIdentifier = entry.view->clusteringIdentifier();
+  const std::optional<std::string>& identifier = entry.view->clusteringIdentifier();
+  entry.clusteringIdentifier =
+      identifier && !identifier->empty() ? &*clusteringIdentifiers_.insert(*identifier).first : nullptr;
   entry.asked = true;
 }
 
@@ -331,9 +333,9 @@ void MapView::ensureClusters() const {
   for (std::size_t index = 0; index < entries_.size(); ++index) {
     Entry& entry = entries_[index];
     prepare(entry);
-    if (entry.clusteringIdentifier && !entry.clusteringIdentifier->empty() && entry.world && inArea(*entry.world)) {
+    if (entry.clusteringIdentifier != nullptr && entry.world && inArea(*entry.world)) {
       candidateEntries_.push_back(index);
-      candidates_.push_back({&entry.annotation, &*entry.clusteringIdentifier, *entry.world, entry.coordinate});
+      candidates_.push_back({&entry.annotation, entry.clusteringIdentifier, *entry.world, entry.coordinate});
     } else {
       entry.cluster = nullptr;
       if (!entry.view) standingAlone.push_back(index);
@@ -503,8 +505,7 @@ std::vector<MapView::PlacedView> MapView::placedViews(const MapCamera& camera) c
   std::vector<PlacedView> apart;
   for (const Entry& entry : entries_) {
     if (!entry.view || entry.view.get() == selectedView) continue;
-    const bool clusters = entry.clusteringIdentifier && !entry.clusteringIdentifier->empty();
-    if (clusters) {
+    if (entry.clusteringIdentifier != nullptr) {
       place(placed, *entry.view, entry.world, PlacedView::Layer::clustering);
     } else {
       place(apart, *entry.view, entry.world, PlacedView::Layer::apart);

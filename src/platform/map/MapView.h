@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -97,12 +98,12 @@ class MapView : public View {
   struct Entry {
     std::shared_ptr<Annotation> annotation;
     std::shared_ptr<AnnotationView> view;
-    std::optional<std::string> clusteringIdentifier;
-    bool asked = false;  // the delegate has been asked for a view
-    LocationCoordinate2D coordinate;            // as last projected
-    std::optional<mercator::WorldPoint> world;  // projected once; none for an invalid coordinate
+    const std::string* clusteringIdentifier = nullptr;  // one of clusteringIdentifiers_; null: never clusters
+    ClusterAnnotation* cluster = nullptr;               // holding it since the last clustering
+    LocationCoordinate2D coordinate;                    // as last projected
+    std::optional<mercator::WorldPoint> world;          // projected once; none for an invalid coordinate
+    bool asked = false;                                 // the delegate has been asked for a view
     bool projected = false;
-    ClusterAnnotation* cluster = nullptr;  // holding it since the last clustering
   };
   struct Animation {
     mercator::WorldPoint fromCenter;
@@ -149,6 +150,7 @@ class MapView : public View {
 
   mutable std::vector<Entry> entries_;  // insertion order
   std::unordered_map<const Annotation*, std::size_t> index_;
+  mutable std::set<std::string> clusteringIdentifiers_;  // one copy of each, for the entries to point to
   mutable AnnotationClusterer clusterer_;
   mutable std::vector<AnnotationClusterer::Candidate> candidates_;  // of the last clustering
   mutable std::vector<std::size_t> candidateEntries_;               // their entries
