@@ -21,7 +21,7 @@ class AnnotationClusterer {
   struct Candidate {
     const std::shared_ptr<Annotation>* annotation;
     const std::string* identifier;  // the same address for the same identifier
-    mercator::WorldPoint world;  // unwrapped
+    mercator::WorldPoint world;     // unwrapped
     LocationCoordinate2D coordinate;
   };
 
@@ -38,8 +38,8 @@ class AnnotationClusterer {
   struct Seed {
     double x;
     double y;
-    std::size_t group;       // of its clustering identifier
-    std::size_t nextInChain;  // the next seed found through the same chain, or none
+    std::size_t group;               // of its clustering identifier
+    std::size_t nextInChain;         // the next seed found through the same chain, or none
     std::size_t memberCount = 0;
     LocationCoordinate2D sum{0, 0};  // of the members' coordinates
     std::size_t seen = 0;            // members met so far while matching
