@@ -152,8 +152,10 @@ class MapView : public View {
   std::unordered_map<const Annotation*, std::size_t> index_;
   mutable std::set<std::string> clusteringIdentifiers_;  // one copy of each, for the entries to point to
   mutable AnnotationClusterer clusterer_;
-  mutable std::vector<AnnotationClusterer::Candidate> candidates_;  // of the last clustering
-  mutable std::vector<std::size_t> candidateEntries_;               // their entries
+  // A clustering's candidates and their entries, kept to spare the next one's allocations; the
+  // candidates' pointers hold only while the clustering runs.
+  mutable std::vector<AnnotationClusterer::Candidate> candidates_;
+  mutable std::vector<std::size_t> candidateEntries_;
   mutable std::unordered_map<const Annotation*, std::shared_ptr<AnnotationView>> clusterViews_;
   mutable std::map<std::string, std::vector<std::shared_ptr<AnnotationView>>> reusePool_;
   mutable bool clustersDirty_ = true;
