@@ -2,7 +2,6 @@
 // The file types of the QuickTime family, whose GPS values carry no hemisphere references.
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -13,11 +12,12 @@ namespace pellora {
 inline constexpr std::array<std::string_view, 16> quickTimeFamily{
     "MOV", "MP4", "M4V", "M4A", "M4B", "M4P", "3GP", "3G2", "3GPP", "MQV", "QT", "QTIF", "F4V", "F4A", "F4B", "F4P"};
 
-// True when the path's extension, upper-cased, is one of the family.
-inline bool isQuickTimeFamily(const std::string& path) {
+// True when the path's extension, upper-cased, is one of the family (whose names are ASCII).
+inline bool isQuickTimeFamily(std::string_view path) {
   auto extension = platform::pathExtension(path);
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  for (char& c : extension) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
   return std::find(quickTimeFamily.begin(), quickTimeFamily.end(), extension) != quickTimeFamily.end();
 }
 

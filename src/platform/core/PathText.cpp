@@ -17,13 +17,14 @@ std::string tidy(std::string_view path) {
   return result;
 }
 
-// Position of the "." that starts the extension of the tidied path's last component, or npos.
-size_t extensionDot(const std::string& tidied) {
-  const size_t slash = tidied.rfind('/');
-  const size_t start = slash == std::string::npos ? 0 : slash + 1;
-  const size_t dot = tidied.rfind('.');
-  if (dot == std::string::npos || dot <= start) return std::string::npos;  // none, or a leading dot only
-  return dot;
+// Position of the "." that starts the extension of the tidied path's last component, or npos: one
+// pass back from the end to the first "." or "/".
+size_t extensionDot(std::string_view tidied) {
+  for (size_t at = tidied.size(); at-- > 0;) {
+    if (tidied[at] == '/') return std::string::npos;
+    if (tidied[at] == '.') return at == 0 || tidied[at - 1] == '/' ? std::string::npos : at;  // a leading dot only
+  }
+  return std::string::npos;
 }
 }  // namespace
 
@@ -64,10 +65,12 @@ std::string appendingPathComponent(std::string_view path, std::string_view compo
   return tidy(joined);
 }
 
+// Only the last component counts: of the tidying, only the trailing slashes matter, and the path
+// is not copied (markers ask this of every file).
 std::string pathExtension(std::string_view path) {
-  const std::string tidied = tidy(path);
-  const size_t dot = extensionDot(tidied);
-  return dot == std::string::npos ? "" : tidied.substr(dot + 1);
+  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+  const size_t dot = extensionDot(path);
+  return dot == std::string::npos ? "" : std::string(path.substr(dot + 1));
 }
 
 std::string deletingPathExtension(std::string_view path) {
