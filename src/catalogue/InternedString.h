@@ -18,6 +18,8 @@ class InternedString {
   ~InternedString();
 
   std::string_view view() const noexcept;
+  // Asks for the text's memory ahead of a view(), so that several texts arrive together.
+  void prefetch() const noexcept { __builtin_prefetch(block_); }
   std::string str() const { return std::string(view()); }
 
   // True when both hold the very same shared copy (not merely equal text).

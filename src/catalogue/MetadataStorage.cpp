@@ -235,6 +235,89 @@ bool MetadataStorage::getWrappedValues(std::string_view fullPath, std::span<cons
   return true;
 }
 
+void MetadataStorage::visitStrings(std::span<const std::string_view> fullPaths, std::span<const StoredKey> keys,
+                                   StringsVisitor visit) const {
+  // The paths hashed, each text asked for a few paths ahead.
+  constexpr std::size_t ahead = 8;
+  std::vector<HashedText> pathKeys;
+  pathKeys.reserve(fullPaths.size());
+  for (std::size_t i = 0; i < fullPaths.size(); ++i) {
+    if (i + ahead < fullPaths.size()) __builtin_prefetch(fullPaths[i + ahead].data());
+    pathKeys.emplace_back(fullPaths[i]);
+  }
+  // Their positions grouped by shard, in a counting sort.
+  std::array<std::size_t, shardCount + 1> starts{};
+  for (const HashedText& pathKey : pathKeys) ++starts[shardIndex(pathKey) + 1];
+  std::partial_sum(starts.begin(), starts.end(), starts.begin());
+  std::vector<std::size_t> order(pathKeys.size());
+  std::array<std::size_t, shardCount> next{};
+  std::copy_n(starts.begin(), shardCount, next.begin());
+  for (std::size_t i = 0; i < pathKeys.size(); ++i) order[next[shardIndex(pathKeys[i])]++] = i;
+
+  ReadScratch scratch;
+  scratch.strings.resize(keys.size());
+  constexpr std::size_t run = 16;  // about as many misses as a core keeps in flight
+  for (std::size_t shard = 0; shard < shardCount; ++shard) {
+    const std::span<const std::size_t> positions(order.data() + starts[shard], order.data() + starts[shard + 1]);
+    if (positions.empty()) continue;
+    std::shared_lock guard(shards_[shard].lock);
+    for (std::size_t from = 0; from < positions.size(); from += run) {
+      visitRun(shards_[shard].containers, positions.subspan(from, std::min(run, positions.size() - from)), pathKeys,
+               keys, visit, scratch);
+    }
+  }
+}
+
+// In passes over the run, each asking for the memory that the next one reads: the table's control
+// bytes, then its slots, then the paths' pooled texts with the containers' tags, then the values
+// found, then their texts.
+void MetadataStorage::visitRun(const Containers& table, std::span<const std::size_t> positions,
+                               std::span<const HashedText> pathKeys, std::span<const StoredKey> keys,
+                               StringsVisitor visit, ReadScratch& scratch) {
+  const std::size_t keyCount = keys.size();
+  for (const std::size_t i : positions) table.prefetch(pathKeys[i]);
+  scratch.containers.clear();
+  for (const std::size_t i : positions) {
+    // By the hash alone, so that the path's text, compared below, is asked for with the rest.
+    const auto found = table.find(PathHash{pathKeys[i].hash});
+    if (found != table.end()) {
+      __builtin_prefetch(found->first.text.data());
+      found->second.prefetchTags();
+    }
+    scratch.containers.push_back(found == table.end() ? nullptr : &*found);
+  }
+  scratch.values.assign(positions.size() * keyCount, nullptr);
+  for (std::size_t j = 0; j < positions.size(); ++j) {
+    auto& entry = scratch.containers[j];
+    if (!entry) continue;
+    if (entry->first.text != pathKeys[positions[j]].text) {  // another path of the same hash
+      const auto found = table.find(pathKeys[positions[j]]);
+      entry = found == table.end() ? nullptr : &*found;
+      if (!entry) continue;
+    }
+    for (std::size_t k = 0; k < keyCount; ++k) {
+      scratch.values[j * keyCount + k] = entry->second.prefetchTagged(keys[k].key, keys[k].source, ValueType::string);
+    }
+  }
+  for (std::size_t j = 0; j < positions.size(); ++j) {
+    for (std::size_t k = 0; k < keyCount; ++k) {
+      const Value*& value = scratch.values[j * keyCount + k];
+      if (value && value->key.view() != keys[k].key.text) {  // another key of the same hash
+        value = scratch.containers[j]->second.find(keys[k].key, keys[k].source, ValueType::string);
+      }
+      if (value) value->text.prefetch();
+    }
+  }
+  for (std::size_t j = 0; j < positions.size(); ++j) {
+    if (!scratch.containers[j]) continue;
+    for (std::size_t k = 0; k < keyCount; ++k) {
+      const Value* value = scratch.values[j * keyCount + k];
+      scratch.strings[k] = value ? std::optional(value->text.view()) : std::nullopt;
+    }
+    visit(positions[j], scratch.strings);
+  }
+}
+
 double MetadataStorage::getTimeIntervalValue(std::string_view fullPath, std::string_view key,
                                              MetadataSource source) const {
   return readContainer(fullPath, distantPastTimeInterval, [&](const PathMetadataContainer& container) {

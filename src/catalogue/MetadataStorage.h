@@ -23,6 +23,7 @@
 #include "catalogue/StringPool.h"
 #include "catalogue/WrappedMetaDataValue.h"
 #include "platform/core/Date.h"
+#include "platform/core/FunctionRef.h"
 
 namespace pellora {
 
@@ -76,6 +77,14 @@ class MetadataStorage {
   // path ("retrieved" is not true), answers false and leaves `values` alone.
   bool getWrappedValues(std::string_view fullPath, std::span<const std::optional<StoredKey>> keys,
                         std::span<const MetadataSource> retrievedSources, std::span<WrappedMetaDataValue> values) const;
+  // For the paths the store has, calls visit(i, strings) with strings[k] the string of keys[k] for
+  // fullPaths[i], none where it has none; in no set order, nothing for a path it lacks. A long list
+  // costs a fraction of as many single look-ups: the paths are taken shard by shard, each shard's
+  // lock once, and each step asks ahead for the memory of the next, so that the waits on memory
+  // overlap. `visit` runs under a shard's lock: it must not store.
+  using StringsVisitor = platform::FunctionRef<void(std::size_t, std::span<const std::optional<std::string_view>>)>;
+  void visitStrings(std::span<const std::string_view> fullPaths, std::span<const StoredKey> keys,
+                    StringsVisitor visit) const;
   // Seconds since the reference date (2001-01-01 UTC); the distant past's when missing.
   double getTimeIntervalValue(std::string_view fullPath, std::string_view key, MetadataSource source) const;
   // -1 when missing.
@@ -103,7 +112,23 @@ class MetadataStorage {
   static const std::array<MetadataSource, 29> preferredSourceOrder;
 
  private:
-  using Containers = absl::flat_hash_map<HashedText, PathMetadataContainer, HashedTextHash>;
+  // A path's hash alone: looked up by it, the table answers the first path of that hash without
+  // reading the path's text, which can then be asked for ahead of comparing it.
+  struct PathHash {
+    std::size_t hash;
+  };
+  struct PathKeyHash {
+    using is_transparent = void;
+    std::size_t operator()(const HashedText& path) const { return path.hash; }
+    std::size_t operator()(PathHash path) const { return path.hash; }
+  };
+  struct PathKeyEqual {
+    using is_transparent = void;
+    bool operator()(const HashedText& a, const HashedText& b) const { return a == b; }
+    bool operator()(const HashedText& a, PathHash b) const { return a.hash == b.hash; }
+    bool operator()(PathHash a, const HashedText& b) const { return a.hash == b.hash; }
+  };
+  using Containers = absl::flat_hash_map<HashedText, PathMetadataContainer, PathKeyHash, PathKeyEqual>;
   struct alignas(64) Shard {
     mutable std::shared_mutex lock;
     Containers containers;  // keys view their container's pooled path
@@ -119,6 +144,16 @@ class MetadataStorage {
   bool store(std::string_view fullPath, MetadataSource source, PathMetadataContainer::ValueType type,
              PathMetadataContainer::Value value, std::optional<std::uint64_t> generation = std::nullopt);
   static std::uint64_t generationIn(const Shard& shard, std::string_view fullPath);
+  // visitStrings' work lists, kept from one run of paths to the next.
+  struct ReadScratch {
+    std::vector<const Containers::value_type*> containers;
+    std::vector<const PathMetadataContainer::Value*> values;
+    std::vector<std::optional<std::string_view>> strings;
+  };
+  // visitStrings for a few paths of one shard (`positions` into pathKeys), under its lock.
+  static void visitRun(const Containers& table, std::span<const std::size_t> positions,
+                       std::span<const HashedText> pathKeys, std::span<const StoredKey> keys, StringsVisitor visit,
+                       ReadScratch& scratch);
 
   // Runs `read` on the path's container under a shared lock; `missing` when there is none.
   template <class Read, class Result>

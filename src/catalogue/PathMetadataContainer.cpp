@@ -1,5 +1,7 @@
 #include "catalogue/PathMetadataContainer.h"
 
+#include <algorithm>
+
 namespace pellora {
 namespace {
 using Tag = PathMetadataContainer::Tag;
@@ -33,6 +35,15 @@ const PathMetadataContainer::Value* PathMetadataContainer::find(const HashedText
                                                                 ValueType type) const {
   const std::size_t at = indexOf(key.text, tagOf(key, source, type));
   return at < tags_.size() ? &values_[at] : nullptr;
+}
+
+const PathMetadataContainer::Value* PathMetadataContainer::prefetchTagged(const HashedText& key, MetadataSource source,
+                                                                          ValueType type) const {
+  const auto at = std::find(tags_.begin(), tags_.end(), tagOf(key, source, type));
+  if (at == tags_.end()) return nullptr;
+  const Value* value = &values_[static_cast<std::size_t>(at - tags_.begin())];
+  __builtin_prefetch(value);
+  return value;
 }
 
 const PathMetadataContainer::Value* PathMetadataContainer::findAnyType(const HashedText& key, MetadataSource source,

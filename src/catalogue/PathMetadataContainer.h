@@ -4,6 +4,7 @@
 // dozen bytes each (texts are pooled) and a lookup scans a few cache lines: a compact array of
 // (key hash, source, type) tags, and beside it the values themselves.
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,18 @@ class PathMetadataContainer {
 
   // The value of (key, source) of the first type in ValueType order that has one, or null.
   const Value* findAnyType(const HashedText& key, MetadataSource source, ValueType* foundType) const;
+
+  // Asks for the tags' memory ahead of look-ups, for reading many containers in turn.
+  void prefetchTags() const {
+    constexpr std::size_t line = 64;
+    const auto* bytes = reinterpret_cast<const char*>(tags_.data());
+    for (std::size_t at = 0; at < tags_.size() * sizeof(Tag); at += line) __builtin_prefetch(bytes + at);
+  }
+
+  // The first value whose tag is (key hash, source, type), or null, by the tags alone: it may be
+  // another key of the same hash (find() compares the texts). Its memory is asked for ahead of its
+  // reading.
+  const Value* prefetchTagged(const HashedText& key, MetadataSource source, ValueType type) const;
 
   // Calls visit(tag, value) for every value, in no set order.
   template <class Visit>

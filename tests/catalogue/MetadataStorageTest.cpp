@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <span>
+#include <string_view>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -111,6 +115,36 @@ TEST(MetadataStorage, BatchLookupAnswersAsSingleLookupsOnlyOnceRetrieved) {
       EXPECT_EQ(*single, store.getWrappedValue(paths[i], "City", kExif));
     }
   }
+}
+
+TEST(MetadataStorage, StringsOfManyPathsAnswerAsSingleLookups) {
+  MetadataStorage store;
+  std::vector<std::string> paths;
+  for (int i = 0; i < 1000; ++i) {  // over every shard, in runs whole and cut short
+    paths.push_back("/visit/" + std::to_string(i) + ".jpg");
+    const std::string& path = paths.back();
+    if (i % 3 == 1) store.storeString(path, kExif, "City", "City " + std::to_string(i));
+    if (i % 3 == 2) store.storeBoolValue(path, kExif, "City", true);  // not a string
+    store.storeString(path, kExif, "Lat", std::to_string(i));
+    store.storeString(path, MetadataSource::xmp, "Lat", "other source");
+  }
+  paths.push_back("/visit/missing.jpg");
+  paths.push_back(paths[7]);  // twice in the list: answered at both places
+  const std::vector<std::string_view> views(paths.begin(), paths.end());
+  const std::array<StoredKey, 3> keys{StoredKey{HashedText("City"), kExif}, StoredKey{HashedText("Lat"), kExif},
+                                      StoredKey{HashedText("Country"), kExif}};
+  std::vector<int> visits(paths.size());
+  store.visitStrings(views, keys, [&](std::size_t i, std::span<const std::optional<std::string_view>> strings) {
+    ++visits[i];
+    SCOPED_TRACE(paths[i]);
+    ASSERT_EQ(strings.size(), keys.size());
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      const auto single = store.getStringValue(paths[i], keys[k].key.text, kExif);
+      EXPECT_EQ(strings[k], single ? std::optional<std::string_view>(*single) : std::nullopt);
+    }
+  });
+  for (std::size_t i = 0; i < paths.size(); ++i) EXPECT_EQ(visits[i], paths[i] == "/visit/missing.jpg" ? 0 : 1) << paths[i];
+  EXPECT_EQ(store.getStringValue(paths[4], "City", kExif), "City 4");  // the check above compares something
 }
 
 TEST(MetadataStorage, KeyUnderTwoSourcesKeepsBothAndStoringAgainReplaces) {
