@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -71,6 +72,12 @@ class MapDelegateTest : public ::testing::Test {
       if (auto cluster = std::dynamic_pointer_cast<ClusterAnnotation>(annotation)) found.push_back(cluster);
     }
     return found;
+  }
+  std::size_t fileAnnotations() const {
+    const auto annotations = map->annotations();
+    return static_cast<std::size_t>(std::count_if(annotations.begin(), annotations.end(), [](const auto& annotation) {
+      return std::dynamic_pointer_cast<MediaFileMapAnnotation>(annotation) != nullptr;
+    }));
   }
   MarkerAnnotationView& viewOf(const Annotation& annotation) const {
     auto* view = dynamic_cast<MarkerAnnotationView*>(map->viewForAnnotation(annotation));
@@ -363,22 +370,69 @@ TEST_F(MapDelegateTest, FilesAreChosenOnlyInTheFileSelectingModeAndNotWhileSynci
   EXPECT_EQ(viewOf(*annotation).markerTintColor(), Color::systemBlueColor());
 }
 
+// Long enough for the worker to read runs of markers itself and leave the rest to the main thread.
 TEST_F(MapDelegateTest, MarkersFromAWorkerThreadArriveOnTheMainThreadInCallOrder) {
   delegate = MapDelegate::makeInstalled(map, model, &host);
   std::vector<std::shared_ptr<Node>> nodes;
-  for (int i = 0; i < 50; ++i) nodes.push_back(file("JPG", std::to_string(i), "5"));
+  for (int i = 0; i < 700; ++i) nodes.push_back(file("JPG", std::to_string(i % 80), std::to_string(i % 170)));
+  nodes[5] = file("JPG", "", "");  // values gone: a marker without annotation
   std::thread worker([&] {
     const auto sink = MapViewDelegateRegistry::current();
-    for (const auto& node : nodes) sink->addMarker(node);
-    sink->removeMarker(nodes[3]);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      sink->addMarker(nodes[i]);
+      if (i == 400) sink->removeMarker(nodes[3]);
+    }
+    MetadataStorage::shared().storeString(nodes[9]->absolutePath, MetadataSource::exifTool, "GPSLatitude#", "44");
+    sink->addMarker(nodes[9]);  // again, read anew
   });
   worker.join();
   EXPECT_TRUE(delegate->markers().empty());  // nothing touched the map off the main thread
   main->drain();
-  ASSERT_EQ(delegate->markers().size(), 49u);
-  EXPECT_EQ(delegate->markers()[0].node, nodes[0]);
-  EXPECT_EQ(delegate->markers()[3].node, nodes[4]);
-  EXPECT_EQ(delegate->markers().back().node, nodes.back());
+  const auto& markers = delegate->markers();
+  ASSERT_EQ(markers.size(), 699u);
+  EXPECT_EQ(markers[3].node, nodes[4]);
+  EXPECT_EQ(markers.back().node, nodes[9]);
+  EXPECT_EQ(markers.back().pointAnnotation->coordinate(), (platform::LocationCoordinate2D{44, 9}));
+  EXPECT_EQ(markers[4].pointAnnotation, nullptr);
+  for (std::size_t at = 5; at + 1 < markers.size(); ++at) {
+    const std::size_t i = at < 8 ? at + 1 : at + 2;  // nodes 3 and 9 moved
+    ASSERT_EQ(markers[at].node, nodes[i]);
+    ASSERT_NE(markers[at].pointAnnotation, nullptr);
+    EXPECT_EQ(markers[at].pointAnnotation->coordinate(),
+              (platform::LocationCoordinate2D{double(i % 80), double(i % 170)}));
+  }
+  EXPECT_EQ(fileAnnotations(), 698u);
+  MapViewDelegateRegistry::install(nullptr);
+}
+
+// A change made on the main thread comes after everything handed over before it, a run of markers
+// the worker is reading at that moment included: what stays after removing all is the worker's
+// later markers only, in order.
+TEST_F(MapDelegateTest, AChangeOnTheMainThreadWaitsForTheMarkersHandedOverBeforeIt) {
+  delegate = MapDelegate::makeInstalled(map, model, &host);
+  std::vector<std::shared_ptr<Node>> nodes;
+  for (int i = 0; i < 3000; ++i) nodes.push_back(file("JPG", "10", "20"));
+  for (std::size_t attempt = 0; attempt < 30; ++attempt) {  // each a chance to meet a run being read
+    std::atomic<std::size_t> added{0};
+    std::thread worker([&] {
+      const auto sink = MapViewDelegateRegistry::current();
+      for (const auto& node : nodes) {
+        sink->addMarker(node);
+        added.fetch_add(1);
+      }
+    });
+    while (added.load() < 200u + attempt * 90) std::this_thread::yield();
+    const std::size_t handedOver = added.load();
+    delegate->removeAllMediaFileMarkers();
+    worker.join();
+    main->drain();
+    const auto& markers = delegate->markers();  // none when the worker finished first
+    const std::size_t first = nodes.size() - markers.size();
+    EXPECT_GE(first, handedOver);
+    for (std::size_t at = 0; at < markers.size(); ++at) ASSERT_EQ(markers[at].node, nodes[first + at]) << at;
+    EXPECT_EQ(fileAnnotations(), markers.size());
+    delegate->removeAllMediaFileMarkers();
+  }
   MapViewDelegateRegistry::install(nullptr);
 }
 

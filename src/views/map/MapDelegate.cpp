@@ -52,17 +52,11 @@ std::shared_ptr<MapDelegate> MapDelegate::makeInstalled(std::shared_ptr<platform
 
 void MapDelegate::onMainThread(PendingChange change) {
   if (platform::MainQueue::isMainThread()) {
-    runPending();
-    std::vector<PendingChange> now;
-    now.push_back(std::move(change));
-    apply(now);
+    auto changes = handOver.takeAllWith(std::move(change));
+    apply(changes);
     return;
   }
-  std::lock_guard lock(pendingMutex);
-  pending.push_back(std::move(change));
-  if (handOverQueued) return;
-  handOverQueued = true;
-  postHandOver();
+  handOver.add(std::move(change));
 }
 
 // Waking the main thread costs the caller a system call. While a burst of changes comes in, the
@@ -76,15 +70,8 @@ void MapDelegate::postHandOver() {
 }
 
 bool MapDelegate::runPending() {
-  std::vector<PendingChange> changes;
-  {
-    std::lock_guard lock(pendingMutex);
-    changes.swap(pending);
-    if (changes.empty()) {
-      handOverQueued = false;
-      return false;
-    }
-  }
+  auto changes = handOver.take();
+  if (changes.empty()) return false;
   apply(changes);
   return true;
 }
@@ -98,15 +85,16 @@ void MapDelegate::apply(std::vector<PendingChange>& changes) {
     adding.clear();
   };
   for (PendingChange& change : changes) {
-    if (auto* marker = std::get_if<Marker>(&change)) {
-      const std::string& path = marker->node->absolutePath;
+    if (auto* newMarker = std::get_if<MarkerHandOver::NewMarker>(&change)) {
+      Marker marker(std::move(newMarker->node), newMarker->coordinate);
+      const std::string& path = marker.node->absolutePath;
       if (!markedPaths.insert(path).second) {
         flush();  // the marker it replaces may be among them
         dropMarker(path);
         markedPaths.insert(path);
       }
-      if (marker->pointAnnotation) adding.push_back(marker->pointAnnotation);
-      markers_.push_back(std::move(*marker));
+      if (marker.pointAnnotation) adding.push_back(marker.pointAnnotation);
+      markers_.push_back(std::move(marker));
     } else {
       flush();
       std::get<std::function<void()>>(change)();
@@ -131,9 +119,9 @@ void MapDelegate::dropMarker(const std::string& absolutePath) {
   }
 }
 
-// The store is read on the caller's thread, so that a reader's burst of markers costs the main
-// thread no more than adding their annotations.
-void MapDelegate::addMarker(const std::shared_ptr<Node>& node) { onMainThread(Marker(node)); }
+void MapDelegate::addMarker(const std::shared_ptr<Node>& node) {
+  onMainThread(MarkerHandOver::NewMarker{node, std::nullopt, false});
+}
 
 void MapDelegate::removeMarker(const std::shared_ptr<Node>& node) {
   onMainThread(std::function<void()>([this, node] { dropMarker(node->absolutePath); }));

@@ -4,23 +4,22 @@
 // clusters of files, pins) in the colours of the file selection and the current pin, and turns a
 // choice made on the map into the file selection or the current pin.
 //
-// The readers reach it through its MapMarkerSink side from any thread:
-// a new marker's stored values are read on the calling thread, and the changes of the lists and
-// the map are handed to the main thread in call order (one hand-over for a burst of calls).
+// The readers reach it through its MapMarkerSink side from any thread: the changes of the lists and
+// the map are handed to the main thread in call order (one hand-over for a burst of calls), a burst
+// of new markers read from the store on the calling thread.
 // Everything else runs on the main thread.
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include <absl/container/flat_hash_set.h>
 
 #include "views/map/Marker.h"
+#include "views/map/MarkerHandOver.h"
 #include "views/map/PinMarker.h"
 #include "platform/map/MapView.h"
 #include "platform/map/MapViewDelegate.h"
@@ -76,9 +75,7 @@ class MapDelegate : public platform::MapViewDelegate,
  private:
   enum class ClusterSelectionState { allSelected, partiallySelected, noneSelected };
 
-  // A new marker, or other work; new markers are kept apart so that a burst of them costs one
-  // allocation each at most and goes onto the map in one call.
-  using PendingChange = std::variant<Marker, std::function<void()>>;
+  using PendingChange = MarkerHandOver::Change;
 
   // Runs the change now on the main thread (after those handed over earlier), else hands it over.
   void onMainThread(PendingChange change);
@@ -106,9 +103,7 @@ class MapDelegate : public platform::MapViewDelegate,
   std::optional<std::chrono::steady_clock::time_point> lastClusterSelectionTime;
   Clock clock_ = [] { return std::chrono::steady_clock::now(); };
 
-  std::mutex pendingMutex;
-  std::vector<PendingChange> pending;  // handed over from other threads, in call order
-  bool handOverQueued = false;         // a hand-over is on the main queue
+  MarkerHandOver handOver{[this] { postHandOver(); }};
 };
 
 }  // namespace pellora

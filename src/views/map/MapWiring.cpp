@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "views/map/MapDelegate.h"
 #include "views/map/MapWiringHost.h"
@@ -123,8 +125,9 @@ void MapWiring::recolourPinMarkers() {
 void MapWiring::adjustMapToShowNodes(const std::vector<std::shared_ptr<Node>>& nodes) {
   double minLatitude = 90, maxLatitude = -90, minLongitude = 180, maxLongitude = -180;
   bool any = false;
-  for (const auto& node : nodes) {
-    const auto coordinate = Marker::storedCoordinate(node->absolutePath);
+  std::vector<std::string_view> paths;
+  for (const auto& node : nodes) paths.push_back(node->absolutePath);
+  for (const auto& coordinate : Marker::storedCoordinates(paths)) {
     if (!coordinate) continue;
     any = true;
     minLatitude = std::min(minLatitude, coordinate->latitude);
