@@ -1,5 +1,6 @@
 #include "views/map/MarkerHandOver.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string_view>
 
@@ -9,11 +10,11 @@ namespace pellora {
 namespace {
 constexpr std::size_t runLength = 256;  // new markers read together on a reader's thread
 
-// The new markers of changes[from...] not read yet.
-std::vector<MarkerHandOver::NewMarker*> unreadIn(std::vector<MarkerHandOver::Change>& changes, std::size_t from) {
+// The new markers among the changes not read yet.
+std::vector<MarkerHandOver::NewMarker*> unreadIn(std::vector<MarkerHandOver::Change>& changes) {
   std::vector<MarkerHandOver::NewMarker*> unread;
-  for (std::size_t at = from; at < changes.size(); ++at) {
-    auto* marker = std::get_if<MarkerHandOver::NewMarker>(&changes[at]);
+  for (auto& change : changes) {
+    auto* marker = std::get_if<MarkerHandOver::NewMarker>(&change);
     if (marker && !marker->read) unread.push_back(marker);
   }
   return unread;
@@ -84,7 +85,7 @@ std::vector<MarkerHandOver::Change> MarkerHandOver::take() {
     // The run being read queues the next hand-over when it is done.
     if (taken.empty()) queued_ = false;
   }
-  read(unreadIn(taken, 0));
+  read(unreadIn(taken));
   return taken;
 }
 
@@ -96,7 +97,7 @@ std::vector<MarkerHandOver::Change> MarkerHandOver::takeAllWith(Change change) {
     taken = takeUpTo(changes_.size());
   }
   taken.push_back(std::move(change));
-  read(unreadIn(taken, 0));
+  read(unreadIn(taken));
   return taken;
 }
 
