@@ -194,22 +194,31 @@ std::optional<WrappedMetaDataValue> MetadataStorage::getWrappedValueIfRetrieved(
   });
 }
 
+// A counting sort by shard.
+MetadataStorage::PathsByShard MetadataStorage::groupedByShard(std::span<const HashedText> pathKeys) {
+  PathsByShard grouped;
+  for (const HashedText& pathKey : pathKeys) ++grouped.starts[shardIndex(pathKey) + 1];
+  std::partial_sum(grouped.starts.begin(), grouped.starts.end(), grouped.starts.begin());
+  grouped.order.resize(pathKeys.size());
+  std::array<std::size_t, shardCount> next{};
+  std::copy_n(grouped.starts.begin(), shardCount, next.begin());
+  for (std::size_t i = 0; i < pathKeys.size(); ++i) grouped.order[next[shardIndex(pathKeys[i])]++] = i;
+  return grouped;
+}
+
 std::vector<std::optional<WrappedMetaDataValue>> MetadataStorage::getWrappedValuesIfRetrieved(
     std::span<const std::string_view> fullPaths, const HashedText& key, MetadataSource source) const {
-  std::vector<HashedText> pathKeys(fullPaths.begin(), fullPaths.end());
-  // The paths' positions, grouped by shard.
-  std::vector<std::size_t> order(pathKeys.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::sort(order.begin(), order.end(),
-            [&](std::size_t a, std::size_t b) { return shardIndex(pathKeys[a]) < shardIndex(pathKeys[b]); });
+  const std::vector<HashedText> pathKeys(fullPaths.begin(), fullPaths.end());
+  const PathsByShard grouped = groupedByShard(pathKeys);
   std::vector<std::optional<WrappedMetaDataValue>> answers(pathKeys.size());
-  for (auto position = order.begin(); position != order.end();) {
-    const std::size_t shard = shardIndex(pathKeys[*position]);
+  for (std::size_t shard = 0; shard < shardCount; ++shard) {
+    const auto positions = grouped.of(shard);
+    if (positions.empty()) continue;
     std::shared_lock guard(shards_[shard].lock);
     const Containers& containers = shards_[shard].containers;
-    for (; position != order.end() && shardIndex(pathKeys[*position]) == shard; ++position) {
-      const auto found = containers.find(pathKeys[*position]);
-      if (found != containers.end()) answers[*position] = wrappedValueIfRetrieved(found->second, key, source);
+    for (const std::size_t i : positions) {
+      const auto found = containers.find(pathKeys[i]);
+      if (found != containers.end()) answers[i] = wrappedValueIfRetrieved(found->second, key, source);
     }
   }
   return answers;
@@ -245,20 +254,13 @@ void MetadataStorage::visitStrings(std::span<const std::string_view> fullPaths, 
     if (i + ahead < fullPaths.size()) __builtin_prefetch(fullPaths[i + ahead].data());
     pathKeys.emplace_back(fullPaths[i]);
   }
-  // Their positions grouped by shard, in a counting sort.
-  std::array<std::size_t, shardCount + 1> starts{};
-  for (const HashedText& pathKey : pathKeys) ++starts[shardIndex(pathKey) + 1];
-  std::partial_sum(starts.begin(), starts.end(), starts.begin());
-  std::vector<std::size_t> order(pathKeys.size());
-  std::array<std::size_t, shardCount> next{};
-  std::copy_n(starts.begin(), shardCount, next.begin());
-  for (std::size_t i = 0; i < pathKeys.size(); ++i) order[next[shardIndex(pathKeys[i])]++] = i;
+  const PathsByShard grouped = groupedByShard(pathKeys);
 
   ReadScratch scratch;
   scratch.strings.resize(keys.size());
   constexpr std::size_t run = 16;  // about as many misses as a core keeps in flight
   for (std::size_t shard = 0; shard < shardCount; ++shard) {
-    const std::span<const std::size_t> positions(order.data() + starts[shard], order.data() + starts[shard + 1]);
+    const auto positions = grouped.of(shard);
     if (positions.empty()) continue;
     std::shared_lock guard(shards_[shard].lock);
     for (std::size_t from = 0; from < positions.size(); from += run) {

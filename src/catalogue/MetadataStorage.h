@@ -144,6 +144,16 @@ class MetadataStorage {
   bool store(std::string_view fullPath, MetadataSource source, PathMetadataContainer::ValueType type,
              PathMetadataContainer::Value value, std::optional<std::uint64_t> generation = std::nullopt);
   static std::uint64_t generationIn(const Shard& shard, std::string_view fullPath);
+  // Positions in a list of paths grouped by shard, so that each shard's lock is taken once for all
+  // of its paths.
+  struct PathsByShard {
+    std::array<std::size_t, shardCount + 1> starts{};
+    std::vector<std::size_t> order;
+    std::span<const std::size_t> of(std::size_t shard) const {
+      return std::span(order).subspan(starts[shard], starts[shard + 1] - starts[shard]);
+    }
+  };
+  static PathsByShard groupedByShard(std::span<const HashedText> pathKeys);
   // visitStrings' work lists, kept from one run of paths to the next.
   struct ReadScratch {
     std::vector<const Containers::value_type*> containers;
