@@ -16,6 +16,7 @@
 #include "location/PreviewTab.h"
 #include "platform/core/PumpedMainExecutor.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/Event.h"
 
 namespace pellora {
 namespace {
@@ -101,6 +102,47 @@ TEST_F(MapWiringTest, ZoomHalvesAndDoublesWithinLimits) {
   map->setRegion({{0, 0}, {120, 120}}, false);
   wiring->zoomOut();
   EXPECT_NEAR(requested().span.latitudeDelta, 180, 1e-9);
+}
+
+// The "+" button and the wheel stop at one smallest span, on the equator and far north, and
+// going out from near a pole, by the "−" button or the wheel, the view stays on the world.
+TEST_F(MapWiringTest, TheZoomButtonsAndTheWheelShareTheirLimitsAndKeepToTheWorld) {
+  platform::Event wheel;
+  wheel.type = platform::EventType::scrollWheel;
+  wheel.locationInWindow = platform::Point{300, 300};
+  for (const double latitude : {0.0, 62.0}) {
+    SCOPED_TRACE(latitude);
+    map->setRegion({{latitude, 10}, {1, 1}}, false);
+    for (int i = 0; i < 20; ++i) wiring->zoomIn();
+    const CoordinateRegion closest = map->region();
+    EXPECT_EQ(requested().span, (platform::CoordinateSpan{0.0005, 0.0005}));
+    wheel.scrollingDeltaY = 100000;
+    map->scrollWheel(wheel);
+    EXPECT_NEAR(map->region().span.longitudeDelta, closest.span.longitudeDelta, 1e-12) << "the wheel went closer";
+
+    map->setRegion({{latitude, 10}, {1, 1}}, false);
+    map->scrollWheel(wheel);
+    EXPECT_NEAR(map->region().span.longitudeDelta, closest.span.longitudeDelta, 1e-12);
+    EXPECT_NEAR(map->region().span.latitudeDelta, closest.span.latitudeDelta, 1e-12);
+  }
+
+  const auto onTheWorld = [&](const char* how, int step) {
+    const double top = map->convertPointToCoordinate({300, 600}, map.get()).latitude;
+    const double bottom = map->convertPointToCoordinate({300, 0}, map.get()).latitude;
+    EXPECT_LE(top, platform::mercator::maximumLatitude + 1e-6) << how << " " << step;
+    EXPECT_GE(bottom, -platform::mercator::maximumLatitude - 1e-6) << how << " " << step;
+  };
+  map->setRegion({{85, 0}, {0.01, 0.01}}, false);
+  for (int step = 0; step < 16; ++step) {
+    wiring->zoomOut();
+    onTheWorld("zoom out", step);
+  }
+  map->setRegion({{-85, 0}, {0.01, 0.01}}, false);
+  wheel.scrollingDeltaY = -60;
+  for (int step = 0; step < 40; ++step) {
+    map->scrollWheel(wheel);
+    onTheWorld("wheel", step);
+  }
 }
 
 TEST_F(MapWiringTest, PinButtonsFollowThePins) {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "../qt/PictureProbe.h"
 #include "views/map/MapWallActions.h"
 #include "views/map/MapWallControls.h"
 #include "views/map/PlaceSearchController.h"
@@ -207,6 +208,31 @@ TEST(PlaceSearchScreen, ThePlaceholderFitsTheFieldAndTheZoomButtonsHugTheirSigns
   for (const auto& button : screen.controls.modeButtons) {
     EXPECT_EQ(button->bezelStyle(), platform::BezelStyle::texturedRounded);
   }
+}
+
+// The placeholder reads on the field, light and dark: its letters stand at 4.5:1 at least against
+// the field they are drawn on, as measured in the picture.
+TEST(PlaceSearchScreen, ThePlaceholderReadsOnTheFieldLightAndDark) {
+  SearchScreen screen;
+  screen.window.makeFirstResponder(nullptr);
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    platform::Appearance::setDark(dark);
+    QCoreApplication::processEvents();
+    const QImage image = screen.field()->grab().toImage();
+    if (std::getenv("PELLORA_KEEP_SNAPSHOTS") != nullptr) {
+      image.save(QString::fromStdString((std::filesystem::temp_directory_path() /
+                                         (std::string("pellora-search-placeholder-") + (dark ? "dark" : "light") + ".png"))
+                                            .string()));
+    }
+    const testing::PictureProbe probe(image);
+    // The text's middle: clear of the frame above and below, the magnifier before it and the
+    // clear button after it.
+    const QRect letters(image.width() / 4, 3, image.width() / 2, image.height() - 6);
+    EXPECT_GT(probe.inkCount(letters), 40) << "no placeholder drawn";
+    EXPECT_GE(probe.contrast(letters), 4.5);
+  }
+  platform::Appearance::setDark(false);
 }
 
 TEST(PlaceSearchScreen, CoordinatesTypedInEachFormMoveTheMapWithASmallSpanAndOutOfRangeOnesDoNot) {

@@ -4,6 +4,7 @@
 // files selected. Set PELLORA_KEEP_SNAPSHOTS to keep the pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -113,6 +114,77 @@ TEST_F(InfoPaneScreenTest, AFileStillBeingRead) {
       EXPECT_EQ(text(*pane, id, 1), "waiting\u2026");
     }
   });
+}
+
+// Values that arrive while their rows are highlighted are white on the highlight, whatever their
+// own colour off it (the text colour of a single value, the gray of "n/a").
+TEST_F(InfoPaneScreenTest, ValuesArrivingOnHighlightedRowsAreWhite) {
+  ::pellora::testing::QueueHold hold;
+  const auto late = unreadFile();
+  auto pane = makePane();
+  showCategory(DescriptiveTagSpace::IPTC);
+  select({late});
+  const auto ids = pane->effectiveColumnIDs();
+  const auto rowOf = [&](const std::string& id) { return static_cast<int>(std::find(ids.begin(), ids.end(), id) - ids.begin()); };
+  window->makeFirstResponder(pane->tableView.get());
+  pane->tableView->selectRowIndexes({rowOf("City"), rowOf("Sub-location")}, false);
+  arrive(late, {{"City", "Paris"}});
+  window->layoutIfNeeded();
+  ASSERT_EQ(text(*pane, "City", 1), "Paris");
+  ASSERT_EQ(text(*pane, "Sub-location", 1), "n/a");
+  snapshot("arrived-highlighted", [&](const testing::PictureProbe& probe) {
+    for (const std::string id : {"City", "Sub-location"}) {
+      SCOPED_TRACE(id);
+      const QRect area = labelArea(probe, *pane, id, 1);
+      const QRgb highlight = probe.background(area);
+      ASSERT_GT(qBlue(highlight), qRed(highlight) + 100) << "the row is not highlighted";
+      const double ground = testing::PictureProbe::luminance(highlight);
+      // Text pixels lie between the highlight and the text's colour: all lighter, some white.
+      EXPECT_GT(probe.inkCount(area), 15);
+      EXPECT_EQ(probe.countWhere(area, [&](QRgb pixel) { return testing::PictureProbe::luminance(pixel) < ground - 0.02; }), 0);
+      EXPECT_GT(probe.countWhere(area, [](QRgb pixel) { return std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)}) > 225; }), 5);
+    }
+  });
+}
+
+// A value cut at the cell's edge ends with "…" where it was cut: at the right for a left-to-right
+// text, at the left for a right-to-left one, whose start stays in sight at the right.
+TEST_F(InfoPaneScreenTest, ACutValueShowsTheEllipsisAtItsEnd) {
+  struct Case {
+    const char* name;
+    std::string city;
+    bool endsAtLeft;
+  };
+  const Case cases[] = {
+      {"ltr", "Musee du Louvre, aile Richelieu, cour Marly, salle cent cinq, Paris, Ile-de-France, France", false},
+      {"rtl", "\u05EA\u05DC \u05D0\u05D1\u05D9\u05D1 \u05D9\u05E4\u05D5, \u05DE\u05D7\u05D5\u05D6 \u05EA\u05DC "
+              "\u05D0\u05D1\u05D9\u05D1, \u05E9\u05D3\u05E8\u05D5\u05EA \u05E8\u05D5\u05D8\u05E9\u05D9\u05DC\u05D3 "
+              "\u05DE\u05E1\u05E4\u05E8 \u05E9\u05DC\u05D5\u05E9\u05D9\u05DD \u05D5\u05E9\u05D1\u05E2, "
+              "\u05D9\u05E9\u05E8\u05D0\u05DC \u05D4\u05DE\u05D3\u05D9\u05E0\u05D4",
+       true},
+  };
+  auto pane = makePane();
+  showCategory(DescriptiveTagSpace::IPTC);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    select({file({{"City", c.city}})});
+    snapshot(std::string("cut-") + c.name, [&](const testing::PictureProbe& probe) {
+      const QRect area = labelArea(probe, *pane, "City", 1);
+      const int left = probe.inkLeft(area);
+      const int right = probe.inkRight(area);
+      ASSERT_GE(left, 0);
+      EXPECT_GT(right - left, area.width() * 3 / 4) << "the value is not cut at the edge";
+      const auto [top, bottom] = probe.inkRows(area, area.left(), area.right());
+      // "…" is three dots on the baseline: its outer columns hold ink in a few rows, low down;
+      // a letter's reach up into the line.
+      const auto dots = [&, top = top, bottom = bottom](int from, int to) {
+        const auto [first, last] = probe.inkRows(area, from, to);
+        return last - first <= 2 && first > (top + bottom) / 2;
+      };
+      EXPECT_EQ(dots(left, left + 1), c.endsAtLeft) << "at the left";
+      EXPECT_EQ(dots(right - 1, right), !c.endsAtLeft) << "at the right";
+    });
+  }
 }
 
 TEST_F(InfoPaneScreenTest, SeveralFilesSelected) {

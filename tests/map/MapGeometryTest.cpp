@@ -91,7 +91,7 @@ TEST(MapCamera, RejectsInvalidRegionsAndClampsSpans) {
   ASSERT_TRUE(clamped);
   EXPECT_DOUBLE_EQ(clamped->center.latitude, mercator::maximumLatitude);
   EXPECT_DOUBLE_EQ(clamped->center.longitude, -180);
-  EXPECT_DOUBLE_EQ(clamped->span.latitudeDelta, 1e-5);
+  EXPECT_DOUBLE_EQ(clamped->span.latitudeDelta, 0.0005);
   EXPECT_DOUBLE_EQ(clamped->span.longitudeDelta, 360);
 }
 
@@ -186,7 +186,37 @@ TEST(MapView, WheelAndPinchZoomAroundThePointer) {
   EXPECT_NEAR(map->region().span.longitudeDelta, 360, 1e-6) << "never smaller than the whole world";
   event.scrollingDeltaY = 100000;
   map->scrollWheel(event);
-  EXPECT_GE(map->region().span.longitudeDelta, 1e-5 * 0.999) << "never closer than the smallest span";
+  EXPECT_GE(map->region().span.longitudeDelta, 0.0005 * 0.999) << "never closer than the smallest span";
+}
+
+// Wherever a region or a zoom takes it, the view shows no more than the world: near a pole its
+// edge stops at the world's; a view taller than the world keeps the world in its middle. Far from
+// the poles the centre stays where it was asked to be.
+TEST(MapCamera, TheViewStaysOnTheWorld) {
+  struct Case {
+    double width, height, latitude, span;
+  };
+  const Case cases[] = {{800, 600, 85, 0.01}, {800, 600, -84.9, 0.5}, {800, 600, 80, 40},
+                        {800, 600, -70, 90},  {300, 900, 60, 20},     {800, 600, 20, 0.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.latitude);
+    MapCamera camera = cameraOfSize(c.width, c.height);
+    ASSERT_TRUE(camera.setRegion({{c.latitude, 30}, {c.span, c.span}}));
+    for (int step = 0; step < 14; ++step) {
+      const double top = camera.worldForPoint({0, c.height}).y;
+      const double bottom = camera.worldForPoint({0, 0}).y;
+      if (bottom - top <= 1) {
+        EXPECT_GE(top, -1e-9) << step;
+        EXPECT_LE(bottom, 1 + 1e-9) << step;
+      } else {
+        EXPECT_NEAR(camera.center().y, 0.5, 1e-9) << step;
+      }
+      if (std::abs(c.latitude) < 60 && step == 0) {
+        EXPECT_NEAR(camera.centerCoordinate().latitude, c.latitude, 1e-9);
+      }
+      camera.zoom(0.5, Point{c.width / 2, c.height / 2});
+    }
+  }
 }
 
 // From the world to the street, each graticule line is labelled once, and its label reads back as

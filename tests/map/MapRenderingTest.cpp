@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/map/BaseMapData.h"
+#include "platform/map/MapDecorations.h"
 #include "platform/map/MapView.h"
 #include "platform/qt/ViewImage.h"
 #include "platform/ui/Appearance.h"
@@ -246,6 +247,55 @@ TEST(MapRendering, RendersTheWorldAContinentAndACityWithMarkers) {
       }
       EXPECT_GE(clusters, 1) << c.name;  // the stack at the Eiffel tower at least
     }
+  }
+}
+
+// At world scale a marker on a graticule label does not hide it: the label lies over the marker,
+// its letters where they are without the marker.
+TEST(MapRendering, GraticuleLabelsLieOverMarkers) {
+  const CoordinateRegion world{{20, 10}, {150, 360}};
+  MapCamera camera;
+  camera.setViewSize(Size{900, 600});
+  ASSERT_TRUE(camera.setRegion(world));
+  const Graticule graticule = graticuleLines(camera);
+  const auto meridian = std::find_if(graticule.meridians.begin(), graticule.meridians.end(),
+                                     [](const GraticuleLine& line) { return line.at > 300; });
+  ASSERT_NE(meridian, graticule.meridians.end());
+  // The label's middle, 6 rows below its top 44 rows under the map's top; the marker's balloon
+  // (radius 14, its centre 22 points above the tip) is centred there.
+  const Point balloon{meridian->at + 3 + 12, 600 - 50};
+  for (const MapAppearance appearance : {MapAppearance::light, MapAppearance::dark}) {
+    SCOPED_TRACE(appearance == MapAppearance::light ? "light" : "dark");
+    const auto render = [&](Point tip, const std::string& name) {
+      Screen screen(appearance);
+      screen.map->setRegion(world, false);
+      screen.map->addAnnotation(std::make_shared<PointAnnotation>(
+          screen.map->convertPointToCoordinate(tip, screen.map.get()), "IMG_1.JPG"));
+      return screen.render(name + (appearance == MapAppearance::light ? "-light" : "-dark"));
+    };
+    const QImage bare = render(Point{450, 300}, "graticule-bare");
+    const QImage covered = render(Point{balloon.x, balloon.y - 22}, "graticule-covered");
+    // The label's letters inside the balloon's round part: pixels of the label's colour laid
+    // over what lies around them.
+    const Color ink = MapPalette::forAppearance(appearance).graticuleLabel;
+    const auto isLetter = [&](QColor pixel, QColor ground) {
+      const auto over = [&](double label, int under) { return label * 255 * ink.alpha + under * (1 - ink.alpha); };
+      const QColor drawn = QColor::fromRgbF(over(ink.red, ground.red()) / 255, over(ink.green, ground.green()) / 255,
+                                            over(ink.blue, ground.blue()) / 255);
+      return near(pixel, drawn, 20);
+    };
+    int letters = 0, kept = 0;
+    for (int y = 40; y < 62; ++y) {
+      for (int x = static_cast<int>(balloon.x) - 11; x <= static_cast<int>(balloon.x) + 11; ++x) {
+        if (std::hypot(x - balloon.x, y - 50) > 11) continue;
+        const QColor letter = bare.pixelColor(x, y);
+        if (!isLetter(letter, bare.pixelColor(x, 64)) && !isLetter(letter, bare.pixelColor(x, 36))) continue;
+        ++letters;
+        kept += near(covered.pixelColor(x, y), letter, 30) ? 1 : 0;
+      }
+    }
+    EXPECT_GE(letters, 10) << "no label under the balloon";
+    EXPECT_GE(kept, letters * 9 / 10) << "the marker hides the label";
   }
 }
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "platform/ui/View.h"
 
@@ -19,6 +20,8 @@ class PictureProbe {
  public:
   PictureProbe(const QString& path, double windowHeight)
       : image_(QImage(path).convertToFormat(QImage::Format_RGB32)), windowHeight_(windowHeight) {}
+  // A picture of one widget (areaOf is of no use then).
+  explicit PictureProbe(const QImage& image) : image_(image.convertToFormat(QImage::Format_RGB32)), windowHeight_(0) {}
 
   bool isNull() const { return image_.isNull(); }
   const QImage& image() const { return image_; }
@@ -63,6 +66,35 @@ class PictureProbe {
     return -1;
   }
 
+  // The leftmost column of the area with ink, or -1.
+  int inkLeft(const QRect& area) const {
+    const auto ink = isInk(background(area));
+    const QRect inside = area.intersected(image_.rect());
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+      for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        if (ink(image_.pixel(x, y))) return x;
+      }
+    }
+    return -1;
+  }
+
+  // The first and last rows with ink in the columns `left` to `right` of the area (ink told
+  // from the whole area's background); {-1, -1} without ink.
+  std::pair<int, int> inkRows(const QRect& area, int left, int right) const {
+    const auto ink = isInk(background(area));
+    const QRect inside = area.intersected(image_.rect()).intersected(QRect(QPoint(left, area.top()), QPoint(right, area.bottom())));
+    std::pair<int, int> rows{-1, -1};
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+      for (int x = inside.left(); x <= inside.right(); ++x) {
+        if (!ink(image_.pixel(x, y))) continue;
+        if (rows.first < 0) rows.first = y;
+        rows.second = y;
+        break;
+      }
+    }
+    return rows;
+  }
+
   // The contrast ratio (1 to 21) between the background and the ink farthest from it: 3 or more
   // reads, as text on a highlighted row must.
   double contrast(const QRect& area) const {
@@ -73,6 +105,15 @@ class PictureProbe {
       if (std::abs(each - base) > std::abs(farthest - base)) farthest = each;
     });
     return (std::max(base, farthest) + 0.05) / (std::min(base, farthest) + 0.05);
+  }
+
+  // Relative luminance, 0 (black) to 1 (white).
+  static double luminance(QRgb pixel) {
+    const auto linear = [](int channel) {
+      const double c = channel / 255.0;
+      return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(pixel)) + 0.7152 * linear(qGreen(pixel)) + 0.0722 * linear(qBlue(pixel));
   }
 
   // An orange of the system's kind: strong red, middling green, little blue.
@@ -87,13 +128,6 @@ class PictureProbe {
       return std::abs(qRed(pixel) - qRed(background)) + std::abs(qGreen(pixel) - qGreen(background)) +
                  std::abs(qBlue(pixel) - qBlue(background)) > 120;
     };
-  }
-  static double luminance(QRgb pixel) {
-    const auto linear = [](int channel) {
-      const double c = channel / 255.0;
-      return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(qRed(pixel)) + 0.7152 * linear(qGreen(pixel)) + 0.0722 * linear(qBlue(pixel));
   }
   void forEach(const QRect& area, const std::function<void(QRgb)>& each) const {
     const QRect inside = area.intersected(image_.rect());

@@ -5,10 +5,6 @@
 
 namespace pellora::platform {
 
-namespace {
-constexpr double minimumSpan = 1e-5;
-}  // namespace
-
 MapCamera::MapCamera() = default;
 
 void MapCamera::setViewSize(Size size) {
@@ -20,6 +16,7 @@ void MapCamera::setViewSize(Size size) {
     fit(region);
   }
   scale_ = std::max(scale_, minimumScale());
+  keepOnWorld();
 }
 
 std::optional<CoordinateRegion> MapCamera::sanitized(const CoordinateRegion& region) {
@@ -31,8 +28,8 @@ std::optional<CoordinateRegion> MapCamera::sanitized(const CoordinateRegion& reg
   CoordinateRegion result;
   result.center.latitude = std::clamp(region.center.latitude, -mercator::maximumLatitude, mercator::maximumLatitude);
   result.center.longitude = mercator::wrapLongitude(region.center.longitude);
-  result.span.latitudeDelta = std::clamp(span.latitudeDelta, minimumSpan, 180.0);
-  result.span.longitudeDelta = std::clamp(span.longitudeDelta, minimumSpan, 360.0);
+  result.span.latitudeDelta = std::clamp(span.latitudeDelta, smallestSpan, 180.0);
+  result.span.longitudeDelta = std::clamp(span.longitudeDelta, smallestSpan, 360.0);
   return result;
 }
 
@@ -50,14 +47,27 @@ bool MapCamera::setRegion(const CoordinateRegion& region) {
 
 void MapCamera::fit(const CoordinateRegion& region) {
   center_ = mercator::project(region.center);
+  scale_ = std::max(scaleToFit(region), minimumScale());
+  keepOnWorld();
+}
+
+double MapCamera::scaleToFit(const CoordinateRegion& region) const {
+  const double centerY = mercator::yForLatitude(region.center.latitude);
   const double worldWidth = region.span.longitudeDelta / 360;
   // The view is symmetric around the centre in world units, the span is not: fit the larger half.
   const double north = mercator::yForLatitude(region.center.latitude + region.span.latitudeDelta / 2);
   const double south = mercator::yForLatitude(region.center.latitude - region.span.latitudeDelta / 2);
-  const double worldHeight = 2 * std::max(center_.y - north, south - center_.y);
+  const double worldHeight = 2 * std::max(centerY - north, south - centerY);
   double scale = viewSize_.width / worldWidth;
   if (worldHeight > 0) scale = std::min(scale, viewSize_.height / worldHeight);
-  scale_ = std::max(scale, minimumScale());
+  return scale;
+}
+
+// Near a pole the centre moves towards the equator until the view's edge meets the world's.
+void MapCamera::keepOnWorld() {
+  if (viewSize_.height <= 0 || scale_ <= 0) return;
+  const double halfHeight = viewSize_.height / (2 * scale_);
+  center_.y = halfHeight >= 0.5 ? 0.5 : std::clamp(center_.y, halfHeight, 1 - halfHeight);
 }
 
 CoordinateRegion MapCamera::region() const {
@@ -76,7 +86,11 @@ bool MapCamera::setCenterCoordinate(const LocationCoordinate2D& center) {
   LocationCoordinate2D clean{std::clamp(center.latitude, -mercator::maximumLatitude, mercator::maximumLatitude),
                              mercator::wrapLongitude(center.longitude)};
   center_ = mercator::project(clean);
-  if (pending_) pending_->center = clean;
+  if (pending_) {
+    pending_->center = clean;
+  } else {
+    keepOnWorld();
+  }
   return true;
 }
 
@@ -91,13 +105,14 @@ void MapCamera::setCenterAndScale(mercator::WorldPoint center, double scale) {
   center.y = std::clamp(center.y, 0.0, 1.0);
   center_ = center;
   scale_ = std::max(scale, minimumScale());
+  keepOnWorld();
 }
 
 double MapCamera::minimumScale() const { return std::max(1.0, viewSize_.width); }
 
-// The scale at which the view's shorter side spans the smallest span a region can have.
+// The scale a region of the smallest spans around today's centre is fitted at.
 double MapCamera::maximumScale() const {
-  return std::max(1.0, std::min(viewSize_.width, viewSize_.height)) * 360.0 / minimumSpan;
+  return scaleToFit(CoordinateRegion{centerCoordinate(), CoordinateSpan{smallestSpan, smallestSpan}});
 }
 
 void MapCamera::zoom(double factor, Point anchor) {

@@ -1,7 +1,9 @@
 #pragma once
 // What a map shows: a centre in world units and a scale in points per world unit, for a view of
 // a given size (y up). The world repeats sideways; conversions take the copy of a coordinate
-// nearest the centre. The scale never shows less than the world's full width.
+// nearest the centre. The scale never shows less than the world's full width, nor a span smaller
+// than smallestSpan, and the view stays on the world: it never shows beyond its north or south edge
+// unless it is taller than the whole world (then the world sits in its middle).
 #include <optional>
 
 #include "platform/geo/CoordinateRegion.h"
@@ -12,6 +14,9 @@ namespace pellora::platform {
 
 class MapCamera {
  public:
+  // The smallest span of a region, in degrees: the closest the map comes, whatever zooms it.
+  static constexpr double smallestSpan = 0.0005;
+
   MapCamera();
 
   Size viewSize() const { return viewSize_; }
@@ -20,7 +25,8 @@ class MapCamera {
 
   // Fits the region into the view: the largest scale at which both spans fit. A centre that is
   // not a valid coordinate, or a span that is not a finite positive number, is rejected (false).
-  // The centre latitude is clamped to the square world, spans to [1e-5, 180] and [1e-5, 360].
+  // The centre latitude is clamped to the square world, spans to [smallestSpan, 180] and
+  // [smallestSpan, 360].
   bool setRegion(const CoordinateRegion& region);
   // The region shown: the centre's coordinate and the spans of the view's edges.
   CoordinateRegion region() const;
@@ -48,6 +54,9 @@ class MapCamera {
 
  private:
   void fit(const CoordinateRegion& region);
+  // The largest scale at which both spans of the region fit the view, around its centre.
+  double scaleToFit(const CoordinateRegion& region) const;
+  void keepOnWorld();
   double minimumScale() const;
   double maximumScale() const;
 

@@ -90,8 +90,7 @@ Graticule graticuleLines(const MapCamera& camera) {
   return graticule;
 }
 
-void paintGraticule(DrawingContext& context, const MapCamera& camera, const MapPalette& palette,
-                    const std::vector<Rect>& occupied) {
+void paintGraticule(DrawingContext& context, const MapCamera& camera, const MapPalette& palette) {
   const Size size = camera.viewSize();
   const Graticule graticule = graticuleLines(camera);
   BezierPath lines;
@@ -106,12 +105,18 @@ void paintGraticule(DrawingContext& context, const MapCamera& camera, const MapP
   context.setStrokeColor(palette.graticule);
   context.setLineWidth(1);
   context.strokePath(lines);
+}
+
+void paintGraticuleLabels(DrawingContext& context, const MapCamera& camera, const MapPalette& palette,
+                          const std::vector<Rect>& keepOff, const std::vector<Rect>& markers) {
+  const Size size = camera.viewSize();
+  const Graticule graticule = graticuleLines(camera);
   // Labels along the top edge for meridians and the left edge for parallels.
-  const Color clear = Color::clear();
   const auto label = [&](const std::string& text, Point topLeft) {
-    if (!meets(occupied, textBox(text, topLeft, labelFont))) {
-      drawBackedText(context, text, topLeft, labelFont, palette.graticuleLabel, clear);
-    }
+    const Rect box = textBox(text, topLeft, labelFont);
+    if (meets(keepOff, box)) return;
+    const Color backing = meets(markers, box) ? palette.labelBackground : Color::clear();
+    drawBackedText(context, text, topLeft, labelFont, palette.graticuleLabel, backing);
   };
   for (const auto& [x, text] : graticule.meridians) {
     if (x >= 4 && x <= size.width - 40) label(text, Point{x + 3, size.height - 44});

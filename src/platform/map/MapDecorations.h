@@ -26,9 +26,13 @@ struct Graticule {
 };
 Graticule graticuleLines(const MapCamera& camera);
 
-// Labels are left out where they would meet `occupied` (view rectangles: markers and their titles).
-void paintGraticule(DrawingContext& context, const MapCamera& camera, const MapPalette& palette,
-                    const std::vector<Rect>& occupied = {});
+// The lines, under everything the map puts on them.
+void paintGraticule(DrawingContext& context, const MapCamera& camera, const MapPalette& palette);
+// The lines' labels, painted over the markers: a label is left out where it would meet `keepOff`
+// (view rectangles: titles, the scale bar, the credit) and lies on a backing where it meets one of
+// `markers`, so that it reads there too.
+void paintGraticuleLabels(DrawingContext& context, const MapCamera& camera, const MapPalette& palette,
+                          const std::vector<Rect>& keepOff = {}, const std::vector<Rect>& markers = {});
 // `places` largest first.
 void paintPlaces(DrawingContext& context, const MapCamera& camera, const MapPalette& palette,
                  const std::vector<MapPlace>& places, const std::vector<Rect>& occupied = {});

@@ -453,19 +453,23 @@ void MapView::draw(const Rect&) {
       self->setNeedsDisplay(true);
     });
   }
-  // The map's own labels give way to markers and their titles, the scale bar and the credit;
-  // titles lie over every marker.
+  // Places give way to markers and their titles, the scale bar and the credit. The graticule's
+  // labels lie over the markers (they name the edges of the view, wherever markers crowd) and
+  // give way only to titles and furniture; titles lie over everything.
   const std::vector<PlacedView> placed = placedViews(camera);
   AnnotationDrawing drawing{palette, Point{}, {}, false, AnnotationDrawing::Pass::measure, {}};
   drawAnnotationViews(placed, drawing);
-  std::vector<Rect> occupied = std::move(drawing.markers);
-  occupied.insert(occupied.end(), drawing.titles.begin(), drawing.titles.end());
-  for (const Rect& frame : furnitureFrames(camera)) occupied.push_back(frame);
-  paintGraticule(*context, camera, palette, occupied);
+  const std::vector<Rect> markers = std::move(drawing.markers);
+  std::vector<Rect> keepOff = drawing.titles;
+  for (const Rect& frame : furnitureFrames(camera)) keepOff.push_back(frame);
+  std::vector<Rect> occupied = keepOff;
+  occupied.insert(occupied.end(), markers.begin(), markers.end());
+  paintGraticule(*context, camera, palette);
   paintPlaces(*context, camera, palette, places_, occupied);
   drawing.clearTitles();
   drawing.pass = AnnotationDrawing::Pass::markers;
   drawAnnotationViews(placed, drawing);
+  paintGraticuleLabels(*context, camera, palette, keepOff, markers);
   drawing.pass = AnnotationDrawing::Pass::titles;
   drawAnnotationViews(placed, drawing);
   paintScaleBar(*context, camera, palette);

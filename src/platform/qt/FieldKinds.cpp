@@ -96,8 +96,12 @@ class PlaceholderLabel : public QLabel {
     QPainter painter(this);
     painter.setPen(palette().color(placeholder ? QPalette::PlaceholderText : foregroundRole()));
     const QRect area = contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
-    painter.drawText(area, static_cast<int>(alignment()) | Qt::TextSingleLine,
-                     fontMetrics().elidedText(placeholder ? placeholder_ : text(), Qt::ElideRight, area.width()));
+    const QString shown = placeholder ? placeholder_ : text();
+    // The text runs in the direction of its first strong letter, so a right-to-left text keeps
+    // its start at the right and ends with "…" at the left, where it was cut.
+    painter.setLayoutDirection(shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    painter.drawText(area, static_cast<int>(alignment() | Qt::AlignAbsolute) | Qt::TextSingleLine,
+                     fontMetrics().elidedText(shown, Qt::ElideRight, area.width()));
   }
 
  private:

@@ -31,7 +31,9 @@ QPalette paletteOfAppearance() {
   palette.setColor(QPalette::Base, toQColor(base));
   palette.setColor(QPalette::AlternateBase, over(Color::gray(0.5, 0.08), base));
   palette.setColor(QPalette::Text, toQColor(Color::textColor()));
-  palette.setColor(QPalette::PlaceholderText, over(Color::tertiaryLabelColor(), base));
+  // A placeholder is lighter than the text, yet reads on the field at 4.5:1 at least.
+  static const Color placeholder = Color::dynamic("qtPlaceholderText", Color::gray(0, 0.55), Color::gray(1, 0.55));
+  palette.setColor(QPalette::PlaceholderText, over(placeholder, base));
   palette.setColor(QPalette::Button, over(Color::controlColor(), window));
   palette.setColor(QPalette::ButtonText, over(Color::controlTextColor(), window));
   palette.setColor(QPalette::Highlight, toQColor(Color::selectedContentBackgroundColor()));

@@ -99,9 +99,9 @@ void InfoPaneTableCellView::configureLabel(std::shared_ptr<MultiNodeCombinedValu
   nameLabel->setToolTip(showsValues ? form.text : std::string());
   nameLabel->setStringValue(std::move(form.text));
   formColor_ = form.color;
-  nameLabel->setTextColor(formColor_);
   if (combined.get<CombinedValuesWrapper::Waiting>() != nullptr) registerOnWaitingNodes();
-  applyDivergenceColouring();
+  // A value that arrives while the row is highlighted stays white on the highlight.
+  setLabelColors(backgroundStyle() == platform::BackgroundStyle::emphasized);
 }
 
 void InfoPaneTableCellView::registerOnWaitingNodes() {

@@ -12,6 +12,7 @@
 #include "location/DataModel.h"
 #include "location/PreviewTab.h"
 #include "platform/core/MainQueue.h"
+#include "platform/map/MapCamera.h"
 
 namespace pellora {
 
@@ -22,7 +23,8 @@ using platform::MarkerAnnotationView;
 namespace {
 constexpr double smallestFitSpan = 0.01;
 constexpr double pinSpan = 0.01;
-constexpr double smallestZoomSpan = 0.0005;
+// The zoom buttons stop where the wheel does: at the map's smallest span, 0.0005 degrees.
+constexpr double smallestZoomSpan = platform::MapCamera::smallestSpan;
 constexpr double largestZoomSpan = 180;
 }  // namespace
 
