@@ -25,15 +25,20 @@
 #
 # Tags:
 #   GPSLatitude#, GPSLongitude#    signed decimal degrees; EXIF GPS with its reference, the
-#                                  QuickTime coordinates in movies and audio, or XMP GPS in files
-#                                  that keep GPS only there; existing XMP copies follow
+#                                  QuickTime coordinates in movies and audio (an existing 3GPP
+#                                  location follows), or XMP GPS in files that keep GPS only there;
+#                                  existing XMP copies follow
 #   GPSLatitudeRef, GPSLongitudeRef  "North"/"South", "East"/"West"
 #   XMP:GPSLatitude, XMP:GPSLongitude  the XMP copies, signed decimal degrees
 #   City, Province-State, Sub-location, Country  IPTC (Country as Country-PrimaryLocationName),
-#                                  with their XMP copies when the file has XMP; XMP alone in files
-#                                  that take no IPTC
+#                                  with their XMP copies when the file has XMP (and the location
+#                                  shown when the file holds one); XMP alone in files that take no
+#                                  IPTC
 #   MWG:City, MWG:State, MWG:Location, MWG:Country  the Metadata Working Group's composite tags
 #                                  (IPTC only where the file holds IPTC already)
+#
+# A file of a type that takes no IPTC but holds an IPTC copy of a field asked for is not written
+# (its old IPTC value would stay beside the new ones): the failure line names that copy.
 #
 # IPTC keeps at most 32 bytes of a location field (64 of Country): a longer value is cut there on a
 # character's boundary, and its XMP copies keep it whole. Where IPTC is written, its digest (which
@@ -57,22 +62,21 @@ $SIG{__WARN__} = sub { };
 binmode STDOUT;
 $| = 1;
 
-# The IPTC location fields: tag, IPTC name, byte limit, XMP copy.
+# The IPTC location fields: tag, IPTC name, byte limit, XMP copy, the XMP copy in the location shown
+# (which the Metadata Working Group's readers take first) and the Metadata Working Group's tag.
 my %IPTC_FIELD = (
-    'City'           => [ 'IPTC:City',                        32, 'XMP-photoshop:City' ],
-    'Province-State' => [ 'IPTC:Province-State',              32, 'XMP-photoshop:State' ],
-    'Sub-location'   => [ 'IPTC:Sub-location',                32, 'XMP-iptcCore:Location' ],
-    'Country'        => [ 'IPTC:Country-PrimaryLocationName', 64, 'XMP-photoshop:Country' ],
+    'City'           => [ 'IPTC:City', 32, 'XMP-photoshop:City', 'XMP-iptcExt:LocationShownCity', 'MWG:City' ],
+    'Province-State' => [ 'IPTC:Province-State', 32, 'XMP-photoshop:State', 'XMP-iptcExt:LocationShownProvinceState',
+                          'MWG:State' ],
+    'Sub-location'   => [ 'IPTC:Sub-location', 32, 'XMP-iptcCore:Location', 'XMP-iptcExt:LocationShownSublocation',
+                          'MWG:Location' ],
+    'Country'        => [ 'IPTC:Country-PrimaryLocationName', 64, 'XMP-photoshop:Country',
+                          'XMP-iptcExt:LocationShownCountryName', 'MWG:Country' ],
 );
-# The Metadata Working Group's tags and the copies ExifTool writes for each: IPTC (only where the
-# file holds IPTC already) and two XMP copies.
 my %IPTC_LIMIT = map { $$_[0] => $$_[1] } values %IPTC_FIELD;
-my %MWG_FIELD = (
-    'MWG:City'     => [ 'IPTC:City',                        'XMP-photoshop:City',    'XMP-iptcExt:LocationShownCity' ],
-    'MWG:State'    => [ 'IPTC:Province-State',              'XMP-photoshop:State',   'XMP-iptcExt:LocationShownProvinceState' ],
-    'MWG:Location' => [ 'IPTC:Sub-location',                'XMP-iptcCore:Location', 'XMP-iptcExt:LocationShownSublocation' ],
-    'MWG:Country'  => [ 'IPTC:Country-PrimaryLocationName', 'XMP-photoshop:Country', 'XMP-iptcExt:LocationShownCountryName' ],
-);
+# The Metadata Working Group's tags, the field each stands for, and the copies ExifTool writes for
+# each: IPTC (only where the file holds IPTC already) and two XMP copies.
+my %MWG_FIELD = map { my $field = $_; my $f = $IPTC_FIELD{$field}; $$f[4] => [ $field, @$f[0, 2, 3] ] } keys %IPTC_FIELD;
 my %GPS_AXIS = (    # numeric tag => [axis, limit, negative reference]
     'GPSLatitude#'  => [ 'Latitude',  90,  'S' ],
     'GPSLongitude#' => [ 'Longitude', 180, 'W' ],
@@ -198,7 +202,7 @@ sub main {
         ($file_type, $base_type) = ($extension, $known_type);
     } else {
         $et->Options(Charset => 'UTF8');
-        $info = $et->ImageInfo($path, qw(FileType XMP-x:XMPToolkit XMP:all QuickTime:GPSCoordinates));
+        $info = $et->ImageInfo($path, qw(FileType XMP-x:XMPToolkit XMP:all QuickTime:GPSCoordinates QuickTime:LocationInformation));
         fail(1, $$info{Error}) if $$info{Error};
         ($file_type, $base_type) = ($$info{FileType} // '', $$et{FILE_TYPE} // '');
     }
@@ -221,13 +225,14 @@ sub main {
     my $set = sub {
         my ($tag, $text, %options) = @_;
         my $numeric = delete $options{numeric};
+        my $compare = delete $options{compare};
         my $conditional = delete $options{conditional};    # read back only where it was written
         # What is read back: [tag, conditional, value when it differs from the one written].
         my $copies = delete $options{copies} // [ [ $tag, $conditional ] ];
         my ($result, $error) = $writer->SetNewValue($tag, (defined $text && length $text) ? $text : undef,
             Replace => 1, ($numeric ? (Type => 'ValueConv') : ()), %options);
         fail(1, $error // "Cannot write $tag") unless $result;
-        my $compare = $numeric && $text =~ /^[-+.\d]/ ? 'number' : $numeric ? 'raw' : 'text';
+        $compare //= $numeric && $text =~ /^[-+.\d]/ ? 'number' : $numeric ? 'raw' : 'text';
         push @expect, map { [ $$_[0], $$_[2] // $text, $compare, $$_[1] ] } @$copies;
     };
     # An XMP copy that is kept in step: written where the file has XMP.
@@ -239,6 +244,24 @@ sub main {
             $set->($tag, $text, %options, EditGroup => 1, conditional => 1);
         }
     };
+
+    # The location fields asked for, and the copies of them the file holds already: IPTC ones where the
+    # type takes no IPTC, and those of the location shown (which readers of the Metadata Working
+    # Group's tags take first).
+    my @fields = grep { $IPTC_FIELD{$_} } map { $MWG_FIELD{$_} ? $MWG_FIELD{$_}[0] : $_ } @order;
+    my %held;
+    if (@fields) {
+        my $reader = Image::ExifTool->new;
+        my $found = $reader->ImageInfo($path, map { @$_[0, 3] } values %IPTC_FIELD);
+        $held{ $reader->GetGroup($_, 1) . ':' . Image::ExifTool::GetTagName($_) } = 1 for keys %$found;
+    }
+    if (!$takes_iptc) {
+        # ExifTool writes no IPTC here: a write would leave the old IPTC value beside the new ones.
+        for my $field (@fields) {
+            fail(1, "The IPTC copy of $field cannot be written in $file_type files") if $held{ $IPTC_FIELD{$field}[0] };
+        }
+    }
+    my $holds_location_shown = grep { /^XMP-iptcExt:/ } keys %held;
 
     my %follow_gps;
     my $xmp_only_gps = $XMP_ONLY_GPS_TYPE{$base_type};
@@ -267,7 +290,9 @@ sub main {
     if ($quicktime && (defined $coordinate{Latitude} || defined $coordinate{Longitude})) {
         # QuickTime keeps both numbers (and an altitude) in one value: a missing one comes from the
         # file, and every copy the file has is written so that they stay in step.
+        my @places = grep { /^LocationInformation\b/ } keys %$info;    # 3GPP locations
         my @old = split /[\s,]+/, ($et->GetValue('GPSCoordinates', 'ValueConv') // '');
+        @old = ($et->GetValue($places[0], 'ValueConv') // '') =~ /Lat=(\S+) Lon=(\S+)/ if !@old && @places;
         my $latitude  = $coordinate{Latitude}  // decimal($old[0], 90);
         my $longitude = $coordinate{Longitude} // decimal($old[1], 180);
         fail(1, 'Both coordinates are needed for this file type') unless defined $latitude && defined $longitude;
@@ -278,6 +303,15 @@ sub main {
         my %seen;
         $set->("$_:GPSCoordinates", $text, numeric => 1) for grep { !$seen{$_}++ } @groups;
         $follow_gps{$_} = $coordinate{$_} for grep { defined $coordinate{$_} } qw(Latitude Longitude);
+        # A 3GPP location keeps its name, role, altitude, body and notes and takes the coordinates, in
+        # its own precision (a 65536th of a degree).
+        %seen = ();
+        for my $key (grep { !$seen{ $et->GetGroup($_, 1) }++ } @places) {
+            my $old = $et->GetValue($key, 'ValueConv') // '';
+            next unless $old =~ / Lat=\S+ Lon=\S+/;
+            my $new = $old =~ s/ Lat=\S+ Lon=\S+/sprintf(' Lat=%.7f Lon=%.7f', $latitude, $longitude)/er;
+            $set->($et->GetGroup($key, 1) . ':LocationInformation', $new, numeric => 1, compare => 'place');
+        }
     }
     for my $axis (qw(Latitude Longitude)) {
         if (defined $xmp_gps{$axis}) {
@@ -296,7 +330,7 @@ sub main {
     # character's boundary; the XMP copies keep it whole.
     my $iptc_written = 0;    # directly, which creates IPTC where there is none (MWG does not)
     for my $tag (grep { $IPTC_FIELD{$_} } @order) {
-        my ($iptc, $limit, $xmp) = @{ $IPTC_FIELD{$tag} };
+        my ($iptc, $limit, $xmp, $shown) = @{ $IPTC_FIELD{$tag} };
         my $text = $value{$tag};
         if ($takes_iptc) {
             $set->($iptc, cut_to_limit($text, $limit));
@@ -309,10 +343,11 @@ sub main {
         } else {
             $xmp_copy->($xmp, $text);
         }
+        $set->($shown, $text) if $holds_location_shown;    # never a part of it left behind
     }
     for my $tag (grep { $MWG_FIELD{$_} } @order) {
         # Every copy it writes is read back; the IPTC one exists only where IPTC was there.
-        my ($iptc, @xmp) = @{ $MWG_FIELD{$tag} };
+        my (undef, $iptc, @xmp) = @{ $MWG_FIELD{$tag} };
         my $text = $value{$tag};
         my $cut = $takes_iptc ? cut_to_limit($text, $IPTC_LIMIT{$iptc}) : $text;
         $set->($tag, $text, copies => [ ($takes_iptc ? [ $iptc, 1, $cut ] : ()), map { [ $_, 0 ] } @xmp ]);
@@ -593,7 +628,8 @@ sub verify {
             # Every copy of the group must hold the value, not just one of them.
             $ok = @found && !grep {
                 my $have = $reader->GetValue($_, $compare eq 'text' ? 'PrintConv' : 'ValueConv');
-                !defined $have || !($compare eq 'number' ? same_numbers($have, $want) : $have eq $want)
+                !defined $have || !($compare eq 'number' ? same_numbers($have, $want)
+                                  : $compare eq 'place' ? same_place($have, $want) : $have eq $want)
             } @found;
         }
         return $return_tag ? $tag : 0 unless $ok;
@@ -611,6 +647,14 @@ sub same_numbers {
         return 0 if abs($have[$i] - $want[$i]) > ($i < 2 ? $GPS_TOLERANCE : 0.01);
     }
     return 1;
+}
+
+# Two 3GPP locations with the same coordinates, as far as the format keeps them.
+sub same_place {
+    my ($have, $want) = @_;
+    my @have = $have =~ / Lat=(\S+) Lon=(\S+)/ or return 0;
+    my @want = $want =~ / Lat=(\S+) Lon=(\S+)/ or return 0;
+    return !grep { !defined decimal($have[$_], 180) || abs($have[$_] - $want[$_]) > 2e-5 } 0, 1;
 }
 
 # Copies the temporary's bytes over the original's (same inode), truncates and syncs it.

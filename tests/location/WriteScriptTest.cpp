@@ -195,6 +195,33 @@ TEST_F(WriteScriptTest, AnIPTCValueOverItsLimitIsCutOnACharacterBoundaryAlikeByB
   }
 }
 
+TEST_F(WriteScriptTest, AValueThatFillsTheIPTCLimitExactlyNeedsNoXMPCopy) {
+  // In a JPEG with IPTC but no XMP, a value of exactly the limit fits IPTC whole and makes no XMP;
+  // one byte more is cut in IPTC and kept whole in a new XMP copy.
+  const auto plain = (folder / "plain.jpg").string();
+  run(exiftool(), {"-q", "-all=", "-IPTC:Keywords=x", "-o", plain, (media / "photo.jpg").string()});
+  const std::string bytes32 = "Llanfairpwllgwyngyllgogerychwyrn";
+  const std::string bytes64 = bytes32 + bytes32;
+  const struct {
+    std::string tag, iptcTag, xmpTag, value, iptc, xmp;
+  } cases[] = {
+      {"City", "IPTC:City", "XMP-photoshop:City", bytes32, bytes32, "(none)"},
+      {"City", "IPTC:City", "XMP-photoshop:City", bytes32 + "d", bytes32, bytes32 + "d"},
+      {"Country", "IPTC:Country-PrimaryLocationName", "XMP-photoshop:Country", bytes64, bytes64, "(none)"},
+      {"Country", "IPTC:Country-PrimaryLocationName", "XMP-photoshop:Country", bytes64 + "d", bytes64, bytes64 + "d"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tag + " of " + std::to_string(c.value.size()) + " bytes");
+    const auto path = (folder / "limit.jpg").string();
+    fs::copy_file(plain, path, fs::copy_options::overwrite_existing);
+    std::string message;
+    ASSERT_TRUE(ExifWriteManager::shared().setTagsOfFile(path, {c.tag, c.value}, &message)) << message;
+    const auto values = tags(path);
+    EXPECT_EQ(value(values, c.iptcTag), c.iptc);
+    EXPECT_EQ(value(values, c.xmpTag), c.xmp);
+  }
+}
+
 TEST_F(WriteScriptTest, MixingTheDirectAndTheMWGWritesKeepsTheIPTCDigestTrue) {
   const auto path = copy("photo.jpg");
   const std::vector<std::vector<std::string>> writes{
@@ -208,6 +235,80 @@ TEST_F(WriteScriptTest, MixingTheDirectAndTheMWGWritesKeepsTheIPTCDigestTrue) {
     EXPECT_EQ(value(values, "Photoshop:IPTCDigest"), value(values, "File:CurrentIPTCDigest"));
   }
   EXPECT_EQ(value(tags(path), "IPTC:City"), "Bonn");
+}
+
+TEST_F(WriteScriptTest, TheLocationShownFollowsTheDirectWritesWhereTheFileHoldsIt) {
+  // What the Metadata Working Group's readers see (they take the location shown first) agrees with
+  // IPTC and XMP after a direct write, and a location shown is never left with a field missing.
+  const struct {
+    std::vector<std::string> before;  // MWG writes first
+    std::string shownCity;            // after the direct write of the city
+  } cases[] = {
+      {{"MWG:City", "Schoenhausen"}, "Zürich"},
+      {{"MWG:State", "Sachsen-Anhalt", "MWG:Country", "Deutschland"}, "Zürich"},
+      {{}, "(none)"},  // none is made where the file holds none
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before.empty() ? "no location shown" : c.before[0]);
+    const auto path = copy("photo.jpg", "shown.jpg");
+    std::string message;
+    if (!c.before.empty()) {
+      ASSERT_TRUE(ExifWriteManager::shared().setTagsOfFile(path, c.before, &message)) << message;
+    }
+    ASSERT_TRUE(ExifWriteManager::shared().setTagsOfFile(path, {"City", "Zürich", "Country", "Schweiz"}, &message))
+        << message;
+    const auto values = tags(path);
+    EXPECT_EQ(value(values, "IPTC:City"), "Zürich");
+    EXPECT_EQ(value(values, "XMP-photoshop:City"), "Zürich");
+    EXPECT_EQ(value(values, "XMP-iptcExt:LocationShownCity"), c.shownCity);
+    EXPECT_EQ(value(values, "XMP-iptcExt:LocationShownCountryName"), c.shownCity == "(none)" ? "(none)" : "Schweiz");
+    const auto mwg = run(exiftool(), {"-use", "MWG", "-s3", "-charset", "utf8", "-MWG:City", "-MWG:Country", path});
+    EXPECT_EQ(mwg, "Zürich\nSchweiz\n");
+    fs::remove(path);
+  }
+}
+
+TEST_F(WriteScriptTest, AMoviesThreeGPPLocationMovesWithItsCoordinates) {
+  const auto path = copy("location_3gpp.mp4");
+  std::string message;
+  ASSERT_TRUE(ExifWriteManager::shared().setTagsOfFile(path, {"GPSLatitude#", "35.6762", "GPSLongitude#", "139.6503"},
+                                                       &message))
+      << message;
+  const auto values = tags(path);
+  EXPECT_EQ(value(values, "ItemList:GPSCoordinates"), "35.6762 139.6503");
+  // ExifTool's position comes from the 3GPP copy, in that format's precision; its other parts stay.
+  const auto position = value(values, "Composite:GPSPosition");
+  ASSERT_NE(position.find(' '), std::string::npos) << position;
+  EXPECT_NEAR(std::stod(position.substr(0, position.find(' '))), 35.6762, 2e-5);
+  EXPECT_NEAR(std::stod(position.substr(position.find(' ') + 1)), 139.6503, 2e-5);
+  EXPECT_NE(value(values, "UserData:LocationInformation").find("Role=shooting"), std::string::npos);
+  EXPECT_NE(value(values, "UserData:LocationInformation").find("Body=earth"), std::string::npos);
+}
+
+TEST_F(WriteScriptTest, AnIPTCCopyTheTypeCannotTakeFailsTheWriteAndNamesTheCopy) {
+  // ExifTool reads IPTC in a PDF but writes none there: writing only the XMP copies would leave the
+  // old IPTC value beside them.
+  const auto path = copy("iptc.pdf");
+  const auto before = contents(path);
+  const struct {
+    std::vector<std::string> pairs;
+    std::string message;
+  } cases[] = {
+      {{"City", "Zürich"}, "The IPTC copy of City cannot be written in PDF files"},
+      {{"GPSLatitude#", "47.37", "MWG:Country", "Schweiz"}, "The IPTC copy of Country cannot be written in PDF files"},
+      {{"City", ""}, "The IPTC copy of City cannot be written in PDF files"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pairs[0]);
+    std::string message;
+    EXPECT_FALSE(ExifWriteManager::shared().setTagsOfFile(path, c.pairs, &message));
+    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(contents(path), before);
+  }
+  // A field it holds no IPTC copy of is written.
+  std::string message;
+  ASSERT_TRUE(ExifWriteManager::shared().setTagsOfFile(path, {"MWG:State", "Zürich"}, &message)) << message;
+  EXPECT_EQ(value(tags(path), "XMP-photoshop:State"), "Zürich");
 }
 
 TEST_F(WriteScriptTest, AnMWGWriteMakesNoIPTCInAFileWithoutIt) {
