@@ -68,6 +68,22 @@ TEST(Focus, QtFocusAndTheFirstResponderAreOne) {
   EXPECT_FALSE(form.widget(*form.ok)->hasFocus());
 }
 
+// Qt picks a first widget for a window that becomes active; that pick is not the user's, so no
+// control holds the keyboard (a pop-up's Down would change it unseen) until one is chosen.
+TEST(Focus, AWindowBecomingActiveGivesNoControlTheKeyboard) {
+  Window window(Size{300, 200});
+  auto popUp = std::make_shared<PopUpButton>(Rect(10, 150, 150, 30));
+  for (const char* title : {"Item", "City"}) popUp->addItem(title);
+  window.contentView()->addSubview(popUp);
+  window.makeKeyAndOrderFront();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(WindowHost::of(window)));
+  EXPECT_EQ(window.firstResponder(), nullptr);
+  QWidget* box = ControlPeer::of(*popUp)->controlWidget();
+  EXPECT_FALSE(box->hasFocus());
+  QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : WindowHost::of(window), Qt::Key_Down);
+  EXPECT_EQ(popUp->indexOfSelectedItem(), 0);
+}
+
 TEST(Focus, TabAndBacktabFollowTheKeyViewLoop) {
   Form form;
   form.window.makeFirstResponder(form.name.get());

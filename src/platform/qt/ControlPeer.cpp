@@ -171,15 +171,10 @@ bool ControlPeer::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   // Qt gave the widget focus (a click, or Tab handled by us): the control becomes first responder.
-  // Qt's own pick of a first widget when the window becomes active is not the user's: the focus
-  // stays with the first responder, or with the window while there is none.
   if (event->type() == QEvent::FocusIn && view() != nullptr) {
     if (Window* window = view()->window(); window != nullptr && window->firstResponder() != view()) {
-      const bool picked = static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
       // Refused (the current responder would not resign): Qt's focus goes back to it.
-      if ((picked || !window->makeFirstResponder(view())) && window->peer() != nullptr) {
-        window->peer()->windowChanged(*window);
-      }
+      if (!window->makeFirstResponder(view()) && window->peer() != nullptr) window->peer()->windowChanged(*window);
     }
   }
   return false;

@@ -107,6 +107,9 @@ void WindowHost::orderFront(Window& window) {
   }
   window.layoutIfNeeded();
   followMinimumSize();
+  // Without a first responder the window itself takes the keyboard when it becomes active, rather
+  // than Qt's pick of a first control (a pop-up there would change with the arrow keys unseen).
+  if (window.firstResponder() == nullptr && focusWidget() == nullptr) setFocus(Qt::OtherFocusReason);
   show();
   raise();
   activateWindow();

@@ -50,9 +50,8 @@ class Window {
   bool makeFirstResponder(View* view);
 
   // Tab and Backtab: the next or previous view of the key-view loop becomes first responder. The
-  // loop holds the shown views that can become key views, the subviews of each view from top to
-  // bottom, left to right; where a view of a chain of next key views set by hand is met, the whole
-  // chain takes its place, a view in it that is no key view standing for the key views inside it.
+  // loop follows the views' next key views where set, else the shown views that can become key
+  // views from top to bottom, left to right.
   void selectNextKeyView();
   void selectPreviousKeyView();
   std::vector<View*> keyViewLoop() const;

@@ -34,7 +34,8 @@ void appendGeometric(View& view, std::vector<View*>* loop) {
   for (const auto& entry : subviews) appendGeometric(*entry.second, loop);
 }
 
-// The loop in geometric order, where chains of next key views set by hand take over: meeting a
+// The key-view loop holds the shown views that can become key views, the subviews of each view
+// from top to bottom, left to right; chains of next key views set by hand take over: meeting a
 // view of a chain (or a view inside a group of one) places the whole chain there, from its head.
 // A view of a chain stands for itself when it can be a key view, else (a group) for the key views
 // inside it in geometric order, which may hold chains of their own.
