@@ -20,9 +20,7 @@ class PictureProbe {
  public:
   PictureProbe(const QString& path, double windowHeight)
       : image_(QImage(path).convertToFormat(QImage::Format_RGB32)), windowHeight_(windowHeight) {}
-  // A picture of one widget (areaOf is of no use then).
-  explicit PictureProbe(const QImage& image) : image_(image.convertToFormat(QImage::Format_RGB32)), windowHeight_(0) {}
-
+  // A picture already taken; of one widget, without the window's height, areaOf is of no use.
   explicit PictureProbe(const QImage& image, double windowHeight = 0)
       : image_(image.convertToFormat(QImage::Format_RGB32)), windowHeight_(windowHeight) {}
 
