@@ -132,6 +132,7 @@ void MainContentViewController::build() {
   buildParameterStackView();
   buildOverviewPanel();
   setupMapListeners();
+  chainKeyViews();
 
   platform::MainQueue::asyncAfter(infoPaneRestoreDelay, [weak = weak_from_this()] {
     if (const auto self = weak.lock()) self->restoreInfoPaneDivider();

@@ -202,6 +202,9 @@ class MainContentViewController : public NiblessViewController,
   std::shared_ptr<Assembly> buildPreviewFragment();
   void setupSidebarListeners();
   void buildOverviewPanel();
+  // Tab's order through the window: the item table, the info pane, the parameter column, the map's
+  // controls and its search field, then the tabs and the add and clear buttons.
+  void chainKeyViews();
   void setupMapListeners();
   void buildTabRow();
   void buildBottomBar();

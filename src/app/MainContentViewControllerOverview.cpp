@@ -379,4 +379,19 @@ void MainContentViewController::moveSplitView(Wall& wall, bool placeAgain,
   LayoutConstraint::activate(splitPlacement);
 }
 
+void MainContentViewController::chainKeyViews() {
+  // Each is a group for the key views inside it; what is hidden (another tab's) drops out.
+  const std::vector<View*> order{previewTableScrollView.get(),
+                                 minimalPreviewTableScrollView.get(),
+                                 infoPaneView.get(),
+                                 parameterWall.get(),
+                                 mapWallControls->mapModeToolbarView.get(),
+                                 mapWallControls->mapZoomToolbarView.get(),
+                                 mapWallControls->mapSearchField.get(),
+                                 tabControl.get(),
+                                 addButton.get(),
+                                 clearButton.get()};
+  for (std::size_t index = 0; index + 1 < order.size(); ++index) order[index]->setNextKeyView(order[index + 1]);
+}
+
 }  // namespace pellora

@@ -199,9 +199,14 @@ TEST_F(MainMenuBarScreenTest, EditCommandsActOnTheFieldThatHadTheKeyboard) {
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return edit->isVisible(); }, 5000));
-    for (const char* title : {"Undo", "Cut", "Copy", "Paste", "Select All"}) {
+    for (const char* title : {"Cut", "Copy", "Paste", "Select All"}) {
       ASSERT_NE(actionTitled(*edit, title), nullptr) << title;
       EXPECT_TRUE(actionTitled(*edit, title)->isEnabled()) << title;
+    }
+    // The text was set, not typed: the field has nothing to take back or do again.
+    for (const char* title : {"Undo", "Redo"}) {
+      ASSERT_NE(actionTitled(*edit, title), nullptr) << title;
+      EXPECT_FALSE(actionTitled(*edit, title)->isEnabled()) << title;
     }
     actionTitled(*edit, "Copy")->trigger();
     edit->hide();

@@ -4,17 +4,20 @@
 // pellora-screens.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColor>
 #include <QDir>
 #include <QImage>
 #include <map>
 #include <string>
 
+#include "../qt/PictureProbe.h"
 #include "MainWindowTesting.h"
 #include "views/map/MapDelegate.h"
 #include "platform/qt/ViewImage.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/DesktopAppearance.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/TableView.h"
 #include "toolkit/bricks/SingleLineLabel.h"
 
@@ -131,6 +134,49 @@ TEST_F(MainWindowScreen, SwitchingTheAppearanceRepaintsTheOverviewGround) {
   EXPECT_TRUE(near(ground(), Color::gray(0.1)));
   platform::DesktopAppearance::shared().desktopChanged(false);
   EXPECT_TRUE(near(ground(), Color::white()));
+}
+
+// Tab's first stop is the item table, whose scroll view shows the focus ring, light and dark; in
+// the combined tab Tab goes on to the map's search field, which shows it in its turn.
+TEST_F(MainWindowScreen, TheTableAndTheFieldHoldingTheKeyboardShowTheirRingLightAndDark) {
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    platform::Appearance::setDark(dark);
+    testing::MainWindowFixture screen;
+    MainContentViewController& content = screen.content();
+    const auto files = testing::cityFiles();
+    screen.list(files);
+    screen.showSegment(2);
+    screen.model->selectedNodes->setValue({files[1]});
+    content.selectRowsAccordingToCurrentSelectionVariables();
+    const auto picture = [&](const std::string& name) {
+      screen.layOut();
+      const QImage image = platform::renderImage(screen.window()).convertToFormat(QImage::Format_RGB32);
+      EXPECT_TRUE(image.save(screenPath("main-window-focused-" + name + (dark ? "-dark" : "-light"))));
+      return testing::PictureProbe(image, image.height());
+    };
+    const auto ringOf = [&](const testing::PictureProbe& probe, const View& view) {
+      return probe.ringCountWhere(probe.areaOf(view),
+                                  testing::PictureProbe::isNear(QApplication::palette().color(QPalette::Highlight)));
+    };
+    const View& table = *content.previewTableScrollView;
+    const int quiet = ringOf(picture("none"), table);
+
+    screen.window().selectNextKeyView();
+    ASSERT_EQ(screen.window().firstResponder(), content.previewTableScrollView->documentView());
+    const testing::PictureProbe focused = picture("table");
+    EXPECT_GT(ringOf(focused, table), quiet + static_cast<int>(table.frame().width()));
+
+    const platform::View* field = nullptr;
+    for (int stop = 0; stop < 60 && field == nullptr; ++stop) {
+      screen.window().selectNextKeyView();
+      field = dynamic_cast<const platform::SearchField*>(screen.window().firstResponder());
+    }
+    ASSERT_NE(field, nullptr);
+    const testing::PictureProbe typing = picture("search-field");
+    EXPECT_GT(ringOf(typing, *field), static_cast<int>(field->frame().width()));
+    EXPECT_LT(ringOf(typing, table), quiet + 20);
+  }
 }
 
 }  // namespace pellora

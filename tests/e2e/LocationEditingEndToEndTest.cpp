@@ -1,10 +1,18 @@
 // Giving files a location through the window's editors, as a user would: typed and pasted
-// coordinates, the proposed city, a pin dropped on the map, and Quit while a write is pending.
+// coordinates, the proposed city, a pin dropped on the map, the keyboard alone, and Quit while a
+// write is pending.
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <QStringList>
+#include <functional>
+
+#include "../qt/PictureProbe.h"
 #include "EndToEndFixture.h"
 
 namespace fs = std::filesystem;
@@ -126,6 +134,87 @@ TEST_F(LocationEditingTest, APinDroppedOnTheMapIsAppliedToTwoFiles) {
     EXPECT_TRUE(program->waitFor([&] { return hasPosition(photos / name, pin.latitude, pin.longitude, 1e-4); }))
         << name << " " << locationTags(photos / name).dump();
   }
+}
+
+namespace {
+// What holds the keyboard: the first responder's name and the focus ring's rectangle in a picture
+// of the window ("x,y,w,h", empty while none shows).
+struct Focus {
+  std::string name;
+  std::string ring;
+};
+
+// The pixels round the rectangle answered for the focus ring ("x,y,w,h") in the picture that are
+// of a clear blue, as the highlight of the light appearance is.
+int bluePixelsRound(const fs::path& picture, const std::string& ring) {
+  const QStringList parts = QString::fromStdString(ring).split(',');
+  if (parts.size() != 4) return 0;
+  const pellora::testing::PictureProbe probe(QImage(QString::fromStdString(picture.string())));
+  const QRect area(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
+  return probe.ringCountWhere(area, [](QRgb pixel) { return qBlue(pixel) > qRed(pixel) + 80; });
+}
+}  // namespace
+
+// A user with the keyboard alone: Tab reaches the item table first, which shows that it has the
+// keyboard, and Down chooses the file; Tab goes on to the coordinate editor, where a pair is typed
+// (Tab from the latitude reaches the longitude, Shift+Tab goes back), then to Apply, which Space
+// presses; the Go menu, opened with Alt+G, steps to the next file by its mnemonic.
+TEST_F(LocationEditingTest, TheKeyboardAloneChoosesAFileTypesAPairAppliesItAndStepsOn) {
+  ASSERT_TRUE(program->waitFor([&] { return tableIsFull(); })) << program->log();
+  const auto focus = [&] {
+    const std::vector<std::string> reply = program->request({"focus"});
+    return Focus{reply.size() > 1 ? reply[1] : "", reply.size() > 2 ? reply[2] : ""};
+  };
+  // Keys go where the keyboard is; each key is waited for through what it changes.
+  const auto press = [&](const std::string& keys, const std::function<bool()>& until) {
+    return program->ok({"press", keys}) && program->waitFor(until);
+  };
+  const auto tabTo = [&](const std::string& name) {
+    for (int stop = 0; stop < 40; ++stop) {
+      const std::string before = focus().name;
+      if (before == name) return true;
+      if (!press("Tab", [&] { return focus().name != before; })) return false;
+    }
+    return false;
+  };
+  // Nothing holds the keyboard at first: Down changes no control the user cannot see.
+  EXPECT_EQ(focus().name, "");
+  const fs::path before = work / "no-focus.png";
+  const fs::path after = work / "focused-table.png";
+  ASSERT_TRUE(program->ok({"screenshot", before.string()}));
+  ASSERT_TRUE(press("Tab", [&] { return !focus().name.empty(); }));
+  const Focus table = focus();
+  EXPECT_EQ(table.name, "@DragAndDropTableView");
+  ASSERT_FALSE(table.ring.empty());
+  ASSERT_TRUE(program->ok({"screenshot", after.string()}));
+  EXPECT_GT(bluePixelsRound(after, table.ring), bluePixelsRound(before, table.ring) + 1000) << table.ring;
+
+  const int wanted = rowOf("cesu8_emoji.jpg").value_or(-1);
+  ASSERT_GE(wanted, 0);
+  for (int row = 0; row <= wanted; ++row) {
+    ASSERT_TRUE(press("Down", [&] { return program->answer({"selected", itemTable}) == std::to_string(row); }));
+  }
+
+  ASSERT_TRUE(tabTo("latitudeFieldInner"));
+  EXPECT_FALSE(focus().ring.empty());
+  ASSERT_TRUE(program->ok({"write", "48.8584"}));
+  ASSERT_TRUE(press("Tab", [&] { return focus().name == "longitudeFieldInner"; })) << focus().name;
+  ASSERT_TRUE(press("Shift+Tab", [&] { return focus().name == "latitudeFieldInner"; })) << focus().name;
+  ASSERT_TRUE(press("Tab", [&] { return focus().name == "longitudeFieldInner"; })) << focus().name;
+  ASSERT_TRUE(program->ok({"write", "2.2945"}));
+  ASSERT_TRUE(program->waitFor([&] {
+    return program->answer({"text", "latitudeFieldInner"}).find("48.8584") != std::string::npos &&
+           program->answer({"text", "longitudeFieldInner"}).find("2.2945") != std::string::npos;
+  })) << program->answer({"text", "latitudeFieldInner"}) << " " << program->answer({"text", "longitudeFieldInner"});
+
+  ASSERT_TRUE(tabTo("applyButton"));
+  ASSERT_TRUE(program->ok({"press", "Space"}));
+  ASSERT_TRUE(program->waitFor([&] { return hasPosition(photos / "cesu8_emoji.jpg", 48.8584, 2.2945, 1e-5); }))
+      << locationTags(photos / "cesu8_emoji.jpg").dump();
+
+  const std::string chosen = program->answer({"selected", itemTable});
+  ASSERT_TRUE(program->ok({"press", "Alt+G"}));
+  ASSERT_TRUE(press("N", [&] { return program->answer({"selected", itemTable}) != chosen; }));
 }
 
 // The program started with its writes held (the write script's test hold) until the test lets go.

@@ -10,10 +10,15 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "PictureProbe.h"
 #include "platform/qt/ControlPeer.h"
+#include "platform/qt/FocusFrame.h"
+#include "platform/qt/QtFocusResponder.h"
 #include "platform/qt/WindowHost.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PopUpButton.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
@@ -61,6 +66,22 @@ TEST(Focus, QtFocusAndTheFirstResponderAreOne) {
   EXPECT_TRUE(form.widget(*form.ok)->hasFocus());
   form.window.makeFirstResponder(nullptr);
   EXPECT_FALSE(form.widget(*form.ok)->hasFocus());
+}
+
+// Qt picks a first widget for a window that becomes active; that pick is not the user's, so no
+// control holds the keyboard (a pop-up's Down would change it unseen) until one is chosen.
+TEST(Focus, AWindowBecomingActiveGivesNoControlTheKeyboard) {
+  Window window(Size{300, 200});
+  auto popUp = std::make_shared<PopUpButton>(Rect(10, 150, 150, 30));
+  for (const char* title : {"Item", "City"}) popUp->addItem(title);
+  window.contentView()->addSubview(popUp);
+  window.makeKeyAndOrderFront();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(WindowHost::of(window)));
+  EXPECT_EQ(window.firstResponder(), nullptr);
+  QWidget* box = ControlPeer::of(*popUp)->controlWidget();
+  EXPECT_FALSE(box->hasFocus());
+  QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : WindowHost::of(window), Qt::Key_Down);
+  EXPECT_EQ(popUp->indexOfSelectedItem(), 0);
 }
 
 TEST(Focus, TabAndBacktabFollowTheKeyViewLoop) {
@@ -171,4 +192,67 @@ TEST(Pointer, TheWheelOverAnUnfocusedPopUpScrollsWhatHoldsItInstead) {
   EXPECT_EQ(holder->scrolls, 1);
   EXPECT_EQ(popUp->indexOfSelectedItem(), 0);
   EXPECT_EQ(actions, 0);
+}
+
+namespace {
+// The ring's pixels round the area in a picture of the window: those of the highlight colour.
+int ringPixels(const QImage& picture, const QRect& area) {
+  const pellora::testing::PictureProbe probe(picture);
+  return probe.ringCountWhere(area, pellora::testing::PictureProbe::isNear(QApplication::palette().color(QPalette::Highlight)));
+}
+
+QRect areaInHost(QWidget* widget, WindowHost* host) { return QRect(widget->mapTo(host, QPoint(0, 0)), widget->size()); }
+}  // namespace
+
+// Whatever holds the keyboard shows a ring round it: a field, a button, and a table (round its
+// scroll view); nothing shows one while nothing holds the keyboard.
+TEST(Focus, TheViewHoldingTheKeyboardShowsAFocusRing) {
+  Form form;
+  auto scroll = std::make_shared<ScrollView>(Rect(10, 60, 120, 50));
+  scroll->setDocumentView(std::make_shared<TableView>(Rect(0, 0, 120, 50)));
+  form.window.contentView()->addSubview(scroll);
+  WindowHost* host = WindowHost::of(form.window);
+  const auto picture = [&] {
+    WindowHost::layoutShownWindows();
+    return host->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  const QRect name = areaInHost(form.widget(*form.name), host);
+  const QRect ok = areaInHost(form.widget(*form.ok), host);
+  const QRect table = areaInHost(PeerWidget::of(*scroll), host);
+  const int quiet = ringPixels(picture(), name) + ringPixels(picture(), ok) + ringPixels(picture(), table);
+  EXPECT_FALSE(host->focusFrame()->isVisible());
+
+  QTest::keyClick(host, Qt::Key_Tab);
+  ASSERT_EQ(form.window.firstResponder(), form.name.get());
+  EXPECT_GT(ringPixels(picture(), name), quiet + name.width());
+  form.window.makeFirstResponder(form.ok.get());
+  QImage shown = picture();
+  EXPECT_GT(ringPixels(shown, ok), quiet + ok.width());
+  EXPECT_LT(ringPixels(shown, name), name.width() / 2);
+  ASSERT_TRUE(form.window.makeFirstResponder(scroll->documentView()));
+  EXPECT_GT(ringPixels(picture(), table), quiet + table.width());
+  EXPECT_EQ(host->focusFrame()->framedWidget(), PeerWidget::of(*scroll));
+  form.window.makeFirstResponder(nullptr);
+  picture();
+  EXPECT_FALSE(host->focusFrame()->isVisible());
+}
+
+// Edit > Undo and Redo are offered only while the focused field has something to take back or
+// to do again; with no field focused, they are not.
+TEST(Focus, UndoAndRedoFollowWhatTheFocusedFieldCanTakeBack) {
+  Form form;
+  QtFocusResponder edits;
+  form.window.makeFirstResponder(form.button("Plain", "", 10, 60).get());
+  EXPECT_FALSE(edits.respondsToAction("undo:") && edits.validateAction("undo:"));
+  form.window.makeFirstResponder(form.name.get());
+  EXPECT_FALSE(edits.validateAction("undo:"));
+  EXPECT_FALSE(edits.validateAction("redo:"));
+  QTest::keyClicks(QApplication::focusWidget(), "Nice");
+  EXPECT_TRUE(edits.validateAction("undo:"));
+  EXPECT_FALSE(edits.validateAction("redo:"));
+  edits.performAction("undo:");
+  EXPECT_TRUE(edits.validateAction("redo:"));
+  EXPECT_FALSE(edits.validateAction("undo:"));
+  // Copy and the others are not judged here.
+  EXPECT_TRUE(edits.validateAction("copy:"));
 }

@@ -20,8 +20,9 @@ class PictureProbe {
  public:
   PictureProbe(const QString& path, double windowHeight)
       : image_(QImage(path).convertToFormat(QImage::Format_RGB32)), windowHeight_(windowHeight) {}
-  // A picture of one widget (areaOf is of no use then).
-  explicit PictureProbe(const QImage& image) : image_(image.convertToFormat(QImage::Format_RGB32)), windowHeight_(0) {}
+  // A picture already taken; of one widget, without the window's height, areaOf is of no use.
+  explicit PictureProbe(const QImage& image, double windowHeight = 0)
+      : image_(image.convertToFormat(QImage::Format_RGB32)), windowHeight_(windowHeight) {}
 
   bool isNull() const { return image_.isNull(); }
   const QImage& image() const { return image_; }
@@ -52,6 +53,27 @@ class PictureProbe {
     int count = 0;
     forEach(area, [&](QRgb pixel) { count += test(pixel) ? 1 : 0; });
     return count;
+  }
+
+  // How many pixels along the area's edges, one pixel in, pass the test: a ring drawn round it.
+  int ringCountWhere(const QRect& area, const std::function<bool(QRgb)>& test) const {
+    const QRect inside = area.intersected(image_.rect()).adjusted(1, 1, -1, -1);
+    int count = 0;
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+      count += test(image_.pixel(x, inside.top())) + test(image_.pixel(x, inside.bottom()));
+    }
+    for (int y = inside.top() + 1; y < inside.bottom(); ++y) {
+      count += test(image_.pixel(inside.left(), y)) + test(image_.pixel(inside.right(), y));
+    }
+    return count;
+  }
+
+  // Within the tolerance (a sum of the channels' differences) of the colour.
+  static std::function<bool(QRgb)> isNear(QColor colour, int tolerance = 60) {
+    return [colour, tolerance](QRgb pixel) {
+      return std::abs(qRed(pixel) - colour.red()) + std::abs(qGreen(pixel) - colour.green()) +
+                 std::abs(qBlue(pixel) - colour.blue()) < tolerance;
+    };
   }
 
   // The rightmost column of the area with ink, or -1.

@@ -75,6 +75,45 @@ TEST(KeyViewLoop, TabGoesTopToBottomLeftToRightSkipsWhatCannotTakeKeysAndWraps) 
   EXPECT_EQ(window.firstResponder(), second.get());
 }
 
+// Two columns side by side: the left one's views come before the right one's, whatever their
+// heights; a chain of groups set by hand puts the right column first, and views it leaves out
+// still follow.
+TEST(KeyViewLoop, ColumnsKeepTheirViewsTogetherAndAChainOfGroupsOrdersThem) {
+  Window window(Size{300, 200});
+  auto left = std::make_shared<View>(Rect(0, 0, 150, 200));
+  auto right = std::make_shared<View>(Rect(150, 0, 150, 200));
+  window.contentView()->addSubview(left);
+  window.contentView()->addSubview(right);
+  auto place = [](View& column, int row) {
+    auto field = std::make_shared<TextField>(Rect(10, 160 - row * 40, 80, 24));
+    column.addSubview(field);
+    return field;
+  };
+  auto leftLow = place(*left, 2);
+  auto leftHigh = place(*left, 1);
+  auto rightTop = place(*right, 0);
+  auto rightLow = place(*right, 3);
+  auto lone = std::make_shared<Button>(Rect(10, 0, 80, 24));
+  window.contentView()->addSubview(lone);
+  EXPECT_EQ(window.keyViewLoop(),
+            (std::vector<View*>{leftHigh.get(), leftLow.get(), rightTop.get(), rightLow.get(), lone.get()}));
+
+  right->setNextKeyView(leftLow.get());
+  leftLow->setNextKeyView(leftHigh.get());
+  EXPECT_EQ(window.keyViewLoop(),
+            (std::vector<View*>{rightTop.get(), rightLow.get(), leftLow.get(), leftHigh.get(), lone.get()}));
+  // A chain inside a group orders the group's views.
+  rightLow->setNextKeyView(rightTop.get());
+  EXPECT_EQ(window.keyViewLoop(),
+            (std::vector<View*>{rightLow.get(), rightTop.get(), leftLow.get(), leftHigh.get(), lone.get()}));
+  // A hidden group drops out of the loop; Backtab from the first view goes round to the last.
+  right->setHidden(true);
+  EXPECT_EQ(window.keyViewLoop(), (std::vector<View*>{leftLow.get(), leftHigh.get(), lone.get()}));
+  window.makeFirstResponder(leftLow.get());
+  window.selectPreviousKeyView();
+  EXPECT_EQ(window.firstResponder(), lone.get());
+}
+
 TEST(KeyEquivalents, ReturnClicksTheDefaultButtonEscapeTheCancelButtonAndCommandLettersTheirButtons) {
   Window window(Size{300, 200});
   std::vector<std::string> clicked;

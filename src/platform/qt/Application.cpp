@@ -14,6 +14,7 @@
 #include "platform/core/MainQueue.h"
 #include "platform/core/Pasteboard.h"
 #include "platform/core/Process.h"
+#include "platform/qt/MnemonicStyle.h"
 #include "platform/qt/QtAlertPresenter.h"
 #include "platform/qt/ControlPeer.h"
 #include "platform/qt/EventMonitorFilter.h"
@@ -75,10 +76,9 @@ void installQtPlatform() {
   QCoreApplication* app = QCoreApplication::instance();
   MainQueue::install(std::make_shared<QtMainExecutor>(app));
   WindowBackend::install(std::make_shared<QtWindowBackend>());
-  // One look wherever the program runs (desktop or offscreen): Qt's Fusion style.
-  if (auto* widgets = qobject_cast<QApplication*>(app); widgets != nullptr && QApplication::style()->name() != "fusion") {
-    QApplication::setStyle(QStringLiteral("Fusion"));
-  }
+  // One look wherever the program runs (desktop or offscreen): Qt's Fusion style, its menus'
+  // mnemonics underlined while the keyboard works them.
+  if (qobject_cast<QApplication*>(app) != nullptr) MnemonicStyle::install();
   ControlMeasurer::install(std::make_shared<QtControlMeasurer>());
   MenuPresenter::install(std::make_shared<QtMenuPresenter>());
   installQtGraphics();

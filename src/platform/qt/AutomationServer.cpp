@@ -31,11 +31,14 @@
 #include "platform/core/PrivateFolder.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/qt/AutomationMap.h"
+#include "platform/qt/FocusFrame.h"
 #include "platform/qt/PeerWidget.h"
+#include "platform/qt/WindowHost.h"
 #include "platform/ui/MapAutomation.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/Window.h"
 
 namespace pellora::platform {
 
@@ -187,6 +190,92 @@ void sendKey(QWidget* target, const QKeyCombination& combination, const QString&
   QApplication::sendEvent(target, &release);
 }
 
+// What the keyboard would type with the keys, as the desktop gives it with a key event.
+QString typedText(const QKeyCombination& combination) {
+  const int key = combination.key();
+  const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
+  if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return {};
+  switch (key) {
+    case Qt::Key_Return: return "\r";
+    case Qt::Key_Tab: return "\t";
+    case Qt::Key_Escape: return "\x1b";
+    case Qt::Key_Backspace: return "\b";
+    default: break;
+  }
+  if (key < 0x20 || key >= 0x01000000) return {};
+  const QString text = QString::fromUcs4(reinterpret_cast<const char32_t*>(&key), 1);
+  return modifiers & Qt::ShiftModifier ? text : text.toLower();
+}
+
+// The window keys go to: the active one, else the first shown, which is made active as a user's
+// click would.
+WindowHost* keyWindow() {
+  if (auto* active = dynamic_cast<WindowHost*>(QApplication::activeWindow())) return active;
+  for (QWidget* window : shownWindows()) {
+    if (auto* host = dynamic_cast<WindowHost*>(window)) {
+      host->activateWindow();
+      return host;
+    }
+  }
+  return nullptr;
+}
+
+// Whatever holds the keyboard: an open menu, else the focused widget, else the window.
+QWidget* keyboardHolder() {
+  if (QWidget* popup = QApplication::activePopupWidget()) return popup->focusWidget() != nullptr ? popup->focusWidget() : popup;
+  if (QWidget* focus = QApplication::focusWidget()) return focus;
+  WindowHost* host = keyWindow();
+  if (host == nullptr) return QApplication::activeWindow();
+  return host->focusWidget() != nullptr ? host->focusWidget() : host;
+}
+}  // namespace
+}  // namespace pellora::platform
+
+// Qt's own: offers a key press to the shortcuts (menus' key equivalents and mnemonics, Alt for the
+// menu bar) as a key from the window system is offered; true when one took it.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text, bool autorep, ushort count);
+
+namespace pellora::platform {
+namespace {
+// A key pressed or let go at the keyboard, delivered as the desktop's keys are: to the shortcuts
+// first, then to whatever holds the keyboard. Shift+Tab arrives as Backtab.
+void deliverKey(QEvent::Type type, QKeyCombination combination, QString text) {
+  QWidget* target = keyboardHolder();
+  if (target == nullptr) return;
+  if (combination.key() == Qt::Key_Tab && (combination.keyboardModifiers() & Qt::ShiftModifier)) {
+    combination = QKeyCombination(combination.keyboardModifiers(), Qt::Key_Backtab);
+  }
+  const int key = combination.key();
+  Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
+  // The modifier's own key carries its flag while it is down, as the desktop's do.
+  if (key == Qt::Key_Alt) modifiers = type == QEvent::KeyPress ? modifiers | Qt::AltModifier : modifiers & ~Qt::AltModifier;
+  if (type == QEvent::KeyPress && qt_sendShortcutOverrideEvent(target, 0, key, modifiers, text, false, 1)) return;
+  target = keyboardHolder();
+  if (target == nullptr) return;
+  QKeyEvent event(type, key, modifiers, text);
+  QApplication::sendEvent(target, &event);
+}
+
+// The first responder of the active window, by its identifier or "@" and its class name, and the
+// focus ring's rectangle in the window's picture ("x,y,w,h"), empty while none shows.
+QString focusAnswer() {
+  WindowHost* host = keyWindow();
+  const Window* window = host != nullptr ? host->window() : nullptr;
+  const View* responder = window != nullptr ? window->firstResponder() : nullptr;
+  if (responder == nullptr) return "ok\t\t";
+  const QString name = !responder->identifier().empty() ? QString::fromStdString(responder->identifier())
+                                                        : "@" + QString::fromUtf8(responder->className().data(),
+                                                                                  static_cast<qsizetype>(responder->className().size()));
+  const FocusFrame* frame = host->focusFrame();
+  QString ring;
+  if (frame != nullptr && frame->isVisible()) {
+    const QRect shown = frame->geometry();
+    ring = QString("%1,%2,%3,%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height());
+  }
+  return "ok\t" + escaped(name) + "\t" + ring;
+}
+
 void sendClick(QWidget* target, QPointF local) {
   const QPointF global = target->mapToGlobal(local);
   for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
@@ -306,6 +395,30 @@ QString answerFor(const QStringList& words) {
     if (window == nullptr && !shownWindows().empty()) window = shownWindows().front();
     if (window == nullptr) return "error\tno window is shown";
     return window->grab().save(words[1], "PNG") ? "ok" : "error\tthe picture could not be saved";
+  }
+  if (command == "focus") return focusAnswer();
+  if ((command == "press" || command == "keydown" || command == "keyup") && words.size() == 2) {
+    const QKeySequence keys = QKeySequence::fromString(words[1]);
+    // The modifier alone ("Alt") names no sequence.
+    std::vector<QKeyCombination> combinations;
+    if (words[1] == "Alt") combinations.emplace_back(Qt::Key_Alt);
+    for (int i = 0; i < keys.count(); ++i) combinations.push_back(keys[i]);
+    if (combinations.empty()) return "error\tunknown keys";
+    return later([command, combinations] {
+      for (const QKeyCombination& combination : combinations) {
+        if (command != "keyup") deliverKey(QEvent::KeyPress, combination, typedText(combination));
+        if (command != "keydown") deliverKey(QEvent::KeyRelease, combination, typedText(combination));
+      }
+    });
+  }
+  if (command == "write" && words.size() == 2) {
+    return later([text = words[1]] {
+      for (const QChar c : text) {
+        const QKeyCombination combination(static_cast<Qt::Key>(c.toUpper().unicode()));
+        deliverKey(QEvent::KeyPress, combination, QString(c));
+        deliverKey(QEvent::KeyRelease, combination, QString(c));
+      }
+    });
   }
   if (words.size() < 2) return "error\tunknown request";
   QWidget* view = findView(words[1]);

@@ -8,7 +8,8 @@
 // follow the command, separated by tabs; "\t", "\n" and "\\" escape those characters.
 //   ping | windows | views | text ID | rows ID | cell ID ROW COLUMN | selected ID | clickrow ID ROW |
 //   click ID | type ID TEXT | key ID KEYS | menu TOP ITEM | clipboard TEXT | screenshot PATH |
-//   map ID | mapclick ID LATITUDE LONGITUDE | defaults KEY VALUE | probe NAME
+//   map ID | mapclick ID LATITUDE LONGITUDE | defaults KEY VALUE | probe NAME |
+//   press KEYS | keydown KEYS | keyup KEYS | write TEXT | focus
 // ID is a view's identifier, or "@" and its class name, or "?" and its tooltip or accessibility
 // label, for a view built without one; with
 // "#N" after it for the N-th (from 0, in tree order) where several views share it. A table's
@@ -16,7 +17,10 @@
 // tooltip), COLUMN is an index or a column's identifier. "map" answers the region shown and the
 // annotations; "mapclick" clicks whatever lies over that place of the map. "defaults" stores a
 // setting (its value in JSON) as a user would change it; "probe" reads a text the program
-// offers for checking (AutomationProbes).
+// offers for checking (AutomationProbes). "press", "keydown", "keyup" and "write" go to whatever
+// holds the keyboard, through the shortcuts first, as keys from the desktop do (KEYS: up to four,
+// comma-separated, or "Alt" alone); "focus" answers the first responder of the active window and
+// the rectangle ("x,y,w,h") of the focus ring in the window's picture, empty while none shows.
 #include <QObject>
 #include <QString>
 #include <QStringList>

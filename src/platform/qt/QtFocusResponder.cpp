@@ -2,10 +2,14 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QWidget>
 #include <map>
 
@@ -70,6 +74,27 @@ bool QtFocusResponder::respondsToAction(const std::string& selector) const {
   if (found == editSlots().end()) return false;
   if (hasSlot(*focus, found->second)) return true;
   return selector == "selectAll:" && multipleSelectionTable(*focus) != nullptr;
+}
+
+// Undo and Redo are offered while the focused text can take them back or again.
+bool QtFocusResponder::validateAction(const std::string& selector) {
+  if (selector != "undo:" && selector != "redo:") return true;
+  const bool undo = selector == "undo:";
+  const QWidget* focus = keyboardWidget();
+  if (const auto* edit = qobject_cast<const QLineEdit*>(focus)) {
+    return !edit->isReadOnly() && (undo ? edit->isUndoAvailable() : edit->isRedoAvailable());
+  }
+  const QTextDocument* document = nullptr;
+  bool readOnly = false;
+  if (const auto* text = qobject_cast<const QTextEdit*>(focus)) {
+    document = text->document();
+    readOnly = text->isReadOnly();
+  } else if (const auto* plain = qobject_cast<const QPlainTextEdit*>(focus)) {
+    document = plain->document();
+    readOnly = plain->isReadOnly();
+  }
+  if (document == nullptr) return false;
+  return !readOnly && (undo ? document->isUndoAvailable() : document->isRedoAvailable());
 }
 
 void QtFocusResponder::performAction(const std::string& selector) {

@@ -14,6 +14,7 @@ class QtFocusResponder : public ActionResponder {
   QtFocusResponder();
   bool respondsToAction(const std::string& selector) const override;
   void performAction(const std::string& selector) override;
+  bool validateAction(const std::string& selector) override;
 
  private:
   static QWidget* keyboardWidget();

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "platform/qt/FocusFrame.h"
 #include "platform/qt/PeerWidget.h"
 #include "platform/qt/Snapshot.h"
 #include "platform/qt/WindowHost.h"
@@ -24,7 +25,11 @@ QImage renderImage(View& view) {
 
 QImage renderImage(Window& window) {
   window.layoutIfNeeded();
-  if (WindowHost* host = WindowHost::of(window)) return host->grab().toImage();
+  if (WindowHost* host = WindowHost::of(window)) {
+    // The focus ring is where the view holding the keyboard is now.
+    host->focusFrame()->follow();
+    return host->grab().toImage();
+  }
   return window.contentView() != nullptr ? renderImage(*window.contentView()) : QImage();
 }
 

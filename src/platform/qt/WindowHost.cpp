@@ -14,6 +14,7 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/qt/ControlPeer.h"
 #include "platform/qt/EventConversion.h"
+#include "platform/qt/FocusFrame.h"
 #include "platform/qt/PeerWidget.h"
 #include "platform/qt/QtConversions.h"
 #include "platform/qt/WindowFrameAutosave.h"
@@ -47,6 +48,7 @@ WindowHost::WindowHost(Window& window) : QWidget(nullptr), window_(&window) {
   setMouseTracking(true);
   contentArea_ = new QWidget(this);
   contentArea_->setMouseTracking(true);
+  focusFrame_ = new FocusFrame(*this);
   window.setPeer(this);
   hosts().push_back(this);
   const Size size = window.contentSize();
@@ -67,6 +69,7 @@ void WindowHost::layoutShownWindows() {
     if (host->window_ == nullptr || !host->isVisible()) continue;
     host->window_->layoutIfNeeded();
     host->followMinimumSize();
+    host->focusFrame_->follow();
   }
 }
 
@@ -104,6 +107,9 @@ void WindowHost::orderFront(Window& window) {
   }
   window.layoutIfNeeded();
   followMinimumSize();
+  // Without a first responder the window itself takes the keyboard when it becomes active, rather
+  // than Qt's pick of a first control (a pop-up there would change with the arrow keys unseen).
+  if (window.firstResponder() == nullptr && focusWidget() == nullptr) setFocus(Qt::OtherFocusReason);
   show();
   raise();
   activateWindow();
@@ -150,6 +156,7 @@ void WindowHost::followFirstResponder() {
   ControlPeer* peer = responder != nullptr ? ControlPeer::of(*responder) : nullptr;
   QWidget* target = peer != nullptr ? peer->controlWidget() : this;
   if (target->focusProxy() != nullptr) target = target->focusProxy();
+  if (focusFrame_ != nullptr) focusFrame_->follow();
   if (peer == nullptr && responder == nullptr && (focusWidget() == nullptr || focusWidget() == this)) return;
   if (!target->hasFocus()) target->setFocus(Qt::OtherFocusReason);
 }

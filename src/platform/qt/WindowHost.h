@@ -11,6 +11,7 @@ class QMenuBar;
 
 namespace pellora::platform {
 
+class FocusFrame;
 class PeerWidget;
 
 class WindowHost : public QWidget, public WindowPeer {
@@ -22,6 +23,8 @@ class WindowHost : public QWidget, public WindowPeer {
   // The bar lies above the content, which keeps its size; the host owns it from now on.
   void setMenuBar(QMenuBar* bar);
   QMenuBar* menuBar() const { return menuBar_; }
+  // The ring round the view that holds the keyboard.
+  FocusFrame* focusFrame() const { return focusFrame_; }
   Window* window() const { return window_; }
   // Lays out every shown window; the event loop calls it before it waits.
   static void layoutShownWindows();
@@ -64,6 +67,7 @@ class WindowHost : public QWidget, public WindowPeer {
   // The content's peer lies in this area, below the menu bar when there is one.
   QWidget* contentArea_ = nullptr;
   QMenuBar* menuBar_ = nullptr;
+  FocusFrame* focusFrame_ = nullptr;
   bool frameRestored_ = false;
 };
 

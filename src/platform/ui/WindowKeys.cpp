@@ -1,6 +1,8 @@
 // The window's key handling: the key-view loop and the key equivalents of its buttons.
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -16,43 +18,85 @@ void collect(View& view, const std::function<void(View&)>& visit) {
   for (const auto& subview : view.subviews()) collect(*subview, visit);
 }
 
-// Top to bottom, then left to right, by the frames' top-left corners in the window.
-std::vector<View*> geometricLoop(View& content) {
-  std::vector<std::pair<Rect, View*>> views;
-  collect(content, [&](View& view) {
-    if (view.canBecomeKeyView()) views.emplace_back(view.convertRectToView(view.bounds(), nullptr), &view);
-  });
-  std::stable_sort(views.begin(), views.end(), [](const auto& a, const auto& b) {
+// The key views in and under the view: each view before its subviews, and the subviews of every
+// view from top to bottom, then left to right, by their frames' top-left corners in the window.
+void appendGeometric(View& view, std::vector<View*>* loop) {
+  if (view.isHidden()) return;
+  if (view.canBecomeKeyView()) loop->push_back(&view);
+  std::vector<std::pair<Rect, View*>> subviews;
+  for (const auto& subview : view.subviews()) {
+    if (!subview->isHidden()) subviews.emplace_back(subview->convertRectToView(subview->bounds(), nullptr), subview.get());
+  }
+  std::stable_sort(subviews.begin(), subviews.end(), [](const auto& a, const auto& b) {
     if (a.first.maxY() != b.first.maxY()) return a.first.maxY() > b.first.maxY();
     return a.first.minX() < b.first.minX();
   });
-  std::vector<View*> loop;
-  for (const auto& entry : views) loop.push_back(entry.second);
-  return loop;
+  for (const auto& entry : subviews) appendGeometric(*entry.second, loop);
 }
 
-bool anyNextKeyView(View& content) {
-  bool found = false;
-  collect(content, [&](View& view) { found = found || view.nextKeyView() != nullptr; });
-  return found;
-}
+// The key-view loop holds the shown views that can become key views, the subviews of each view
+// from top to bottom, left to right; chains of next key views set by hand take over: meeting a
+// view of a chain (or a view inside a group of one) places the whole chain there, from its head.
+// A view of a chain stands for itself when it can be a key view, else (a group) for the key views
+// inside it in geometric order, which may hold chains of their own.
+class LoopBuilder {
+ public:
+  LoopBuilder(const Window& window, View& content) : window_(window) {
+    // Chains are followed through views out of the window (another tab's) or hidden.
+    collect(content, [&](View& view) {
+      for (View* link = &view; link->nextKeyView() != nullptr && namedBy_.emplace(link->nextKeyView(), link).second;
+           link = link->nextKeyView()) {
+      }
+    });
+    std::vector<View*> geometric;
+    appendGeometric(content, &geometric);
+    for (View* key : geometric) place(key);
+  }
+  std::vector<View*> loop;
+
+ private:
+  bool isChained(View& view) const { return view.nextKeyView() != nullptr || namedBy_.count(&view) != 0; }
+
+  // The chain's first view; in a closed chain, the view it was met at.
+  View* headOf(View* entry) const {
+    std::set<View*> seen{entry};
+    View* head = entry;
+    for (auto found = namedBy_.find(head); found != namedBy_.end(); found = namedBy_.find(head)) {
+      if (!seen.insert(found->second).second) return entry;
+      head = found->second;
+    }
+    return head;
+  }
+
+  void place(View* key) {
+    if (placed_.count(key) != 0) return;
+    for (View* view = key; view != nullptr; view = view->superview()) {
+      if (!isChained(*view)) continue;
+      if (entered_.count(view) == 0) run(headOf(view));
+      break;
+    }
+    if (placed_.insert(key).second) loop.push_back(key);
+  }
+
+  void run(View* head) {
+    for (View* entry = head; entry != nullptr && entered_.insert(entry).second; entry = entry->nextKeyView()) {
+      if (entry->window() != &window_ || entry->isHiddenOrHasHiddenAncestor()) continue;
+      std::vector<View*> inside;
+      appendGeometric(*entry, &inside);
+      for (View* key : inside) place(key);
+    }
+  }
+
+  const Window& window_;
+  std::map<View*, View*> namedBy_;
+  std::set<View*> placed_;
+  std::set<View*> entered_;
+};
 }  // namespace
 
 std::vector<View*> Window::keyViewLoop() const {
   if (contentView_ == nullptr) return {};
-  std::vector<View*> loop = geometricLoop(*contentView_);
-  if (loop.empty() || !anyNextKeyView(*contentView_)) return loop;
-  // Follow the chain set by hand from the first view of the loop (or the first responder),
-  // skipping views that cannot be key views now, until it comes back round.
-  View* start = firstResponder() != nullptr ? firstResponder() : loop.front();
-  std::vector<View*> chained;
-  std::vector<View*> seen;
-  for (View* view = start; view != nullptr && std::find(seen.begin(), seen.end(), view) == seen.end();
-       view = view->nextKeyView()) {
-    seen.push_back(view);
-    if (view->window() == this && view->canBecomeKeyView()) chained.push_back(view);
-  }
-  return chained.empty() ? loop : chained;
+  return LoopBuilder(*this, *contentView_).loop;
 }
 
 void Window::selectNextKeyView() {

@@ -162,6 +162,8 @@ void GPSCoordinateComponent::buildCoordinateBoxes(platform::View& fieldLabel) {
                                     &GPSCoordinateComponent::longitudeTyped, &GPSCoordinateComponent::handleLongitudeReturn);
   staticFragment->addSubview(latitudeWall);
   staticFragment->addSubview(longitudeWall);
+  // Tab goes from the latitude straight to the longitude, before the buttons beside them.
+  latitudeField->setNextKeyView(longitudeField.get());
   layOut({fieldLabel.centerYAnchor().constraintEqualTo(latitudeWall->centerYAnchor()),
           latitudeWall->leftAnchor().constraintEqualTo(fieldLabel.rightAnchor(), 8),
           latitudeWall->widthAnchor().constraintEqualToConstant(fieldWidth),
