@@ -15,6 +15,7 @@
 #   EXIFTOOL_ENABLE_GEOLOCATION  "1": also report the "Geolocation*" tags of the list
 #   EXIFTOOL_CHARSET, EXIFTOOL_CHARSET_FILENAME: ExifTool's Charset and CharsetFileName options
 #
+# The IPTC location fields ("City", "Province-State", "Sub-location", "Country") are IPTC's, else XMP's.
 # Besides the listed tags every answer carries the XMP copies of the location ("XMPCity",
 # "XMPCountry", "XMPState", "XMPLocation", "XMPGPSLatitude#", "XMPGPSLongitude#"), "XMPPresent" and
 # the divergence flags ("CityDivergent", "CountryDivergent", "StateDivergent",
@@ -33,7 +34,9 @@ my $KEY_PREFIX = '{extracted-key}:';
 my $END_MARKER = '-<-do-not_use_thisInMetaData-Finished-->';
 
 # The four IPTC location fields go under their short names and are read from IPTC itself
-# (ExifTool's ungrouped "City" would prefer the XMP copy, and its "Country" is XMP-only).
+# (ExifTool's ungrouped "City" would prefer the XMP copy, and its "Country" is XMP-only); a field
+# that IPTC lacks is read from its XMP copy (@TEXT_COPIES), as the Metadata Working Group reads them:
+# files that take no IPTC (HEIC, movies, audio) keep their location in XMP alone.
 my %IPTC_NAME = (
     'City'           => 'IPTC:City',
     'Province-State' => 'IPTC:Province-State',
@@ -48,6 +51,7 @@ my @TEXT_COPIES = (
     [ 'IPTC:Province-State',              32, 'XMP:State',    'XMPState',    'StateDivergent' ],
     [ 'IPTC:Sub-location',                32, 'XMP:Location', 'XMPLocation', 'SublocationDivergent' ],
 );
+my %XMP_COPY = map { $$_[0] => $$_[2] } @TEXT_COPIES;
 my $GPS_TOLERANCE = 1e-6;    # degrees
 
 # A hemisphere reference counts only with one of its two letters: an empty or unknown one is absent.
@@ -67,16 +71,16 @@ sub tag_list {
 }
 
 my $geolocation = ($ENV{EXIFTOOL_ENABLE_GEOLOCATION} // '') eq '1';
-my @wanted;    # [reported key, ExifTool tag, numeric]
+my @wanted;    # [reported key, ExifTool tag, numeric, the XMP copy read when IPTC lacks the field]
 for my $tag (tag_list('EXIFTOOL_INCLUDE_TAGS')) {
     next if !$geolocation && $tag =~ /^(?:[^:]*:)?Geolocation/i;
     my $numeric = $tag =~ /#$/;
     (my $name = $tag) =~ s/#$//;
-    push @wanted, [ $tag, $IPTC_NAME{$name} // $name, $numeric ];
+    push @wanted, [ $tag, $IPTC_NAME{$name} // $name, $numeric, $XMP_COPY{ $IPTC_NAME{$name} // '' } ];
 }
 for my $tag (tag_list('EXIFTOOL_INCLUDE_RAW_TAGS')) {
     (my $name = $tag) =~ s/#$//;
-    push @wanted, [ $tag, $IPTC_NAME{$name} // $name, 1 ];
+    push @wanted, [ $tag, $IPTC_NAME{$name} // $name, 1, $XMP_COPY{ $IPTC_NAME{$name} // '' } ];
 }
 
 # ExifTool is asked for every tag by its plain name, with duplicates kept; the group of a request
@@ -130,7 +134,12 @@ sub answer_for {
         my ($key, $text) = @_;
         $out .= "$KEY_PREFIX$key\n$text\n" if defined $text && length $text;
     };
-    $pair->($$_[0], $value->($$_[1], $$_[2])) for @wanted;
+    for (@wanted) {
+        my ($key, $tag, $numeric, $xmp_copy) = @$_;
+        my $text = $value->($tag, $numeric);
+        $text = $value->($xmp_copy, $numeric) if defined $xmp_copy && trim($text // '') eq '';
+        $pair->($key, $text);
+    }
 
     my ($xmp_present, @text_flags) = (defined find_key($found, 'XMP:XMP'));
     for (@TEXT_COPIES) {

@@ -179,24 +179,23 @@ class ApplyToFilesTest : public ::testing::Test {
   std::shared_ptr<SidebarListeners> listeners;
 };
 
+// HEIC and QuickTime files take no IPTC: their location fields live in XMP alone, and are read
+// back from there.
 struct MediaFile {
   std::string fixture;
   std::string name;
-  // HEIC and QuickTime files take no IPTC: their location fields live in XMP alone, which the
-  // editors do not read back as the fields' values.
-  bool takesIPTC;
 };
-const std::vector<MediaFile> files{{"media/photo.jpg", "photo.jpg", true},
-                                   {"media/alpha.png", "alpha.png", true},
-                                   {"media/photo.heic", "photo.heic", false},
-                                   {"quicktime_gps.mov", "clip.mov", false}};
+const std::vector<MediaFile> files{{"media/photo.jpg", "photo.jpg"},
+                                   {"media/alpha.png", "alpha.png"},
+                                   {"media/photo.heic", "photo.heic"},
+                                   {"quicktime_gps.mov", "clip.mov"}};
 
 // Typing coordinates and Return in the latitude field (the change manager's road), then typing
 // the four fields with each editor's Apply (the direct road through the write script).
 TEST_F(ApplyToFilesTest, EditorsWriteCoordinatesAndLocationFieldsIntoEveryCopy) {
   const std::map<std::string, std::string> typed{
       {"Sub-location", "Tour Eiffel"}, {"City", "Paris"}, {"Province-State", "Île-de-France"}, {"Country", "France"}};
-  for (const auto& [fixture, name, takesIPTC] : files) {
+  for (const auto& [fixture, name] : files) {
     SCOPED_TRACE(name);
     const auto node = copyOf(fixture, name);
     model->selectedNodes->setValue({node});
@@ -218,7 +217,6 @@ TEST_F(ApplyToFilesTest, EditorsWriteCoordinatesAndLocationFieldsIntoEveryCopy) 
     settle();
     for (const auto& [field, editor] : editors) {
       expectField(node->absolutePath, field, typed.at(field));
-      if (!takesIPTC) continue;
       EXPECT_EQ(editor->currentValueOnDisk->value(), typed.at(field));
       EXPECT_FALSE(editor->applyButton->isEnabled()) << field;
     }

@@ -503,20 +503,25 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 
 // The default format renders no text and leaves the map alone, also for files whose image
 // properties hold a complete position: files with GPS are shown by their own markers. Each file
-// gives one diagnostic line, and the rendering counts its files like any other.
+// gives one diagnostic line with the latitude reference of its image properties (read from the
+// file when they have not been read), and the rendering counts its files like any other.
 TEST_F(OutputFormatsTest, CSVRendersNoTextAndPlacesNothingOnTheMap) {
   auto files = std::make_shared<FlatFileList>();
-  files->files = {imageFile("paris.jpg", "N"), imageFile("lima.jpg", "S"), imageFile("none.jpg", "N")};
+  const std::string unread = std::string(PELLORA_TEST_FIXTURES) + "/media/photo.jpg";  // 22.95 S
+  MetadataStorage::shared().removeAllValues(unread);
+  files->files = {imageFile("paris.jpg", "N"), imageFile("lima.jpg", "S"), FileNode::make("photo.jpg", unread, ""),
+                  FileNode::make("plain.txt", std::string(PELLORA_TEST_FIXTURES) + "/plain.txt", "")};
   const auto map = std::make_shared<pellora::testing::RecordingMap>();
   MapViewDelegateRegistry::install(map);
   const auto operation = CSVOutputFormat().getOutputOperation(DataModelSnapshot{}, *engine, files);
   EXPECT_EQ(operation->type(), OutputOperationTypeEnum::computingOutput);
-  EXPECT_EQ(operation->totalFileCount(), 3);
+  EXPECT_EQ(operation->totalFileCount(), 4);
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(render(CSVOutputFormat(), DataModelSnapshot{}, files), "");
   const std::string printed = ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(engine->currentFileCount(), 3);
-  EXPECT_EQ(occurrences(printed, "latitude reference"), 3u) << printed;
+  EXPECT_EQ(engine->currentFileCount(), 4);
+  EXPECT_EQ(printed,
+            "latitude reference: N\nlatitude reference: S\nlatitude reference: S\nlatitude reference: none\n");
   main->drain();
   EXPECT_TRUE(map->events().empty());
   MapViewDelegateRegistry::install(nullptr);

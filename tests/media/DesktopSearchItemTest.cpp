@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 
 #include "platform/core/ExtendedAttributes.h"
@@ -134,6 +135,24 @@ TEST_F(DesktopSearchItemTest, AudioAttributes) {
   EXPECT_EQ(text(*mp3, attribute::Codecs), "[MPEG Layer 3;]");
   EXPECT_NEAR(number(*mp3, attribute::DurationSeconds), 0.57, 0.05);
   EXPECT_EQ(text(*mp3, attribute::AudioBitRate), "#32000");
+}
+
+// Its reader hands the origination date and time over as two tags, "date" and "creation_time"; they
+// are the local time of the recording.
+TEST_F(DesktopSearchItemTest, ABroadcastWavesOriginationIsItsContentCreationDate) {
+  const auto item = DesktopSearchItem::create(copy("broadcast.wav"));
+  ASSERT_TRUE(item);
+  std::tm recorded{};
+  recorded.tm_year = 2005 - 1900;
+  recorded.tm_mon = 7;
+  recorded.tm_mday = 8;
+  recorded.tm_hour = 16;
+  recorded.tm_min = 23;
+  recorded.tm_sec = 35;
+  recorded.tm_isdst = -1;
+  const auto created = item->copyAttribute(attribute::ContentCreationDate);
+  ASSERT_TRUE(created && created->date());
+  EXPECT_EQ(created->date()->unixSeconds(), static_cast<double>(std::mktime(&recorded)));
 }
 
 TEST_F(DesktopSearchItemTest, BirthTimeWithoutCaptureDateAndExtendedAttributes) {

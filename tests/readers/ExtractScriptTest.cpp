@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../core/TempDir.h"
 #include "../location/ExifToolReadBack.h"
@@ -114,6 +115,47 @@ TEST_F(ExtractScript, AnIPTCCopyCutOnACharactersBoundaryAgreesWithItsWholeXMPCop
     const auto values = read(path);
     ASSERT_EQ(values.contains("City") ? values.at("City") : "(none)", c.iptc);
     EXPECT_EQ(values.at("CityDivergent"), c.flag);
+  }
+}
+
+// A location field that IPTC lacks is read from its XMP copy: files that take no IPTC keep their
+// location in XMP alone. Where both copies are there IPTC's is read, and a disagreement is flagged.
+TEST_F(ExtractScript, ALocationFieldWithoutIPTCIsReadFromItsXMPCopy) {
+  const std::vector<std::string> kyotoInXMP{"-XMP-photoshop:City=Kyoto", "-XMP-photoshop:State=Kyoto Prefecture",
+                                            "-XMP-photoshop:Country=Japan", "-XMP-iptcCore:Location=Gion"};
+  const struct {
+    const char* source;  // under media/
+    const char* copy;
+    std::vector<std::string> tags;
+    std::map<std::string, std::string> expected;  // "(none)" for an absent key
+  } cases[] = {
+      {"photo.jpg", "xmp_only.jpg", {"-all=", "-XMP-photoshop:City=Kingston"},
+       {{"City", "Kingston"}, {"Country", "(none)"}, {"XMPCity", "Kingston"}, {"CityDivergent", "0"}}},
+      {"photo.heic", "xmp_only.heic", kyotoInXMP,
+       {{"City", "Kyoto"}, {"Province-State", "Kyoto Prefecture"}, {"Country", "Japan"}, {"Sub-location", "Gion"}}},
+      {"movie.mov", "xmp_only.mov", kyotoInXMP,
+       {{"City", "Kyoto"}, {"Province-State", "Kyoto Prefecture"}, {"Country", "Japan"}, {"Sub-location", "Gion"}}},
+      {"photo.jpg", "agreeing.jpg", {"-all=", "-IPTC:City=Kyoto", "-XMP-photoshop:City=Kyoto"},
+       {{"City", "Kyoto"}, {"XMPCity", "Kyoto"}, {"CityDivergent", "0"}}},
+      {"photo.jpg", "differing.jpg", {"-all=", "-IPTC:City=Osaka", "-XMP-photoshop:City=Kyoto"},
+       {{"City", "Osaka"}, {"XMPCity", "Kyoto"}, {"CityDivergent", "1"}}},
+      {"photo.jpg", "mixed.jpg", {"-all=", "-IPTC:City=Osaka", "-IPTC:Province-State= ", "-XMP-photoshop:State=Kansai",
+                                  "-XMP-photoshop:Country=Japan"},
+       {{"City", "Osaka"}, {"Province-State", "Kansai"}, {"Country", "Japan"}, {"StateDivergent", "0"}}},
+  };
+  pellora::testing::TempDir folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.copy);
+    const auto path = (folder / c.copy).string();
+    auto arguments = c.tags;
+    arguments.insert(arguments.begin(), "-q");
+    arguments.insert(arguments.end(), {"-o", path, fixtures + "/media/" + c.source});
+    pellora::testing::run(pellora::testing::exiftool(), arguments);
+    const auto values = read(path);
+    ASSERT_TRUE(values.contains("XMPPresent"));
+    for (const auto& [key, value] : c.expected) {
+      EXPECT_EQ(values.contains(key) ? values.at(key) : "(none)", value) << key;
+    }
   }
 }
 

@@ -89,5 +89,26 @@ TEST_F(NodeTestBase, InvalidatedFileIsReadAgainAlone) {
   EXPECT_EQ(observer->updates, std::vector<MetadataSource>{exifTool});  // the one ExifTool read ran once
 }
 
+// A file that takes no IPTC holds its location in XMP alone: written there, it is read there, and
+// its location counts as complete.
+TEST_F(NodeTestBase, ALocationWrittenIntoXMPAloneIsReadAgainAsComplete) {
+  testing::TempDir dir;
+  const auto written = (dir / "photo.heic").string();
+  std::filesystem::copy_file(std::filesystem::path(PELLORA_TEST_FIXTURES) / "media" / "photo.heic", written);
+  const auto node = FileNode::make("photo.heic", written, "");
+  testing::waitForQueuedReads();
+  ASSERT_EQ(node->getStringValueSync("City"), "Rio de Janeiro");  // the fixture's XMP city alone
+  ASSERT_EQ(node->getIntValueSync("IPTCDataComplete"), 2);
+
+  writeTags(written, {"-XMP-photoshop:City=Kyoto", "-XMP-photoshop:State=Kyoto Prefecture",
+                      "-XMP-photoshop:Country=Japan"});
+  DataCoordinator::shared().invalidateData(node);
+
+  EXPECT_EQ(node->getStringValueSync("City"), "Kyoto");
+  EXPECT_EQ(node->getStringValueSync("Province-State"), "Kyoto Prefecture");
+  EXPECT_EQ(node->getStringValueSync("Country"), "Japan");
+  EXPECT_EQ(node->getIntValueSync("IPTCDataComplete"), 1);
+}
+
 }  // namespace
 }  // namespace pellora
