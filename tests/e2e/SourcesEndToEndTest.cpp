@@ -74,29 +74,33 @@ class SourcesClearedTest : public EndToEndTest {
 };
 
 TEST_F(SourcesClearedTest, FilesOfClearedSourcesLeaveTheMapAndAreNeverWritten) {
-  ASSERT_TRUE(program->ok({"menu", "View", "Map"}));
   ASSERT_TRUE(program->waitFor([&] { return filesRead() >= 20; })) << program->log();
 
   // The sources cleared while the reads go on, as the stored list changes.
   ASSERT_TRUE(program->ok({"defaults", "Sources", "[]"}));
-  ASSERT_TRUE(program->waitFor([&] { return program->answer({"rows", itemTable}) == "0"; }));
+  ASSERT_TRUE(program->waitFor([&] { return program->answer({"probe", "filesRead"}) == "0 0"; }));
   // Another folder added: its file's read is queued behind every read the cleared files queued.
   ASSERT_TRUE(program->ok({"defaults", "Sources", nlohmann::json::array({later().string()}).dump()}));
+  ASSERT_TRUE(program->ok({"menu", "View", "Map"}));
   ASSERT_TRUE(program->waitFor([&] { return fileAnnotations() == std::vector<std::string>{"reykjavik.jpg"}; }))
       << ::testing::PrintToString(fileAnnotations().size()) << " file annotations\n" << program->log();
 
   // Where the cleared files' markers were, a click chooses nothing; an Apply then writes nothing.
-  ASSERT_TRUE(program->ok({"type", "@NSSearchField", "Sydney"}));
-  ASSERT_TRUE(program->waitFor([&] { return std::atoi(program->answer({"rows", "@NonActivatingTableView"}).c_str()) > 0; }));
+  ASSERT_TRUE(program->ok({"type", "@NSSearchField", "-33.8568, 151.2153"}));
   ASSERT_TRUE(program->ok({"key", "@NSSearchField", "Return"}));
   ASSERT_TRUE(program->waitFor([&] {
     const auto shown = map();
-    return shown && std::fabs(shown->latitude + 33.86) < 0.1 && shown->latitudeSpan < 0.1;
+    return shown && std::fabs(shown->latitude + 33.8568) < 0.01 && std::fabs(shown->longitude - 151.2153) < 0.01 &&
+           shown->latitudeSpan < 0.1;
   })) << program->log();
-  ASSERT_TRUE(program->ok({"mapclick", mapView, "-33.8568", "151.2153"}));
+  // The map glides there: a place is clicked once it is shown.
+  const auto click = [&](const char* latitude, const char* longitude) {
+    return program->waitFor([&] { return program->ok({"mapclick", mapView, latitude, longitude}); });
+  };
+  ASSERT_TRUE(click("-33.8568", "151.2153"));
   ASSERT_TRUE(program->waitFor([&] { return isShown("?Drop a new pin"); }));
   ASSERT_TRUE(program->ok({"click", "?Drop a new pin"}));
-  ASSERT_TRUE(program->ok({"mapclick", mapView, "-33.87", "151.20"}));
+  ASSERT_TRUE(click("-33.858", "151.217"));
   MapAnnotation pin;
   ASSERT_TRUE(program->waitFor([&] {
     const auto shown = map();
@@ -108,6 +112,8 @@ TEST_F(SourcesClearedTest, FilesOfClearedSourcesLeaveTheMapAndAreNeverWritten) {
   ASSERT_TRUE(program->ok({"click", "applyGPSButton"}));
 
   // The listed file chosen and given the pin: written after anything the first Apply queued.
+  ASSERT_TRUE(program->ok({"menu", "View", "Items"}));
+  ASSERT_TRUE(program->waitFor([&] { return program->answer({"rows", itemTable}) == "1"; }));
   ASSERT_TRUE(program->ok({"clickrow", itemTable, "0"}));
   ASSERT_TRUE(program->waitFor([&] { return program->answer({"selected", itemTable}) == "0"; }));
   ASSERT_TRUE(program->ok({"click", "applyGPSButton"}));
@@ -117,7 +123,9 @@ TEST_F(SourcesClearedTest, FilesOfClearedSourcesLeaveTheMapAndAreNeverWritten) {
   const auto sydney = positions(photos);
   ASSERT_EQ(sydney.size(), static_cast<std::size_t>(photoCount));
   for (const auto& [name, position] : sydney) EXPECT_TRUE(near(position, -33.8568, 151.2153)) << name;
-  EXPECT_EQ(fileAnnotations(), std::vector<std::string>{"reykjavik.jpg"});
+  ASSERT_TRUE(program->ok({"menu", "View", "Map"}));
+  EXPECT_TRUE(program->waitFor([&] { return fileAnnotations() == std::vector<std::string>{"reykjavik.jpg"}; }))
+      << fileAnnotations().size() << " file annotations";
 }
 
 }  // namespace
