@@ -51,14 +51,18 @@ TEST_F(WithdrawalTest, QueuedReadsOfAWithdrawnFileReadNothingAndMarkNothing) {
   const auto removed = copy("removed.jpg");
   const auto kept = copy("kept.jpg");
   std::shared_ptr<Node> removedNode, keptNode;
+  const auto observer = std::make_shared<testing::RecordingObserver>();
   {
     testing::QueueHold hold;  // the first reads wait behind it
     removedNode = FileNode::make("removed.jpg", removed, "");
     keptNode = FileNode::make("kept.jpg", kept, "");
     DataCoordinator::shared().queue().addOperation(DataCoordinator::operationFor(removedNode, MetadataSource::imageIO));
+    removedNode->addDataObserver(observer, "City");
     DataCoordinator::shared().withdraw(std::vector{removedNode});
   }
   testing::waitForQueuedReads();
+  main->drain();
+  EXPECT_TRUE(observer->updates.empty()) << "the file was read";
   EXPECT_FALSE(hasValues(removed));
   EXPECT_FALSE(MetadataStorage::shared().boolValueExistsAndIsTrue(removed, "retrieved", MetadataSource::imageIO));
   EXPECT_EQ(eventsOf(removed), std::vector<std::string>{"remove"});
