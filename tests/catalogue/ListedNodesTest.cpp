@@ -70,10 +70,9 @@ TEST_F(NodeTestBase, ANodeNoOneHoldsIsForgotten) {
     const std::vector<std::shared_ptr<Node>> list{node(path)};
     weak = list[0];
     listed.makeCurrent(list);
-    testing::waitForQueuedReads();  // its first read holds it too, and the signal of its end
-    main->drain();
   }
-  EXPECT_TRUE(weak.expired());
+  // Its first read holds it too, until that read and the signal of its end are done.
+  EXPECT_TRUE(main->runUntil([&] { return weak.expired(); }, 10));
   EXPECT_TRUE(listed.makeCurrent({}).empty());
 }
 
