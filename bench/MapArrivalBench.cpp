@@ -114,6 +114,7 @@ class FirstReadWatch : public MapMarkerSink {
     map_->addMarker(node);
   }
   void removeMarker(const std::shared_ptr<Node>& node) override { map_->removeMarker(node); }
+  void removeMarkers(std::vector<std::shared_ptr<Node>> nodes) override { map_->removeMarkers(std::move(nodes)); }
   void removeAllMediaFileMarkers() override { map_->removeAllMediaFileMarkers(); }
   Clock::time_point firstRead() {
     std::call_once(once_, [this] { firstRead_ = Clock::now(); });

@@ -332,6 +332,11 @@ std::vector<std::int64_t> Node::getIntValuesSync(std::span<Node* const> nodes, c
   });
 }
 
+std::vector<std::shared_ptr<Node>> withoutWithdrawn(std::vector<std::shared_ptr<Node>> nodes) {
+  std::erase_if(nodes, [](const std::shared_ptr<Node>& node) { return node && node->isWithdrawn(); });
+  return nodes;
+}
+
 bool nodeListsAreEqual(std::span<const std::shared_ptr<Node>> a, std::span<const std::shared_ptr<Node>> b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
     return x && y ? *x == *y : x == y;

@@ -7,6 +7,7 @@
 // Nodes are shared (std::shared_ptr) between the file list, tables, the map and the write queue,
 // and are made through make(), which also queues the file's first ExifTool read.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -109,6 +110,12 @@ class Node : public std::enable_shared_from_this<Node> {
   // The formatter whose date formatter (medium date, short time) turns dates into text.
   static const PreviewTableItemFormatter& defaultItemFormatter();
 
+  // Marks the node as let go by the file list (its file is in no listed source any more): its
+  // queued reads are dropped, and the map, the selection and the writes pass it over. For good;
+  // a file listed again gets a new node. Any thread.
+  void withdraw() { withdrawn_.store(true, std::memory_order_release); }
+  bool isWithdrawn() const { return withdrawn_.load(std::memory_order_acquire); }
+
   // Identity is the exact absolute path: IMG_1.jpg and IMG_01.jpg are two files.
   friend bool operator==(const Node& a, const Node& b) { return a.absolutePath == b.absolutePath; }
 
@@ -140,12 +147,16 @@ class Node : public std::enable_shared_from_this<Node> {
   WrappedMetaDataValue storedValue(const StoredKey& key, std::optional<WrappedMetaDataValue> value) const;
   WrappedMetaDataValue storedValueSync(std::string_view key);
 
+  std::atomic<bool> withdrawn_{false};
   std::once_flag tagsOnce_;
   std::optional<std::string> tags_;
   std::mutex dataReadyObserverListLock_;
   // Made at the first registration: most nodes never have an observer, and a scan makes many nodes.
   std::unique_ptr<std::array<std::vector<WeakDataIsReadyObserverReference>, metadataSourceCount>> dataReadyObservers_;
 };
+
+// The nodes that are not withdrawn, in their order: what may be selected.
+std::vector<std::shared_ptr<Node>> withoutWithdrawn(std::vector<std::shared_ptr<Node>> nodes);
 
 // Two lists of nodes are equal when they have the same length and equal nodes in the same order
 // (as selections are compared); a null entry equals only a null entry.

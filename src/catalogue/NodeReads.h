@@ -16,7 +16,8 @@ class NodeReads {
 
   // Queues the read of the source for the node and returns at once.
   static void queue(const std::shared_ptr<Node>& node, MetadataSource source);
-  // Reads the source for the node on the calling thread; false when no read supplies the source.
+  // Reads the source for the node on the calling thread; false when no read supplies the source
+  // or the node is withdrawn.
   static bool readNow(const std::shared_ptr<Node>& node, MetadataSource source);
 };
 

@@ -16,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainQueue.h"
 #include "platform/core/UserDefaults.h"
+#include "readers/DataCoordinator.h"
 
 namespace pellora {
 namespace {
@@ -152,6 +153,11 @@ void OutputEngine::scanOperationFinished(ScannerOperation& scanOperation) {
   });
 }
 
+void OutputEngine::scanOperationCancelled(std::vector<std::shared_ptr<Node>> nodes) {
+  if (nodes.empty()) return;
+  serialQueue.async([this, nodes = std::move(nodes)] { listedNodes_.addUnlisted(nodes); });
+}
+
 void OutputEngine::reSortOperationFinished(ReSortFlatFileListOperation& reSortOperation) {
   if (!reSortOperation.resortedFlatFileList) return;
   ++pendingHandOvers;
@@ -176,7 +182,11 @@ void OutputEngine::reSortOperationFinished(ReSortFlatFileListOperation& reSortOp
 
 void OutputEngine::handOver(std::shared_ptr<const FlatFileList> list, const DataModelSnapshot& snapshot, bool afterScan) {
   flatFileList_ = std::move(list);
-  if (afterScan) currentFileCount_ = static_cast<std::int64_t>(flatFileList_->files.size());
+  if (afterScan) {
+    currentFileCount_ = static_cast<std::int64_t>(flatFileList_->files.size());
+    // The file list is what is listed: a file it no longer holds is read, shown and written no more.
+    DataCoordinator::shared().withdraw(listedNodes_.makeCurrent(flatFileList_->files));
+  }
   if (stopping) return;
   launchOutputOperation(snapshot, flatFileList_);
   updatePreviewTable();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "catalogue/FlatFileList.h"
+#include "catalogue/ListedNodes.h"
 #include "filelist/OutputEngineViewModel.h"
 #include "filelist/OutputFormatType.h"
 #include "location/DataModelSnapshot.h"
@@ -56,6 +57,8 @@ class OutputEngine : public std::enable_shared_from_this<OutputEngine> {
 
   // Called by the operations on their own thread when they are done.
   void scanOperationFinished(ScannerOperation& scanOperation);
+  // A scan that was cancelled hands in the nodes it made: no list holds them.
+  void scanOperationCancelled(std::vector<std::shared_ptr<Node>> nodes);
   void reSortOperationFinished(ReSortFlatFileListOperation& reSortOperation);
   void outputOperationFinished(const OutputFormatOperationType& outputOperation);
 
@@ -76,11 +79,13 @@ class OutputEngine : public std::enable_shared_from_this<OutputEngine> {
   explicit OutputEngine(OutputFormats outputFormats);
   // Renders the current list with a new snapshot, when there is a list.
   void renderCurrentList();
-  // On serialQueue: makes the list current and follows it with a rendering and a table refresh.
+  // On serialQueue: makes the list current and follows it with a rendering and a table refresh;
+  // after a scan, the files that left the list are withdrawn from the readers and the map.
   void handOver(std::shared_ptr<const FlatFileList> list, const DataModelSnapshot& snapshot, bool afterScan);
 
   // Written on serialQueue only.
   std::shared_ptr<const FlatFileList> flatFileList_;
+  ListedNodes listedNodes_;
   std::vector<std::unique_ptr<KVOResponder>> kvoResponders;
   platform::SerialQueue serialQueue{"outputEngineSerialQueue"};
   platform::OperationQueue operationQueue{"mainOperationQueue", 1};

@@ -21,10 +21,19 @@ ScannerOperation::ScannerOperation(OutputEngine& outputEngine, DataModelSnapshot
 }
 
 void ScannerOperation::main() {
+  scan();
+  if (flatFileList && !isCancelled()) {
+    outputEngine.scanOperationFinished(*this);
+    return;
+  }
+  // The files made before the scan was cancelled are in no list.
+  outputEngine.scanOperationCancelled(flatFileList ? flatFileList->files : scanner.flatFileList.files);
+}
+
+void ScannerOperation::scan() {
   if (isCancelled()) return;
   if (dataModelSnapshot.sourceList.empty()) {
     flatFileList = std::make_shared<FlatFileList>();
-    if (!isCancelled()) outputEngine.scanOperationFinished(*this);
     return;
   }
   // Writes killed in an earlier run are finished or undone before any of their files is read.
@@ -33,7 +42,7 @@ void ScannerOperation::main() {
   scanner.firstSortMode = dataModelSnapshot.firstSortMode;
   scanner.secondSortMode = dataModelSnapshot.secondSortMode;
   for (const auto& sourcePath : dataModelSnapshot.sourceList) {
-    if (isCancelled()) return;  // reports nothing; no need to walk the rest
+    if (isCancelled()) return;  // no need to walk the rest
     if (isFolder(sourcePath) && !platform::isFilePackageAtPath(sourcePath)) {
       scanner.deepScan(sourcePath, true, false);
     } else {
@@ -44,7 +53,6 @@ void ScannerOperation::main() {
     scanner.flatFileList.sort(scanner.firstSortMode, scanner.secondSortMode);
   }
   flatFileList = std::make_shared<FlatFileList>(std::move(scanner.flatFileList));
-  if (!isCancelled()) outputEngine.scanOperationFinished(*this);
 }
 
 void ScannerOperation::ListedOnceFileScanner::createOneFile(const std::string& path, const std::string& relativePath) {

@@ -1,7 +1,8 @@
 #pragma once
 // Builds a new flat file list from the snapshot's sources: a folder is walked deeply (files only),
 // anything else becomes one file node; the list is sorted by the snapshot's two orders after each
-// source. A file reached through two sources is listed once. Reports to the engine unless cancelled.
+// source. A file reached through two sources is listed once. Reports its list to the engine unless
+// cancelled; a cancelled scan hands the engine the nodes it made.
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -35,6 +36,9 @@ class ScannerOperation : public platform::Operation, public OutputEngineOperatio
   std::shared_ptr<const FlatFileList> flatFileList;
 
  private:
+  // Sets flatFileList unless cancelled.
+  void scan();
+
   // Skips a path it has listed before (in its normal form), so overlapping sources add nothing twice.
   class ListedOnceFileScanner : public FileScanner {
    public:

@@ -70,6 +70,11 @@ void DirectTagWriter::writeEachFile(const std::vector<std::shared_ptr<Node>>& no
     std::vector<WriteEngine::Failure> failures;
     for (std::size_t i = 0; i < files.size(); ++i) {
       const FileWrite& file = files[i];
+      // A file that has left the file list since the click is not written.
+      if (file.node->isWithdrawn()) {
+        platform::printLine("Not written, no longer listed: " + file.node->absolutePath);
+        continue;
+      }
       WriteEngineViewModel progress;
       progress.isActive = true;
       progress.currentFileIndex = static_cast<std::int64_t>(i);

@@ -1,5 +1,7 @@
 #include "location/WriteOperation.h"
 
+#include "catalogue/Node.h"
+#include "platform/core/Log.h"
 #include "platform/core/MainQueue.h"
 
 namespace pellora {
@@ -18,6 +20,14 @@ WriteOperation::Progress WriteOperation::progress() const {
 void WriteOperation::main() {
   for (size_t index = 0; index < consolidatedWrites_.size(); ++index) {
     const ConsolidatedWrite& write = consolidatedWrites_[index];
+    // A file that has left the file list since the edit is not written.
+    if (write.node && write.node->isWithdrawn()) {
+      platform::printLine("Not written, no longer listed: " + write.filePath);
+      platform::MainQueue::async([handlers = write.completionHandlers] {
+        for (const auto& handler : handlers) handler(false);
+      });
+      continue;
+    }
     {
       std::lock_guard guard(progressMutex_);
       progress_.currentFileIndex = static_cast<std::int64_t>(index);

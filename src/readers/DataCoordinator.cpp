@@ -83,6 +83,7 @@ void DataCoordinator::invalidateData(const std::shared_ptr<Node>& node) {
 
   // Only this file's marker goes; its read below puts it back when its coordinates are complete.
   if (auto map = MapViewDelegateRegistry::current()) map->removeMarker(node);
+  if (node->isWithdrawn()) return;  // the file has left the list: it stays unread
 
   auto& lock = FileOperationLock::shared();
   lock.beginMetadataRetrieval(path);
@@ -97,6 +98,16 @@ void DataCoordinator::invalidateData(const std::shared_ptr<Node>& node) {
   lock.endMetadataRetrieval(path);
 }
 
+void DataCoordinator::withdraw(std::span<const std::shared_ptr<Node>> nodes) {
+  if (nodes.empty()) return;
+  // The mark comes first: a read that finds it unset has stored its values before they are
+  // forgotten below, or finds it set once it has read (RetrievalOperation::main).
+  for (const auto& node : nodes) node->withdraw();
+  auto& storage = MetadataStorage::shared();
+  for (const auto& node : nodes) storage.removeAllValues(node->absolutePath);
+  if (auto map = MapViewDelegateRegistry::current()) map->removeMarkers({nodes.begin(), nodes.end()});
+}
+
 // The catalogue's way to the reads.
 void NodeReads::queue(const std::shared_ptr<Node>& node, MetadataSource source) {
   DataCoordinator::shared().retrieveDataAsynchronously(node, source);
@@ -104,7 +115,7 @@ void NodeReads::queue(const std::shared_ptr<Node>& node, MetadataSource source) 
 
 bool NodeReads::readNow(const std::shared_ptr<Node>& node, MetadataSource source) {
   const auto read = DataCoordinator::readFor(source);
-  if (!read) return false;
+  if (!read || node->isWithdrawn()) return false;  // a file that left the list is read no more
   read(node);
   return true;
 }

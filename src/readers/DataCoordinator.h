@@ -2,6 +2,7 @@
 // Schedules the reading of one source of one file on a queue of its own, one read at a time, basic
 // attributes ahead of the rest; and reads a written file again at once.
 #include <memory>
+#include <span>
 
 #include "catalogue/MetadataSource.h"
 #include "platform/core/OperationQueue.h"
@@ -23,8 +24,14 @@ class DataCoordinator {
   void retrieveDataAsynchronously(const std::shared_ptr<Node>& node, MetadataSource source);
 
   // Forgets every value of the file and reads each of its sources again, on the calling thread;
-  // the file is marked in the file-operation lock meanwhile, and its map marker is replaced.
+  // the file is marked in the file-operation lock meanwhile, and its map marker is replaced. A
+  // withdrawn node's file is not read again.
   void invalidateData(const std::shared_ptr<Node>& node);
+
+  // Lets go of files that have left the file list: each node is marked withdrawn (its queued reads
+  // then do nothing), the values of its path are forgotten (a read under way stores nothing more)
+  // and its marker is taken off the map. Any thread.
+  void withdraw(std::span<const std::shared_ptr<Node>> nodes);
 
   // The read that supplies the source: none for noSource and exifToolRun.
   static RetrievalOperation::Read readFor(MetadataSource source);

@@ -76,7 +76,7 @@ void GetExifToolInformationOperation::retrieveInformation(const std::shared_ptr<
       !storage.storeValueIfCurrent(generation, path, source, "IPTCDataComplete", static_cast<std::int64_t>(iptc))) {
     return;
   }
-  if (coordinatesComplete) {
+  if (coordinatesComplete && !node->isWithdrawn()) {
     if (auto map = MapViewDelegateRegistry::current()) map->addMarker(node);
   }
   markRetrieved(node, source, generation);

@@ -13,9 +13,12 @@ RetrievalOperation::RetrievalOperation(std::shared_ptr<Node> node, MetadataSourc
 }
 
 void RetrievalOperation::main() {
-  if (isCancelled()) return;
-  if (MetadataStorage::shared().boolValueExistsAndIsTrue(node->absolutePath, "retrieved", ownSource_)) return;
+  if (isCancelled() || node->isWithdrawn()) return;
+  auto& storage = MetadataStorage::shared();
+  if (storage.boolValueExistsAndIsTrue(node->absolutePath, "retrieved", ownSource_)) return;
   read_(node);
+  // Withdrawn while it read: what it stored after the file's values were forgotten goes too.
+  if (node->isWithdrawn()) storage.removeAllValues(node->absolutePath);
 }
 
 void RetrievalOperation::markRetrieved(const std::shared_ptr<Node>& node, MetadataSource source,

@@ -23,7 +23,7 @@ class RetrievalOperation : public platform::Operation {
 
   const std::shared_ptr<Node> node;
 
-  // Skips the read when the operation is cancelled or the source has been read.
+  // Skips the read when the operation is cancelled, the node withdrawn or the source read.
   void main() override;
 
  protected:

@@ -370,6 +370,35 @@ TEST_F(MapDelegateTest, FilesAreChosenOnlyInTheFileSelectingModeAndNotWhileSynci
   EXPECT_EQ(viewOf(*annotation).markerTintColor(), Color::systemBlueColor());
 }
 
+// A file that has left the file list: a marker of it handed over late goes nowhere, its marker
+// goes, and until then a click on it or its cluster chooses only listed files.
+TEST_F(MapDelegateTest, FilesThatLeftTheListLoseTheirMarkersAndAreNeverChosen) {
+  delegate = MapDelegate::makeInstalled(map, model, &host);
+  const auto kept = file("JPG", "10", "10"), left = file("JPG", "-20", "30"), late = file("JPG", "30", "-30");
+  const auto listedHere = file("JPG", "48.85", "2.35"), leftHere = file("JPG", "48.85", "2.35");
+  for (const auto& node : {kept, left, listedHere, leftHere}) delegate->addMarker(node);
+  const auto leftAnnotation = delegate->markers()[1].pointAnnotation;
+  std::thread worker([&] { MapViewDelegateRegistry::current()->addMarker(late); });  // a read that ends late
+  worker.join();
+  for (const auto& node : {left, late, leftHere}) node->withdraw();
+
+  choose(leftAnnotation);
+  EXPECT_TRUE(model->selectedNodes->value().empty());
+  ASSERT_EQ(clusters().size(), 1u);
+  choose(clusters()[0]);
+  EXPECT_EQ(model->selectedNodes->value(), (std::vector<std::shared_ptr<Node>>{listedHere}));
+
+  delegate->removeMarkers({left, late, leftHere});
+  main->drain();
+  ASSERT_EQ(delegate->markers().size(), 2u);
+  EXPECT_EQ(delegate->markers()[0].node, kept);
+  EXPECT_EQ(delegate->markers()[1].node, listedHere);
+  EXPECT_EQ(fileAnnotations(), 2u);
+  delegate->addMarker(left);  // a read of it that ends on the main thread
+  EXPECT_EQ(delegate->markers().size(), 2u);
+  MapViewDelegateRegistry::install(nullptr);
+}
+
 // Long enough for the worker to read runs of markers itself and leave the rest to the main thread.
 TEST_F(MapDelegateTest, MarkersFromAWorkerThreadArriveOnTheMainThreadInCallOrder) {
   delegate = MapDelegate::makeInstalled(map, model, &host);

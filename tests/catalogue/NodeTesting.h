@@ -90,6 +90,9 @@ class RecordingMap : public MapMarkerSink {
  public:
   void addMarker(const std::shared_ptr<Node>& node) override { record("add " + node->absolutePath); }
   void removeMarker(const std::shared_ptr<Node>& node) override { record("remove " + node->absolutePath); }
+  void removeMarkers(std::vector<std::shared_ptr<Node>> nodes) override {
+    for (const auto& node : nodes) record("remove " + node->absolutePath);
+  }
   void removeAllMediaFileMarkers() override { record("removeAll"); }
 
   std::vector<std::string> events() const {

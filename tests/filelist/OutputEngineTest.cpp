@@ -16,6 +16,7 @@
 #include "../catalogue/NodeTesting.h"
 #include "../core/TempDir.h"
 #include "catalogue/FileNode.h"
+#include "catalogue/MetadataStorage.h"
 #include "filelist/ReSortFlatFileListOperation.h"
 #include "filelist/ScannerOperation.h"
 #include "filelist/SourceListData.h"
@@ -344,6 +345,37 @@ TEST_F(OutputEngineTest, AScanningSwitchRescansToAnEqualListAndOverlappingSource
   const auto second = engine->flatFileList();
   EXPECT_NE(first, second) << "scanned again";
   EXPECT_EQ(namesOf(second), namesOf(first));
+}
+
+// A file of a removed source is withdrawn (its reads, marker and writes go) and its values are
+// forgotten; a file still listed keeps its node's values, whichever scan made the node.
+TEST_F(OutputEngineTest, TheFilesOfARemovedSourceAreWithdrawnAndForgotten) {
+  const auto first = makeFiles({"a.jpg"}, "first");
+  const auto second = makeFiles({"b.jpg"}, "second");
+  setSources({first.string(), second.string()});
+  engine->startListening(model);
+  settle();
+  pellora::testing::waitForQueuedReads();
+  const auto both = engine->flatFileList();
+  ASSERT_EQ(namesOf(both), (std::vector<std::string>{"a.jpg", "b.jpg"}));
+  const auto isRead = [](const std::shared_ptr<Node>& node) {
+    return MetadataStorage::shared().boolValueExistsAndIsTrue(node->absolutePath, "retrieved", MetadataSource::exifTool);
+  };
+  ASSERT_TRUE(isRead(both->files[0]) && isRead(both->files[1]));
+
+  setSources({second.string()});
+  settle();
+  const auto one = engine->flatFileList();
+  ASSERT_EQ(namesOf(one), std::vector<std::string>{"b.jpg"});
+  EXPECT_TRUE(both->files[0]->isWithdrawn());
+  EXPECT_FALSE(isRead(both->files[0]));
+  EXPECT_FALSE(both->files[1]->isWithdrawn() || one->files[0]->isWithdrawn());
+  EXPECT_TRUE(isRead(one->files[0]));
+
+  setSources({});
+  settle();
+  EXPECT_TRUE(both->files[1]->isWithdrawn() && one->files[0]->isWithdrawn());
+  EXPECT_FALSE(isRead(one->files[0]));
 }
 
 TEST_F(OutputEngineTest, ProgressMovesWhileARenderingRunsAndEndsReady) {

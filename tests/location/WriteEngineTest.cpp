@@ -244,3 +244,16 @@ TEST_F(WriteEngineTest, WaitingForCompletionFromAnotherThread) {
   waiter.join();
   EXPECT_FALSE(engine->hasPendingWrites());
 }
+
+TEST_F(WriteEngineTest, AFileThatLeftTheListWhileItsWriteWaitedIsNotWritten) {
+  std::vector<std::string> completions;
+  engine->enqueueWrite(write("left.jpg", {"City", "B"}, &completions));
+  engine->enqueueWrite(write("listed.jpg", {"City", "C"}, &completions));
+  nodeFor("/nonexistent-pellora-write/left.jpg")->withdraw();  // its source removed
+  engine->flushImmediately();
+  settle();
+  EXPECT_EQ(writtenPaths(), std::vector<std::string>{"listed.jpg"});
+  EXPECT_EQ(completions, (std::vector<std::string>{"left.jpg failed", "listed.jpg ok"}));
+  EXPECT_EQ(readAgain, std::vector<std::string>{"/nonexistent-pellora-write/listed.jpg"});
+  EXPECT_TRUE(alerts->alerts.empty());
+}

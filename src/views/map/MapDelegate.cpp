@@ -86,6 +86,8 @@ void MapDelegate::apply(std::vector<PendingChange>& changes) {
   };
   for (PendingChange& change : changes) {
     if (auto* newMarker = std::get_if<MarkerHandOver::NewMarker>(&change)) {
+      // Its file left the list after the read began: its removal has gone by or is on its way.
+      if (newMarker->node->isWithdrawn()) continue;
       Marker marker(std::move(newMarker->node), newMarker->coordinate);
       const std::string& path = marker.node->absolutePath;
       if (!markedPaths.insert(path).second) {
@@ -125,6 +127,24 @@ void MapDelegate::addMarker(const std::shared_ptr<Node>& node) {
 
 void MapDelegate::removeMarker(const std::shared_ptr<Node>& node) {
   onMainThread(std::function<void()>([this, node] { dropMarker(node->absolutePath); }));
+}
+
+void MapDelegate::removeMarkers(std::vector<std::shared_ptr<Node>> nodes) {
+  onMainThread(std::function<void()>([this, nodes = std::move(nodes)] {
+    absl::flat_hash_set<std::string_view> paths;
+    for (const auto& node : nodes) {
+      if (markedPaths.contains(node->absolutePath)) paths.insert(node->absolutePath);
+    }
+    if (paths.empty()) return;
+    std::vector<std::shared_ptr<Annotation>> annotations;
+    std::erase_if(markers_, [&](const Marker& marker) {
+      if (!paths.contains(marker.node->absolutePath)) return false;
+      if (marker.pointAnnotation) annotations.push_back(marker.pointAnnotation);
+      return true;
+    });
+    for (const auto path : paths) markedPaths.erase(std::string(path));
+    mapView->removeAnnotations(annotations);
+  }));
 }
 
 void MapDelegate::removeAllMediaFileMarkers() {
@@ -306,7 +326,7 @@ void MapDelegate::chooseCluster(const std::shared_ptr<ClusterAnnotation>& cluste
     for (const auto& member : cluster->memberAnnotations()) {
       if (const auto* file = dynamic_cast<const MediaFileMapAnnotation*>(member.get())) nodes.push_back(file->node);
     }
-    model().selectedNodes->setValue(nodes);
+    model().selectedNodes->setValue(withoutWithdrawn(std::move(nodes)));
     host->selectRowsAccordingToCurrentSelectionVariables();
     lastClusterSelectionTime = clock_();
     refreshClusterSelectionStates();
@@ -326,7 +346,7 @@ void MapDelegate::chooseFile(const std::shared_ptr<MediaFileMapAnnotation>& anno
     mapView->deselectAnnotation(annotation, false);
     return;
   }
-  model().selectedNodes->setValue({annotation->node});
+  model().selectedNodes->setValue(withoutWithdrawn({annotation->node}));
   host->selectRowsAccordingToCurrentSelectionVariables();
   if (auto* marker = dynamic_cast<MarkerAnnotationView*>(&view)) configureMediaFileAnnotation(*annotation, *marker);
   refreshClusterSelectionStates();

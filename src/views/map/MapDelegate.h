@@ -56,6 +56,7 @@ class MapDelegate : public platform::MapViewDelegate,
   // MapMarkerSink.
   void addMarker(const std::shared_ptr<Node>& node) override;
   void removeMarker(const std::shared_ptr<Node>& node) override;
+  void removeMarkers(std::vector<std::shared_ptr<Node>> nodes) override;
   void removeAllMediaFileMarkers() override;
 
   // Brings the pin markers in line with the model's pins.

@@ -194,7 +194,7 @@ void MapOverlay::finishPointerClick(Point point) {
 
 void MapOverlay::selectFiles(std::vector<std::shared_ptr<Node>> nodes) {
   if (dataModel == nullptr) return;
-  dataModel->selectedNodes->setValue(std::move(nodes));
+  dataModel->selectedNodes->setValue(withoutWithdrawn(std::move(nodes)));
   if (host != nullptr) host->selectRowsAccordingToCurrentSelectionVariables();
   if (auto* delegate = mapDelegate()) delegate->refreshClusterSelectionStates();
 }
