@@ -288,7 +288,7 @@ TEST(ModernExifExtraction, AMissingInterpreterIsNamedInTheAlert) {
     ::testing::internal::GetCapturedStderr();
     main->drain();
     ASSERT_EQ(alerts->shown().size(), 1u);
-    const std::string& text = alerts->shown()[0].informativeText;
+    const std::string text = alerts->shown()[0].informativeText;
     EXPECT_EQ(text.rfind(c.interpreter + " cannot be found", 0), 0u) << text;
   }
   platform::Alert::installPresenter(nullptr);
