@@ -5,6 +5,7 @@
 #include "platform/core/LocalizedStrings.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainQueue.h"
+#include "platform/core/Process.h"
 #include "platform/core/Resources.h"
 #include "readers/ExtractOutputParser.h"
 
@@ -69,10 +70,17 @@ std::string ModernExifExtraction::answerFor(const std::string& path, bool geoloc
   return {};
 }
 
-void ModernExifExtraction::reportUnreadable(const std::string& reason) {
+void ModernExifExtraction::reportUnreadable(std::string reason) {
   // Once: without the script no file has ExifTool values, and one alert says so.
   if (unreadableReported_) return;
   unreadableReported_ = true;
+  // A script that cannot start or ends at once because its interpreter is missing: say that.
+  if (const auto interpreter = launchPath_ ? platform::Process::missingInterpreter(*launchPath_) : std::nullopt) {
+    reason = platform::filledIn(platform::localized("%@ cannot be found: the extract script runs with it. Install it, "
+                                                    "or start Pellora with it on the PATH.",
+                                                    "alert text"),
+                                *interpreter);
+  }
   platform::platformLog("ExifTool values cannot be read: " + reason);
   platform::MainQueue::async([reason] {
     platform::Alert alert;

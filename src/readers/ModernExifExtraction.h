@@ -51,7 +51,7 @@ class ModernExifExtraction {
 
  private:
   // Logs the reason and shows it in an alert, the first time only.
-  void reportUnreadable(const std::string& reason);
+  void reportUnreadable(std::string reason);
 
   std::optional<std::string> launchPath_;
   ExifToolProcess::AnswerWait awaitOutput_;

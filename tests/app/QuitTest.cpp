@@ -1,6 +1,6 @@
 // Quitting: at once with no pending write; later, after the write has finished, when one is
 // pending (from the Quit item or from closing the last window); a second request while waiting
-// changes nothing; the reply waits for an open alert; the editors' direct writes show in the status
+// changes nothing; the reply waits for an open alert, unless the quit is a signal's; the editors' direct writes show in the status
 // line and a quit waits for the last of them.
 #include <chrono>
 #include <condition_variable>
@@ -117,6 +117,50 @@ TEST_F(QuitTest, TheReplyWaitsWhileAnAlertIsOpen) {
   platform::MainQueue::async([] { platform::Alert().runModal(); });
   ASSERT_TRUE(main->runUntil([&] { return exited(); }, 10));
   EXPECT_FALSE(exitedWhileOpen);
+}
+
+// A signal's quit: the alert open when it comes closes, one due later is not shown, both are told
+// in the log, and the program ends once the write is done.
+TEST_F(QuitTest, AQuitNoOneAttendsClosesTheOpenAlertAndShowsNoMore) {
+  // Its alert stays open until it is closed.
+  class ClosablePresenter : public platform::AlertPresenter {
+   public:
+    explicit ClosablePresenter(platform::PumpedMainExecutor& main) : main_(main) {}
+    int runModal(const platform::AlertContent&) override {
+      ++shown;
+      EXPECT_TRUE(main_.runUntil([&] { return closed; }, 10));
+      return platform::Alert::firstButtonReturn + 1;
+    }
+    void closeAll() override { closed = true; }
+    int shown = 0;
+    bool closed = false;
+
+   private:
+    platform::PumpedMainExecutor& main_;
+  };
+  auto presenter = std::make_shared<ClosablePresenter>(*main);
+  platform::Alert::installPresenter(presenter);
+  queueWrite();
+  auto alert = [](const std::string& text) {
+    return [text] {
+      platform::Alert alert;
+      alert.messageText = text;
+      alert.addButton("OK");
+      alert.addButton("Other");
+      EXPECT_EQ(alert.runModal(), platform::Alert::firstButtonReturn) << text;
+    };
+  };
+  ::testing::internal::CaptureStderr();
+  platform::MainQueue::async(alert("Open"));
+  platform::MainQueue::async([] { platform::Application::shared().terminateUnattended(); });
+  platform::MainQueue::async(alert("Due"));
+  ASSERT_TRUE(main->runUntil([&] { return exited(); }, 10));
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(presenter->shown, 1);
+  EXPECT_TRUE(presenter->closed);
+  EXPECT_EQ(fileText(), whole);
+  EXPECT_NE(log.find("Alert: Open"), std::string::npos) << log;
+  EXPECT_NE(log.find("Alert: Due"), std::string::npos) << log;
 }
 
 namespace {

@@ -41,39 +41,61 @@ Finding check(const std::string& url, QtFeedDownload::Limits limits = {}) {
 
 // An HTTP server on this (the main) thread: it answers every request with a header and then, in
 // pieces while the event loop runs, `body` over and over up to `total` bytes; with `silent` it takes
-// the connection and never answers.
+// the connection and never answers; with `late` it answers once the test calls answerNow().
 class LocalFeedServer {
  public:
-  LocalFeedServer(QByteArray body, qint64 total, bool silent = false) : body_(std::move(body)), total_(total) {
+  enum class Answers { atOnce, silent, late };
+  LocalFeedServer(QByteArray body, qint64 total, Answers answers = Answers::atOnce)
+      : body_(std::move(body)), total_(total) {
     server_.listen(QHostAddress::LocalHost);
-    QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this, silent] {
+    QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this, answers] {
       while (QTcpSocket* socket = server_.nextPendingConnection()) {
-        if (silent) continue;
-        auto sent = std::make_shared<qint64>(-1);  // -1: the request is not answered yet
-        auto send = [this, socket, sent] {
-          // A little at a time, so that the reader sees the answer grow.
-          while (*sent >= 0 && *sent < total_ && socket->bytesToWrite() < (1 << 16)) {
-            const qint64 written = socket->write(body_);
-            if (written <= 0) return;  // the reader has gone
-            *sent += written;
-          }
-          if (*sent >= total_ && socket->bytesToWrite() == 0) socket->disconnectFromHost();
-        };
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, sent, send] {
-          socket->readAll();
-          if (*sent >= 0) return;
-          *sent = 0;
-          socket->write("HTTP/1.0 200 OK\r\nContent-Type: application/rss+xml\r\n\r\n");
-          send();
-        });
-        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, send);
+        ++connections_;
+        if (answers == Answers::silent) continue;
+        if (answers == Answers::late && !answering_) {
+          held_.push_back(socket);
+          continue;
+        }
+        answer(socket);
       }
     });
   }
   std::string url() const { return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + "/feed.xml"; }
+  int connections() const { return connections_; }
+  void answerNow() {
+    answering_ = true;
+    for (QTcpSocket* socket : std::exchange(held_, {})) answer(socket);
+  }
 
  private:
+  void answer(QTcpSocket* socket) {
+    auto sent = std::make_shared<qint64>(-1);  // -1: the request is not answered yet
+    auto send = [this, socket, sent] {
+      // A little at a time, so that the reader sees the answer grow.
+      while (*sent >= 0 && *sent < total_ && socket->bytesToWrite() < (1 << 16)) {
+        const qint64 written = socket->write(body_);
+        if (written <= 0) return;  // the reader has gone
+        *sent += written;
+      }
+      if (*sent >= total_ && socket->bytesToWrite() == 0) socket->disconnectFromHost();
+    };
+    auto onRequest = [socket, sent, send] {
+      socket->readAll();
+      if (*sent >= 0) return;
+      *sent = 0;
+      socket->write("HTTP/1.0 200 OK\r\nContent-Type: application/rss+xml\r\n\r\n");
+      send();
+    };
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, onRequest);
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, send);
+    // A held request has arrived already.
+    if (socket->bytesAvailable() > 0) onRequest();
+  }
+
   QTcpServer server_;
+  std::vector<QTcpSocket*> held_;
+  int connections_ = 0;
+  bool answering_ = false;
   QByteArray body_;
   qint64 total_;
 };
@@ -114,7 +136,7 @@ TEST(UpdateFeedReaderTest, AFeedOverTheSizeLimitIsRefusedAndOneWithinItRead) {
 }
 
 TEST(UpdateFeedReaderTest, AServerThatNeverAnswersIsReportedAfterTheTimeLimit) {
-  LocalFeedServer server({}, 0, true);
+  LocalFeedServer server({}, 0, LocalFeedServer::Answers::silent);
   const Finding stalled = check(server.url(), {1 << 20, std::chrono::milliseconds(300)});
   EXPECT_EQ(stalled.kind, Finding::Kind::failed);
   EXPECT_EQ(stalled.error, "The update feed could not be read within 0.3 seconds.");
@@ -132,5 +154,36 @@ TEST(UpdateFeedReaderTest, AServerThatNeverAnswersIsReportedAfterTheTimeLimit) {
   EXPECT_EQ(alerts->shown()[0].informativeText, "The update feed could not be read within 0.3 seconds.");
   SoftwareUpdater::installFeedReader(nullptr);
   UserDefaults::standard().remove(SoftwareUpdater::feedURLKey);
+  Alert::installPresenter(nullptr);
+}
+
+// The check at launch still waits for a slow feed when the user chooses "Check for Update…": the
+// user's check joins it, sends nothing more, and is answered with its finding.
+TEST(UpdateFeedReaderTest, ACheckAskedForWhileTheLaunchCheckWaitsIsAnsweredWithItsFinding) {
+  LocalFeedServer server(QByteArray(rss("<item><title>Pellora 0.1</title></item>").c_str()), 1,
+                         LocalFeedServer::Answers::late);
+  auto alerts = std::make_shared<RecordingAlertPresenter>();
+  Alert::installPresenter(alerts);
+  UserDefaults::standard().set(SoftwareUpdater::feedURLKey, server.url());
+  UserDefaults::standard().set(SoftwareUpdater::automaticallyChecksKey, true);
+  UserDefaults::standard().set(SoftwareUpdater::lastCheckTimeKey, 0.0);
+  SoftwareUpdater::installFeedReader(std::make_shared<QtUpdateFeedReader>());
+  SoftwareUpdater::setApplicationVersion("0.1");
+  SoftwareUpdater& updater = *SoftwareUpdater::shared();
+  updater.checkInBackgroundIfDue(1e9);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.connections() == 1; }, 60000));
+  updater.checkForUpdates();
+  server.answerNow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts->shown().empty(); }, 60000));
+  EXPECT_EQ(alerts->shown()[0].messageText, "You're up to date");
+  EXPECT_EQ(server.connections(), 1);
+  // The next check the user asks for reads the feed again.
+  updater.checkForUpdates();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return alerts->shown().size() == 2; }, 60000));
+  EXPECT_EQ(server.connections(), 2);
+  SoftwareUpdater::installFeedReader(nullptr);
+  UserDefaults::standard().remove(SoftwareUpdater::feedURLKey);
+  UserDefaults::standard().remove(SoftwareUpdater::automaticallyChecksKey);
+  UserDefaults::standard().remove(SoftwareUpdater::lastCheckTimeKey);
   Alert::installPresenter(nullptr);
 }

@@ -108,8 +108,9 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalQuitTest,
                                            SignalCase{"HangUp", SIGHUP, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A user who means it: the second signal ends the program while the write is still held.
-TEST_F(SignalQuitTest, ASecondSignalWhileWaitingEndsAtOnce) {
+// A user who means it: the second signal ends the program while the write is still held, and the
+// next start still begins with an empty list.
+TEST_F(SignalQuitTest, ASecondSignalWhileWaitingEndsAtOnceAndForgetsTheSources) {
   MapAnnotation pin;
   ASSERT_NO_FATAL_FAILURE(queueHeldWrites(&pin));
   ASSERT_TRUE(program->signal(SIGTERM));
@@ -117,6 +118,48 @@ TEST_F(SignalQuitTest, ASecondSignalWhileWaitingEndsAtOnce) {
   ASSERT_TRUE(program->signal(SIGTERM));
   EXPECT_TRUE(quitsWith(128 + SIGTERM)) << program->log();
   release();
+  const nlohmann::json settings = storedSettings(work);
+  ASSERT_TRUE(settings.is_object()) << settings.dump();
+  EXPECT_FALSE(settings.contains("Sources")) << settings.dump();
+}
+
+// The same writes, one of them into a read-only photo, and an alert open over the window when the
+// signal comes: nobody is there to answer it. The alert closes, the failure's alert is not shown,
+// and both texts go to the log, the failure once.
+class SignalQuitWithAlertTest : public SignalQuitTest {
+ protected:
+  void prepareFiles() override { fs::permissions(photos / readOnly, fs::perms::owner_read | fs::perms::group_read); }
+  std::size_t windowCount() { return program->request({"windows"}).size(); }
+  const std::string readOnly = "padded_make.jpg";
+};
+
+TEST_F(SignalQuitWithAlertTest, AnswersNoAlertAndQuitsOnceTheWritesAreDone) {
+  MapAnnotation pin;
+  ASSERT_NO_FATAL_FAILURE(queueHeldWrites(&pin));
+  const std::size_t windows = windowCount();
+  // A second start naming a file that is not there: the running window says so in an alert.
+  ASSERT_EQ(program->startAgain({(work / "gone.jpg").string()}), 0);
+  ASSERT_TRUE(program->waitFor([&] { return windowCount() > windows; })) << program->log();
+  ASSERT_TRUE(program->signal(SIGTERM));
+  ASSERT_TRUE(program->waitFor([&] { return windowCount() == windows; })) << program->log();
+  ASSERT_TRUE(waitsForTheWrites()) << program->log();
+  release();
+  ASSERT_TRUE(quitsWith(0)) << program->log();
+  for (const std::string& name : fixtureFiles()) {
+    if (name == readOnly) continue;
+    const auto position = positionOf(photos / name);
+    ASSERT_TRUE(position.has_value()) << name;
+    EXPECT_NEAR(position->first, pin.latitude, 1e-4) << name;
+  }
+  const std::string log = program->log();
+  EXPECT_NE(log.find("These files and folders could not be found:"), std::string::npos) << log;
+  const std::string failure = "Some files could not be modified " + readOnly + ": File is read-only";
+  const std::size_t first = log.find(failure);
+  ASSERT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find(failure, first + 1), std::string::npos) << log;
+  const nlohmann::json settings = storedSettings(work);
+  ASSERT_TRUE(settings.is_object()) << settings.dump();
+  EXPECT_FALSE(settings.contains("Sources")) << settings.dump();
 }
 
 // A second start (a file manager's "Open with" again) adds its folder to the running window and

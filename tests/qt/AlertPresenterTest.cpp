@@ -79,3 +79,26 @@ TEST(QtAlertPresenter, ShowsTheTextsAndAnswersTheClickedButton) {
   EXPECT_EQ(detailSeen.icon, QMessageBox::Information);
   EXPECT_EQ(runAndClick(details, "OK", detailSeen, "pellora-alert-details-ok.png"), Alert::firstButtonReturn);
 }
+
+// A quit no one attends closes the boxes shown: the one on top and the one under it, each answering
+// its first button.
+TEST(QtAlertPresenter, CloseAllEndsEveryBoxShown) {
+  QtAlertPresenter presenter;
+  AlertContent under{"Under", "", {"OK", "Other"}, AlertStyle::warning};
+  AlertContent above{"Above", "", {"OK", "Other"}, AlertStyle::informational};
+  std::vector<int> answers;
+  QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, [&] {
+      int shownBoxes = 0;
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMessageBox*>(window) != nullptr && window->isVisible()) ++shownBoxes;
+      }
+      EXPECT_EQ(shownBoxes, 2);
+      presenter.closeAll();
+    });
+    answers.push_back(presenter.runModal(above));
+  });
+  answers.push_back(presenter.runModal(under));
+  EXPECT_EQ(answers, (std::vector<int>{Alert::firstButtonReturn, Alert::firstButtonReturn}));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}

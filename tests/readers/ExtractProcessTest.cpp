@@ -14,6 +14,7 @@
 #include "catalogue/MetadataStorage.h"
 #include "platform/core/Alert.h"
 #include "platform/core/PumpedMainExecutor.h"
+#include "platform/core/Resources.h"
 #include "readers/ExifToolHelper.h"
 #include "readers/ExifToolProcess.h"
 #include "readers/ModernExifExtraction.h"
@@ -253,6 +254,42 @@ exit 2)",
     if (c.alerts > 0) {
       EXPECT_EQ(alerts->shown()[0].messageText, "The files' metadata cannot be read");
     }
+  }
+  platform::Alert::installPresenter(nullptr);
+}
+
+// A script whose interpreter is missing names it as the cause: the real script with no perl on the
+// PATH, and a script whose interpreter's file is not there.
+TEST(ModernExifExtraction, AMissingInterpreterIsNamedInTheAlert) {
+  const auto main = platform::PumpedMainExecutor::install();
+  const auto extract = platform::resourcePath("extract", "pl");
+  ASSERT_TRUE(extract.has_value());
+  const pellora::testing::TempDir folder;
+  const std::string lost = (folder / "perl").string();
+  const std::string other = (folder / "other.pl").string();
+  std::ofstream(other) << "#!" << lost << "\nprint 1;\n";
+  ::chmod(other.c_str(), 0755);
+  struct PathWithoutPerl {
+    const std::string kept = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    explicit PathWithoutPerl(const std::string& folder) { ::setenv("PATH", folder.c_str(), 1); }
+    ~PathWithoutPerl() { ::setenv("PATH", kept.c_str(), 1); }
+  } path(folder.path().string());
+  const struct {
+    std::string script;
+    std::string interpreter;
+  } cases[] = {{extract->string(), "perl"}, {other, lost}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const auto alerts = std::make_shared<platform::RecordingAlertPresenter>();
+    platform::Alert::installPresenter(alerts);
+    ModernExifExtraction client(c.script);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(client.answerFor("/a.jpg", true), "");
+    ::testing::internal::GetCapturedStderr();
+    main->drain();
+    ASSERT_EQ(alerts->shown().size(), 1u);
+    const std::string text = alerts->shown()[0].informativeText;
+    EXPECT_EQ(text.rfind(c.interpreter + " cannot be found", 0), 0u) << text;
   }
   platform::Alert::installPresenter(nullptr);
 }

@@ -17,6 +17,12 @@ std::shared_ptr<AlertPresenter>& installedPresenter() {
 namespace {
 // Main thread only.
 int showingCount = 0;
+bool stopped = false;
+
+int toldInTheLog(const AlertContent& content) {
+  platformLog("Alert: " + content.messageText + " " + content.informativeText);
+  return Alert::firstButtonReturn;
+}
 }  // namespace
 
 int Alert::runModal() const {
@@ -24,17 +30,23 @@ int Alert::runModal() const {
   AlertContent content{messageText, informativeText, buttonTitles_, style};
   if (content.buttonTitles.empty()) content.buttonTitles.emplace_back("OK");
   const auto shower = presenter();
-  if (!shower) {
-    platformLog("Alert: " + content.messageText + " " + content.informativeText);
-    return firstButtonReturn;
-  }
+  if (!shower || stopped) return toldInTheLog(content);
   ++showingCount;
   const int response = shower->runModal(content);
   --showingCount;
-  return response;
+  // Closed by stopShowing(): nobody read it.
+  return stopped ? toldInTheLog(content) : response;
 }
 
 bool Alert::isShowingModal() { return showingCount > 0; }
+
+void Alert::stopShowing() {
+  if (stopped) return;
+  stopped = true;
+  if (const auto shower = presenter(); shower && showingCount > 0) shower->closeAll();
+}
+
+void Alert::resumeShowing() { stopped = false; }
 
 void Alert::installPresenter(std::shared_ptr<AlertPresenter> presenter) {
   std::lock_guard lock(presenterMutex);

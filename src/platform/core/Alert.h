@@ -24,6 +24,8 @@ class AlertPresenter {
   virtual ~AlertPresenter() = default;
   // Shows the alert and returns when it is dismissed, with the response of the button chosen.
   virtual int runModal(const AlertContent& content) = 0;
+  // Closes every alert it is showing; each answers as its default (first) button would.
+  virtual void closeAll() {}
 };
 
 class Alert {
@@ -43,6 +45,11 @@ class Alert {
   int runModal() const;
   // Whether an alert is being shown (its modal loop runs); main thread.
   static bool isShowingModal();
+  // For a quit no one attends (a signal's), main thread: the alerts open now close and later ones
+  // are not shown; each answers its first button and its text goes to the platform log instead.
+  static void stopShowing();
+  // Alerts show again (tests).
+  static void resumeShowing();
 
   static void installPresenter(std::shared_ptr<AlertPresenter> presenter);
   static std::shared_ptr<AlertPresenter> presenter();

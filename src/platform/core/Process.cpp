@@ -11,7 +11,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -41,6 +44,42 @@ struct SpawnSetup {
 void Process::ignoreBrokenPipes() {
   static std::once_flag once;
   std::call_once(once, [] { ::signal(SIGPIPE, SIG_IGN); });
+}
+
+namespace {
+bool isRunnable(const std::string& path) {
+  std::error_code error;
+  return ::access(path.c_str(), X_OK) == 0 && !std::filesystem::is_directory(path, error);
+}
+
+// As env looks a name up: in PATH, or in its default path when PATH is unset.
+bool isOnThePath(const std::string& name) {
+  const char* variable = std::getenv("PATH");
+  std::istringstream folders(variable != nullptr ? variable : "/bin:/usr/bin");
+  std::string folder;
+  while (std::getline(folders, folder, ':')) {
+    if (isRunnable((std::filesystem::path(folder.empty() ? "." : folder) / name).string())) return true;
+  }
+  return false;
+}
+}  // namespace
+
+std::optional<std::string> Process::missingInterpreter(const std::string& script) {
+  std::ifstream in(script);
+  std::string line;
+  if (!std::getline(in, line) || !line.starts_with("#!")) return std::nullopt;
+  std::istringstream words(line.substr(2));
+  std::string interpreter;
+  std::string argument;
+  words >> interpreter >> argument;
+  if (interpreter.empty()) return std::nullopt;
+  if (!isRunnable(interpreter)) return interpreter;
+  // "env NAME": NAME is what runs the script (env's own options are left to env).
+  if (std::filesystem::path(interpreter).filename() != "env" || argument.empty() || argument.starts_with('-')) {
+    return std::nullopt;
+  }
+  const bool found = argument.find('/') != std::string::npos ? isRunnable(argument) : isOnThePath(argument);
+  return found ? std::nullopt : std::optional<std::string>(argument);
 }
 
 std::map<std::string, std::string> Process::currentEnvironment() {

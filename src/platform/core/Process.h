@@ -38,6 +38,10 @@ class Process {
   static std::unique_ptr<Process> launch(const Options& options, std::string* error = nullptr);
   // The program's own environment, as a map to change and pass in Options::environment.
   static std::map<std::string, std::string> currentEnvironment();
+  // The interpreter a script's first line names, when it cannot be run: "#!/usr/bin/env perl"
+  // names perl, looked up in our PATH; "#!/usr/bin/perl" names that file. None when it can be run,
+  // or when the file names no interpreter.
+  static std::optional<std::string> missingInterpreter(const std::string& script);
   // Ignores SIGPIPE process-wide (done by launch; the program also calls it at start-up).
   static void ignoreBrokenPipes();
 

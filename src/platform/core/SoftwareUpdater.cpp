@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "platform/core/Alert.h"
 #include "platform/core/LocalizedStrings.h"
@@ -116,15 +117,19 @@ void SoftwareUpdater::checkInBackgroundIfDue(double nowSeconds) {
 void SoftwareUpdater::check(bool userInitiated) {
   const auto reader = installedReader();
   const auto address = UserDefaults::standard().string(feedURLKey);
-  if (checking_ || reader == nullptr || !address || address->empty()) return;
+  if (reader == nullptr || !address || address->empty()) return;
+  // A check the user asks for while one runs joins it: that check's finding is told in full.
+  userWaits_ = userWaits_ || userInitiated;
+  if (checking_) return;
   checking_ = true;
   const auto parameters = delegate_ != nullptr ? delegate_->feedParametersForUpdater(*this)
                                                : std::vector<std::pair<std::string, std::string>>{};
-  reader->read(*address, parameters, [this, userInitiated](std::optional<std::vector<UpdateFeedItem>> items, std::string error) {
+  reader->read(*address, parameters, [this](std::optional<std::vector<UpdateFeedItem>> items, std::string error) {
     checking_ = false;
+    const bool told = std::exchange(userWaits_, false);
     const Finding finding = evaluate(applicationVersion(), items, error);
     if (onFinding) onFinding(finding);
-    tell(finding, userInitiated);
+    tell(finding, told);
   });
 }
 

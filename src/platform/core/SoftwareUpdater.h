@@ -67,7 +67,8 @@ class SoftwareUpdater {
   static void delegateGone(SoftwareUpdaterDelegate* delegate);
   SoftwareUpdaterDelegate* delegate() const { return delegate_; }
 
-  // Reads the feed now and shows what it found, whatever that is.
+  // Reads the feed now and shows what it found, whatever that is; while a check runs already, the
+  // user's check waits for that one and shows what it found.
   void checkForUpdates();
   // When automatic checks are on and the interval has passed since the last check: reads the feed
   // and speaks only of a newer version.
@@ -86,6 +87,8 @@ class SoftwareUpdater {
 
   SoftwareUpdaterDelegate* delegate_ = nullptr;
   bool checking_ = false;
+  // A check the user asked for waits for the running check's finding.
+  bool userWaits_ = false;
 };
 
 }  // namespace pellora::platform

@@ -44,10 +44,19 @@ std::unique_ptr<QMessageBox> makeAlertBox(const AlertContent& content, QWidget* 
 
 int QtAlertPresenter::runModal(const AlertContent& content) {
   const auto box = makeAlertBox(content, QApplication::activeWindow());
+  open_.emplace_back(box.get());
   box->exec();
+  std::erase(open_, QPointer<QMessageBox>(box.get()));
   const QAbstractButton* clicked = box->clickedButton();
   if (!clicked) return Alert::firstButtonReturn;  // closed without a button: the default answers
   return clicked->property("alertResponse").toInt();
+}
+
+void QtAlertPresenter::closeAll() {
+  // Each box's loop ends; its runModal() then finds no button clicked.
+  for (const QPointer<QMessageBox>& box : std::vector(open_)) {
+    if (box) box->done(0);
+  }
 }
 
 }  // namespace pellora::platform

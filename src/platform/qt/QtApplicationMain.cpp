@@ -73,6 +73,7 @@ int applicationMain(int argc, char** argv, const std::string& productName,
     }
   });
   const int code = app.exec();
+  terminationSignalsEndAtOnce();
   application.sendWillTerminate();
   WindowHost::releaseAll();
   delegate.reset();

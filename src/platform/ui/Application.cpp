@@ -1,5 +1,6 @@
 #include "platform/ui/Application.h"
 
+#include "platform/core/Alert.h"
 #include "platform/core/MainQueue.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/Menu.h"
@@ -27,6 +28,7 @@ void Application::reset() {
   delegate_ = nullptr;
   mainMenu_.reset();
   active_ = awaitingReply_ = terminating_ = willTerminateSent_ = false;
+  Alert::resumeShowing();
 }
 
 void Application::showMainMenu(Window& window) {
@@ -82,6 +84,11 @@ void Application::terminate() {
     case TerminateReply::terminateCancel:
       break;
   }
+}
+
+void Application::terminateUnattended() {
+  Alert::stopShowing();
+  terminate();
 }
 
 void Application::replyToApplicationShouldTerminate(bool shouldTerminate) {

@@ -55,6 +55,9 @@ class Application {
 
   // The one quit request. Ignored while an answer is awaited or termination is under way.
   void terminate();
+  // A quit no one attends (a signal's): no dialog waits for an answer (Alert::stopShowing()), then
+  // the one quit request; a request already awaiting its answer goes on without the dialogs.
+  void terminateUnattended();
   // The delegate's later answer: true terminates, false keeps running.
   void replyToApplicationShouldTerminate(bool shouldTerminate);
   bool isAwaitingTerminationReply() const { return awaitingReply_; }
