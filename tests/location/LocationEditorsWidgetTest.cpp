@@ -302,6 +302,38 @@ TEST_F(LocationEditorsWidgetTest, AReadArrivingWhileTheUserTypesKeepsTheTypedTex
   EXPECT_EQ(gps->longitudeField->stringValue(), "+4.000000");
 }
 
+// Either coordinate typed, its field still being edited, when the file's read arrives: the typed
+// text stays and the other field takes the file's value.
+TEST_F(LocationEditorsWidgetTest, TextTypedInEitherFieldOutlastsARead) {
+  for (const bool intoLatitude : {true, false}) {
+    SCOPED_TRACE(intoLatitude ? "latitude" : "longitude");
+    const std::string path = pellora::testing::missingFile("c.jpg");
+    const auto pending = FileNode::make("c.jpg", path, "c.jpg");
+    const auto& typedInto = intoLatitude ? gps->latitudeField : gps->longitudeField;
+    const auto& other = intoLatitude ? gps->longitudeField : gps->latitudeField;
+    // Nothing selected between the rounds: the field left behind commits nothing.
+    model->selectedNodes->setValue({});
+    ASSERT_TRUE(waitUntil([&] { return gps->latitudeField->stringValue().empty() && !other->isEditable(); }));
+    {
+      pellora::testing::QueueHold hold;  // the file's read stays queued; the test delivers its values
+      model->selectedNodes->setValue({pending});
+      ASSERT_TRUE(waitUntil([&] { return typedInto->isEditable(); }));
+      focus(typedInto);
+      QTest::keyClicks(edit(typedInto), "-12.5");
+      auto& store = MetadataStorage::shared();
+      store.storeString(path, MetadataSource::exifTool, "GPSLatitude#", "10");
+      store.storeString(path, MetadataSource::exifTool, "GPSLongitude#", "20");
+      store.storeBoolValue(path, MetadataSource::exifTool, "retrieved", true);
+      pending->signalDataIsNowReady(MetadataSource::exifTool);
+      ASSERT_TRUE(waitUntil([&] { return gps->currentLongitudeOnDisk->value() == "+20.000000"; }));
+    }
+    EXPECT_EQ(typedInto->stringValue(), "-12.5");
+    EXPECT_EQ(edit(typedInto)->text().toStdString(), "-12.5");
+    EXPECT_EQ(other->stringValue(), intoLatitude ? "+20.000000" : "+10.000000");
+  }
+  EXPECT_TRUE(direct.calls().empty() && queued.calls().empty());
+}
+
 // The buttons beside the coordinates, and leaving the longitude field, as the user meets them.
 TEST_F(LocationEditorsWidgetTest, CopyButtonsResetAndLeavingTheLongitudeField) {
   select({file("48.858222", "2.2945")}, "+48.858222");
