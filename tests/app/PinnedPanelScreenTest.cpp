@@ -55,22 +55,31 @@ int tealPixels(const QImage& image, const platform::Rect& rect, double windowHei
   return count;
 }
 
+// The panel in its window with the sidebar's listeners, which find the place given at any coordinate.
+struct ShownPanel {
+  explicit ShownPanel(platform::Placemark place) {
+    window.setContentView(std::shared_ptr<platform::View>(panel->view()->shared_from_this()));
+    SidebarListeners::Links links;
+    links.pinnedDisplay = panel.get();
+    links.reverseGeocode = [place](LocationHelper::Coordinate, LocationHelper::PlacemarksClosure closure) {
+      closure({place});
+    };
+    listeners = std::make_shared<SidebarListeners>(model, links);
+    listeners->setupSidebarListeners();
+  }
+  std::shared_ptr<DataModel> model = std::make_shared<DataModel>();
+  std::shared_ptr<PinnedLocationPanel> panel = std::make_shared<PinnedLocationPanel>(model, nullptr);
+  platform::Window window{platform::Size{380, 300}};
+  std::shared_ptr<SidebarListeners> listeners;
+};
+
 TEST(PinnedPanelScreen, ShowsTheSquaresAndCopyButtonsOnlyWithAPinnedCoordinate) {
   for (const bool dark : {false, true}) {
     SCOPED_TRACE(dark);
     platform::Appearance::setDark(dark);
     testing::QueueHold hold;
-    auto model = std::make_shared<DataModel>();
-    auto panel = std::make_shared<PinnedLocationPanel>(model, nullptr);
-    platform::Window window{platform::Size{380, 300}};
-    window.setContentView(std::shared_ptr<platform::View>(panel->view()->shared_from_this()));
-    SidebarListeners::Links links;
-    links.pinnedDisplay = panel.get();
-    links.reverseGeocode = [](LocationHelper::Coordinate, LocationHelper::PlacemarksClosure closure) {
-      closure({platform::Placemark{"Eiffel Tower", "7e", "Paris", "", "Île-de-France", "France"}});
-    };
-    auto listeners = std::make_shared<SidebarListeners>(model, links);
-    listeners->setupSidebarListeners();
+    ShownPanel shown({"Eiffel Tower", "7e", "Paris", "", "Île-de-France", "France"});
+    auto& [model, panel, window, listeners] = shown;
 
     EXPECT_EQ(model->currentPinName->value(), "No Pin");
     const auto empty = snapshot(window, std::string("pinned-panel-empty-") + (dark ? "dark" : "light"));
@@ -134,17 +143,8 @@ TEST(PinnedPanelScreen, APinBesideThePrimeMeridianShowsItsLongitudeAsADecimal) {
     SCOPED_TRACE(dark);
     platform::Appearance::setDark(dark);
     testing::QueueHold hold;
-    auto model = std::make_shared<DataModel>();
-    auto panel = std::make_shared<PinnedLocationPanel>(model, nullptr);
-    platform::Window window{platform::Size{380, 300}};
-    window.setContentView(std::shared_ptr<platform::View>(panel->view()->shared_from_this()));
-    SidebarListeners::Links links;
-    links.pinnedDisplay = panel.get();
-    links.reverseGeocode = [](LocationHelper::Coordinate, LocationHelper::PlacemarksClosure closure) {
-      closure({platform::Placemark{"Royal Observatory", "", "London", "", "England", "United Kingdom"}});
-    };
-    auto listeners = std::make_shared<SidebarListeners>(model, links);
-    listeners->setupSidebarListeners();
+    ShownPanel shown({"Royal Observatory", "", "London", "", "England", "United Kingdom"});
+    auto& [model, panel, window, listeners] = shown;
 
     model->pins->setValue({testing::pinAt("Pin 1", 51.4769, 9.268892742397838e-05)});
     model->hasPins->setValue(true);
