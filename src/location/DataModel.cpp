@@ -161,8 +161,8 @@ void DataModel::updateCurrentPinDisplay() {
   if (index >= 0 && index < static_cast<std::int64_t>(current.size())) {
     const Pin& pin = current[static_cast<std::size_t>(index)];
     currentPinName->setValue(pin.name);
-    pinnedLatitudeString->setValue(shortestDecimalText(pin.latitude));
-    pinnedLongitudeString->setValue(shortestDecimalText(pin.longitude));
+    pinnedLatitudeString->setValue(shortestPlainDecimalText(pin.latitude));
+    pinnedLongitudeString->setValue(shortestPlainDecimalText(pin.longitude));
     pinnedSublocationName->setValue(pin.sublocation);
     pinnedLocationCity->setValue(pin.city);
     pinnedLocationRegion->setValue(pin.region);

@@ -9,6 +9,15 @@ namespace pellora {
 namespace {
 // Beyond 2^54 not every integer is a double any more; such magnitudes read better as exponents.
 constexpr double largestFixedMagnitude = 18014398509481984.0;
+
+// Shortest in the given notation; a fixed text gets ".0" when it has no fraction.
+std::string shortestText(double value, std::chars_format format) {
+  char buffer[400];  // the widest fixed double has 309 integer digits
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format);
+  std::string text(buffer, result.ptr);
+  if (format == std::chars_format::fixed && text.find('.') == std::string::npos) text += ".0";
+  return text;
+}
 }  // namespace
 
 std::string shortestDecimalText(double value) {
@@ -16,12 +25,12 @@ std::string shortestDecimalText(double value) {
   if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
   const double magnitude = std::fabs(value);
   const bool exponentForm = (magnitude != 0 && magnitude < 1e-4) || magnitude > largestFixedMagnitude;
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                    exponentForm ? std::chars_format::scientific : std::chars_format::fixed);
-  std::string text(buffer, result.ptr);
-  if (!exponentForm && text.find('.') == std::string::npos) text += ".0";
-  return text;
+  return shortestText(value, exponentForm ? std::chars_format::scientific : std::chars_format::fixed);
+}
+
+std::string shortestPlainDecimalText(double value) {
+  if (!std::isfinite(value)) return shortestDecimalText(value);
+  return shortestText(value, std::chars_format::fixed);
 }
 
 }  // namespace pellora

@@ -44,6 +44,9 @@ std::string fixed(double value, int precision) {
   return std::string(buffer, result.ptr);
 }
 
+// A field below 60 that its rounding took up to 60.
+bool reachesSixty(std::string_view written) { return written.starts_with("60"); }
+
 std::string lowercasedASCII(std::string_view text) {
   std::string lowered(text);
   for (char& character : lowered) {
@@ -172,22 +175,38 @@ std::optional<LocationHelper::Coordinate> LocationHelper::createCLLocationCoordi
   return Coordinate{*signedLatitude, *signedLongitude};
 }
 
+// A field of minutes or seconds written rounded may reach 60 ("59.996" with two decimals is
+// "60.00"): it is then written as 0 and carries one into the field before it, so that no field
+// ever reads 60 (10.1 is 10°6'0.00", never 10°5'60.00").
 std::string LocationHelper::formatToDMS(double coordinate, bool isLatitude) const {
   if (!isFormattable(coordinate)) return "";
-  const double degrees = std::trunc(coordinate);
-  const double minutesExact = std::fabs(coordinate - degrees) * 60;
-  const double minutes = std::trunc(minutesExact);
-  const double seconds = (minutesExact - minutes) * 60;
-  return std::to_string(static_cast<int>(std::fabs(degrees))) + "°" + std::to_string(static_cast<int>(minutes)) +
-         "'" + fixed(seconds, 2) + "\"" + hemisphereLetter(coordinate, isLatitude);
+  const double wholeDegrees = std::trunc(coordinate);
+  const double minutesExact = std::fabs(coordinate - wholeDegrees) * 60;
+  int degrees = static_cast<int>(std::fabs(wholeDegrees));
+  int minutes = static_cast<int>(std::trunc(minutesExact));
+  std::string seconds = fixed((minutesExact - minutes) * 60, 2);
+  if (reachesSixty(seconds)) {
+    seconds = fixed(0, 2);
+    ++minutes;
+  }
+  if (minutes == 60) {
+    minutes = 0;
+    ++degrees;
+  }
+  return std::to_string(degrees) + "°" + std::to_string(minutes) + "'" + seconds + "\"" +
+         hemisphereLetter(coordinate, isLatitude);
 }
 
 std::string LocationHelper::formatToDMM(double coordinate, bool isLatitude) const {
   if (!isFormattable(coordinate)) return "";
-  const double degrees = std::trunc(coordinate);
-  const double minutes = std::fabs(coordinate - degrees) * 60;
-  return std::to_string(static_cast<int>(std::fabs(degrees))) + "°" + fixed(minutes, 3) + "'" +
-         hemisphereLetter(coordinate, isLatitude);
+  const double wholeDegrees = std::trunc(coordinate);
+  int degrees = static_cast<int>(std::fabs(wholeDegrees));
+  std::string minutes = fixed(std::fabs(coordinate - wholeDegrees) * 60, 3);
+  if (reachesSixty(minutes)) {
+    minutes = fixed(0, 3);
+    ++degrees;
+  }
+  return std::to_string(degrees) + "°" + minutes + "'" + hemisphereLetter(coordinate, isLatitude);
 }
 
 std::string LocationHelper::formatToNormalizedDecimal(double coordinate) const {

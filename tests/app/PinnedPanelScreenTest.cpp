@@ -55,22 +55,31 @@ int tealPixels(const QImage& image, const platform::Rect& rect, double windowHei
   return count;
 }
 
+// The panel in its window with the sidebar's listeners, which find the place given at any coordinate.
+struct ShownPanel {
+  explicit ShownPanel(platform::Placemark place) {
+    window.setContentView(std::shared_ptr<platform::View>(panel->view()->shared_from_this()));
+    SidebarListeners::Links links;
+    links.pinnedDisplay = panel.get();
+    links.reverseGeocode = [place](LocationHelper::Coordinate, LocationHelper::PlacemarksClosure closure) {
+      closure({place});
+    };
+    listeners = std::make_shared<SidebarListeners>(model, links);
+    listeners->setupSidebarListeners();
+  }
+  std::shared_ptr<DataModel> model = std::make_shared<DataModel>();
+  std::shared_ptr<PinnedLocationPanel> panel = std::make_shared<PinnedLocationPanel>(model, nullptr);
+  platform::Window window{platform::Size{380, 300}};
+  std::shared_ptr<SidebarListeners> listeners;
+};
+
 TEST(PinnedPanelScreen, ShowsTheSquaresAndCopyButtonsOnlyWithAPinnedCoordinate) {
   for (const bool dark : {false, true}) {
     SCOPED_TRACE(dark);
     platform::Appearance::setDark(dark);
     testing::QueueHold hold;
-    auto model = std::make_shared<DataModel>();
-    auto panel = std::make_shared<PinnedLocationPanel>(model, nullptr);
-    platform::Window window{platform::Size{380, 300}};
-    window.setContentView(std::shared_ptr<platform::View>(panel->view()->shared_from_this()));
-    SidebarListeners::Links links;
-    links.pinnedDisplay = panel.get();
-    links.reverseGeocode = [](LocationHelper::Coordinate, LocationHelper::PlacemarksClosure closure) {
-      closure({platform::Placemark{"Eiffel Tower", "7e", "Paris", "", "Île-de-France", "France"}});
-    };
-    auto listeners = std::make_shared<SidebarListeners>(model, links);
-    listeners->setupSidebarListeners();
+    ShownPanel shown({"Eiffel Tower", "7e", "Paris", "", "Île-de-France", "France"});
+    auto& [model, panel, window, listeners] = shown;
 
     EXPECT_EQ(model->currentPinName->value(), "No Pin");
     const auto empty = snapshot(window, std::string("pinned-panel-empty-") + (dark ? "dark" : "light"));
@@ -123,6 +132,33 @@ TEST(PinnedPanelScreen, ShowsTheSquaresAndCopyButtonsOnlyWithAPinnedCoordinate) 
     EXPECT_FALSE(city->isEditable());
     EXPECT_EQ(city->stringValue(), model->pinnedLocationCity->value());
     EXPECT_EQ(model->pinnedLocationCity->value(), "Paris");
+  }
+  platform::Appearance::setDark(false);
+}
+
+// A pin a few metres from the prime meridian: its longitude shows as a decimal, never in exponent
+// form, and its DMS and DMM lines read as the pin's position.
+TEST(PinnedPanelScreen, APinBesideThePrimeMeridianShowsItsLongitudeAsADecimal) {
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark);
+    platform::Appearance::setDark(dark);
+    testing::QueueHold hold;
+    ShownPanel shown({"Royal Observatory", "", "London", "", "England", "United Kingdom"});
+    auto& [model, panel, window, listeners] = shown;
+
+    model->pins->setValue({testing::pinAt("Pin 1", 51.4769, 9.268892742397838e-05)});
+    model->hasPins->setValue(true);
+    model->currentPinIndex->setValue(0);
+    model->updateCurrentPinDisplay();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->pinnedCoordinateDMS->value().empty(); }, 30000))
+        << "the pinned coordinate's texts never came";
+    EXPECT_EQ(panel->pinnedLongitudeWall->decimalField->stringValue(), "0.00009268892742397838");
+    EXPECT_EQ(panel->pinnedLatitudeWall->decimalField->stringValue(), "51.4769");
+    EXPECT_EQ(model->pinnedCoordinateDMS->value(), "51°28'36.84\"N, 0°0'0.33\"E");
+    EXPECT_EQ(model->pinnedCoordinateDMM->value(), "51°28.614'N, 0°0.006'E");
+    // The box keeps its width: a text longer than it ends with "…" at its edge, as any long one.
+    snapshot(window, std::string("pinned-panel-meridian-") + (dark ? "dark" : "light"));
+    EXPECT_EQ(panel->pinnedLongitudeWall->frame().width(), 192);
   }
   platform::Appearance::setDark(false);
 }

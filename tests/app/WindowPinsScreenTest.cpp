@@ -82,8 +82,8 @@ class WindowPinsScreenTest : public LaunchedWindowTest {
       if (seen != wanted) found += what + " \"" + seen + "\" for " + pin.name + "'s \"" + wanted + "\"; ";
     };
     expect("pin label", shown("pinLabel"), pin.name);
-    expect("latitude", panel().pinnedLatitudeWall->decimalField->stringValue(), shortestDecimalText(pin.latitude));
-    expect("longitude", panel().pinnedLongitudeWall->decimalField->stringValue(), shortestDecimalText(pin.longitude));
+    expect("latitude", panel().pinnedLatitudeWall->decimalField->stringValue(), shortestPlainDecimalText(pin.latitude));
+    expect("longitude", panel().pinnedLongitudeWall->decimalField->stringValue(), shortestPlainDecimalText(pin.longitude));
     expect("DMS line", shown("pinnedCoordinateDMSLabel"),
            helper.formatToDMS(pin.latitude, true) + ", " + helper.formatToDMS(pin.longitude, false));
     expect("DMM line", shown("pinnedCoordinateDMMLabel"),

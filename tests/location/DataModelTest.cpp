@@ -263,6 +263,18 @@ TEST(DecimalText, IsTheShortestTextThatReadsBackWithAFractionDigit) {
   EXPECT_EQ(shortestDecimalText(std::numeric_limits<double>::quiet_NaN()), "nan");
 }
 
+// A pin's coordinate as the pinned panel shows it: as short, but never in exponent form.
+TEST(DecimalText, PlainFormHasNoExponentAndReadsBack) {
+  const std::vector<std::pair<double, std::string>> cases = {
+      {9.268892742397838e-05, "0.00009268892742397838"}, {-0.0000001, "-0.0000001"}, {0.0001, "0.0001"},
+      {48.8738, "48.8738"}, {-2.0, "-2.0"}, {0.0, "0.0"}, {180.0, "180.0"},
+  };
+  for (const auto& [value, text] : cases) {
+    EXPECT_EQ(shortestPlainDecimalText(value), text) << text;
+    EXPECT_EQ(std::stod(text), value) << text;
+  }
+}
+
 TEST_F(DataModelTest, PreviewTabIndexWaitsForDataThenFollowsThePreviewMode) {
   DataModel model;
   std::vector<std::int64_t> heard;

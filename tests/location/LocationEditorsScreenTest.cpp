@@ -25,12 +25,14 @@
 #include "platform/core/MainQueue.h"
 #include "platform/qt/ControlPeer.h"
 #include "platform/qt/Snapshot.h"
+#include "platform/qt/ViewImage.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/Window.h"
 #include "readers/DataCoordinator.h"
 #include "toolkit/bricks/ControlBricks.h"
 #include "toolkit/bricks/FragmentWall.h"
+#include "toolkit/bricks/SingleLineLabel.h"
 #include "toolkit/bricks/SmartTextField.h"
 
 using namespace pellora;
@@ -57,14 +59,14 @@ void waitForMainQueue() {
 }
 
 // The pixels of the picture that differ from its top left corner's: the ink drawn on the field.
-int inkIn(const QImage& picture) {
+int inkIn(const QImage& picture, int threshold = 40) {
   const QImage image = picture.convertToFormat(QImage::Format_RGB32);
   const QRgb background = image.pixel(0, 0);
   int ink = 0;
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
       const QRgb pixel = image.pixel(x, y);
-      if (std::abs(qGray(pixel) - qGray(background)) > 40) ++ink;
+      if (std::abs(qGray(pixel) - qGray(background)) > threshold) ++ink;
     }
   }
   return ink;
@@ -143,6 +145,15 @@ TEST(LocationEditorsScreen, EachStateInLightAndDark) {
          gps->latitudeField->setStringValue("91");
          gps->latitudeTyped("91");
        }},
+      {"invalid-beside-empty",
+       [&] {
+         model->selectedNodes->setValue({paris()});
+         waitForMainQueue();
+         gps->longitudeField->setStringValue("");
+         gps->longitudeTyped("");
+         gps->latitudeField->setStringValue("abc");
+         gps->latitudeTyped("abc");
+       }},
   };
   for (const bool dark : {false, true}) {
     platform::Appearance::setDark(dark);
@@ -169,6 +180,21 @@ TEST(LocationEditorsScreen, EachStateInLightAndDark) {
         const platform::View& text = **(at - 1);
         EXPECT_GE(text.frame().width() + 0.5, text.intrinsicContentSize().width);
         EXPECT_LE(button->convertRectToView(button->bounds(), nullptr).maxX(), 400);
+      }
+      // Invalid input says so on both lines, in ink.
+      if (name.starts_with("invalid")) {
+        const QImage picture = platform::renderImage(window);
+        for (const auto& button : {gps->copyDMSButton, gps->copyDMMButton}) {
+          const auto& siblings = button->superview()->subviews();
+          const platform::View& line = **(std::find(siblings.begin(), siblings.end(), button) - 1);
+          EXPECT_EQ(dynamic_cast<const SingleLineLabel&>(line).stringValue(), "<Invalid>");
+          EXPECT_TRUE(button->isHidden());
+          const platform::Rect frame = line.convertRectToView(line.bounds(), nullptr);
+          const QRect area(static_cast<int>(frame.minX()), static_cast<int>(picture.height() - frame.maxY()),
+                           static_cast<int>(frame.width()), static_cast<int>(frame.height()));
+          // The text's colour is made for the column's gold ground; on this plain one it is faint.
+          EXPECT_GT(inkIn(picture.copy(area), 15), 20) << "no text on the line";
+        }
       }
       const std::filesystem::path path = std::filesystem::temp_directory_path() /
                                          ("pellora-location-editors-" + name + (dark ? "-dark" : "-light") + "-" +

@@ -36,6 +36,7 @@
 #include "toolkit/bricks/ControlBricks.h"
 #include "toolkit/bricks/FakeComboBoxButton.h"
 #include "toolkit/bricks/FragmentWall.h"
+#include "toolkit/bricks/SingleLineLabel.h"
 #include "toolkit/bricks/SmartTextField.h"
 #include "toolkit/bricks/Wall.h"
 
@@ -196,14 +197,71 @@ TEST_F(LocationEditorsWidgetTest, APairTypedKeyByKeyIsSplitOnlyWhenTheFieldIsCom
   }
 }
 
+// Into either field: over its text, into the field emptied first, and for a file without
+// coordinates. The DMS and DMM lines follow at once.
 TEST_F(LocationEditorsWidgetTest, APastedPairFillsBothFieldsAtOnce) {
-  select({file("1", "2")}, "+1.000000");
-  QApplication::clipboard()->setText(QStringLiteral("48.8582, 2.2945"));
-  focus(gps->longitudeField);
-  QTest::keyClick(edit(gps->longitudeField), Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(gps->latitudeField->stringValue(), "+48.858200");
-  EXPECT_EQ(gps->longitudeField->stringValue(), "+2.294500");
-  EXPECT_TRUE(direct.calls().empty()) << "a paste writes nothing before the field is committed";
+  enum class Into { text, emptiedField, fileWithout };
+  for (const bool intoLatitude : {true, false}) {
+    for (const Into into : {Into::text, Into::emptiedField, Into::fileWithout}) {
+      SCOPED_TRACE(std::string(intoLatitude ? "latitude " : "longitude ") + std::to_string(static_cast<int>(into)));
+      if (into == Into::fileWithout) {
+        select({file("", "")}, "");
+      } else {
+        select({file("1", "2")}, "+1.000000");
+      }
+      const auto& field = intoLatitude ? gps->latitudeField : gps->longitudeField;
+      focus(field);
+      if (into == Into::emptiedField) QTest::keyClick(edit(field), Qt::Key_Delete);
+      QApplication::clipboard()->setText(QStringLiteral("48.8582, 2.2945"));
+      QTest::keyClick(edit(field), Qt::Key_V, Qt::ControlModifier);
+      EXPECT_EQ(gps->latitudeField->stringValue(), "+48.858200");
+      EXPECT_EQ(gps->longitudeField->stringValue(), "+2.294500");
+      EXPECT_EQ(gps->coordinateDMM->value(), "48°51.492'N, 2°17.670'E");
+    }
+  }
+  EXPECT_TRUE(direct.calls().empty() && queued.calls().empty()) << "a paste writes nothing before the field is committed";
+}
+
+// What the lines under the boxes say of typed input: "<Invalid>" for a text that does not read or
+// lies out of range, beside an empty field too; nothing while one field is empty beside a
+// readable one (never taken as 0); the position otherwise.
+TEST_F(LocationEditorsWidgetTest, TheDMSAndDMMLinesSayWhenTheInputIsInvalid) {
+  struct Case {
+    std::string latitude;
+    bool longitudeEmptied;
+    std::string dms, dmm;
+  };
+  const std::vector<Case> cases = {
+      {"91", false, "<Invalid>", "<Invalid>"},
+      {"abc", true, "<Invalid>", "<Invalid>"},
+      {"-91", true, "<Invalid>", "<Invalid>"},
+      {"48", true, "", ""},
+      {"", true, "", ""},
+      {"10.1", false, "10°6'0.00\"N, 2°0'0.00\"E", "10°6.000'N, 2°0.000'E"},
+  };
+  const auto shown = [&](const char* identifier) {
+    for (const auto& view : gps->staticFragment->subviews()) {
+      if (view->identifier() == identifier) return dynamic_cast<SingleLineLabel&>(*view).stringValue();
+    }
+    return std::string("(no ") + identifier + ")";
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.latitude + (c.longitudeEmptied ? " beside an empty longitude" : ""));
+    select({file("1", "2")}, "+1.000000");
+    if (c.longitudeEmptied) {
+      focus(gps->longitudeField);
+      QTest::keyClick(edit(gps->longitudeField), Qt::Key_Delete);
+    }
+    focus(gps->latitudeField);
+    QTest::keyClick(edit(gps->latitudeField), Qt::Key_Delete);
+    QTest::keyClicks(edit(gps->latitudeField), QString::fromStdString(c.latitude));
+    EXPECT_EQ(shown("coordinateDMSLabel"), c.dms);
+    EXPECT_EQ(shown("coordinateDMMLabel"), c.dmm);
+    const bool position = c.dms != "<Invalid>" && !c.dms.empty();
+    EXPECT_EQ(widget(gps->copyDMSButton)->isVisible(), position);
+    EXPECT_EQ(gps->latitudeWall->layerBorderColor() == platform::Color::systemRedColor(), c.dms == "<Invalid>");
+  }
+  EXPECT_TRUE(direct.calls().empty() && queued.calls().empty());
 }
 
 // A read of the selected file that arrives while the user types brings its values on disk and
@@ -242,6 +300,38 @@ TEST_F(LocationEditorsWidgetTest, AReadArrivingWhileTheUserTypesKeepsTheTypedTex
   // A new selection replaces what was typed.
   select({file("3", "4", "Nice")}, "+3.000000", "Nice");
   EXPECT_EQ(gps->longitudeField->stringValue(), "+4.000000");
+}
+
+// Either coordinate typed, its field still being edited, when the file's read arrives: the typed
+// text stays and the other field takes the file's value.
+TEST_F(LocationEditorsWidgetTest, TextTypedInEitherFieldOutlastsARead) {
+  for (const bool intoLatitude : {true, false}) {
+    SCOPED_TRACE(intoLatitude ? "latitude" : "longitude");
+    const std::string path = pellora::testing::missingFile("c.jpg");
+    const auto pending = FileNode::make("c.jpg", path, "c.jpg");
+    const auto& typedInto = intoLatitude ? gps->latitudeField : gps->longitudeField;
+    const auto& other = intoLatitude ? gps->longitudeField : gps->latitudeField;
+    // Nothing selected between the rounds: the field left behind commits nothing.
+    model->selectedNodes->setValue({});
+    ASSERT_TRUE(waitUntil([&] { return gps->latitudeField->stringValue().empty() && !other->isEditable(); }));
+    {
+      pellora::testing::QueueHold hold;  // the file's read stays queued; the test delivers its values
+      model->selectedNodes->setValue({pending});
+      ASSERT_TRUE(waitUntil([&] { return typedInto->isEditable(); }));
+      focus(typedInto);
+      QTest::keyClicks(edit(typedInto), "-12.5");
+      auto& store = MetadataStorage::shared();
+      store.storeString(path, MetadataSource::exifTool, "GPSLatitude#", "10");
+      store.storeString(path, MetadataSource::exifTool, "GPSLongitude#", "20");
+      store.storeBoolValue(path, MetadataSource::exifTool, "retrieved", true);
+      pending->signalDataIsNowReady(MetadataSource::exifTool);
+      ASSERT_TRUE(waitUntil([&] { return gps->currentLongitudeOnDisk->value() == "+20.000000"; }));
+    }
+    EXPECT_EQ(typedInto->stringValue(), "-12.5");
+    EXPECT_EQ(edit(typedInto)->text().toStdString(), "-12.5");
+    EXPECT_EQ(other->stringValue(), intoLatitude ? "+20.000000" : "+10.000000");
+  }
+  EXPECT_TRUE(direct.calls().empty() && queued.calls().empty());
 }
 
 // The buttons beside the coordinates, and leaving the longitude field, as the user meets them.

@@ -157,8 +157,6 @@ TEST(LocationHelper, WritesDMSDMMAndSignedDecimalText) {
       {0.0, false, "0°0'0.00\"E", "0°0.000'E", "+0.000000"},
       {-0.0, true, "0°0'0.00\"N", "0°0.000'N", "+0.000000"},
       {180.0, false, "180°0'0.00\"E", "180°0.000'E", "+180.000000"},
-      // Nothing carries from the seconds into the minutes.
-      {48.99999999, true, "48°59'60.00\"N", "48°60.000'N", "+49.000000"},
       {nan, true, "", "", ""},
       {std::numeric_limits<double>::infinity(), false, "", "", ""},
   };
@@ -174,6 +172,33 @@ TEST(LocationHelper, WritesDMSDMMAndSignedDecimalText) {
   for (const double value : {48.858222, -33.8688, 2.2945, -0.5}) {
     EXPECT_NEAR(*helper().parseCoordinateString(helper().formatToDMS(value, true)).latitude, value, 1e-5);
     EXPECT_NEAR(*helper().parseCoordinateString(helper().formatToDMM(value, true)).latitude, value, 1e-5);
+  }
+}
+
+// Seconds or minutes that round up to 60 are written as 0 and carry into the field before them,
+// up to the degrees; values just short of that carry nothing.
+TEST(LocationHelper, CarriesRoundedSecondsAndMinutesIntoTheFieldBefore) {
+  struct Case {
+    double value;
+    bool isLatitude;
+    std::string dms, dmm;
+  };
+  const std::vector<Case> cases = {
+      {10.1, true, "10°6'0.00\"N", "10°6.000'N"},
+      {20.2, false, "20°12'0.00\"E", "20°12.000'E"},
+      {47.999999, true, "48°0'0.00\"N", "48°0.000'N"},
+      {59.9999999, true, "60°0'0.00\"N", "60°0.000'N"},
+      {179.99999999, false, "180°0'0.00\"E", "180°0.000'E"},
+      {-47.999999, true, "48°0'0.00\"S", "48°0.000'S"},
+      {-20.2, false, "20°12'0.00\"W", "20°12.000'W"},
+      {-0.0000001, true, "0°0'0.00\"S", "0°0.000'S"},
+      {48.99999, true, "48°59'59.96\"N", "48°59.999'N"},
+      {-2.9999, false, "2°59'59.64\"W", "2°59.994'W"},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::to_string(c.value);
+    EXPECT_EQ(helper().formatToDMS(c.value, c.isLatitude), c.dms) << what;
+    EXPECT_EQ(helper().formatToDMM(c.value, c.isLatitude), c.dmm) << what;
   }
 }
 

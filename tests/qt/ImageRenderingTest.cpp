@@ -73,6 +73,30 @@ TEST(ImageRendering, PictureFilesDecodeWithTheirPixelSize) {
   EXPECT_EQ(Image::contentsOfFile("/nonexistent/picture.png"), nullptr);
 }
 
+// A picture as a decoder hands it over, with straight alpha, into our pixels and back: rows stay
+// in order from the top and a translucent colour is premultiplied by its alpha.
+TEST(ImageRendering, PicturesConvertToPremultipliedPixelsAndBack) {
+  QImage picture(2, 3, QImage::Format_ARGB32);
+  const QRgb rows[] = {qRgba(255, 0, 0, 255), qRgba(0, 255, 0, 255), qRgba(0, 0, 200, 128)};
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 2; ++x) picture.setPixel(x, y, rows[y]);
+  }
+  const PixelBuffer pixels = toPixelBuffer(picture);
+  ASSERT_EQ(pixels.width, 2);
+  ASSERT_EQ(pixels.height, 3);
+  EXPECT_EQ(pixels.pixel(1, 0), 0xffff0000u);
+  EXPECT_EQ(pixels.pixel(1, 1), 0xff00ff00u);
+  const std::uint32_t translucent = pixels.pixel(1, 2);
+  EXPECT_EQ(translucent >> 24, 128u);
+  EXPECT_NEAR(static_cast<int>(translucent & 0xff), 100, 1);
+  const QImage back = toQImage(pixels).convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < 3; ++y) {
+    EXPECT_EQ(qAlpha(back.pixel(0, y)), qAlpha(rows[y])) << y;
+    EXPECT_NEAR(qBlue(back.pixel(0, y)), qBlue(rows[y]), 1) << y;
+    EXPECT_NEAR(qRed(back.pixel(0, y)), qRed(rows[y]), 1) << y;
+  }
+}
+
 // Drawn upright into a view (y up), scaled to 20 points; a template takes the tint, others do not.
 TEST(ImageRendering, TemplatesTakeTheTintOfWhereTheyAreDrawn) {
   for (const bool isTemplate : {false, true}) {

@@ -488,7 +488,8 @@ void GPSCoordinateComponent::updateDisplayLabels() {
     longitudeSign->setValue(*parsed.longitude >= 0 ? "+" : "-");
     longitudeRef->setValue(*parsed.longitude >= 0 ? "E" : "W");
   } else {
-    const std::string shown = empty ? "" : "<Invalid>";
+    // Input that does not read, or lies out of range, says so, even beside an empty field.
+    const std::string shown = isInputValid() ? "" : "<Invalid>";
     coordinateDMS->setValue(shown);
     coordinateDMM->setValue(shown);
     for (const auto& variable : {latitudeSign, latitudeRef, longitudeSign, longitudeRef}) variable->setValue("");
