@@ -461,7 +461,9 @@ void GPSCoordinateComponent::commit(const std::shared_ptr<SmartTextField>& field
 void GPSCoordinateComponent::handleLatitudeReturn() {
   if (configuringFields_) return;
   commit(latitudeField, currentLatitudeInInterface, true);
-  if (applyButton && applyButton->isEnabled()) ChangeManager::applyGPSToCurrentSelection();
+  if (!applyButton || !applyButton->isEnabled()) return;
+  writing_ = ChangeManager::applyGPSToCurrentSelection(writingFinished()) || writing_;
+  configureApplyButton();
 }
 
 void GPSCoordinateComponent::handleLongitudeReturn() {
@@ -519,7 +521,7 @@ std::optional<platform::LocationCoordinate2D> GPSCoordinateComponent::typedCoord
 
 void GPSCoordinateComponent::configureApplyButton() {
   // The direct write takes both coordinates or none: an empty field is never written as 0.
-  if (applyButton) applyButton->setEnabled(isModified() && typedCoordinate().has_value());
+  if (applyButton) applyButton->setEnabled(!writing_ && isModified() && typedCoordinate().has_value());
   if (addFlagButton) addFlagButton->setEnabled(isInputValid());
 }
 
@@ -565,7 +567,7 @@ void GPSCoordinateComponent::executeApplyButton() {
   const std::string latitude = helper.formatToNormalizedDecimal(coordinate->latitude);
   const std::string longitude = helper.formatToNormalizedDecimal(coordinate->longitude);
   const auto model = requireModel();
-  DirectTagWriter::writeEachFile(
+  const bool queued = DirectTagWriter::writeEachFile(
       model->selectedNodes->value(),
       [&](const std::string& path) {
         std::vector<std::string> pairs{latitudeExifKey, latitude, longitudeExifKey, longitude};
@@ -575,7 +577,21 @@ void GPSCoordinateComponent::executeApplyButton() {
         }
         return pairs;
       },
-      {}, [model] { model->selectedNodes->setValue(model->selectedNodes->value()); });
+      {},
+      [model, finished = writingFinished()] {
+        model->selectedNodes->setValue(model->selectedNodes->value());
+        finished();
+      });
+  writing_ = queued || writing_;
+  configureApplyButton();
+}
+
+// Apply is enabled again by the update that the files' new values bring, which the selection's
+// reassignment before this has asked for.
+std::function<void()> GPSCoordinateComponent::writingFinished() {
+  return [weak = weak_from_this()] {
+    if (const auto self = weak.lock()) self->writing_ = false;
+  };
 }
 
 void GPSCoordinateComponent::executeAddFlagButton() {

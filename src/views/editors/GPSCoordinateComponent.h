@@ -129,6 +129,8 @@ class GPSCoordinateComponent : public std::enable_shared_from_this<GPSCoordinate
   void configureApplyButton();
   void updateFieldAppearance();
   std::shared_ptr<DataModel> requireModel() const;
+  // What a write calls once its last file has been read again.
+  std::function<void()> writingFinished();
   // Both typed values read and in range, neither empty: what the direct write and the pin take.
   std::optional<platform::LocationCoordinate2D> typedCoordinate() const;
 
@@ -139,6 +141,9 @@ class GPSCoordinateComponent : public std::enable_shared_from_this<GPSCoordinate
   bool longitudeTypedForSelection_ = false;
   // Set while the fields' editability changes; their end-of-editing callbacks are ignored then.
   bool configuringFields_ = false;
+  // A write of the typed coordinates runs: Apply stays disabled until its files have been read
+  // again, so that a click on Apply after leaving a field, or Space on it, writes them no second time.
+  bool writing_ = false;
   // Gathered by the steps of buildStaticFragment(), which activates them.
   std::vector<platform::LayoutConstraintPtr> constraints_;
 };

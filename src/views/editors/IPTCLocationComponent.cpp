@@ -255,15 +255,23 @@ void IPTCLocationComponent::changeTextColor() {
 }
 
 void IPTCLocationComponent::configureApplyButton() {
-  if (applyButton) applyButton->setEnabled(hasSelection() && currentValueInInterface->value() != currentValueOnDisk->value());
+  if (applyButton) {
+    applyButton->setEnabled(!writing_ && hasSelection() && currentValueInInterface->value() != currentValueOnDisk->value());
+  }
 }
 
 void IPTCLocationComponent::executeApplyButton() {
   const std::string value = currentValueInInterface->value();
   const auto model = requireModel();
-  DirectTagWriter::writeEachFile(
+  // Apply is enabled again by the update that the last file's reassigned selection asks for.
+  const bool queued = DirectTagWriter::writeEachFile(
       model->selectedNodes->value(), [&](const std::string&) { return std::vector<std::string>{exifToolsValueKey, value}; },
-      [model] { model->selectedNodes->setValue(model->selectedNodes->value()); });
+      [model] { model->selectedNodes->setValue(model->selectedNodes->value()); },
+      [weak = weak_from_this()] {
+        if (const auto self = weak.lock()) self->writing_ = false;
+      });
+  writing_ = queued || writing_;
+  configureApplyButton();
 }
 
 void IPTCLocationComponent::userChose(const std::string& value) {

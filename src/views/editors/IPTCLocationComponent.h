@@ -79,6 +79,9 @@ class IPTCLocationComponent : public std::enable_shared_from_this<IPTCLocationCo
   bool configuringField_ = false;
   // The user changed the value since the selection changed: the selection's read leaves it alone.
   bool typedForSelection_ = false;
+  // A write of the typed value runs: Apply stays disabled until its files have been read again, so
+  // that a click on Apply after leaving the field, or Space on it, writes them no second time.
+  bool writing_ = false;
 };
 
 }  // namespace pellora
