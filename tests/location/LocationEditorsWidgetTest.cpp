@@ -363,6 +363,8 @@ TEST_F(LocationEditorsWidgetTest, AClickOnApplyAfterTypingWritesEachFileOnce) {
     EXPECT_EQ(written(calls[before].pairs, intoLatitude ? "GPSLatitude#" : "GPSLongitude#"), "-70.500000");
     EXPECT_EQ(other.calls().size(), otherBefore);
     EXPECT_EQ(alerts->alerts.size(), alertsBefore + 1);
+    // Once the files are read again, Apply is back for what they still lack.
+    EXPECT_TRUE(waitUntil([&] { return gps->applyButton->isEnabled(); }));
   }
 }
 }  // namespace
