@@ -155,15 +155,20 @@ TEST_F(LocationEditorsTest, DirectApplyWritesBothCoordinatesOrNothing) {
   EXPECT_NE(alerts->alerts.back().informativeText.find("Permission denied"), std::string::npos);
 }
 
-// Apply again while the last Apply's files are still being written (its button is disabled
-// meanwhile, so only a caller that skips the button gets here) adds nothing; an Apply of other
-// values is written after it, and the same values once the first write has ended are written again.
+// Apply again while the last Apply's files are still being written (its button is disabled while
+// the same value is typed, so only a caller that skips the button gets here) adds nothing; an Apply
+// of other values is written after it, and the same values once the first write has ended are
+// written again.
 TEST_F(LocationEditorsTest, AnApplyIdenticalToOneStillPendingAddsNothing) {
   select({file("a.jpg", {{"City", "Paris"}}), file("b.jpg", {{"City", "Paris"}})});
   writer.hold();
   city->currentValueInInterface->setValue("Lyon");
   ASSERT_TRUE(city->applyButton->isEnabled());
   city->executeApplyButton();
+  EXPECT_FALSE(city->applyButton->isEnabled());
+  city->currentValueInInterface->setValue("Nice");
+  EXPECT_TRUE(city->applyButton->isEnabled()) << "another value may be applied";
+  city->currentValueInInterface->setValue("Lyon");
   EXPECT_FALSE(city->applyButton->isEnabled());
   city->executeApplyButton();
   gps->latitudeTyped("1");

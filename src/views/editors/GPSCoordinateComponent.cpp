@@ -462,7 +462,8 @@ void GPSCoordinateComponent::handleLatitudeReturn() {
   if (configuringFields_) return;
   commit(latitudeField, currentLatitudeInInterface, true);
   if (!applyButton || !applyButton->isEnabled()) return;
-  writing_ = ChangeManager::applyGPSToCurrentSelection(writingFinished()) || writing_;
+  const auto coordinates = normalizedTypedTexts();
+  if (ChangeManager::applyGPSToCurrentSelection(writingFinished(coordinates))) writing_ = coordinates;
   configureApplyButton();
 }
 
@@ -521,7 +522,8 @@ std::optional<platform::LocationCoordinate2D> GPSCoordinateComponent::typedCoord
 
 void GPSCoordinateComponent::configureApplyButton() {
   // The direct write takes both coordinates or none: an empty field is never written as 0.
-  if (applyButton) applyButton->setEnabled(!writing_ && isModified() && typedCoordinate().has_value());
+  const bool beingWritten = writing_ && *writing_ == normalizedTypedTexts();
+  if (applyButton) applyButton->setEnabled(!beingWritten && isModified() && typedCoordinate().has_value());
   if (addFlagButton) addFlagButton->setEnabled(isInputValid());
 }
 
@@ -567,6 +569,7 @@ void GPSCoordinateComponent::executeApplyButton() {
   const std::string latitude = helper.formatToNormalizedDecimal(coordinate->latitude);
   const std::string longitude = helper.formatToNormalizedDecimal(coordinate->longitude);
   const auto model = requireModel();
+  const auto coordinates = normalizedTypedTexts();
   const bool queued = DirectTagWriter::writeEachFile(
       model->selectedNodes->value(),
       [&](const std::string& path) {
@@ -578,19 +581,26 @@ void GPSCoordinateComponent::executeApplyButton() {
         return pairs;
       },
       {},
-      [model, finished = writingFinished()] {
+      [model, finished = writingFinished(coordinates)] {
         model->selectedNodes->setValue(model->selectedNodes->value());
         finished();
       });
-  writing_ = queued || writing_;
+  if (queued) writing_ = coordinates;
   configureApplyButton();
 }
 
-// Apply is enabled again by the update that the files' new values bring, which the selection's
-// reassignment before this has asked for.
-std::function<void()> GPSCoordinateComponent::writingFinished() {
-  return [weak = weak_from_this()] {
-    if (const auto self = weak.lock()) self->writing_ = false;
+std::pair<std::string, std::string> GPSCoordinateComponent::normalizedTypedTexts() const {
+  return {normalizeCoordinateValue(currentLatitudeInInterface->value(), true),
+          normalizeCoordinateValue(currentLongitudeInInterface->value(), false)};
+}
+
+// A later write of other coordinates keeps its own.
+std::function<void()> GPSCoordinateComponent::writingFinished(std::pair<std::string, std::string> coordinates) {
+  return [weak = weak_from_this(), coordinates = std::move(coordinates)] {
+    const auto self = weak.lock();
+    if (!self || self->writing_ != coordinates) return;
+    self->writing_.reset();
+    self->configureApplyButton();
   };
 }
 

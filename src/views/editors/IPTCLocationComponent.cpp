@@ -256,21 +256,24 @@ void IPTCLocationComponent::changeTextColor() {
 
 void IPTCLocationComponent::configureApplyButton() {
   if (applyButton) {
-    applyButton->setEnabled(!writing_ && hasSelection() && currentValueInInterface->value() != currentValueOnDisk->value());
+    const std::string& value = currentValueInInterface->value();
+    applyButton->setEnabled(writing_ != value && hasSelection() && value != currentValueOnDisk->value());
   }
 }
 
 void IPTCLocationComponent::executeApplyButton() {
   const std::string value = currentValueInInterface->value();
   const auto model = requireModel();
-  // Apply is enabled again by the update that the last file's reassigned selection asks for.
   const bool queued = DirectTagWriter::writeEachFile(
       model->selectedNodes->value(), [&](const std::string&) { return std::vector<std::string>{exifToolsValueKey, value}; },
       [model] { model->selectedNodes->setValue(model->selectedNodes->value()); },
-      [weak = weak_from_this()] {
-        if (const auto self = weak.lock()) self->writing_ = false;
+      [weak = weak_from_this(), value] {
+        const auto self = weak.lock();
+        if (!self || self->writing_ != value) return;  // a later write of another value keeps its own
+        self->writing_.reset();
+        self->configureApplyButton();
       });
-  writing_ = queued || writing_;
+  if (queued) writing_ = value;
   configureApplyButton();
 }
 

@@ -79,9 +79,10 @@ class IPTCLocationComponent : public std::enable_shared_from_this<IPTCLocationCo
   bool configuringField_ = false;
   // The user changed the value since the selection changed: the selection's read leaves it alone.
   bool typedForSelection_ = false;
-  // A write of the typed value runs: Apply stays disabled until its files have been read again, so
-  // that a click on Apply after leaving the field, or Space on it, writes them no second time.
-  bool writing_ = false;
+  // The value that a write of this editor is taking: while it is what is typed, Apply stays
+  // disabled, so that a click on Apply after leaving the field (which wrote it), or Space on it,
+  // writes it no second time; another value typed meanwhile may be applied.
+  std::optional<std::string> writing_;
 };
 
 }  // namespace pellora
