@@ -77,11 +77,11 @@ std::vector<std::string> ChangeManager::remappedToMWG(const std::vector<std::str
   return remapped;
 }
 
-void ChangeManager::applyGPSToCurrentSelection() {
+bool ChangeManager::applyGPSToCurrentSelection(std::function<void()> afterLastFile) {
   const auto current = context();
-  if (!current.currentInterfaceCoordinates) return;
+  if (!current.currentInterfaceCoordinates) return false;
   const auto [latitude, longitude] = current.currentInterfaceCoordinates();
-  applyGPSCoordinates(latitude, longitude);
+  return applyGPSCoordinates(latitude, longitude, std::move(afterLastFile));
 }
 
 void ChangeManager::applyCurrentPinnedGPSToCurrentSelection() {
@@ -89,15 +89,23 @@ void ChangeManager::applyCurrentPinnedGPSToCurrentSelection() {
   applyGPSCoordinates(model->pinnedLatitudeString->value(), model->pinnedLongitudeString->value());
 }
 
-void ChangeManager::applyGPSCoordinates(const std::string& latitude, const std::string& longitude) {
+bool ChangeManager::applyGPSCoordinates(const std::string& latitude, const std::string& longitude,
+                                        std::function<void()> afterLastFile) {
   const auto current = context();
   const auto model = requireModel(current);
-  if (latitude.empty() || longitude.empty()) return;
+  if (latitude.empty() || longitude.empty()) return false;
   const auto nodes = model->selectedNodes->value();
-  if (nodes.empty()) return;
+  if (nodes.empty()) return false;
   if (current.setInterfaceCoordinates) current.setInterfaceCoordinates(latitude, longitude);
   const auto engine = engineOf(current);
   engine->clearErrors();
+  // Each file's handler runs once, on the main thread; the last of them ends the edit.
+  auto unfinished = std::make_shared<std::size_t>(nodes.size());
+  const WriteCompletionHandler completion = [reassign = reassignSelection(model), unfinished,
+                                             afterLastFile = std::move(afterLastFile)](bool success) {
+    reassign(success);
+    if (--*unfinished == 0 && afterLastFile) afterLastFile();
+  };
   for (const auto& node : nodes) {
     std::vector<std::string> pairs{"GPSLatitude#", latitude, "GPSLongitude#", longitude};
     if (!isQuickTimeFamily(node->absolutePath)) {
@@ -107,9 +115,10 @@ void ChangeManager::applyGPSCoordinates(const std::string& latitude, const std::
     if (carriesXMP(node->absolutePath)) {
       pairs.insert(pairs.end(), {"XMP:GPSLatitude", latitude, "XMP:GPSLongitude", longitude});
     }
-    engine->enqueueWrite({node->absolutePath, std::move(pairs), node, reassignSelection(model)});
+    engine->enqueueWrite({node->absolutePath, std::move(pairs), node, completion});
   }
   engine->flushImmediately();
+  return true;
 }
 
 void ChangeManager::applyTagsToCurrentSelection(const std::vector<std::string>& tagValuePairs,

@@ -37,8 +37,10 @@ class ChangeManager {
   };
   static void install(Context context);
 
-  // The GPS editor's current texts, or the current pin's, to every selected file.
-  static void applyGPSToCurrentSelection();
+  // The GPS editor's current texts, or the current pin's, to every selected file. `afterLastFile`
+  // runs once every file's write has ended, after that file's completion handler; true when writes
+  // were queued, false when nothing happened.
+  static bool applyGPSToCurrentSelection(std::function<void()> afterLastFile = {});
   static void applyCurrentPinnedGPSToCurrentSelection();
   // One of the current pin's location fields to every selected file; nothing for an empty text.
   static void applyCurrentPinnedCityToCurrentSelection();
@@ -46,8 +48,9 @@ class ChangeManager {
   static void applyCurrentPinnedSubLocationToCurrentSelection();
   static void applyCurrentPinnedCountryToCurrentSelection();
 
-  // Decimal texts, written as they are; nothing when either is empty or nothing is selected.
-  static void applyGPSCoordinates(const std::string& latitude, const std::string& longitude);
+  // Decimal texts, written as they are; nothing (false) when either is empty or nothing is selected.
+  static bool applyGPSCoordinates(const std::string& latitude, const std::string& longitude,
+                                  std::function<void()> afterLastFile = {});
   static void applyTagsToCurrentSelection(const std::vector<std::string>& tagValuePairs,
                                           const std::function<void()>& beforeWriting = {});
 

@@ -1,6 +1,7 @@
 #include "location/DirectTagWriter.h"
 
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <utility>
 
@@ -14,12 +15,16 @@
 
 namespace pellora {
 namespace {
+// What one call writes: each file's path and pairs, in order.
+using CallWrites = std::vector<std::pair<std::string, std::vector<std::string>>>;
+
 // What the calls share; kept to the end of the process, as the queue is.
 struct State {
   std::mutex mutex;
   std::condition_variable idle;
   DirectTagWriter::WriteFile installedWriteFile;
-  int unfinishedCalls = 0;
+  // The writes of the calls not yet finished, oldest first (calls finish in order).
+  std::deque<CallWrites> unfinishedCalls;
   WriteEngineViewModel progress;
 };
 
@@ -57,13 +62,19 @@ void DirectTagWriter::installWriteFile(WriteFile write) {
   state().installedWriteFile = std::move(write);
 }
 
-void DirectTagWriter::writeEachFile(const std::vector<std::shared_ptr<Node>>& nodes, const PairsForPath& pairsFor,
+bool DirectTagWriter::writeEachFile(const std::vector<std::shared_ptr<Node>>& nodes, const PairsForPath& pairsFor,
                                     std::function<void()> afterEachFile, std::function<void()> afterLastFile) {
   std::vector<FileWrite> files;
-  for (const std::shared_ptr<Node>& node : nodes) files.push_back({node, pairsFor(node->absolutePath)});
+  CallWrites writes;
+  for (const std::shared_ptr<Node>& node : nodes) {
+    files.push_back({node, pairsFor(node->absolutePath)});
+    writes.emplace_back(node->absolutePath, files.back().pairs);
+  }
   {
     std::lock_guard guard(state().mutex);
-    ++state().unfinishedCalls;
+    // The same writes again before the last call's are done would only write the files twice.
+    if (!state().unfinishedCalls.empty() && state().unfinishedCalls.back() == writes) return false;
+    state().unfinishedCalls.push_back(std::move(writes));
   }
   queue().async([files = std::move(files), write = writeFile(), afterEachFile = std::move(afterEachFile),
                  afterLastFile = std::move(afterLastFile)] {
@@ -96,13 +107,14 @@ void DirectTagWriter::writeEachFile(const std::vector<std::shared_ptr<Node>>& no
       if (afterLastFile) afterLastFile();
       {
         std::lock_guard guard(state().mutex);
-        --state().unfinishedCalls;
+        state().unfinishedCalls.pop_front();
       }
       state().idle.notify_all();
       // A quit waiting for this call answers only once the alert is closed.
       WriteEngine::showErrorSummary(failures);
     });
   });
+  return true;
 }
 
 WriteEngineViewModel DirectTagWriter::progress() {
@@ -112,12 +124,12 @@ WriteEngineViewModel DirectTagWriter::progress() {
 
 bool DirectTagWriter::hasPendingWrites() {
   std::lock_guard guard(state().mutex);
-  return state().unfinishedCalls > 0;
+  return !state().unfinishedCalls.empty();
 }
 
 void DirectTagWriter::waitForCompletion() {
   std::unique_lock guard(state().mutex);
-  state().idle.wait(guard, [] { return state().unfinishedCalls == 0; });
+  state().idle.wait(guard, [] { return state().unfinishedCalls.empty(); });
 }
 
 }  // namespace pellora

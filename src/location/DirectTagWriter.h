@@ -27,7 +27,9 @@ class DirectTagWriter {
   // Main thread. Takes each node's pairs now and returns; then writes the files in order, after
   // any earlier call's files. After each file, on the main thread: the file is read again and
   // `afterEachFile` runs; after the last, `afterLastFile` runs and the failures are shown.
-  static void writeEachFile(const std::vector<std::shared_ptr<Node>>& nodes, const PairsForPath& pairsFor,
+  // A call that writes the same pairs into the same files as the last call still waiting or
+  // running adds nothing (none of its steps run) and answers false; true when queued.
+  static bool writeEachFile(const std::vector<std::shared_ptr<Node>>& nodes, const PairsForPath& pairsFor,
                             std::function<void()> afterEachFile = {}, std::function<void()> afterLastFile = {});
 
   // The file being written, for the status line; inactive when none is. Any thread.

@@ -33,6 +33,8 @@ struct ConsolidatedWrite {
   // Merges a later request: a tag already in the list gets the new value in place, a new tag and
   // its value are appended; its completion handler, when given, is appended.
   void merge(const PendingWrite& write);
+  // Every tag of the request is in the list with the request's value: merging it would change nothing.
+  bool holds(const PendingWrite& write) const;
 };
 
 struct WriteEngineViewModel {

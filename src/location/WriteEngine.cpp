@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <thread>
 
 #include "location/ExifWriteManager.h"
@@ -15,9 +16,14 @@
 
 namespace pellora {
 
-// The failures of one batch, recorded and read on the engine's serial queue.
+// One batch, kept on the engine's serial queue: its failures; its writes by path, so that a write
+// they already hold joins them; which files are done, with their results; and the completion
+// handlers of the writes that joined a file not yet done.
 struct WriteEngine::Batch {
   std::vector<Failure> failures;
+  std::map<std::string, ConsolidatedWrite> writes;
+  std::map<std::string, bool> finished;
+  std::map<std::string, std::vector<WriteCompletionHandler>> joined;
 };
 
 namespace {
@@ -68,6 +74,8 @@ void WriteEngine::enqueueWrite(PendingWrite write) {
       pooled->second.merge(write);
       return;
     }
+    // The same values again while the file's write runs (a second click on Apply) add no write.
+    if (!engine->pendingWrites_.contains(write.filePath) && engine->joinRunningWrite(write)) return;
     auto& list = engine->pendingWrites_[write.filePath];
     if (list.empty()) engine->pendingWriteOrder_.push_back(write.filePath);
     list.push_back(std::move(write));
@@ -173,10 +181,41 @@ void WriteEngine::startNextOperationIfNeeded() {
     return;
   }
   isOperationRunning_ = true;
-  auto operation = std::make_shared<WriteOperation>(std::move(ready), weak_from_this(), std::make_shared<Batch>());
+  runningBatch_ = std::make_shared<Batch>();
+  for (const auto& write : ready) {
+    runningBatch_->writes.emplace(write.filePath,
+                                  ConsolidatedWrite{write.filePath, nullptr, write.allTagValuePairs, {}});
+  }
+  auto operation = std::make_shared<WriteOperation>(std::move(ready), weak_from_this(), runningBatch_);
   currentOperation_ = operation;
   operationQueue_.addOperation(operation);
   platform::ActivitySignal::raise();
+}
+
+bool WriteEngine::joinRunningWrite(PendingWrite& write) {
+  if (!runningBatch_) return false;
+  const auto running = runningBatch_->writes.find(write.filePath);
+  if (running == runningBatch_->writes.end() || !running->second.holds(write)) return false;
+  if (!write.completionHandler) return true;
+  if (const auto done = runningBatch_->finished.find(write.filePath); done != runningBatch_->finished.end()) {
+    platform::MainQueue::async(
+        [handler = std::move(write.completionHandler), success = done->second] { handler(success); });
+  } else {
+    runningBatch_->joined[write.filePath].push_back(std::move(write.completionHandler));
+  }
+  return true;
+}
+
+std::vector<WriteCompletionHandler> WriteEngine::fileFinished(const std::shared_ptr<Batch>& batch,
+                                                              const std::string& path, bool success) {
+  return serialQueue_.sync([&] {
+    batch->finished[path] = success;
+    const auto joined = batch->joined.find(path);
+    if (joined == batch->joined.end()) return std::vector<WriteCompletionHandler>();
+    auto handlers = std::move(joined->second);
+    batch->joined.erase(joined);
+    return handlers;
+  });
 }
 
 void WriteEngine::clearErrors() {}
@@ -195,6 +234,7 @@ void WriteEngine::operationFinished(const std::shared_ptr<Batch>& batch) {
     const auto engine = weak.lock();
     if (!engine) return;
     engine->currentOperation_.reset();
+    engine->runningBatch_.reset();
     engine->isOperationRunning_ = false;
     engine->startNextOperationIfNeeded();
   });

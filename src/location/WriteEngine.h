@@ -84,6 +84,12 @@ class WriteEngine : public std::enable_shared_from_this<WriteEngine> {
   void consolidatePendingWritesIntoPool();
   void startNextOperationIfNeeded();
   void recordFailure(const std::shared_ptr<Batch>& batch, std::string path, std::string message);
+  // A write whose file is in the running batch with every one of its values: its completion
+  // handler is called with that file's result, and true; otherwise false. On the serial queue.
+  bool joinRunningWrite(PendingWrite& write);
+  // Marks the batch's file done (main thread) and answers the handlers of the writes that joined it.
+  std::vector<WriteCompletionHandler> fileFinished(const std::shared_ptr<Batch>& batch, const std::string& path,
+                                                   bool success);
   void operationFinished(const std::shared_ptr<Batch>& batch);
 
   const Environment environment_;
@@ -96,6 +102,7 @@ class WriteEngine : public std::enable_shared_from_this<WriteEngine> {
   bool isOperationRunning_ = false;
   bool retryScheduled_ = false;
   std::shared_ptr<WriteOperation> currentOperation_;
+  std::shared_ptr<Batch> runningBatch_;
 
   // Main thread only.
   std::shared_ptr<platform::WorkItem> flushTimer_;

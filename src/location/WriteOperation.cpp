@@ -48,6 +48,9 @@ void WriteOperation::main() {
         }
       }
       for (const auto& handler : write.completionHandlers) handler(success);
+      if (engine) {
+        for (const auto& handler : engine->fileFinished(batch, write.filePath, success)) handler(success);
+      }
     });
   }
   platform::MainQueue::async([weakEngine = engine_, batch = batch_] {

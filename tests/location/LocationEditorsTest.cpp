@@ -155,6 +155,41 @@ TEST_F(LocationEditorsTest, DirectApplyWritesBothCoordinatesOrNothing) {
   EXPECT_NE(alerts->alerts.back().informativeText.find("Permission denied"), std::string::npos);
 }
 
+// Apply again while the last Apply's files are still being written (its button is disabled while
+// the same value is typed, so only a caller that skips the button gets here) adds nothing; an Apply
+// of other values is written after it, and the same values once the first write has ended are
+// written again.
+TEST_F(LocationEditorsTest, AnApplyIdenticalToOneStillPendingAddsNothing) {
+  select({file("a.jpg", {{"City", "Paris"}}), file("b.jpg", {{"City", "Paris"}})});
+  writer.hold();
+  city->currentValueInInterface->setValue("Lyon");
+  ASSERT_TRUE(city->applyButton->isEnabled());
+  city->executeApplyButton();
+  EXPECT_FALSE(city->applyButton->isEnabled());
+  city->currentValueInInterface->setValue("Nice");
+  EXPECT_TRUE(city->applyButton->isEnabled()) << "another value may be applied";
+  city->currentValueInInterface->setValue("Lyon");
+  EXPECT_FALSE(city->applyButton->isEnabled());
+  city->executeApplyButton();
+  gps->latitudeTyped("1");
+  gps->longitudeTyped("2");
+  ASSERT_TRUE(gps->applyButton->isEnabled());
+  gps->executeApplyButton();
+  EXPECT_FALSE(gps->applyButton->isEnabled());
+  gps->executeApplyButton();
+  writer.release();
+  finishDirectWrites();
+  settle();
+  std::vector<std::string> written;
+  for (const auto& call : writer.calls()) written.push_back(call.path.substr(call.path.rfind('/') + 1) + " " + call.pairs[0]);
+  EXPECT_EQ(written, (std::vector<std::string>{"a.jpg City", "b.jpg City", "a.jpg GPSLatitude#", "b.jpg GPSLatitude#"}));
+  EXPECT_TRUE(city->applyButton->isEnabled());  // the files read nothing back: Lyon is still to be written
+
+  city->executeApplyButton();
+  finishDirectWrites();
+  EXPECT_EQ(writer.calls().size(), 6u);
+}
+
 // A pin needs both coordinates: an empty field is no coordinate (never 0), and the button beeps.
 TEST_F(LocationEditorsTest, AddPinGoesThroughTheHookOrBeeps) {
   auto beeps = std::make_shared<platform::RecordingWorkspaceBackend>();

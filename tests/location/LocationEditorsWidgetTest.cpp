@@ -414,4 +414,47 @@ TEST_F(LocationEditorsWidgetTest, ArrowKeysOpenTheMenuOfOtherItemsCities) {
     EXPECT_TRUE(city->applyButton->isEnabled());
   }
 }
+
+// A click on Apply just after typing takes the keyboard from the field, whose leaving commits it and
+// writes, and presses Apply: each selected file is written once all the same (queued from the
+// latitude, direct from the longitude). Apply is disabled until the files are written, so Space on
+// it and further clicks add nothing; the one failing file shows one alert.
+TEST_F(LocationEditorsWidgetTest, AClickOnApplyAfterTypingWritesEachFileOnce) {
+  for (const bool intoLatitude : {true, false}) {
+    SCOPED_TRACE(intoLatitude ? "latitude" : "longitude");
+    const auto first = file("1", "2");
+    const auto second = file("1", "2");
+    select({first, second}, "+1.000000");
+    auto& writer = intoLatitude ? queued : direct;
+    auto& other = intoLatitude ? direct : queued;
+    writer.fail(second->absolutePath, "locked");
+    const std::size_t before = writer.calls().size();
+    const std::size_t otherBefore = other.calls().size();
+    const std::size_t alertsBefore = alerts->alerts.size();
+    const auto& field = intoLatitude ? gps->latitudeField : gps->longitudeField;
+
+    writer.hold();
+    focus(field);
+    QTest::keyClicks(edit(field), "-70.5");
+    QTest::mouseClick(widget(gps->applyButton), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return writer.calls().size() > before; }));
+    EXPECT_FALSE(gps->applyButton->isEnabled());
+    QTest::keyClick(widget(gps->applyButton), Qt::Key_Space);
+    QTest::mouseClick(widget(gps->applyButton), Qt::LeftButton);
+    writer.release();
+    ASSERT_TRUE(waitUntil([&] {
+      return !engine->hasPendingWrites() && !DirectTagWriter::hasPendingWrites() &&
+             alerts->alerts.size() > alertsBefore;
+    }));
+    const auto calls = writer.calls();
+    ASSERT_EQ(calls.size(), before + 2);
+    EXPECT_EQ(calls[before].path, first->absolutePath);
+    EXPECT_EQ(calls[before + 1].path, second->absolutePath);
+    EXPECT_EQ(written(calls[before].pairs, intoLatitude ? "GPSLatitude#" : "GPSLongitude#"), "-70.500000");
+    EXPECT_EQ(other.calls().size(), otherBefore);
+    EXPECT_EQ(alerts->alerts.size(), alertsBefore + 1);
+    // Once the files are read again, Apply is back for what they still lack.
+    EXPECT_TRUE(waitUntil([&] { return gps->applyButton->isEnabled(); }));
+  }
+}
 }  // namespace

@@ -138,6 +138,33 @@ TEST_F(WriteEngineTest, EditsDuringABatchWaitMergedForTheNextOne) {
   EXPECT_FALSE(engine->createViewModel().isActive);
 }
 
+// Apply again while its batch runs: writes that the batch already holds, for a file not yet
+// written or one written already, add no write; their handlers get that file's result, and the
+// batch's one failure shows once.
+TEST_F(WriteEngineTest, TheSameValuesAgainWhileTheirBatchRunsAddNoWrite) {
+  writer.fail("/nonexistent-pellora-write/b.jpg", "locked");
+  writer.hold();
+  std::vector<std::string> completions;
+  engine->enqueueWrite(write("a.jpg", {"City", "Paris", "Country", "France"}, &completions));
+  auto b = write("b.jpg", {"City", "Paris"}, &completions);
+  b.completionHandler = [&, recorded = b.completionHandler](bool success) {
+    recorded(success);
+    engine->enqueueWrite(write("a.jpg", {"Country", "France"}, &completions));  // a.jpg is done
+  };
+  engine->enqueueWrite(b);
+  engine->flushImmediately();
+  writer.waitForCalls(1);
+  engine->enqueueWrite(write("a.jpg", {"City", "Paris", "Country", "France"}, &completions));
+  engine->enqueueWrite(write("b.jpg", {"City", "Paris"}, &completions));
+  engine->flushImmediately();
+  writer.release();
+  settle();
+  EXPECT_EQ(writtenPaths(), (std::vector<std::string>{"a.jpg", "b.jpg"}));
+  EXPECT_EQ(completions,
+            (std::vector<std::string>{"a.jpg ok", "a.jpg ok", "b.jpg failed", "b.jpg failed", "a.jpg ok"}));
+  EXPECT_EQ(alerts->alerts.size(), 1u);
+}
+
 TEST_F(WriteEngineTest, AFileBeingReadIsHeldBackAndRetried) {
   const std::string held = "/nonexistent-pellora-write/held.jpg";
   FileOperationLock::shared().beginMetadataRetrieval(held);

@@ -463,7 +463,10 @@ void GPSCoordinateComponent::commit(const std::shared_ptr<SmartTextField>& field
 void GPSCoordinateComponent::handleLatitudeReturn() {
   if (configuringFields_) return;
   commit(latitudeField, currentLatitudeInInterface, true);
-  if (applyButton && applyButton->isEnabled()) ChangeManager::applyGPSToCurrentSelection();
+  if (!applyButton || !applyButton->isEnabled()) return;
+  const auto coordinates = normalizedTypedTexts();
+  if (ChangeManager::applyGPSToCurrentSelection(writingFinished(coordinates))) writing_ = coordinates;
+  configureApplyButton();
 }
 
 void GPSCoordinateComponent::handleLongitudeReturn() {
@@ -522,7 +525,8 @@ std::optional<platform::LocationCoordinate2D> GPSCoordinateComponent::typedCoord
 
 void GPSCoordinateComponent::configureApplyButton() {
   // The direct write takes both coordinates or none: an empty field is never written as 0.
-  if (applyButton) applyButton->setEnabled(isModified() && typedCoordinate().has_value());
+  const bool beingWritten = writing_ && *writing_ == normalizedTypedTexts();
+  if (applyButton) applyButton->setEnabled(!beingWritten && isModified() && typedCoordinate().has_value());
   if (addFlagButton) addFlagButton->setEnabled(isInputValid());
 }
 
@@ -568,7 +572,8 @@ void GPSCoordinateComponent::executeApplyButton() {
   const std::string latitude = helper.formatToNormalizedDecimal(coordinate->latitude);
   const std::string longitude = helper.formatToNormalizedDecimal(coordinate->longitude);
   const auto model = requireModel();
-  DirectTagWriter::writeEachFile(
+  const auto coordinates = normalizedTypedTexts();
+  const bool queued = DirectTagWriter::writeEachFile(
       model->selectedNodes->value(),
       [&](const std::string& path) {
         std::vector<std::string> pairs{latitudeExifKey, latitude, longitudeExifKey, longitude};
@@ -578,7 +583,28 @@ void GPSCoordinateComponent::executeApplyButton() {
         }
         return pairs;
       },
-      {}, [model] { model->selectedNodes->setValue(model->selectedNodes->value()); });
+      {},
+      [model, finished = writingFinished(coordinates)] {
+        model->selectedNodes->setValue(model->selectedNodes->value());
+        finished();
+      });
+  if (queued) writing_ = coordinates;
+  configureApplyButton();
+}
+
+std::pair<std::string, std::string> GPSCoordinateComponent::normalizedTypedTexts() const {
+  return {normalizeCoordinateValue(currentLatitudeInInterface->value(), true),
+          normalizeCoordinateValue(currentLongitudeInInterface->value(), false)};
+}
+
+// A later write of other coordinates keeps its own.
+std::function<void()> GPSCoordinateComponent::writingFinished(std::pair<std::string, std::string> coordinates) {
+  return [weak = weak_from_this(), coordinates = std::move(coordinates)] {
+    const auto self = weak.lock();
+    if (!self || self->writing_ != coordinates) return;
+    self->writing_.reset();
+    self->configureApplyButton();
+  };
 }
 
 void GPSCoordinateComponent::executeAddFlagButton() {

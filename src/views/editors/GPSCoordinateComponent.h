@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "views/editors/ChainedValuesRequests.h"
@@ -129,6 +130,10 @@ class GPSCoordinateComponent : public std::enable_shared_from_this<GPSCoordinate
   void configureApplyButton();
   void updateFieldAppearance();
   std::shared_ptr<DataModel> requireModel() const;
+  // The typed latitude and longitude, normalized.
+  std::pair<std::string, std::string> normalizedTypedTexts() const;
+  // What a write of the coordinates calls once its last file has been read again.
+  std::function<void()> writingFinished(std::pair<std::string, std::string> coordinates);
   // Both typed values read and in range, neither empty: what the direct write and the pin take.
   std::optional<platform::LocationCoordinate2D> typedCoordinate() const;
 
@@ -139,6 +144,10 @@ class GPSCoordinateComponent : public std::enable_shared_from_this<GPSCoordinate
   bool longitudeTypedForSelection_ = false;
   // Set while the fields' editability changes; their end-of-editing callbacks are ignored then.
   bool configuringFields_ = false;
+  // The coordinates (normalized) that a write of this editor is taking: while they are what is
+  // typed, Apply stays disabled, so that a click on Apply after leaving a field (which wrote them),
+  // or Space on it, writes them no second time; other coordinates typed meanwhile may be applied.
+  std::optional<std::pair<std::string, std::string>> writing_;
   // Gathered by the steps of buildStaticFragment(), which activates them.
   std::vector<platform::LayoutConstraintPtr> constraints_;
 };

@@ -255,15 +255,26 @@ void IPTCLocationComponent::changeTextColor() {
 }
 
 void IPTCLocationComponent::configureApplyButton() {
-  if (applyButton) applyButton->setEnabled(hasSelection() && currentValueInInterface->value() != currentValueOnDisk->value());
+  if (applyButton) {
+    const std::string& value = currentValueInInterface->value();
+    applyButton->setEnabled(writing_ != value && hasSelection() && value != currentValueOnDisk->value());
+  }
 }
 
 void IPTCLocationComponent::executeApplyButton() {
   const std::string value = currentValueInInterface->value();
   const auto model = requireModel();
-  DirectTagWriter::writeEachFile(
+  const bool queued = DirectTagWriter::writeEachFile(
       model->selectedNodes->value(), [&](const std::string&) { return std::vector<std::string>{exifToolsValueKey, value}; },
-      [model] { model->selectedNodes->setValue(model->selectedNodes->value()); });
+      [model] { model->selectedNodes->setValue(model->selectedNodes->value()); },
+      [weak = weak_from_this(), value] {
+        const auto self = weak.lock();
+        if (!self || self->writing_ != value) return;  // a later write of another value keeps its own
+        self->writing_.reset();
+        self->configureApplyButton();
+      });
+  if (queued) writing_ = value;
+  configureApplyButton();
 }
 
 void IPTCLocationComponent::userChose(const std::string& value) {

@@ -79,6 +79,10 @@ class IPTCLocationComponent : public std::enable_shared_from_this<IPTCLocationCo
   bool configuringField_ = false;
   // The user changed the value since the selection changed: the selection's read leaves it alone.
   bool typedForSelection_ = false;
+  // The value that a write of this editor is taking: while it is what is typed, Apply stays
+  // disabled, so that a click on Apply after leaving the field (which wrote it), or Space on it,
+  // writes it no second time; another value typed meanwhile may be applied.
+  std::optional<std::string> writing_;
 };
 
 }  // namespace pellora
