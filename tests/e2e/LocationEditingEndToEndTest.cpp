@@ -157,8 +157,8 @@ int bluePixelsRound(const fs::path& picture, const std::string& ring) {
 
 // A user with the keyboard alone: Tab reaches the item table first, which shows that it has the
 // keyboard, and Down chooses the file; Tab goes on to the coordinate editor, where a pair is typed
-// (Tab from the latitude reaches the longitude, Shift+Tab goes back), then to Apply, which Space
-// presses; the Go menu, opened with Alt+G, steps to the next file by its mnemonic.
+// (Tab from the latitude reaches the longitude, Shift+Tab goes back) and applied with Return; the
+// Go menu, opened with Alt+G, steps to the next file by its mnemonic.
 TEST_F(LocationEditingTest, TheKeyboardAloneChoosesAFileTypesAPairAppliesItAndStepsOn) {
   ASSERT_TRUE(program->waitFor([&] { return tableIsFull(); })) << program->log();
   const auto focus = [&] {
@@ -207,8 +207,9 @@ TEST_F(LocationEditingTest, TheKeyboardAloneChoosesAFileTypesAPairAppliesItAndSt
            program->answer({"text", "longitudeFieldInner"}).find("2.2945") != std::string::npos;
   })) << program->answer({"text", "latitudeFieldInner"}) << " " << program->answer({"text", "longitudeFieldInner"});
 
-  ASSERT_TRUE(tabTo("applyButton"));
-  ASSERT_TRUE(program->ok({"press", "Space"}));
+  // Return in the longitude field applies the pair (leaving the field would too, which leaves Apply
+  // nothing to write).
+  ASSERT_TRUE(program->ok({"press", "Return"}));
   ASSERT_TRUE(program->waitFor([&] { return hasPosition(photos / "cesu8_emoji.jpg", 48.8584, 2.2945, 1e-5); }))
       << locationTags(photos / "cesu8_emoji.jpg").dump();
 
