@@ -52,6 +52,16 @@ class InfoPaneScreenTest : public testing::InfoPaneTestBase {
     EXPECT_NE(label, nullptr) << id;
     return label ? probe.areaOf(*label) : QRect();
   }
+  // The label sits on the blue highlight and its text is light there: every pixel lighter than the
+  // highlight (text pixels lie between it and the text's colour), some of them white.
+  void expectLightOnHighlight(const testing::PictureProbe& probe, const QRect& area) {
+    const QRgb highlight = probe.background(area);
+    ASSERT_GT(qBlue(highlight), qRed(highlight) + 100) << "the row is not highlighted";
+    const double ground = testing::PictureProbe::luminance(highlight);
+    EXPECT_GT(probe.inkCount(area), 15);
+    EXPECT_EQ(probe.countWhere(area, [&](QRgb pixel) { return testing::PictureProbe::luminance(pixel) < ground - 0.02; }), 0);
+    EXPECT_GT(probe.countWhere(area, [](QRgb pixel) { return std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)}) > 225; }), 5);
+  }
   // Text is drawn in the label, and it ends inside the pane: nothing runs past the window's edge.
   void expectText(const testing::PictureProbe& probe, InfoPaneController& pane, const std::string& id) {
     for (const int column : {0, 1}) {
@@ -135,14 +145,32 @@ TEST_F(InfoPaneScreenTest, ValuesArrivingOnHighlightedRowsAreWhite) {
   snapshot("arrived-highlighted", [&](const testing::PictureProbe& probe) {
     for (const std::string id : {"City", "Sub-location"}) {
       SCOPED_TRACE(id);
-      const QRect area = labelArea(probe, *pane, id, 1);
-      const QRgb highlight = probe.background(area);
-      ASSERT_GT(qBlue(highlight), qRed(highlight) + 100) << "the row is not highlighted";
-      const double ground = testing::PictureProbe::luminance(highlight);
-      // Text pixels lie between the highlight and the text's colour: all lighter, some white.
-      EXPECT_GT(probe.inkCount(area), 15);
-      EXPECT_EQ(probe.countWhere(area, [&](QRgb pixel) { return testing::PictureProbe::luminance(pixel) < ground - 0.02; }), 0);
-      EXPECT_GT(probe.countWhere(area, [](QRgb pixel) { return std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)}) > 225; }), 5);
+      expectLightOnHighlight(probe, labelArea(probe, *pane, id, 1));
+    }
+  });
+}
+
+// Rows selected while the table is without the keyboard turn white when Tab brings the keyboard
+// to it: names and values, a single value's colour and the gray of "n/a" alike.
+TEST_F(InfoPaneScreenTest, SelectedRowsTurnWhiteWhenTabReachesTheTable) {
+  auto pane = makePane();
+  showCategory(DescriptiveTagSpace::IPTC);
+  select({file({{"City", "Paris"}})});
+  const auto ids = pane->effectiveColumnIDs();
+  const auto rowOf = [&](const std::string& id) { return static_cast<int>(std::find(ids.begin(), ids.end(), id) - ids.begin()); };
+  window->makeFirstResponder(nullptr);
+  pane->tableView->selectRowIndexes({rowOf("City"), rowOf("Sub-location")}, false);
+  // Tab through the pane's controls until the keyboard reaches the table.
+  for (std::size_t tabs = window->keyViewLoop().size(); tabs > 0 && window->firstResponder() != pane->tableView.get(); --tabs)
+    window->selectNextKeyView();
+  ASSERT_EQ(window->firstResponder(), pane->tableView.get());
+  ASSERT_EQ(text(*pane, "Sub-location", 1), "n/a");
+  snapshot("tabbed-in", [&](const testing::PictureProbe& probe) {
+    for (const std::string id : {"City", "Sub-location"}) {
+      for (const int column : {0, 1}) {
+        SCOPED_TRACE(id + " column " + std::to_string(column));
+        expectLightOnHighlight(probe, labelArea(probe, *pane, id, column));
+      }
     }
   });
 }

@@ -111,12 +111,15 @@ View* Window::firstResponder() const {
 bool Window::makeFirstResponder(View* view) {
   View* current = firstResponder();
   if (current == view) return true;
+  // The resigning view is still the first responder while it is asked (it may refuse); the new
+  // one is already recorded while it is told, so that asking the window there gets it right.
   if (current != nullptr && !current->resignFirstResponder()) return false;
   firstResponder_.reset();
   bool accepted = view == nullptr;
-  if (view != nullptr && view->window() == this && view->acceptsFirstResponder() && view->becomeFirstResponder()) {
+  if (view != nullptr && view->window() == this && view->acceptsFirstResponder()) {
     firstResponder_ = view->weak_from_this();
-    accepted = true;
+    accepted = view->becomeFirstResponder();
+    if (!accepted) firstResponder_.reset();
   }
   changed();
   return accepted;
