@@ -4,6 +4,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "platform/core/NumberText.h"
+
 namespace pellora {
 
 namespace {
@@ -31,6 +33,16 @@ std::string shortestDecimalText(double value) {
 std::string shortestPlainDecimalText(double value) {
   if (!std::isfinite(value)) return shortestDecimalText(value);
   return shortestText(value, std::chars_format::fixed);
+}
+
+std::string plainDecimalText(std::string_view text) {
+  if (text.find_first_of("eE") == std::string_view::npos) return std::string(text);
+  const auto value = platform::doubleFromText(text);
+  // Huge magnitudes keep their exponent: hundreds of digits would say no more.
+  if (!value || !std::isfinite(*value) || std::fabs(*value) > largestFixedMagnitude) return std::string(text);
+  std::string plain = shortestPlainDecimalText(*value);
+  if (plain.ends_with(".0")) plain.resize(plain.size() - 2);  // "1e2" is "100", as ExifTool would write it
+  return plain;
 }
 
 }  // namespace pellora

@@ -3,6 +3,7 @@
 // ("48.0", "48.8738") and in exponent form for tiny or huge magnitudes ("1e-05"). Signed
 // coordinate texts are shown in this form.
 #include <string>
+#include <string_view>
 
 namespace pellora {
 
@@ -11,6 +12,10 @@ std::string shortestDecimalText(double value);
 // The same, never in exponent form: 0.0000926 is "0.0000926", never "9.26e-05". A pin's
 // coordinate is shown in this form.
 std::string shortestPlainDecimalText(double value);
+
+// A number's text as ExifTool writes it, shown as a plain decimal: "1e-05" is "0.00001" and
+// "-1e-07" is "-0.0000001". Any other text, a number already plain or no number, is kept as it is.
+std::string plainDecimalText(std::string_view text);
 
 }  // namespace pellora
 

@@ -55,6 +55,15 @@ std::string lowercasedASCII(std::string_view text) {
   return lowered;
 }
 
+// "0x10": the C library reads it as 16, but nobody types a coordinate in hexadecimal.
+bool isHexadecimal(std::string_view text) {
+  if (text.starts_with('+') || text.starts_with('-')) text.remove_prefix(1);
+  return text.starts_with("0x") || text.starts_with("0X");
+}
+
+// Minutes and seconds count up to 59 (and a fraction); 60 or more is a typing error, never a carry.
+bool isBelowSixty(double value) { return value < 60; }
+
 // Splits at every comma.
 std::vector<std::string_view> commaSeparatedParts(std::string_view text) {
   std::vector<std::string_view> parts;
@@ -86,6 +95,7 @@ std::optional<double> LocationHelper::parseDMS(std::string_view text) const {
   const auto minutes = doubleFromText((*groups)[2]);
   const auto seconds = doubleFromText((*groups)[3]);
   if (!degrees || !minutes || !seconds) return std::nullopt;
+  if (!isBelowSixty(*minutes) || !isBelowSixty(*seconds)) return std::nullopt;
   const double value = *degrees + *minutes / 60 + *seconds / 3600;
   return isNegativeHemisphere((*groups)[4]) ? -value : value;
 }
@@ -95,7 +105,7 @@ std::optional<double> LocationHelper::parseDMM(std::string_view text) const {
   if (!groups) return std::nullopt;
   const auto degrees = doubleFromText((*groups)[1]);
   const auto minutes = doubleFromText((*groups)[2]);
-  if (!degrees || !minutes) return std::nullopt;
+  if (!degrees || !minutes || !isBelowSixty(*minutes)) return std::nullopt;
   const double value = *degrees + *minutes / 60;
   return isNegativeHemisphere((*groups)[3]) ? -value : value;
 }
@@ -114,6 +124,7 @@ std::optional<double> LocationHelper::parseSingleCoordinate(std::string_view tex
   if (auto value = parseDMS(trimmedText)) return value;
   if (auto value = parseDMM(trimmedText)) return value;
   if (auto value = parseDecimalDegreesWithDirection(trimmedText)) return value;
+  if (isHexadecimal(trimmedText)) return std::nullopt;
   return doubleFromText(trimmedText);
 }
 
@@ -211,8 +222,11 @@ std::string LocationHelper::formatToDMM(double coordinate, bool isLatitude) cons
 
 std::string LocationHelper::formatToNormalizedDecimal(double coordinate) const {
   if (!std::isfinite(coordinate)) return "";
+  if (coordinate == 0) return "+0.000000";  // zero (-0.0 too) has no hemisphere
   std::string text = fixed(coordinate, 6);
-  if (text == "-0.000000") return "+0.000000";  // zero has no hemisphere
+  // A value too small for six decimals keeps its hemisphere and reads back the same:
+  // -0.0000001, never -0.000000 (which reads as 0) or -1e-07.
+  if (text == "0.000000" || text == "-0.000000") text = shortestPlainDecimalText(coordinate);
   return text.front() == '-' ? text : "+" + text;
 }
 

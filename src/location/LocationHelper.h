@@ -43,7 +43,8 @@ class LocationHelper {
   static LocationHelper& shared();
 
   // "lat, lon" (split at every comma: two parts give both values, one part the latitude only,
-  // more give neither), each part in any accepted form.
+  // more give neither), each part in any accepted form. Numbers are decimal ("0x10" reads as
+  // nothing), and minutes and seconds are below 60 ("10 75 N" reads as nothing).
   ParsedCoordinates parseCoordinateString(std::string_view text) const;
   std::optional<double> parseDMS(std::string_view text) const;
   std::optional<double> parseDMM(std::string_view text) const;
@@ -58,8 +59,9 @@ class LocationHelper {
                                                              std::string_view latitudeRef,
                                                              std::string_view longitudeRef) const;
 
-  // 48°51'29.60"N; 2°17.670'E; +48.858222. A value that is not finite (or, for DMS and DMM,
-  // beyond ±360 degrees) gives an empty text.
+  // 48°51'29.60"N; 2°17.670'E; +48.858222 (a value too small for six decimals in full, keeping
+  // its hemisphere: -0.0000001). A value that is not finite (or, for DMS and DMM, beyond ±360
+  // degrees) gives an empty text.
   std::string formatToDMS(double coordinate, bool isLatitude) const;
   std::string formatToDMM(double coordinate, bool isLatitude) const;
   std::string formatToNormalizedDecimal(double coordinate) const;

@@ -76,6 +76,36 @@ TEST_F(InfoPaneValueCellTest, CellsCombineTheCitiesOfTheSelectedFiles) {
   }
 }
 
+// The GPS rows show ExifTool's tiny numbers ("1e-05", "-1e-07") as plain decimals, alone and in a
+// list; a west or south value keeps its sign. Other categories show their text as it is.
+TEST_F(InfoPaneValueCellTest, GPSNumbersAreShownAsPlainDecimals) {
+  struct Case {
+    std::string key;
+    std::vector<std::string> values;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"GPSLatitude#", {"1e-05"}, "0.00001"},
+      {"GPSLongitude#", {"-1e-07"}, "-0.0000001"},
+      {"XMPGPSLongitude#", {"-1e-07"}, "-0.0000001"},
+      {"GPSAltitude#", {"2.5e-06"}, "0.0000025"},
+      {"GPSLatitude#", {"1e-05", "48.8566"}, "Multiple Values: ( 0.00001, 48.8566 )"},
+      {"GPSLatitude#", {"48.8566"}, "48.8566"},
+      {"GPSLatitudeRef", {"South"}, "South"},
+      {"City", {"1e-05"}, "1e-05"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::shared_ptr<Node>> nodes;
+    for (const auto& value : c.values) nodes.push_back(file({{c.key, value}}));
+    const auto cell = Cell::make(nodes, c.key);
+    main->drain();
+    EXPECT_EQ(cell->nameLabel->stringValue(), c.text) << c.key;
+    if (c.values.size() == 1) {
+      EXPECT_EQ(cell->nameLabel->toolTip(), c.text) << "the tooltip shows the same";
+    }
+  }
+}
+
 TEST_F(InfoPaneValueCellTest, WaitingCellsRelabelOnEachArrivalAndRegisterEachFileOnce) {
   testing::QueueHold hold;
   const auto first = unreadFile("first.jpg");

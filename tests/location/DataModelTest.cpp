@@ -275,6 +275,17 @@ TEST(DecimalText, PlainFormHasNoExponentAndReadsBack) {
   }
 }
 
+// ExifTool's text of a GPS number as the info pane shows it: exponent forms become plain decimals,
+// every other text stays as written.
+TEST(DecimalText, ExifToolsExponentFormsAreShownPlain) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"1e-05", "0.00001"}, {"-1e-07", "-0.0000001"}, {"2.5E-6", "0.0000025"}, {"1e2", "100"},
+      {"48.8566", "48.8566"}, {"-0.5", "-0.5"}, {"48", "48"}, {"North", "North"}, {"East", "East"},
+      {"1e+300", "1e+300"}, {"", ""}, {"12 m Above Sea Level", "12 m Above Sea Level"},
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(plainDecimalText(text), shown) << text;
+}
+
 TEST_F(DataModelTest, PreviewTabIndexWaitsForDataThenFollowsThePreviewMode) {
   DataModel model;
   std::vector<std::int64_t> heard;

@@ -123,6 +123,14 @@ class LocationEditorsWidgetTest : public ::testing::Test {
   static QWidget* widget(const std::shared_ptr<PushButtonBrick>& button) {
     return platform::ControlPeer::of(*button)->controlWidget();
   }
+  // Each key goes where the keyboard is when it is pressed, as a user's keys do.
+  static void typeWhereTheKeyboardIs(const std::string& keys) {
+    for (const QChar character : QString::fromStdString(keys)) {
+      QWidget* target = QApplication::focusWidget();
+      ASSERT_NE(target, nullptr);
+      QTest::keyClicks(target, QString(character));
+    }
+  }
   // Puts the keyboard in the field with its text selected, as a click and Ctrl+A would.
   void focus(const std::shared_ptr<SmartTextField>& field) {
     QTest::mouseClick(edit(field), Qt::LeftButton);
@@ -144,24 +152,32 @@ class LocationEditorsWidgetTest : public ::testing::Test {
       std::make_shared<pellora::testing::RecordingAlertPresenter>();
 };
 
-// A pair typed key by key stays in its field until the field is committed; then it is split over
-// both fields and written (queued from the latitude, direct from the longitude), or, when it does
-// not read as a pair in range, kept as typed and written nowhere.
-TEST_F(LocationEditorsWidgetTest, APairTypedKeyByKeyIsSplitOnlyWhenTheFieldIsCommitted) {
+// A pair typed key by key is split as soon as it reads, as a pasted pair is: the latitude takes its
+// normalized form, the longitude shows what is typed of it so far, and the keys go on in the
+// longitude field, so that "45,76" splits at "45,7" and the 6 still follows the 7. The DMS line
+// shows the pair at once. Return or leaving the field writes it (queued from the latitude, direct
+// from the longitude); a pair that does not read in range is written nowhere.
+TEST_F(LocationEditorsWidgetTest, APairTypedKeyByKeyIsSplitAsSoonAsItReads) {
   struct Case {
     bool intoLatitude;
     std::string keys;
+    std::string latitudeTyped, longitudeTyped, dms;  // shown after the keys
     Qt::Key commit;
     std::string latitude, longitude;  // shown after the commit
     bool writes;
   };
   const std::vector<Case> cases = {
-      {true, "45,76", Qt::Key_Tab, "+45.000000", "+76.000000", true},
-      {false, "51.5, 12", Qt::Key_Return, "+51.500000", "+12.000000", true},
-      {true, "-33.8568, 151.2153", Qt::Key_Return, "-33.856800", "+151.215300", true},
-      {true, "48 51 29.6 N", Qt::Key_Return, "+48.858222", "+2.000000", true},
-      {true, "45, 200", Qt::Key_Return, "45, 200", "+2.000000", false},
-      {false, "48.85, 2.29x", Qt::Key_Tab, "+1.000000", "48.85, 2.29x", false},
+      {true, "10,5", "+10.000000", "5", "10°0'0.00\"N, 5°0'0.00\"E", Qt::Key_Return, "+10.000000", "+5.000000", true},
+      {true, "45,76", "+45.000000", "76", "45°0'0.00\"N, 76°0'0.00\"E", Qt::Key_Tab, "+45.000000", "+76.000000", true},
+      {false, "51.5, 12", "+51.500000", "12", "51°30'0.00\"N, 12°0'0.00\"E", Qt::Key_Return, "+51.500000",
+       "+12.000000", true},
+      {true, "-33.8568, 151.2153", "-33.856800", "151.2153", "33°51'24.48\"S, 151°12'55.08\"E", Qt::Key_Return,
+       "-33.856800", "+151.215300", true},
+      {true, "48 51 29.6 N", "48 51 29.6 N", "+2.000000", "48°51'29.60\"N, 2°0'0.00\"E", Qt::Key_Return,
+       "+48.858222", "+2.000000", true},
+      {true, "45, 200", "+45.000000", "200", "<Invalid>", Qt::Key_Return, "+45.000000", "200", false},
+      {false, "48.85, 2.29x", "+48.850000", "2.29x", "<Invalid>", Qt::Key_Tab, "+48.850000", "2.29x", false},
+      {true, "10,5x", "+10.000000", "5x", "<Invalid>", Qt::Key_Return, "+10.000000", "5x", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -169,15 +185,19 @@ TEST_F(LocationEditorsWidgetTest, APairTypedKeyByKeyIsSplitOnlyWhenTheFieldIsCom
     const std::size_t queuedBefore = queued.calls().size();
     const std::size_t directBefore = direct.calls().size();
     const auto& field = c.intoLatitude ? gps->latitudeField : gps->longitudeField;
-    const auto& other = c.intoLatitude ? gps->longitudeField : gps->latitudeField;
-    const std::string otherBefore = other->stringValue();
     focus(field);
-    QTest::keyClicks(edit(field), QString::fromStdString(c.keys));
-    EXPECT_EQ(field->stringValue(), c.keys) << "each keystroke leaves the text as typed";
-    EXPECT_EQ(edit(field)->text().toStdString(), c.keys);
-    EXPECT_EQ(other->stringValue(), otherBefore);
+    typeWhereTheKeyboardIs(c.keys);
+    EXPECT_EQ(gps->latitudeField->stringValue(), c.latitudeTyped);
+    EXPECT_EQ(gps->longitudeField->stringValue(), c.longitudeTyped);
+    EXPECT_EQ(edit(gps->longitudeField)->text().toStdString(), c.longitudeTyped);
+    EXPECT_EQ(gps->coordinateDMS->value(), c.dms);
+    const bool split = c.latitudeTyped != c.keys;
+    EXPECT_EQ(edit(gps->longitudeField)->hasFocus(), split || !c.intoLatitude) << "the keys go on in the longitude";
+    EXPECT_TRUE(direct.calls().size() == directBefore && queued.calls().size() == queuedBefore)
+        << "nothing is written while the pair is typed";
 
-    QTest::keyClick(edit(field), c.commit);
+    const bool inLatitude = edit(gps->latitudeField)->hasFocus();
+    QTest::keyClick(QApplication::focusWidget(), c.commit);
     EXPECT_EQ(gps->latitudeField->stringValue(), c.latitude);
     EXPECT_EQ(gps->longitudeField->stringValue(), c.longitude);
     if (!c.writes) {
@@ -188,13 +208,71 @@ TEST_F(LocationEditorsWidgetTest, APairTypedKeyByKeyIsSplitOnlyWhenTheFieldIsCom
       continue;
     }
     // Return or Tab in the latitude field queues the write; in the longitude field it is direct.
-    auto& writer = c.intoLatitude ? queued : direct;
-    const std::size_t before = c.intoLatitude ? queuedBefore : directBefore;
+    auto& writer = inLatitude ? queued : direct;
+    const std::size_t before = inLatitude ? queuedBefore : directBefore;
     ASSERT_TRUE(waitUntil([&] { return writer.calls().size() > before; }));
     const Pairs pairs = writer.calls().back().pairs;
     EXPECT_EQ(written(pairs, "GPSLatitude#"), c.latitude);
     EXPECT_EQ(written(pairs, "GPSLongitude#"), c.longitude);
   }
+}
+
+// A field of only white space, typed or pasted, is an empty field: no position on the DMS line,
+// nothing written from it, by Return in either field or by Apply, for one file or several.
+TEST_F(LocationEditorsWidgetTest, AFieldOfOnlyWhiteSpaceIsAnEmptyField) {
+  enum class Commit { latitudeReturn, longitudeReturn, applyClick };
+  for (const bool pasted : {false, true}) {
+    for (const int count : {1, 3}) {
+      for (const Commit commit : {Commit::latitudeReturn, Commit::longitudeReturn, Commit::applyClick}) {
+        SCOPED_TRACE(std::string(pasted ? "pasted, " : "typed, ") + std::to_string(count) + " files, commit " +
+                     std::to_string(static_cast<int>(commit)));
+        std::vector<std::shared_ptr<Node>> nodes;
+        for (int i = 0; i < count; ++i) nodes.push_back(file("45.7624", "4.8272"));
+        select(nodes, "+45.762400");
+        const std::size_t queuedBefore = queued.calls().size();
+        const std::size_t directBefore = direct.calls().size();
+        const std::size_t alertsBefore = alerts->alerts.size();
+        focus(gps->latitudeField);
+        if (pasted) {
+          QApplication::clipboard()->setText(QStringLiteral("   "));
+          QTest::keyClick(edit(gps->latitudeField), Qt::Key_V, Qt::ControlModifier);
+        } else {
+          QTest::keyClicks(edit(gps->latitudeField), QStringLiteral("   "));
+        }
+        ASSERT_EQ(edit(gps->latitudeField)->text(), QStringLiteral("   "));
+        EXPECT_EQ(gps->coordinateDMS->value(), "") << "one empty field shows no position";
+        EXPECT_FALSE(gps->applyButton->isEnabled());
+        if (commit == Commit::latitudeReturn) {
+          QTest::keyClick(edit(gps->latitudeField), Qt::Key_Return);
+        } else {
+          focus(gps->longitudeField);
+          QTest::keyClicks(edit(gps->longitudeField), "20");
+          EXPECT_EQ(gps->coordinateDMS->value(), "");
+          if (commit == Commit::longitudeReturn) QTest::keyClick(edit(gps->longitudeField), Qt::Key_Return);
+          if (commit == Commit::applyClick) QTest::mouseClick(widget(gps->applyButton), Qt::LeftButton);
+        }
+        EXPECT_EQ(gps->latitudeField->stringValue(), "") << "committed, white space is the empty field it is";
+        EXPECT_EQ(gps->coordinateDMS->value(), "");
+        EXPECT_FALSE(gps->applyButton->isEnabled());
+        EXPECT_FALSE(engine->hasPendingWrites() || DirectTagWriter::hasPendingWrites());
+        EXPECT_EQ(queued.calls().size(), queuedBefore);
+        EXPECT_EQ(direct.calls().size(), directBefore);
+        EXPECT_EQ(alerts->alerts.size(), alertsBefore);
+      }
+    }
+  }
+}
+
+// ExifTool gives tiny values in exponent form ("-1e-07"): the editor shows them as plain decimals,
+// a west or south value with its hemisphere.
+TEST_F(LocationEditorsWidgetTest, TinyValuesShowAsPlainDecimalsInTheirHemisphere) {
+  select({file("-1e-05", "-1e-07")}, "-0.000010");
+  EXPECT_EQ(gps->longitudeField->stringValue(), "-0.0000001");
+  EXPECT_EQ(gps->latitudeRef->value(), "S");
+  EXPECT_EQ(gps->longitudeSign->value(), "-");
+  EXPECT_EQ(gps->longitudeRef->value(), "W");
+  EXPECT_EQ(gps->coordinateDMS->value(), "0°0'0.04\"S, 0°0'0.00\"W");
+  EXPECT_FALSE(gps->applyButton->isEnabled()) << "the shown values are what the file holds";
 }
 
 // Into either field: over its text, into the field emptied first, and for a file without

@@ -44,6 +44,12 @@ TEST(LocationHelper, ReadsEveryCoordinateForm) {
       {"2°17'40.2\"W", -(2 + 17.0 / 60 + 40.2 / 3600), none},
       {"48°51′29.6″N", none, none},  // typographic primes
       {"48°51'29,6\"N", none, none},  // a decimal comma splits the pair
+      // Minutes and seconds of 60 or more are a typing error, never carried into the field before.
+      {"10° 75' 0\" N", none, none},
+      {"10°59'60\"N", none, none},
+      {"10 60 N", none, none},
+      {"10 59 59.99 N", 10 + 59.0 / 60 + 59.99 / 3600, none},
+      {"10 59.999 N", 10 + 59.999 / 60, none},
       // DMM.
       {"48°51.4933'N", 48 + 51.4933 / 60, none},
       {"48 51.4933 N", 48 + 51.4933 / 60, none},
@@ -65,6 +71,11 @@ TEST(LocationHelper, ReadsEveryCoordinateForm) {
       {"\u00a048.85\u2003", 48.85, none},  // Unicode spaces are trimmed
       {"48.85\n", none, none},            // line breaks are not
       {"48.85.1", none, none},
+      // Hexadecimal, which strtod would read, is no coordinate.
+      {"0x10", none, none},
+      {"-0X1p4", none, none},
+      {"0x10, 5", none, 5.0},
+      {"0.5", 0.5, none},
       {"abc", none, none},
       {"", none, none},
       // Pairs: split at every comma.
@@ -157,6 +168,11 @@ TEST(LocationHelper, WritesDMSDMMAndSignedDecimalText) {
       {0.0, false, "0°0'0.00\"E", "0°0.000'E", "+0.000000"},
       {-0.0, true, "0°0'0.00\"N", "0°0.000'N", "+0.000000"},
       {180.0, false, "180°0'0.00\"E", "180°0.000'E", "+180.000000"},
+      // Too small for six decimals: in full, keeping the hemisphere, never in exponent form.
+      {-0.0000001, false, "0°0'0.00\"W", "0°0.000'W", "-0.0000001"},
+      {0.0000004, true, "0°0'0.00\"N", "0°0.000'N", "+0.0000004"},
+      {-1.5e-9, true, "0°0'0.00\"S", "0°0.000'S", "-0.0000000015"},
+      {-0.0000006, true, "0°0'0.00\"S", "0°0.000'S", "-0.000001"},
       {nan, true, "", "", ""},
       {std::numeric_limits<double>::infinity(), false, "", "", ""},
   };
@@ -168,7 +184,11 @@ TEST(LocationHelper, WritesDMSDMMAndSignedDecimalText) {
   }
   EXPECT_EQ(helper().formatToDMS(1e300, true), "") << "too large for whole degrees";
   EXPECT_EQ(helper().formatToDMM(-1e300, false), "");
-  // What is written reads back as the same position.
+  // What is written reads back as the same position, and the normalized text as itself.
+  for (const double value : {-0.0000001, 1.5e-9}) {
+    const std::string normalized = helper().formatToNormalizedDecimal(value);
+    EXPECT_EQ(helper().parseCoordinateString(normalized).latitude, value) << normalized;
+  }
   for (const double value : {48.858222, -33.8688, 2.2945, -0.5}) {
     EXPECT_NEAR(*helper().parseCoordinateString(helper().formatToDMS(value, true)).latitude, value, 1e-5);
     EXPECT_NEAR(*helper().parseCoordinateString(helper().formatToDMM(value, true)).latitude, value, 1e-5);

@@ -18,8 +18,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainQueue.h"
 #include "platform/core/Pasteboard.h"
+#include "platform/core/UnicodeText.h"
 #include "platform/ui/Box.h"
 #include "platform/ui/DrawingContext.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/Workspace.h"
 #include "toolkit/bricks/ControlBricks.h"
 #include "toolkit/bricks/CoreDirectives.h"
@@ -36,6 +38,11 @@ using StringVariable = GPSCoordinateComponent::StringVariable;
 
 StringVariable text(std::string initial = {}) {
   return std::make_shared<StraightReadWriteVariable<std::string>>(std::move(initial));
+}
+
+// A field of only white space is an empty field: never read as 0, never written.
+bool blank(const std::string& text) {
+  return platform::trimmed(text, platform::TrimmedCharacters::whitespacesAndNewlines).empty();
 }
 
 bool inRange(const LocationHelper::ParsedCoordinates& parsed) {
@@ -405,7 +412,7 @@ void GPSCoordinateComponent::setInterfaceCoordinates(const std::string& latitude
 }
 
 std::string GPSCoordinateComponent::normalizeCoordinateValue(const std::string& text, bool isLatitude) {
-  if (text.empty()) return text;
+  if (blank(text)) return {};
   const auto& helper = LocationHelper::shared();
   const auto parsed = helper.parseCoordinateString(isLatitude ? text + ", 0" : "0, " + text);
   const std::optional<double> value = isLatitude ? parsed.latitude : parsed.longitude;
@@ -438,10 +445,36 @@ void GPSCoordinateComponent::typed(const StringVariable& typedValue, const std::
   if (configuringFields_) return;
   latitudeTypedForSelection_ |= typedValue == currentLatitudeInInterface;
   longitudeTypedForSelection_ |= typedValue == currentLongitudeInInterface;
-  // A pair pasted whole is split at once; one still being typed waits for the field's commit.
-  if (arrivedWhole(typedValue->value(), value) && applyParsedCoordinatePairIfPresent(value)) return;
+  // A pair is split as soon as it reads: pasted whole, or typed up to its longitude's first digit.
+  const bool split = arrivedWhole(typedValue->value(), value) ? applyParsedCoordinatePairIfPresent(value)
+                                                               : splitTypedPair(typedValue, value);
+  if (split) return;
   typedValue->setValue(value);
   updateDisplayLabels();
+}
+
+// The latitude before the comma is complete and takes its normalized form; the longitude is still
+// being typed, so it stays as typed so far and the keyboard goes on in its field: "45,76" typed key
+// by key splits at "45,7" and the "6" lands after the 7.
+bool GPSCoordinateComponent::splitTypedPair(const StringVariable& typedValue, const std::string& text) {
+  const auto& helper = LocationHelper::shared();
+  const auto parsed = helper.parseCoordinateString(text);
+  if (!inRange(parsed)) return false;
+  latitudeTypedForSelection_ = longitudeTypedForSelection_ = true;
+  const std::string longitude = text.substr(text.find(',') + 1);
+  currentLatitudeInInterface->setValue(helper.formatToNormalizedDecimal(*parsed.latitude));
+  currentLongitudeInInterface->setValue(
+      std::string(platform::trimmed(longitude, platform::TrimmedCharacters::whitespacesAndNewlines)));
+  showTypedValuesInFields();
+  updateDisplayLabels();
+  platform::Window* window = latitudeField ? latitudeField->window() : nullptr;
+  if (typedValue == currentLatitudeInInterface && window && window->firstResponder() == latitudeField.get()) {
+    // Moving within the pair is no commit: nothing is written on the way.
+    configuringFields_ = true;
+    window->makeFirstResponder(longitudeField.get());
+    configuringFields_ = false;
+  }
+  return true;
 }
 
 void GPSCoordinateComponent::latitudeTyped(const std::string& value) { typed(currentLatitudeInInterface, value); }
@@ -481,7 +514,7 @@ void GPSCoordinateComponent::updateDisplayLabels() {
   const auto& helper = LocationHelper::shared();
   const auto parsed = helper.parseCoordinateFields(latitudeText, longitudeText);
   // One empty field shows no position: it is never taken as 0.
-  const bool empty = latitudeText.empty() || longitudeText.empty();
+  const bool empty = blank(latitudeText) || blank(longitudeText);
   const bool valid = !empty && inRange(parsed);
   if (valid) {
     coordinateDMS->setValue(helper.formatToDMS(*parsed.latitude, true) + ", " + helper.formatToDMS(*parsed.longitude, false));
@@ -505,7 +538,7 @@ void GPSCoordinateComponent::updateDisplayLabels() {
 bool GPSCoordinateComponent::isInputValid() const {
   const std::string& latitude = currentLatitudeInInterface->value();
   const std::string& longitude = currentLongitudeInInterface->value();
-  if (latitude.empty() && longitude.empty()) return true;
+  if (blank(latitude) && blank(longitude)) return true;
   return inRange(LocationHelper::shared().parseCoordinateFields(latitude, longitude));
 }
 
@@ -517,7 +550,7 @@ bool GPSCoordinateComponent::isModified() const {
 std::optional<platform::LocationCoordinate2D> GPSCoordinateComponent::typedCoordinate() const {
   const std::string& latitude = currentLatitudeInInterface->value();
   const std::string& longitude = currentLongitudeInInterface->value();
-  if (latitude.empty() || longitude.empty()) return std::nullopt;
+  if (blank(latitude) || blank(longitude)) return std::nullopt;
   const auto parsed = LocationHelper::shared().parseCoordinateFields(latitude, longitude);
   if (!inRange(parsed)) return std::nullopt;
   return platform::LocationCoordinate2D{*parsed.latitude, *parsed.longitude};
@@ -557,7 +590,7 @@ void GPSCoordinateComponent::updateFieldAppearance() {
 void GPSCoordinateComponent::executeApplyButton() {
   const std::string& latitudeText = currentLatitudeInInterface->value();
   const std::string& longitudeText = currentLongitudeInInterface->value();
-  if (latitudeText.empty() || longitudeText.empty()) {
+  if (blank(latitudeText) || blank(longitudeText)) {
     refuse(platform::localized("Both a latitude and a longitude are needed; an empty field is not written as 0.",
                                "alert text"));
     return;

@@ -91,7 +91,8 @@ class GPSCoordinateComponent : public std::enable_shared_from_this<GPSCoordinate
   void resetToValuesOnDisk();
   void handleLatitudeReturn();
   void handleLongitudeReturn();
-  // A change of a field's text, as typed or pasted: a pair pasted whole is split over both fields.
+  // A change of a field's text, as typed or pasted: a pair is split over both fields as soon as it
+  // reads, pasted whole or typed.
   void latitudeTyped(const std::string& text);
   void longitudeTyped(const std::string& text);
 
@@ -103,7 +104,7 @@ class GPSCoordinateComponent : public std::enable_shared_from_this<GPSCoordinate
   // Both typed values empty, or both readable and in range.
   bool isInputValid() const;
   bool isModified() const;
-  // Empty text stays; a readable value in range becomes "%+.6f"; anything else is kept as typed.
+  // Empty (or only white space) text becomes empty; a readable value in range becomes "%+.6f"; anything else is kept as typed.
   static std::string normalizeCoordinateValue(const std::string& text, bool isLatitude);
 
  private:
@@ -125,6 +126,8 @@ class GPSCoordinateComponent : public std::enable_shared_from_this<GPSCoordinate
   // Return in the field, or leaving it: its text becomes the typed value, a pair split, one value normalized.
   void commit(const std::shared_ptr<SmartTextField>& field, const StringVariable& typedValue, bool isLatitude);
   bool applyParsedCoordinatePairIfPresent(const std::string& text);
+  // A pair that a keystroke completed in the field of `typedValue`; false when the text reads as none.
+  bool splitTypedPair(const StringVariable& typedValue, const std::string& text);
   void showTypedValuesInFields();
   void updateDisplayLabels();
   void configureApplyButton();
@@ -142,7 +145,8 @@ class GPSCoordinateComponent : public std::enable_shared_from_this<GPSCoordinate
   // The user changed the field since the selection changed: the selection's read leaves it alone.
   bool latitudeTypedForSelection_ = false;
   bool longitudeTypedForSelection_ = false;
-  // Set while the fields' editability changes; their end-of-editing callbacks are ignored then.
+  // Set while the fields' editability changes, and while a typed pair moves the keyboard from the
+  // latitude to the longitude; their end-of-editing callbacks are ignored then.
   bool configuringFields_ = false;
   // The coordinates (normalized) that a write of this editor is taking: while they are what is
   // typed, Apply stays disabled, so that a click on Apply after leaving a field (which wrote them),

@@ -5,6 +5,7 @@
 
 #include "catalogue/MetadataStorage.h"
 #include "catalogue/TagManager.h"
+#include "location/DecimalText.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainQueue.h"
 #include "platform/core/LocalizedStrings.h"
@@ -27,6 +28,16 @@ std::string multipleValuesText(const std::vector<std::string>& entries) {
 std::string notAvailable() { return platform::localized("n/a", "info pane placeholder for files with no value"); }
 
 std::string miscText() { return platform::localized("<misc>", "table cell label"); }
+
+// GPS numbers come from ExifTool in exponent form when tiny ("1e-05"): shown as plain decimals.
+CombinedValuesWrapper withPlainDecimals(CombinedValuesWrapper combined) {
+  if (auto* single = std::get_if<CombinedValuesWrapper::SingleValue>(&combined.value)) {
+    single->value = plainDecimalText(single->value);
+  } else if (auto* multiple = std::get_if<CombinedValuesWrapper::MultipleValues>(&combined.value)) {
+    for (auto& value : multiple->values) value = plainDecimalText(value);
+  }
+  return combined;
+}
 }  // namespace
 
 InfoPaneTableCellView::DisplayForm InfoPaneTableCellView::displayForm(const CombinedValuesWrapper& combined) {
@@ -90,7 +101,8 @@ void InfoPaneTableCellView::configureLabel(std::shared_ptr<MultiNodeCombinedValu
   if (!valueKey) return;
   const auto source = TagManager::shared().source(*valueKey);
   if (!source) return;
-  const CombinedValuesWrapper combined = request->combinedDisplayStringWrapper(*valueKey);
+  CombinedValuesWrapper combined = request->combinedDisplayStringWrapper(*valueKey);
+  if (TagManager::shared().tagSpace(*valueKey) == DescriptiveTagSpace::GPS) combined = withPlainDecimals(std::move(combined));
   requests.push_back(std::move(request));
   DisplayForm form = displayForm(combined);
   // A value too long for the cell ends with "…"; the tooltip holds all of it.
