@@ -16,10 +16,13 @@
 #   EXIFTOOL_CHARSET, EXIFTOOL_CHARSET_FILENAME: ExifTool's Charset and CharsetFileName options
 #
 # The IPTC location fields ("City", "Province-State", "Sub-location", "Country") are IPTC's, else XMP's.
-# Besides the listed tags every answer carries the XMP copies of the location ("XMPCity",
-# "XMPCountry", "XMPState", "XMPLocation", "XMPGPSLatitude#", "XMPGPSLongitude#"), "XMPPresent" and
-# the divergence flags ("CityDivergent", "CountryDivergent", "StateDivergent",
-# "SublocationDivergent", "GPSDivergent"), each "1" or "0".
+# Besides the listed tags every answer carries the IPTC copies of the location alone ("IPTCCity",
+# "IPTCCountry", "IPTCState", "IPTCLocation"), its XMP copies ("XMPCity", "XMPCountry", "XMPState",
+# "XMPLocation", "XMPGPSLatitude#", "XMPGPSLongitude#"), "XMPPresent" and the divergence flags
+# ("CityDivergent", "CountryDivergent", "StateDivergent", "SublocationDivergent", "GPSDivergent"), each
+# "1" or "0". The XMP copy of a location field is read as the Metadata Working Group's readers read
+# it: from the first location shown (XMP-iptcExt:LocationShown, the entry a write changes), else
+# from XMP-photoshop or Iptc4xmpCore; it diverges when either differs from the IPTC copy.
 use strict;
 use warnings;
 use File::Basename qw(dirname);
@@ -44,14 +47,14 @@ my %IPTC_NAME = (
     'Country'        => 'IPTC:Country-PrimaryLocationName',
 );
 
-# IPTC field, its byte limit, its XMP copy, the copy's key and the divergence flag.
+# IPTC field, its byte limit, its XMP copy, its field in a location shown, the keys of the IPTC and
+# XMP copies and the divergence flag.
 my @TEXT_COPIES = (
-    [ 'IPTC:City',                        32, 'XMP:City',     'XMPCity',     'CityDivergent' ],
-    [ 'IPTC:Country-PrimaryLocationName', 64, 'XMP:Country',  'XMPCountry',  'CountryDivergent' ],
-    [ 'IPTC:Province-State',              32, 'XMP:State',    'XMPState',    'StateDivergent' ],
-    [ 'IPTC:Sub-location',                32, 'XMP:Location', 'XMPLocation', 'SublocationDivergent' ],
+    [ 'IPTC:City',                        32, 'XMP:City',     'City',          'IPTCCity',     'XMPCity',     'CityDivergent' ],
+    [ 'IPTC:Country-PrimaryLocationName', 64, 'XMP:Country',  'CountryName',   'IPTCCountry',  'XMPCountry',  'CountryDivergent' ],
+    [ 'IPTC:Province-State',              32, 'XMP:State',    'ProvinceState', 'IPTCState',    'XMPState',    'StateDivergent' ],
+    [ 'IPTC:Sub-location',                32, 'XMP:Location', 'Sublocation',   'IPTCLocation', 'XMPLocation', 'SublocationDivergent' ],
 );
-my %XMP_COPY = map { $$_[0] => $$_[2] } @TEXT_COPIES;
 my $GPS_TOLERANCE = 1e-6;    # degrees
 
 # A hemisphere reference counts only with one of its two letters: an empty or unknown one is absent.
@@ -62,7 +65,7 @@ my $UTF8_CHARACTER = qr/(?:[\x00-\x7F]|[\xC2-\xDF][\x80-\xBF]|\xE0[\xA0-\xBF][\x
     |\xED[\x80-\x9F][\x80-\xBF]|\xF0[\x90-\xBF][\x80-\xBF]{2}|[\xF1-\xF3][\x80-\xBF]{3}|\xF4[\x80-\x8F][\x80-\xBF]{2})/x;
 
 my @OWN_TAGS = qw(XMP IPTC:City IPTC:Province-State IPTC:Sub-location IPTC:Country-PrimaryLocationName
-    XMP:City XMP:Country XMP:State XMP:Location XMP:GPSLatitude XMP:GPSLongitude
+    XMP:City XMP:Country XMP:State XMP:Location XMP-iptcExt:LocationShown XMP:GPSLatitude XMP:GPSLongitude
     GPS:GPSLatitude GPS:GPSLatitudeRef GPS:GPSLongitude GPS:GPSLongitudeRef QuickTime:GPSCoordinates);
 
 sub tag_list {
@@ -71,16 +74,16 @@ sub tag_list {
 }
 
 my $geolocation = ($ENV{EXIFTOOL_ENABLE_GEOLOCATION} // '') eq '1';
-my @wanted;    # [reported key, ExifTool tag, numeric, the XMP copy read when IPTC lacks the field]
+my @wanted;    # [reported key, ExifTool tag, numeric]
 for my $tag (tag_list('EXIFTOOL_INCLUDE_TAGS')) {
     next if !$geolocation && $tag =~ /^(?:[^:]*:)?Geolocation/i;
     my $numeric = $tag =~ /#$/;
     (my $name = $tag) =~ s/#$//;
-    push @wanted, [ $tag, $IPTC_NAME{$name} // $name, $numeric, $XMP_COPY{ $IPTC_NAME{$name} // '' } ];
+    push @wanted, [ $tag, $IPTC_NAME{$name} // $name, $numeric ];
 }
 for my $tag (tag_list('EXIFTOOL_INCLUDE_RAW_TAGS')) {
     (my $name = $tag) =~ s/#$//;
-    push @wanted, [ $tag, $IPTC_NAME{$name} // $name, 1, $XMP_COPY{ $IPTC_NAME{$name} // '' } ];
+    push @wanted, [ $tag, $IPTC_NAME{$name} // $name, 1 ];
 }
 
 # ExifTool is asked for every tag by its plain name, with duplicates kept; the group of a request
@@ -89,7 +92,8 @@ my %request = map { s/^.*://r => 1 } (map { $$_[1] } @wanted), @OWN_TAGS;
 my @request = sort keys %request;
 
 my $et = Image::ExifTool->new;
-$et->Options(Duplicates => 1);
+# (Structures beside their flattened tags: the location shown is read as a list of places.)
+$et->Options(Duplicates => 1, Struct => 2);
 $et->Options(Charset => $ENV{EXIFTOOL_CHARSET}) if $ENV{EXIFTOOL_CHARSET};
 $et->Options(CharsetFileName => $ENV{EXIFTOOL_CHARSET_FILENAME}) if $ENV{EXIFTOOL_CHARSET_FILENAME};
 $et->Options(Geolocation => 1) if $geolocation;
@@ -134,21 +138,26 @@ sub answer_for {
         my ($key, $text) = @_;
         $out .= "$KEY_PREFIX$key\n$text\n" if defined $text && length $text;
     };
+    my $shown = first_location_shown($found);
+    my ($xmp_present, @text_flags, %xmp_copy) = (defined find_key($found, 'XMP:XMP') || %$shown);
+    my $copies = '';
+    for (@TEXT_COPIES) {
+        my ($iptc_tag, $limit, $xmp_tag, $shown_field, $iptc_key, $xmp_key, $flag) = @$_;
+        my ($iptc, $legacy_xmp, $shown_xmp) = ($value->($iptc_tag), $value->($xmp_tag), clean($$shown{$shown_field}));
+        my $xmp = trim($shown_xmp // '') ne '' ? $shown_xmp : $legacy_xmp;
+        $xmp_copy{$iptc_tag} = $xmp;
+        $copies .= "$KEY_PREFIX$iptc_key\n$iptc\n" if trim($iptc // '') ne '';
+        $copies .= "$KEY_PREFIX$xmp_key\n$xmp\n" if defined $xmp && length $xmp;
+        $xmp_present ||= defined $xmp;
+        push @text_flags, [ $flag, texts_differ($iptc, $legacy_xmp, $limit) || texts_differ($iptc, $shown_xmp, $limit) ];
+    }
     for (@wanted) {
-        my ($key, $tag, $numeric, $xmp_copy) = @$_;
+        my ($key, $tag, $numeric) = @$_;
         my $text = $value->($tag, $numeric);
-        $text = $value->($xmp_copy, $numeric) if defined $xmp_copy && trim($text // '') eq '';
+        $text = $xmp_copy{$tag} if exists $xmp_copy{$tag} && trim($text // '') eq '';
         $pair->($key, $text);
     }
-
-    my ($xmp_present, @text_flags) = (defined find_key($found, 'XMP:XMP'));
-    for (@TEXT_COPIES) {
-        my ($iptc_tag, $limit, $xmp_tag, $xmp_key, $flag) = @$_;
-        my ($iptc, $xmp) = ($value->($iptc_tag), $value->($xmp_tag));
-        $pair->($xmp_key, $xmp);
-        $xmp_present ||= defined $xmp;
-        push @text_flags, [ $flag, texts_differ($iptc, $xmp, $limit) ];
-    }
+    $out .= $copies;
     my @xmp_gps = map { number($value->("XMP:GPS$_", 1)) } qw(Latitude Longitude);
     my @legacy_gps = legacy_gps($value);
     $pair->('XMPGPSLatitude#', $xmp_gps[0]);
@@ -179,6 +188,15 @@ sub index_found {
         $found{$name} = [ map { $$_[0] } sort { $$b[1] <=> $$a[1] } @$list ];
     }
     return \%found;
+}
+
+# The fields of the file's first location shown (empty when it holds none).
+sub first_location_shown {
+    my ($found) = @_;
+    my $key = find_key($found, 'XMP-iptcExt:LocationShown') // return {};
+    my $list = $et->GetValue($key, 'ValueConv');
+    my $first = ref $list eq 'ARRAY' ? $$list[0] : $list;
+    return ref $first eq 'HASH' ? $first : {};
 }
 
 sub find_key {

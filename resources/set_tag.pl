@@ -63,7 +63,8 @@ binmode STDOUT;
 $| = 1;
 
 # The IPTC location fields: tag, IPTC name, byte limit, XMP copy, the XMP copy in the location shown
-# (which the Metadata Working Group's readers take first) and the Metadata Working Group's tag.
+# (which the Metadata Working Group's readers take first; a field of its first entry) and the
+# Metadata Working Group's tag.
 my %IPTC_FIELD = (
     'City'           => [ 'IPTC:City', 32, 'XMP-photoshop:City', 'XMP-iptcExt:LocationShownCity', 'MWG:City' ],
     'Province-State' => [ 'IPTC:Province-State', 32, 'XMP-photoshop:State', 'XMP-iptcExt:LocationShownProvinceState',
@@ -74,9 +75,9 @@ my %IPTC_FIELD = (
                           'XMP-iptcExt:LocationShownCountryName', 'MWG:Country' ],
 );
 my %IPTC_LIMIT = map { $$_[0] => $$_[1] } values %IPTC_FIELD;
-# The Metadata Working Group's tags, the field each stands for, and the copies ExifTool writes for
-# each: IPTC (only where the file holds IPTC already) and two XMP copies.
-my %MWG_FIELD = map { my $field = $_; my $f = $IPTC_FIELD{$field}; $$f[4] => [ $field, @$f[0, 2, 3] ] } keys %IPTC_FIELD;
+# The Metadata Working Group's tags and the field each stands for. Each writes the copies ExifTool's
+# MWG tags write: IPTC (only where the file holds IPTC already) and both XMP copies.
+my %MWG_FIELD = map { $IPTC_FIELD{$_}[4] => $_ } keys %IPTC_FIELD;
 my %GPS_AXIS = (    # numeric tag => [axis, limit, negative reference]
     'GPSLatitude#'  => [ 'Latitude',  90,  'S' ],
     'GPSLongitude#' => [ 'Longitude', 180, 'W' ],
@@ -151,11 +152,6 @@ sub main {
         push @order, $tag unless exists $value{$tag};
         $value{$tag} = $bytes;
     }
-    if (grep { $MWG_FIELD{$_} } @order) {
-        # Through the API the MWG tags are not writable until loaded.
-        require Image::ExifTool::MWG;
-        Image::ExifTool::MWG::Load();
-    }
 
     # Coordinates: a signed number, its hemisphere from the sign or from an explicit reference.
     my %coordinate;    # axis => signed degrees
@@ -206,7 +202,8 @@ sub main {
         fail(1, $$info{Error}) if $$info{Error};
         ($file_type, $base_type) = ($$info{FileType} // '', $$et{FILE_TYPE} // '');
     }
-    fail(1, "Writing $file_type files is not supported")
+    # (A file whose content ExifTool does not know has no type to name.)
+    fail(1, $file_type eq '' ? 'Writing this kind of file is not supported' : "Writing $file_type files is not supported")
         unless $file_type ne '' && Image::ExifTool::CanWrite($file_type);
     my $quicktime = $QUICKTIME_GPS{$file_type};
     my $takes_iptc = $IPTC_TYPE{$base_type} && !$quicktime;
@@ -227,13 +224,11 @@ sub main {
         my $numeric = delete $options{numeric};
         my $compare = delete $options{compare};
         my $conditional = delete $options{conditional};    # read back only where it was written
-        # What is read back: [tag, conditional, value when it differs from the one written].
-        my $copies = delete $options{copies} // [ [ $tag, $conditional ] ];
         my ($result, $error) = $writer->SetNewValue($tag, (defined $text && length $text) ? $text : undef,
             Replace => 1, ($numeric ? (Type => 'ValueConv') : ()), %options);
         fail(1, $error // "Cannot write $tag") unless $result;
         $compare //= $numeric && $text =~ /^[-+.\d]/ ? 'number' : $numeric ? 'raw' : 'text';
-        push @expect, map { [ $$_[0], $$_[2] // $text, $compare, $$_[1] ] } @$copies;
+        push @expect, [ $tag, $text, $compare, $conditional ];
     };
     # An XMP copy that is kept in step: written where the file has XMP.
     my $xmp_copy = sub {
@@ -248,12 +243,13 @@ sub main {
     # The location fields asked for, and the copies of them the file holds already: IPTC ones where the
     # type takes no IPTC, and those of the location shown (which readers of the Metadata Working
     # Group's tags take first).
-    my @fields = grep { $IPTC_FIELD{$_} } map { $MWG_FIELD{$_} ? $MWG_FIELD{$_}[0] : $_ } @order;
-    my %held;
+    my @fields = grep { $IPTC_FIELD{$_} } map { $MWG_FIELD{$_} // $_ } @order;
+    my (%held, @shown);
     if (@fields) {
         my $reader = Image::ExifTool->new;
-        my $found = $reader->ImageInfo($path, map { @$_[0, 3] } values %IPTC_FIELD);
+        my $found = $reader->ImageInfo($path, map { $$_[0] } values %IPTC_FIELD);
         $held{ $reader->GetGroup($_, 1) . ':' . Image::ExifTool::GetTagName($_) } = 1 for keys %$found;
+        @shown = locations_shown($path);
     }
     if (!$takes_iptc) {
         # ExifTool writes no IPTC here: a write would leave the old IPTC value beside the new ones.
@@ -261,7 +257,6 @@ sub main {
             fail(1, "The IPTC copy of $field cannot be written in $file_type files") if $held{ $IPTC_FIELD{$field}[0] };
         }
     }
-    my $holds_location_shown = grep { /^XMP-iptcExt:/ } keys %held;
 
     my %follow_gps;
     my $xmp_only_gps = $XMP_ONLY_GPS_TYPE{$base_type};
@@ -329,9 +324,21 @@ sub main {
     # IPTC takes a value up to its byte limit: a longer one is cut there, as ExifTool does, but on a
     # character's boundary; the XMP copies keep it whole.
     my $iptc_written = 0;    # directly, which creates IPTC where there is none (MWG does not)
-    for my $tag (grep { $IPTC_FIELD{$_} } @order) {
-        my ($iptc, $limit, $xmp, $shown) = @{ $IPTC_FIELD{$tag} };
+    my $mwg_written = 0;
+    my %shown_change;        # field of the first location shown => its new value
+    for my $tag (grep { $IPTC_FIELD{$_} || $MWG_FIELD{$_} } @order) {
+        my $mwg = $MWG_FIELD{$tag};
+        my ($iptc, $limit, $xmp, $shown) = @{ $IPTC_FIELD{ $mwg // $tag } };
         my $text = $value{$tag};
+        if ($mwg) {
+            # As ExifTool's MWG tags write them, but with the IPTC copy cut on a character's boundary
+            # and only the first location shown changed.
+            $set->($iptc, cut_to_limit($text, $limit), EditGroup => 1, conditional => 1) if $takes_iptc;
+            $set->($xmp, $text);
+            $shown_change{$shown} = $text;
+            $mwg_written = 1;
+            next;
+        }
         if ($takes_iptc) {
             $set->($iptc, cut_to_limit($text, $limit));
             $iptc_written = 1;
@@ -343,19 +350,26 @@ sub main {
         } else {
             $xmp_copy->($xmp, $text);
         }
-        $set->($shown, $text) if $holds_location_shown;    # never a part of it left behind
+        $shown_change{$shown} = $text if @shown;    # never a part of it left behind
     }
-    for my $tag (grep { $MWG_FIELD{$_} } @order) {
-        # Every copy it writes is read back; the IPTC one exists only where IPTC was there.
-        my (undef, $iptc, @xmp) = @{ $MWG_FIELD{$tag} };
-        my $text = $value{$tag};
-        my $cut = $takes_iptc ? cut_to_limit($text, $IPTC_LIMIT{$iptc}) : $text;
-        $set->($tag, $text, copies => [ ($takes_iptc ? [ $iptc, 1, $cut ] : ()), map { [ $_, 0 ] } @xmp ]);
-        if ($takes_iptc && $cut ne $text) {
-            # (MWG hands IPTC the whole value, which ExifTool would cut inside a character.)
-            my ($result) = $writer->SetNewValue($iptc, $cut, Replace => 1, EditGroup => 1);
-            fail(1, "Cannot write $iptc") unless $result;
+    if (%shown_change && (@shown || grep { length } values %shown_change)) {
+        # The location shown is a list of places: the fields are those of its first entry, and every
+        # other entry stays as it is (its flattened tags would replace the whole list).
+        my @list = @shown ? @shown : ({});
+        my %first = %{ $list[0] };
+        for my $tag (keys %shown_change) {
+            my $field = $tag =~ s/^XMP-iptcExt:LocationShown//r;
+            if (length $shown_change{$tag}) {
+                $first{$field} = $shown_change{$tag};
+            } else {
+                delete $first{$field};
+            }
+            push @expect, [ $tag, $shown_change{$tag}, 'shown', 0 ];
         }
+        $list[0] = \%first;
+        my ($result, $error) = $writer->SetNewValue('XMP-iptcExt:LocationShown', (@list > 1 || %first) ? \@list : undef,
+            Replace => 1, Type => 'ValueConv');
+        fail(1, $error // 'Cannot write XMP-iptcExt:LocationShown') unless $result;
     }
     my $needs_utf8_iptc = grep { $$_[0] =~ /^IPTC:/ && $$_[1] =~ /[\x80-\xff]/ } @expect;
     if ($needs_utf8_iptc && $takes_iptc) {
@@ -373,7 +387,7 @@ sub main {
         }
         $writer->SetNewValue('IPTC:CodedCharacterSet', 'UTF8', Protected => 1, ($iptc_written ? () : (EditGroup => 1)));
     }
-    if ($iptc_written) {
+    if ($iptc_written || $mwg_written) {
         # The digest that tells readers the XMP was written with this IPTC: renewed as the MWG
         # tags renew it (where there was none, or where it was true), so that it stays true.
         $writer->SetNewValue('Photoshop:IPTCDigest', 'old', Protected => 1, DelValue => 1);
@@ -416,6 +430,14 @@ sub main {
         fail(1, $reason);
     };
     test_hold('marker');
+    # The file takes its new size first: a disk without room for it fails here, with the file as it
+    # was, and the write is undone.
+    if (!grow_file($temporary, $original)) {
+        my $reason = reason_for($! + 0);
+        unlink $marker;
+        $drop->();
+        fail(1, $reason);
+    }
     # When the copy fails the file is partly rewritten; the marker and the temporary stay, and the
     # next run in this folder finishes the copy.
     copy_over($temporary, $original) or fail(1, reason_for($! + 0));
@@ -452,6 +474,19 @@ sub latin_iptc_text {
         push @rewrite, [ $name, @converted == 1 ? $converted[0] : \@converted ];
     }
     return @rewrite;
+}
+
+# The file's locations shown (XMP-iptcExt:LocationShown), in order, each a hash of its fields as
+# stored (an empty entry as an empty hash).
+sub locations_shown {
+    my ($path) = @_;
+    my $reader = Image::ExifTool->new;
+    $reader->Options(Charset => 'UTF8', Struct => 1);
+    my $info = $reader->ImageInfo($path, 'XMP-iptcExt:LocationShown');
+    my ($key) = sort keys %$info;
+    return () unless defined $key;
+    my $list = $reader->GetValue($key, 'ValueConv');
+    return map { ref eq 'HASH' ? {%$_} : {} } ref $list eq 'ARRAY' ? @$list : ($list);
 }
 
 # The longest start of the UTF-8 text that fits in `limit` bytes and ends on a character's boundary.
@@ -583,7 +618,7 @@ sub recover_write {
         }
         # A file that was replaced since (another inode) keeps its new content.
         if ($target && (stat $target)[1] == $inode) {
-            copy_over($temporary, $target) or return;
+            grow_file($temporary, $target) && copy_over($temporary, $target) or return;
         }
     }
     unlink "$temporary.ready";
@@ -611,6 +646,7 @@ sub verify {
     $reader->Options(Charset => 'UTF8', Duplicates => 1);
     my @tags = map { $$_[0] } @$expect;
     my $info = $reader->ImageInfo($file, @tags);
+    my $shown;
     for (@$expect) {
         my ($tag, $want, $compare, $conditional) = @$_;
         my ($group, $name) = $tag =~ /^(.*):(.*)$/;
@@ -620,7 +656,11 @@ sub verify {
                 || grep { lc $reader->GetGroup($key, $_) eq lc $group } 0, 1)
         } keys %$info;
         my $ok;
-        if ($conditional && !@found) {
+        if ($compare eq 'shown') {    # a field of the first location shown
+            $shown //= [ locations_shown($file) ];
+            my $have = @$shown ? $$shown[0]{ $name =~ s/^LocationShown//r } : undef;
+            $ok = (defined $want && length $want) ? defined $have && $have eq $want : !defined $have;
+        } elsif ($conditional && !@found) {
             $ok = 1;
         } elsif (!defined $want || !length $want) {
             $ok = !@found;
@@ -657,30 +697,59 @@ sub same_place {
     return !grep { !defined decimal($have[$_], 180) || abs($have[$_] - $want[$_]) > 2e-5 } 0, 1;
 }
 
+# Grows the original to the temporary's size with the temporary's bytes beyond the original's end,
+# and syncs it, so that overwriting the rest takes no more room on the disk. When the disk has no
+# room for it, the original is cut back to its old size (its bytes as they were) and 0 returned,
+# with $! set.
+sub grow_file {
+    my ($temporary, $original) = @_;
+    open(my $source, '<', $temporary) or return 0;
+    binmode $source;
+    my ($old_size, $size) = (-s $original, -s $source);
+    return 1 if $size <= $old_size;
+    return 1 if copy_bytes($source, $original, $old_size, $size) && $original->sync;
+    my $errno = $! + 0;
+    truncate($original, $old_size);
+    $original->sync;
+    $! = $errno;
+    return 0;
+}
+
 # Copies the temporary's bytes over the original's (same inode), truncates and syncs it.
 sub copy_over {
     my ($temporary, $original) = @_;
     open(my $source, '<', $temporary) or return 0;
     binmode $source;
-    sysseek($original, 0, SEEK_SET) or return 0;
     my $hold = $ENV{PELLORA_SET_TAG_TEST_HOLD} && ($ENV{PELLORA_SET_TAG_TEST_HOLD_AT} || 'copy') eq 'copy';
     my $size = -s $source;
-    my $chunk = $hold ? int($size / 2) + 1 : 1 << 20;
-    my $written = 0;
-    while (1) {
-        my $count = sysread($source, my $buffer, $chunk);
+    # Held tests stop half-way, once the first half is copied.
+    my $half = $hold ? int($size / 2) + 1 : $size;
+    copy_bytes($source, $original, 0, $half) or return 0;
+    test_hold('copy') if $hold && $half < $size;
+    copy_bytes($source, $original, $half, $size) or return 0;
+    truncate($original, $size) or return 0;
+    $original->sync or return 0;
+    return 1;
+}
+
+# Copies the bytes from `start` up to `end` of one handle to the same place in the other.
+sub copy_bytes {
+    my ($source, $target, $start, $end) = @_;
+    sysseek($source, $start, SEEK_SET) // return 0;
+    sysseek($target, $start, SEEK_SET) // return 0;
+    for (my $at = $start; $at < $end;) {
+        my $count = sysread($source, my $buffer, ($end - $at < 1 << 20) ? $end - $at : 1 << 20);
         return 0 unless defined $count;
-        last if $count == 0;
-        my $offset = 0;
-        while ($offset < $count) {
-            my $n = syswrite($original, $buffer, $count - $offset, $offset);
+        if ($count == 0) {    # the temporary is shorter than it was
+            $! = Errno::EIO;
+            return 0;
+        }
+        for (my $offset = 0; $offset < $count;) {
+            my $n = syswrite($target, $buffer, $count - $offset, $offset);
             return 0 unless defined $n;
             $offset += $n;
         }
-        $written += $count;
-        test_hold('copy') if $hold && $written < $size;    # half-way
+        $at += $count;
     }
-    truncate($original, $written) or return 0;
-    $original->sync or return 0;
     return 1;
 }

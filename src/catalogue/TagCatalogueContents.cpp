@@ -94,8 +94,9 @@ const std::vector<SourceRows>& sourceRows() {
            "SubSecTimeDigitized", "ExifImageWidth", "ExifImageHeight", "SerialNumber", "LensMake", "LensModel",
            "LensSerialNumber", "ImageEditor", "Exposure", "GPSLatitude#", "GPSLongitude#", "GPSAltitude#",
            "GPSLatitude", "GPSLatitudeRef", "GPSLongitude", "GPSLongitudeRef", "GPSAltitude", "GPSAltitudeRef",
-           "City", "Province-State", "Sub-location", "Country", "XMPCity", "XMPCountry", "XMPState",
-           "XMPLocation", "XMPGPSLatitude#", "XMPGPSLongitude#", "GPSDataAvailable", "IPTCDataComplete",
+           "City", "Province-State", "Sub-location", "Country", "IPTCCity", "IPTCCountry", "IPTCState",
+           "IPTCLocation", "XMPCity", "XMPCountry", "XMPState", "XMPLocation", "XMPGPSLatitude#",
+           "XMPGPSLongitude#", "GPSDataAvailable", "IPTCDataComplete",
        }},
       {spotlight,
        {

@@ -85,6 +85,18 @@ std::optional<std::string> TagManager::divergenceFlagKey(std::string_view xmpCol
   return found->second;
 }
 
+std::optional<std::string> TagManager::iptcCopyKey(std::string_view locationColumnID) {
+  static const auto& keys = *new StringMap<std::string>{
+      {"City", "IPTCCity"},
+      {"Country", "IPTCCountry"},
+      {"Province-State", "IPTCState"},
+      {"Sub-location", "IPTCLocation"},
+  };
+  const auto found = keys.find(locationColumnID);
+  if (found == keys.end()) return std::nullopt;
+  return found->second;
+}
+
 std::string TagManager::translateColumnName(std::string_view key) const {
   const auto found = columnNameTranslations.find(key);
   return found == columnNameTranslations.end() ? std::string(key) : found->second;

@@ -41,6 +41,9 @@ class TagManager {
   static bool isXMPColumn(std::string_view columnID);
   // The key of the per-file flag telling that this XMP copy disagrees with its IPTC or GPS copy.
   static std::optional<std::string> divergenceFlagKey(std::string_view xmpColumnID);
+  // The key of the IPTC copy alone of a location field ("City" gives "IPTCCity"): the field's own
+  // key holds the XMP copy where IPTC lacks the field.
+  static std::optional<std::string> iptcCopyKey(std::string_view locationColumnID);
 
   // The display name, or the key itself when it has none.
   std::string translateColumnName(std::string_view key) const;

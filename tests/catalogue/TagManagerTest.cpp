@@ -28,7 +28,7 @@ const TagManager& englishCatalogue() {
 TEST(TagManager, TablesHaveTheirCountsAndNoDuplicateKeys) {
   const TagManager& tags = englishCatalogue();
   EXPECT_EQ(tags.columnIDsToDescriptiveTagSpaceMapping.size(), 61u);
-  EXPECT_EQ(tags.metaDataKeysToSourceMapping.size(), 125u);
+  EXPECT_EQ(tags.metaDataKeysToSourceMapping.size(), 129u);
   EXPECT_EQ(tags.columnNameTranslations.size(), 342u);
   EXPECT_EQ(tags.columnIDs, (Ids{"name", "absolute_path", "creation_date", "modification_date", "tags",
                                  "full_path_name_length", "contentcreationdate", "contentmodificationdate"}));

@@ -132,6 +132,22 @@ TEST_F(InfoPaneTest, XMPArrivingLateShowsTheRowsAndItsValueWithoutUserAction) {
   EXPECT_EQ(text(*pane, "City", 1), "Bern");
 }
 
+TEST_F(InfoPaneTest, ALocationRowNamedIPTCShowsTheIPTCCopyAndAnXMPRowTheXMPCopy) {
+  // A HEIC takes no IPTC: its location, read from XMP, is shown in the XMP rows only.
+  const auto heic = xmpOnlyFile({{"City", "Sevilla"}, {"XMPCity", "Sevilla"}, {"XMPPresent", "1"}});
+  const auto jpeg = file({{"City", "Oslo"}, {"XMPCity", "Bergen"}, {"CityDivergent", "1"}, {"XMPPresent", "1"}});
+  auto pane = makePane();
+  showCategory(Space::IPTC);
+  select({heic});
+  EXPECT_EQ(text(*pane, "City", 0), TagManager::shared().translateColumnName("City") + " IPTC");
+  EXPECT_EQ(text(*pane, "City", 1), "n/a");
+  EXPECT_EQ(text(*pane, "XMPCity", 1), "Sevilla");
+  select({jpeg});
+  EXPECT_EQ(text(*pane, "City", 1), "Oslo");
+  EXPECT_EQ(text(*pane, "XMPCity", 1), "Bergen");
+  EXPECT_EQ(cellLabel(*pane, "XMPCity", 1)->textColor(), Color::systemOrangeColor());
+}
+
 TEST_F(InfoPaneTest, RegistrationsStayFlatOverAThousandSelectionChanges) {
   testing::QueueHold hold;  // unread files: the pane and the waiting cells register on them
   const auto a = unreadFile("a.jpg");

@@ -48,8 +48,14 @@ class InfoPaneTestBase : public NodeTestBase {
     for (const auto& path : paths) MetadataStorage::shared().removeAllValues(path);
   }
 
-  // A file whose every source is read, with `values` stored under each key's source.
+  // A file whose every source is read, with `values` stored under each key's source. Its location
+  // fields are read from IPTC: each comes with its IPTC copy, as the extract script sends them.
   std::shared_ptr<Node> file(const std::map<std::string, std::string>& values, const std::string& name = "photo.jpg") {
+    return xmpOnlyFile(withIPTCCopies(values), name);
+  }
+  // A file whose location fields come from XMP alone (a type without IPTC): `values` as they are.
+  std::shared_ptr<Node> xmpOnlyFile(const std::map<std::string, std::string>& values,
+                                    const std::string& name = "photo.heic") {
     const std::string path = newPath(name);
     for (const auto& [key, value] : values) store(path, key, value);
     for (const MetadataSource source : allMetadataSources()) {
@@ -64,10 +70,16 @@ class InfoPaneTestBase : public NodeTestBase {
   }
   // The extract script's data arrives for a file: values stored, the source marked read and signalled.
   void arrive(const std::shared_ptr<Node>& node, const std::map<std::string, std::string>& values) {
-    for (const auto& [key, value] : values) store(node->absolutePath, key, value);
+    for (const auto& [key, value] : withIPTCCopies(values)) store(node->absolutePath, key, value);
     MetadataStorage::shared().storeBoolValue(node->absolutePath, MetadataSource::exifTool, "retrieved", true);
     node->signalDataIsNowReady(MetadataSource::exifTool);
     main->drain();
+  }
+  static std::map<std::string, std::string> withIPTCCopies(std::map<std::string, std::string> values) {
+    for (const auto& [key, value] : std::map(values)) {
+      if (const auto copy = TagManager::iptcCopyKey(key)) values.emplace(*copy, value);
+    }
+    return values;
   }
   static void store(const std::string& path, const std::string& key, const std::string& value) {
     const auto source = TagManager::shared().source(key).value_or(MetadataSource::exifTool);

@@ -1,7 +1,14 @@
 // The real write script on copies of real media files, read back with ExifTool.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 #include <chrono>
 #include <filesystem>
@@ -369,6 +376,11 @@ TEST_F(WriteScriptTest, FailuresGiveOneLineInTheProgramsWords) {
   const auto readOnly = copy("photo.jpg", "read-only.jpg");
   ::chmod(readOnly.c_str(), 0444);
   const auto mp3 = copy("tag_v23.mp3");
+  const auto unknown = (folder / "noise.mov").string();  // content ExifTool does not know
+  {
+    std::ofstream out(unknown, std::ios::binary);
+    for (int i = 0; i < 3000; ++i) out.put(static_cast<char>(i * 37 + 11));
+  }
   const struct {
     std::string path;
     std::vector<std::string> pairs;
@@ -377,6 +389,7 @@ TEST_F(WriteScriptTest, FailuresGiveOneLineInTheProgramsWords) {
       {(folder / "missing.jpg").string(), {"City", "x"}, "File not found"},
       {readOnly, {"City", "x"}, "File is read-only"},
       {mp3, {"City", "x"}, "Writing MP3 files is not supported"},
+      {unknown, {"City", "x"}, "Writing this kind of file is not supported"},
       {jpeg, {"GPSLatitude#", "95"}, "Invalid value for GPSLatitude#"},
       {jpeg, {"GPSLongitude#", "-180.5"}, "Invalid value for GPSLongitude#"},
       {jpeg, {"GPSLatitude#", "abc"}, "Invalid value for GPSLatitude#"},
@@ -646,4 +659,127 @@ TEST_F(WriteScriptTest, AFileNamedInBytesThatAreNotUtf8IsWritten) {
   EXPECT_NEAR(number(values, "GPS:GPSLatitude"), 48.8566, 1e-6);
   EXPECT_EQ(value(values, "IPTC:City"), "Paris");
   EXPECT_EQ(leftovers(folder.path()), std::vector<fs::path>{});
+}
+
+TEST_F(WriteScriptTest, OnlyTheFirstLocationShownTakesTheFieldsAndEveryOtherEntryStays) {
+  // The location shown is a list of places; its flattened tags would replace the whole list.
+  const std::string paris = "{City=Paris,CountryName=France}";
+  const struct {
+    std::vector<std::string> pairs;
+    std::string shown;  // afterwards, as ExifTool prints the structure
+  } cases[] = {
+      {{"City", "Zürich"}, "[{City=Zürich,CountryName=Germany}," + paris + "]"},
+      {{"Province-State", "Bayern"}, "[{City=Berlin,CountryName=Germany,ProvinceState=Bayern}," + paris + "]"},
+      {{"MWG:City", "Zürich", "MWG:State", "Bayern"},
+       "[{City=Zürich,CountryName=Germany,ProvinceState=Bayern}," + paris + "]"},
+      {{"MWG:City", ""}, "[{CountryName=Germany}," + paris + "]"},
+      {{"MWG:Country", "Deutschland", "Sub-location", "Mitte"},
+       "[{City=Berlin,CountryName=Deutschland,Sublocation=Mitte}," + paris + "]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pairs[0] + " " + c.pairs[1]);
+    const auto path = (folder / "shown.jpg").string();
+    fs::remove(path);
+    run(exiftool(), {"-q", "-XMP-iptcExt:LocationShown=[{City=Berlin,CountryName=Germany}," + paris + "]", "-o", path,
+                     (media / "photo.jpg").string()});
+    std::string message;
+    ASSERT_TRUE(ExifWriteManager::shared().setTagsOfFile(path, c.pairs, &message)) << message;
+    EXPECT_EQ(run(exiftool(), {"-struct", "-s3", "-charset", "utf8", "-XMP-iptcExt:LocationShown", path}), c.shown + "\n");
+    if (c.pairs[0].ends_with("City")) {
+      EXPECT_EQ(value(tags(path), "XMP-photoshop:City"), c.pairs[1].empty() ? "(none)" : c.pairs[1]);
+    }
+  }
+}
+
+namespace {
+// Grows a JPEG with a comment to exactly `size` bytes.
+void padTo(const std::string& path, std::uintmax_t size) {
+  run(exiftool(), {"-q", "-overwrite_original", "-Comment=x", path});
+  const auto grown = size - fs::file_size(path) + 1;
+  run(exiftool(), {"-q", "-overwrite_original", "-Comment=" + std::string(grown, 'x'), path});
+  ASSERT_EQ(fs::file_size(path), size);
+}
+
+// Fills the disk of `folder` with a file of zeros until `pages` blocks are left free.
+void fillLeaving(const fs::path& folder, std::uintmax_t pages) {
+  struct statvfs disk {};
+  ASSERT_EQ(::statvfs(folder.c_str(), &disk), 0);
+  ASSERT_GE(disk.f_bavail, pages);
+  std::ofstream out(folder / "filler", std::ios::binary);
+  const std::string block(disk.f_bsize, '\0');
+  for (std::uintmax_t i = 0; i < disk.f_bavail - pages; ++i) out << block;
+  out.close();
+  ASSERT_TRUE(out);
+  ASSERT_EQ(::statvfs(folder.c_str(), &disk), 0);
+  ASSERT_EQ(disk.f_bavail, pages);
+}
+
+constexpr const char* ownMountNamespace = "PELLORA_TEST_OWN_MOUNT_NAMESPACE";
+}  // namespace
+
+// A disk with room for the new content beside the file but not for the file's growth: the write fails
+// before any byte of the file changes, and leaves nothing beside it. The disk is a 3 MB tmpfs in a
+// mount namespace of the test's own: the test runs itself again through unshare(1), which needs
+// root, or unprivileged user namespaces (it is then root of its own).
+TEST_F(WriteScriptTest, AFullDiskFailsTheWriteWithTheFileAsItWas) {
+  const std::string self = "WriteScriptTest.AFullDiskFailsTheWriteWithTheFileAsItWas";
+  if (std::getenv(ownMountNamespace) == nullptr) {
+    std::vector<std::string> arguments{"--mount", "--propagation", "private"};
+    if (::geteuid() != 0) arguments.insert(arguments.begin(), {"--user", "--map-root-user"});
+    arguments.insert(arguments.end(), {"--", fs::read_symlink("/proc/self/exe").string(), "--gtest_filter=" + self});
+    auto environment = platform::Process::currentEnvironment();
+    environment[ownMountNamespace] = "1";
+    int status = -1;
+    const auto output = run("/usr/bin/unshare", arguments, &status, environment);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    return;
+  }
+  const fs::path disk = folder / "disk";
+  fs::create_directory(disk);
+  ASSERT_EQ(::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=3m"), 0) << std::strerror(errno);
+  struct statvfs info {};
+  ASSERT_EQ(::statvfs(disk.c_str(), &info), 0);
+  const std::uintmax_t page = info.f_bsize;
+
+  // A JPEG 100 bytes below a page's end, which the write makes a page longer.
+  const auto original = (folder / "original.jpg").string();
+  run(exiftool(), {"-q", "-all=", "-o", original, (media / "photo.jpg").string()});
+  padTo(original, 2 * page - 100);
+  const std::vector<std::string> pairs{"GPSLatitude#", "45.7624", "GPSLongitude#", "4.8272", "City", "Lyon"};
+  const auto probe = (folder / "probe.jpg").string();
+  fs::copy_file(original, probe);
+  std::string message;
+  ASSERT_TRUE(ExifWriteManager::shared().setTagsOfFile(probe, pairs, &message)) << message;
+  const auto pages = [&](std::uintmax_t size) { return (size + page - 1) / page; };
+  const std::uintmax_t written = pages(fs::file_size(probe));
+  const std::uintmax_t growth = written - pages(fs::file_size(original));
+  ASSERT_GE(growth, 1u);
+
+  const struct {
+    std::uintmax_t free;  // pages left free before the write
+    const char* room;
+  } cases[] = {
+      {written - 1, "not for the new content"},
+      {written, "for the new content, not for its marker"},
+      {written + 1 + growth - 1, "for the new content and its marker, not for the file's growth"},
+      {written + 1 + growth, "for all of it"},
+  };
+  const auto before = contents(original);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.room);
+    for (const auto& entry : fs::directory_iterator(disk)) fs::remove(entry.path());
+    const auto path = (disk / "photo.jpg").string();
+    fs::copy_file(original, path);
+    fillLeaving(disk, c.free);
+    const bool fits = &c == &cases[std::size(cases) - 1];
+    EXPECT_EQ(ExifWriteManager::shared().setTagsOfFile(path, pairs, &message), fits) << message;
+    EXPECT_EQ(leftovers(disk), std::vector<fs::path>{});
+    if (fits) {
+      EXPECT_EQ(value(tags(path), "IPTC:City"), "Lyon");
+    } else {
+      EXPECT_EQ(message, "Disk is full");
+      EXPECT_TRUE(contents(path) == before) << "the file changed";
+    }
+  }
 }

@@ -120,6 +120,8 @@ TEST_F(ExtractScript, AnIPTCCopyCutOnACharactersBoundaryAgreesWithItsWholeXMPCop
 
 // A location field that IPTC lacks is read from its XMP copy: files that take no IPTC keep their
 // location in XMP alone. Where both copies are there IPTC's is read, and a disagreement is flagged.
+// The XMP copy is read as the Metadata Working Group's readers read it: the first location shown,
+// else XMP-photoshop or Iptc4xmpCore. The IPTC copy alone comes under its own key.
 TEST_F(ExtractScript, ALocationFieldWithoutIPTCIsReadFromItsXMPCopy) {
   const std::vector<std::string> kyotoInXMP{"-XMP-photoshop:City=Kyoto", "-XMP-photoshop:State=Kyoto Prefecture",
                                             "-XMP-photoshop:Country=Japan", "-XMP-iptcCore:Location=Gion"};
@@ -130,7 +132,8 @@ TEST_F(ExtractScript, ALocationFieldWithoutIPTCIsReadFromItsXMPCopy) {
     std::map<std::string, std::string> expected;  // "(none)" for an absent key
   } cases[] = {
       {"photo.jpg", "xmp_only.jpg", {"-all=", "-XMP-photoshop:City=Kingston"},
-       {{"City", "Kingston"}, {"Country", "(none)"}, {"XMPCity", "Kingston"}, {"CityDivergent", "0"}}},
+       {{"City", "Kingston"}, {"Country", "(none)"}, {"XMPCity", "Kingston"}, {"IPTCCity", "(none)"},
+        {"CityDivergent", "0"}}},
       {"photo.heic", "xmp_only.heic", kyotoInXMP,
        {{"City", "Kyoto"}, {"Province-State", "Kyoto Prefecture"}, {"Country", "Japan"}, {"Sub-location", "Gion"}}},
       {"movie.mov", "xmp_only.mov", kyotoInXMP,
@@ -138,7 +141,17 @@ TEST_F(ExtractScript, ALocationFieldWithoutIPTCIsReadFromItsXMPCopy) {
       {"photo.jpg", "agreeing.jpg", {"-all=", "-IPTC:City=Kyoto", "-XMP-photoshop:City=Kyoto"},
        {{"City", "Kyoto"}, {"XMPCity", "Kyoto"}, {"CityDivergent", "0"}}},
       {"photo.jpg", "differing.jpg", {"-all=", "-IPTC:City=Osaka", "-XMP-photoshop:City=Kyoto"},
-       {{"City", "Osaka"}, {"XMPCity", "Kyoto"}, {"CityDivergent", "1"}}},
+       {{"City", "Osaka"}, {"IPTCCity", "Osaka"}, {"XMPCity", "Kyoto"}, {"CityDivergent", "1"}}},
+      {"photo.heic", "shown_only.heic", {"-XMP:all=", "-LocationShownCity=Sevilla", "-LocationShownCountryName=España"},
+       {{"City", "Sevilla"}, {"Country", "España"}, {"XMPCity", "Sevilla"}, {"IPTCCity", "(none)"}}},
+      {"photo.jpg", "shown_differs.jpg", {"-all=", "-IPTC:City=Oslo", "-XMP-photoshop:City=Oslo", "-LocationShownCity=Bergen"},
+       {{"City", "Oslo"}, {"IPTCCity", "Oslo"}, {"XMPCity", "Bergen"}, {"CityDivergent", "1"}}},
+      {"photo.jpg", "shown_agrees.jpg", {"-all=", "-IPTC:City=Oslo", "-XMP-photoshop:City=Bergen", "-LocationShownCity=Oslo"},
+       {{"City", "Oslo"}, {"XMPCity", "Oslo"}, {"CityDivergent", "1"}}},  // the older XMP copy still differs
+      {"photo.jpg", "two_shown.jpg", {"-all=", "-IPTC:City=Berlin",
+        "-XMP-iptcExt:LocationShown=[{City=Berlin,CountryName=Germany},{City=Paris,CountryName=France}]"},
+       {{"City", "Berlin"}, {"XMPCity", "Berlin"}, {"CityDivergent", "0"}, {"Country", "Germany"},
+        {"XMPCountry", "Germany"}, {"IPTCCountry", "(none)"}}},
       {"photo.jpg", "mixed.jpg", {"-all=", "-IPTC:City=Osaka", "-IPTC:Province-State= ", "-XMP-photoshop:State=Kansai",
                                   "-XMP-photoshop:Country=Japan"},
        {{"City", "Osaka"}, {"Province-State", "Kansai"}, {"Country", "Japan"}, {"StateDivergent", "0"}}},

@@ -34,6 +34,7 @@ TEST_F(ItemTableCells, StatusSymbolsAndTooltipsForEveryState) {
     std::string symbol;
     std::string gpsTooltip;
     std::string iptcTooltip;
+    std::map<std::string, std::string> copies = {};  // of the location fields
   };
   const std::vector<Case> cases = {
       {DataAvailabilty::none, true, false, "xmark.circle.fill", "No GPS location data present",
@@ -51,14 +52,23 @@ TEST_F(ItemTableCells, StatusSymbolsAndTooltipsForEveryState) {
        "Loading IPTC location data…"},
       {DataAvailabilty::complete, true, true, "checkmark", "Complete GPS location data present" + xmp,
        "Complete IPTC location data present" + xmp},
+      {DataAvailabilty::complete, true, true, "checkmark", "Complete GPS location data present" + xmp,
+       "Complete IPTC location data present" + xmp, {{"IPTCCity", "Oslo"}, {"XMPCity", "Oslo"}}},
+      // A location read from XMP alone is named so (a HEIC takes no IPTC).
+      {DataAvailabilty::complete, true, true, "checkmark", "Complete GPS location data present" + xmp,
+       "Complete XMP location data present", {{"XMPCity", "Sevilla"}, {"XMPCountry", "España"}}},
+      {DataAvailabilty::incomplete, true, true, "exclamationmark.triangle.fill",
+       "Incomplete GPS location data — one or more coordinates are missing" + xmp,
+       "Incomplete XMP location data — one or more fields are missing", {{"XMPCity", "Sevilla"}}},
   };
   for (const auto& c : cases) {
     StoredFile file{"f.jpg", {}, c.state, c.state, c.read};
     if (c.xmpPresent) file.strings["XMPPresent"] = "1";
+    file.strings.insert(c.copies.begin(), c.copies.end());
     const auto node = storedNode(file);
     if (!c.read) storeValues(node->absolutePath, {"", {{"XMPPresent", "1"}}, {}, {}, false});
     for (const bool gps : {true, false}) {
-      SCOPED_TRACE(c.symbol + (gps ? " GPS" : " IPTC"));
+      SCOPED_TRACE(c.symbol + (gps ? " GPS" : " IPTC") + (c.copies.empty() ? "" : " " + c.copies.begin()->first));
       const auto cell = cellFor<GPSDataAvailabilityTableCellView>(node, gps ? "GPSDataAvailable" : "IPTCDataComplete");
       const auto& image = cell->strongLinkToImageView->image();
       ASSERT_NE(image, nullptr);

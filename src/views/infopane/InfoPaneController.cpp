@@ -166,7 +166,11 @@ std::shared_ptr<platform::View> InfoPaneController::viewFor(platform::TableView&
   const auto id = objectValueFor(row);
   if (!id) return nullptr;
   if (column.identifier() == "tag") return std::make_shared<InfoPaneColumnTableCellView>(*id, table, row);
-  if (column.identifier() == "value") return InfoPaneTableCellView::make(dataModel_->selectedNodes->value(), *id);
+  if (column.identifier() == "value") {
+    // A location row named IPTC shows the IPTC copy alone; the XMP rows show the XMP copy.
+    const std::string valueKey = TagManager::iptcCopyKey(*id).value_or(*id);
+    return InfoPaneTableCellView::make(dataModel_->selectedNodes->value(), valueKey);
+  }
   return nullptr;
 }
 

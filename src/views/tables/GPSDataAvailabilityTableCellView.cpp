@@ -1,6 +1,8 @@
 #include "views/tables/GPSDataAvailabilityTableCellView.h"
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -35,6 +37,17 @@ bool extractFlagIsSet(const Node& node, std::string_view key) {
   return MetadataStorage::shared().getStringValue(node.absolutePath, key, MetadataSource::exifTool) == "1";
 }
 
+// A location read from its XMP copies alone: the file holds none of the IPTC copies (a type that
+// takes no IPTC, or IPTC left empty) but an XMP one.
+bool locationFromXMPAlone(const Node& node) {
+  const auto stored = [&](std::string_view key) {
+    return MetadataStorage::shared().getStringValue(node.absolutePath, key, MetadataSource::exifTool).has_value();
+  };
+  const auto any = [&](std::initializer_list<std::string_view> keys) { return std::any_of(keys.begin(), keys.end(), stored); };
+  return !any({"IPTCCity", "IPTCCountry", "IPTCState", "IPTCLocation"}) &&
+         any({"XMPCity", "XMPCountry", "XMPState", "XMPLocation"});
+}
+
 // "A", "A and B", "A, B, and C".
 std::string joinedLabels(const std::vector<std::string>& labels) {
   std::string joined;
@@ -64,7 +77,9 @@ void GPSDataAvailabilityTableCellView::initWallContent() {
 void GPSDataAvailabilityTableCellView::configureCell() {
   if (!valueKey || !node) return;
   const bool isGPS = *valueKey == "GPSDataAvailable";
-  const std::string subject = isGPS ? "GPS location" : "IPTC location";
+  // The location's state names the copies it was read from.
+  const bool fromXMP = !isGPS && locationFromXMPAlone(*node);
+  const std::string subject = isGPS ? "GPS location" : fromXMP ? "XMP location" : "IPTC location";
   const auto value = node->getDisplayString(*valueKey);
   if (value.isWaiting()) {
     observe(*valueKey);
@@ -83,7 +98,7 @@ void GPSDataAvailabilityTableCellView::configureCell() {
   } else if (*state == "incomplete") {
     show(warningImage, Color{1, 1, 0, 1},
          isGPS ? "Incomplete GPS location data — one or more coordinates are missing"
-               : "Incomplete IPTC location data — one or more fields are missing");
+               : "Incomplete " + subject + " data — one or more fields are missing");
   } else if (*state == "divergent") {
     show(divergentImage, Color::systemOrangeColor(), divergenceTooltip(*node, isGPS));
   }
@@ -94,7 +109,8 @@ void GPSDataAvailabilityTableCellView::show(ImagePtr image, Color tint, std::str
   strongLinkToImageView->setImage(std::move(image));
   setNeedsLayout(true);
   strongLinkToImageView->setContentTintColor(tint);
-  if (extractFlagIsSet(*node, "XMPPresent")) {
+  // (Of a location read from XMP alone, the sentence would only say so again.)
+  if (extractFlagIsSet(*node, "XMPPresent") && !(valueKey != "GPSDataAvailable" && locationFromXMPAlone(*node))) {
     tooltip += " — file also contains an XMP packet; changes will be mirrored into XMP.";
   }
   currentTooltip = std::move(tooltip);
