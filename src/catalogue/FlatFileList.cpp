@@ -116,4 +116,13 @@ void FlatFileList::sort(SortMode firstSortMode, SortMode secondSortMode) {
   files = std::move(sorted);
 }
 
+bool FlatFileList::sortWaitsForReads(SortMode firstSortMode, SortMode secondSortMode) const {
+  if (files.size() < 2) return false;
+  std::vector<Node*> nodes;
+  nodes.reserve(files.size());
+  for (const auto& node : files) nodes.push_back(node.get());
+  return NodeSortKey(firstSortMode).waitsForReads(nodes) ||
+         (!NodeSortKey::sameKey(firstSortMode, secondSortMode) && NodeSortKey(secondSortMode).waitsForReads(nodes));
+}
+
 }  // namespace pellora

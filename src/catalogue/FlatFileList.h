@@ -16,6 +16,9 @@ class FlatFileList {
   // inconsistent. May read metadata synchronously: not for the main thread with a large list.
   void sort(SortMode firstSortMode, SortMode secondSortMode);
 
+  // Whether sorting by the two modes would wait for files to be read (see NodeSortKey::waitsForReads).
+  bool sortWaitsForReads(SortMode firstSortMode, SortMode secondSortMode) const;
+
   std::vector<std::shared_ptr<Node>> files;
 };
 

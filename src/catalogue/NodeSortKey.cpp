@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "catalogue/MetadataStorage.h"
 #include "catalogue/Node.h"
 #include "platform/core/UnicodeText.h"
 
@@ -112,6 +113,18 @@ std::vector<platform::Date> NodeSortKey::dateKeys(std::span<Node* const> nodes) 
 std::vector<std::int64_t> NodeSortKey::sizeKeys(std::span<Node* const> nodes) const {
   if (!stored_) return std::vector<std::int64_t>(nodes.size(), 0);
   return Node::getIntValuesSync(nodes, *stored_);
+}
+
+bool NodeSortKey::waitsForReads(std::span<Node* const> nodes) const {
+  if (!stored_ || stored_->source == MetadataSource::basicInformation) return false;
+  std::vector<std::string_view> paths;
+  paths.reserve(nodes.size());
+  for (const Node* node : nodes) paths.push_back(node->absolutePath);
+  const auto values = MetadataStorage::shared().getWrappedValuesIfRetrieved(paths, stored_->key, stored_->source);
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (!values[i] && !nodes[i]->isWithdrawn()) return true;  // a withdrawn file is read no more
+  }
+  return false;
 }
 
 NodeComparisonResult NodeSortKey::compare(Node& a, Node& b) const {

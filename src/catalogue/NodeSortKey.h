@@ -42,6 +42,11 @@ class NodeSortKey {
   std::vector<platform::Date> dateKeys(std::span<Node* const> nodes) const;
   std::vector<std::int64_t> sizeKeys(std::span<Node* const> nodes) const;
 
+  // Whether reading the keys of the nodes would first read a file: for some node still listed,
+  // the source of the mode's key opens the file (not the file system's own attributes, which are
+  // quick to read) and has not been read.
+  bool waitsForReads(std::span<Node* const> nodes) const;
+
   // The two nodes under the mode, from their keys.
   NodeComparisonResult compare(Node& a, Node& b) const;
 

@@ -158,6 +158,13 @@ void OutputEngine::scanOperationCancelled(std::vector<std::shared_ptr<Node>> nod
   serialQueue.async([this, nodes = std::move(nodes)] { listedNodes_.addUnlisted(nodes); });
 }
 
+void OutputEngine::scanOperationListed(std::shared_ptr<const FlatFileList> listedFiles) {
+  // Through the serial queue, so that it reaches the tables after the lists handed over before it.
+  serialQueue.async([this, listedFiles = std::move(listedFiles)] {
+    if (!stopping) refreshPreviewTables(listedFiles);
+  });
+}
+
 void OutputEngine::reSortOperationFinished(ReSortFlatFileListOperation& reSortOperation) {
   if (!reSortOperation.resortedFlatFileList) return;
   ++pendingHandOvers;
@@ -200,12 +207,14 @@ void OutputEngine::outputOperationFinished(const OutputFormatOperationType& outp
   platform::ActivitySignal::raise();
 }
 
-void OutputEngine::updatePreviewTable() {
-  platform::MainQueue::async([weakEngine = weak_from_this()] {
+void OutputEngine::updatePreviewTable() { refreshPreviewTables(std::nullopt); }
+
+void OutputEngine::refreshPreviewTables(std::optional<std::shared_ptr<const FlatFileList>> list) {
+  platform::MainQueue::async([weakEngine = weak_from_this(), list = std::move(list)] {
     const auto engine = weakEngine.lock();
     if (!engine) return;
     if (!engine->previewTableUpdater) platform::fatal("OutputEngine: no item table to show the file list");
-    engine->previewTableUpdater(engine->flatFileList());
+    engine->previewTableUpdater(list ? *list : engine->flatFileList());
   });
 }
 

@@ -59,6 +59,9 @@ class OutputEngine : public std::enable_shared_from_this<OutputEngine> {
   void scanOperationFinished(ScannerOperation& scanOperation);
   // A scan that was cancelled hands in the nodes it made: no list holds them.
   void scanOperationCancelled(std::vector<std::shared_ptr<Node>> nodes);
+  // A scan whose sort waits for files to be read hands in its files as listed so far: the item
+  // tables show them, in that order, until the sorted list replaces them.
+  void scanOperationListed(std::shared_ptr<const FlatFileList> listedFiles);
   void reSortOperationFinished(ReSortFlatFileListOperation& reSortOperation);
   void outputOperationFinished(const OutputFormatOperationType& outputOperation);
 
@@ -82,6 +85,8 @@ class OutputEngine : public std::enable_shared_from_this<OutputEngine> {
   // On serialQueue: makes the list current and follows it with a rendering and a table refresh;
   // after a scan, the files that left the list are withdrawn from the readers and the map.
   void handOver(std::shared_ptr<const FlatFileList> list, const DataModelSnapshot& snapshot, bool afterScan);
+  // On the main queue, gives the item tables `list`, or without one the current list of that moment.
+  void refreshPreviewTables(std::optional<std::shared_ptr<const FlatFileList>> list);
 
   // Written on serialQueue only.
   std::shared_ptr<const FlatFileList> flatFileList_;

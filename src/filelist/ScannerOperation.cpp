@@ -50,6 +50,10 @@ void ScannerOperation::scan() {
       scanner.createOneFile(sourcePath, "");
     }
     scanner.isSorting = true;
+    // A sort that has files to read first can take minutes: meanwhile the tables show the files.
+    if (scanner.flatFileList.sortWaitsForReads(scanner.firstSortMode, scanner.secondSortMode)) {
+      outputEngine.scanOperationListed(std::make_shared<const FlatFileList>(scanner.flatFileList));
+    }
     scanner.flatFileList.sort(scanner.firstSortMode, scanner.secondSortMode);
   }
   flatFileList = std::make_shared<FlatFileList>(std::move(scanner.flatFileList));

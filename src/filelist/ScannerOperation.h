@@ -1,8 +1,9 @@
 #pragma once
 // Builds a new flat file list from the snapshot's sources: a folder is walked deeply (files only),
 // anything else becomes one file node; the list is sorted by the snapshot's two orders after each
-// source. A file reached through two sources is listed once. Reports its list to the engine unless
-// cancelled; a cancelled scan hands the engine the nodes it made.
+// source. A file reached through two sources is listed once. While a sort has files to read first,
+// the engine is handed the files as listed so far, for the tables. Reports its list to the engine
+// unless cancelled; a cancelled scan hands the engine the nodes it made.
 #include <memory>
 #include <string>
 #include <unordered_set>

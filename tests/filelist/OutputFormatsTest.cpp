@@ -503,24 +503,34 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 
 // The default format renders no text and leaves the map alone, also for files whose image
 // properties hold a complete position: files with GPS are shown by their own markers. Each file
-// gives one diagnostic line with the latitude reference of its image properties (read from the
-// file when they have not been read), and the rendering counts its files like any other.
+// gives one diagnostic line with the latitude reference its image properties hold in the store;
+// the rendering reads no file (it would hold the engine's worker), so a file whose image
+// properties have not been read has none until they are. It counts its files like any other.
 TEST_F(OutputFormatsTest, CSVRendersNoTextAndPlacesNothingOnTheMap) {
   auto files = std::make_shared<FlatFileList>();
   const std::string unread = std::string(PELLORA_TEST_FIXTURES) + "/media/photo.jpg";  // 22.95 S
   MetadataStorage::shared().removeAllValues(unread);
-  files->files = {imageFile("paris.jpg", "N"), imageFile("lima.jpg", "S"), FileNode::make("photo.jpg", unread, ""),
+  const auto photo = FileNode::make("photo.jpg", unread, "");
+  files->files = {imageFile("paris.jpg", "N"), imageFile("lima.jpg", "S"), photo,
                   FileNode::make("plain.txt", std::string(PELLORA_TEST_FIXTURES) + "/plain.txt", "")};
   const auto map = std::make_shared<pellora::testing::RecordingMap>();
   MapViewDelegateRegistry::install(map);
   const auto operation = CSVOutputFormat().getOutputOperation(DataModelSnapshot{}, *engine, files);
   EXPECT_EQ(operation->type(), OutputOperationTypeEnum::computingOutput);
   EXPECT_EQ(operation->totalFileCount(), 4);
-  ::testing::internal::CaptureStdout();
-  EXPECT_EQ(render(CSVOutputFormat(), DataModelSnapshot{}, files), "");
-  const std::string printed = ::testing::internal::GetCapturedStdout();
+  const auto printedLines = [&] {
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(render(CSVOutputFormat(), DataModelSnapshot{}, files), "");
+    return ::testing::internal::GetCapturedStdout();
+  };
+  EXPECT_EQ(printedLines(),
+            "latitude reference: N\nlatitude reference: S\nlatitude reference: none\nlatitude reference: none\n");
   EXPECT_EQ(engine->currentFileCount(), 4);
-  EXPECT_EQ(printed,
+  EXPECT_FALSE(MetadataStorage::shared().boolValueExistsAndIsTrue(unread, "retrieved", MetadataSource::imageIO))
+      << "the rendering read the file";
+
+  DataCoordinator::readFor(MetadataSource::imageIO)(photo);  // as a reload reads it
+  EXPECT_EQ(printedLines(),
             "latitude reference: N\nlatitude reference: S\nlatitude reference: S\nlatitude reference: none\n");
   main->drain();
   EXPECT_TRUE(map->events().empty());

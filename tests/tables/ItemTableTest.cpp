@@ -2,12 +2,19 @@
 // header drag writing "Columns", and registrations that stay flat while rows scroll by.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+
 #include "../core/TempDir.h"
 #include "ItemTableTesting.h"
 #include "catalogue/FlatFileList.h"
+#include "filelist/OutputEngine.h"
 #include "filelist/SourceListData.h"
 #include "platform/core/Alert.h"
 #include "platform/ui/ClipView.h"
+#include "readers/MapViewDelegateRegistry.h"
 #include "views/tables/MinimalPreviewTableViewController.h"
 #include "views/tables/SingleLinePreviewTableCellView.h"
 
@@ -198,4 +205,91 @@ TEST_F(ItemTable, RegistrationsStayFlatWhileTenThousandRowsScrollByAndBack) {
     root->layoutSubtreeIfNeeded();
     EXPECT_EQ(registrations(), before);
   }
+}
+
+namespace {
+// A gate the sort's reads stop at: each file read with a complete position places its marker, and
+// the first such marker holds the reading thread until the gate opens.
+struct MarkerGate {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool reached = false;
+  bool open = false;
+
+  void pass() {
+    std::unique_lock lock(mutex);
+    reached = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return open; });
+  }
+  bool wasReached() {
+    std::lock_guard lock(mutex);
+    return reached;
+  }
+  void release() {
+    std::lock_guard lock(mutex);
+    open = true;
+    changed.notify_all();
+  }
+};
+
+Paths rowNames(const PreviewTableViewController& table) {
+  Paths names;
+  for (const auto& node : table.previewTableViewDataSource->nodes) names.push_back(node->name);
+  return names;
+}
+}  // namespace
+
+// With a location order chosen, a scan's sort reads every new file before it can order it. Meanwhile
+// the tables show the files as listed, never the empty drop image; the sorted list replaces them.
+TEST_F(ItemTable, WhileALocationSortWaitsForItsReadsTheTablesShowTheListedFiles) {
+  TempDir photos;
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {  // one city: the second order decides
+    std::filesystem::copy_file(std::string(PELLORA_TEST_FIXTURES) + "/location_complete.jpg", photos / name);
+  }
+  MarkerGate gate;
+  const auto map = std::make_shared<RecordingMap>();
+  map->onEvent = [&](const std::string& event) {
+    if (event.starts_with("add ")) gate.pass();
+  };
+  MapViewDelegateRegistry::install(map);
+  QueueHold hold;  // the readers' own queue reads none of the files first: the sort does
+  struct Cleanup {
+    MarkerGate& gate;
+    QueueHold& hold;
+    ~Cleanup() {
+      gate.release();
+      hold.release();
+      MapViewDelegateRegistry::install(nullptr);
+    }
+  } cleanup{gate, hold};
+
+  model->firstSortMode->setValue(SortMode::cityAscending);
+  model->secondSortMode->setValue(SortMode::nameDescending);
+  UserDefaults::standard().set(SourceListData::storageKey, DefaultsValue(Paths{photos.path().string()}));
+  const auto engine = OutputEngine::make();
+  engine->setPreviewTableUpdater(PreviewTableViewController::previewTableUpdater(table, minimal));
+  engine->startListening(model);
+  ASSERT_TRUE(main->runUntil([&] { return gate.wasReached() && table->tableView->numberOfRows() == 3; }, 60));
+  EXPECT_FALSE(engine->flatFileList()) << "the sort is still waiting for its reads";
+  EXPECT_EQ(engine->createOutputEngineViewModel().activeStage, OutputOperationTypeEnum::scanning);
+  auto listed = rowNames(*table);
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, (Paths{"a.jpg", "b.jpg", "c.jpg"}));
+  EXPECT_EQ(minimal->tableView->numberOfRows(), 3);
+  EXPECT_FALSE(model->waitingForData->value());
+
+  gate.release();
+  ASSERT_TRUE(main->runUntil([&] { return engine->isIdle(); }, 60));
+  main->drain();
+  EXPECT_EQ(rowNames(*table), (Paths{"c.jpg", "b.jpg", "a.jpg"})) << "the sorted list replaced the listed files";
+  EXPECT_EQ(engine->flatFileList()->files, table->previewTableViewDataSource->nodes);
+
+  // Once the files are read, a scan's sort waits for nothing: the list is shown once, sorted.
+  size_t refreshes = 0;
+  engine->setPreviewTableUpdater([&](const std::shared_ptr<const FlatFileList>&) { ++refreshes; });
+  engine->launchScanOperation();
+  ASSERT_TRUE(main->runUntil([&] { return engine->isIdle(); }, 60));
+  main->drain();
+  EXPECT_EQ(refreshes, 1u);
 }
