@@ -249,9 +249,9 @@ sub texts_differ {
 }
 
 # A value as answer lines, or undef for a value that is not text. File metadata is outside input:
-# binary values are dropped, a value that is not well-formed UTF-8 is read as Latin-1 (so the answer
-# is always well-formed UTF-8), the end marker is taken out, and a line that would read as a key
-# line gets a leading space (the parser trims it away).
+# binary values are dropped (after a text's NUL padding is cut), a value that is not well-formed
+# UTF-8 is read as Latin-1 (so the answer is always well-formed UTF-8), the end marker is taken
+# out, and a line that would read as a key line gets a leading space (the parser trims it away).
 sub clean {
     my ($value) = @_;
     return undef unless defined $value;
@@ -259,7 +259,9 @@ sub clean {
         return undef if grep { ref } @$value;
         $value = join ', ', @$value;
     }
-    return undef if ref $value || $value =~ /\0/;
+    return undef if ref $value;
+    $value =~ s/\0+\z//;    # NUL padding ends many a text field (a WAV's exif time): not binary
+    return undef if $value =~ /\0/;
     utf8::encode($value) if utf8::is_utf8($value);
     if (length($value =~ s/$UTF8_CHARACTER//gr)) {    # bytes left that are no UTF-8 character
         utf8::upgrade($value);

@@ -1,5 +1,7 @@
 #include "readers/SpotlightHelper.h"
 
+#include <charconv>
+
 #include "platform/media/DesktopSearchAttributes.h"
 #include "toolkit/text/TextExtensions.h"
 
@@ -82,6 +84,14 @@ std::optional<std::vector<std::string>> stringsOf(const platform::PropertyValue&
   return strings;
 }
 
+// The number a stored text reads (plain digits with "." before the fraction), whatever the locale.
+std::optional<double> shownValue(const std::string& text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
 // A date, or the first of a list of dates.
 std::optional<platform::Date> dateOf(const platform::PropertyValue& value) {
   if (value.date()) return *value.date();
@@ -156,7 +166,7 @@ void SpotlightHelper::storeNumber(const std::string& path, std::uint64_t generat
     store(path, generation, entry.storedKey, std::to_string(*whole));
     return;
   }
-  const double value = number.doubleValue();
+  double value = number.doubleValue();
   std::string text = platform::shortestText(value);
   if (entry.rounding == RoundingPolicy::roundToOneDecimal) {
     const std::string rounded = singleDigitNumberFormatter.string(value);
@@ -164,6 +174,9 @@ void SpotlightHelper::storeNumber(const std::string& path, std::uint64_t generat
   }
   store(path, generation, entry.storedKey, text);
   if (entry.storedKey == "duration") {
+    // The readable text tells the number shown beside it: 4.97 seconds read "5" and "5 seconds",
+    // not "5" and "4 seconds".
+    value = shownValue(text).value_or(value);
     store(path, generation, "human_readable_duration", formatAsDaysAndHoursAndMinutes(value));
   }
 }

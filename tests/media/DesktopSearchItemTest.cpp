@@ -2,13 +2,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/core/ExtendedAttributes.h"
 #include "platform/core/FileAttributes.h"
 #include "platform/media/DesktopSearchAttributes.h"
 #include "platform/media/DesktopSearchItem.h"
+#include "WaveChunks.h"
 
 namespace attribute = pellora::platform::desktopSearchAttribute;
 namespace fs = std::filesystem;
@@ -153,6 +156,55 @@ TEST_F(DesktopSearchItemTest, ABroadcastWavesOriginationIsItsContentCreationDate
   const auto created = item->copyAttribute(attribute::ContentCreationDate);
   ASSERT_TRUE(created && created->date());
   EXPECT_EQ(created->date()->unixSeconds(), static_cast<double>(std::mktime(&recorded)));
+}
+
+static double localSeconds(int year, int month, int day, int hour, int minute, int second) {
+  std::tm local{};
+  local.tm_year = year - 1900;
+  local.tm_mon = month - 1;
+  local.tm_mday = day;
+  local.tm_hour = hour;
+  local.tm_min = minute;
+  local.tm_sec = second;
+  local.tm_isdst = -1;
+  return static_cast<double>(std::mktime(&local));
+}
+
+// The INFO list's creation date, with the exif list's time where the file holds one (ExifTool's
+// RIFF DateCreated and TimeCreated, read together as its Composite DateTimeOriginal); a Broadcast
+// Wave origination comes first; stated sizes that run past their list are not read.
+TEST_F(DesktopSearchItemTest, AWavesOwnCreationDateIsItsContentCreationDate) {
+  using namespace pellora::testing::wave;
+  const double withTime = localSeconds(2005, 8, 8, 16, 23, 35), dayOnly = localSeconds(2005, 8, 8, 0, 0, 0);
+  const struct {
+    const char* name;
+    std::string chunks;
+    double expected;  // 0: not the stated date (the file's own time)
+  } cases[] = {
+      {"info-and-exif.wav", info(std::string("2005-08-08\0", 11)) + exif(std::string("16:23:35\0", 9)) + samples(), withTime},
+      {"after-samples.wav", samples() + exif("16:23:35") + info("2005-08-08"), withTime},
+      {"info-alone.wav", info(std::string("2005-08-08\0", 11)) + samples(), dayOnly},
+      {"info-with-time.wav", info("2005-08-08 16:23:35") + samples(), withTime},
+      {"bext-first.wav", bext("2001-02-0304:05:06") + info("2005-08-08") + exif("16:23:35") + samples(),
+       localSeconds(2001, 2, 3, 4, 5, 6)},
+      {"time-is-no-time.wav", info("2005-08-08") + exif("later") + samples(), dayOnly},
+      {"no-date.wav", info("someday") + samples(), 0},
+      {"overrun.wav", chunk("LIST", "INFO" + chunk("ICRD", "2005-08-08").replace(4, 1, "\x7f")) + samples(), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto path = folder / c.name;
+    std::ofstream(path, std::ios::binary) << wave(c.chunks);
+    const auto item = DesktopSearchItem::create(path.string());
+    ASSERT_TRUE(item);
+    const auto created = item->copyAttribute(attribute::ContentCreationDate);
+    ASSERT_TRUE(created && created->date());
+    if (c.expected != 0) {
+      EXPECT_EQ(created->date()->unixSeconds(), c.expected);
+    } else {
+      EXPECT_GT(created->date()->unixSeconds(), localSeconds(2020, 1, 1, 0, 0, 0));
+    }
+  }
 }
 
 TEST_F(DesktopSearchItemTest, BirthTimeWithoutCaptureDateAndExtendedAttributes) {

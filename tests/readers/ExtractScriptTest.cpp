@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "../core/TempDir.h"
 #include "../location/ExifToolReadBack.h"
+#include "../media/WaveChunks.h"
 #include "platform/core/Resources.h"
 #include "readers/ExifToolTagLists.h"
 #include "readers/ExtractExchange.h"
@@ -225,6 +227,21 @@ TEST_F(ExtractScript, EmptyGpsReferencesAreAbsent) {
   EXPECT_FALSE(values.contains("GPSLatitudeRef")) << values.at("GPSLatitudeRef");
   EXPECT_FALSE(values.contains("GPSLongitudeRef")) << values.at("GPSLongitudeRef");
   EXPECT_EQ(fixture("location_complete.jpg").at("GPSLatitudeRef"), "South");
+}
+
+// A WAV's RIFF INFO date and its exif list's time, NUL-padded as a text field may be, read as one
+// date and time, as ExifTool reads them (its Composite DateTimeOriginal); the date alone makes none.
+TEST_F(ExtractScript, AWavesInfoDateAndExifTimeAreItsDateTimeOriginal) {
+  using namespace pellora::testing::wave;
+  pellora::testing::TempDir dir;
+  const auto both = dir / "both.wav", alone = dir / "alone.wav";
+  std::ofstream(both, std::ios::binary)
+      << wave(info(std::string("2005-08-08\0", 11)) + exif(std::string("16:23:35\0", 9)) + samples());
+  std::ofstream(alone, std::ios::binary) << wave(info("2005-08-08") + samples());
+  const auto values = read(both.string());
+  ASSERT_TRUE(values.contains("DateTimeOriginal"));
+  EXPECT_EQ(values.at("DateTimeOriginal"), "2005:08:08 16:23:35");
+  EXPECT_FALSE(read(alone.string()).contains("DateTimeOriginal"));
 }
 
 TEST_F(ExtractScript, UnreadableFilesAreAnsweredWithTheMarkerAlone) {

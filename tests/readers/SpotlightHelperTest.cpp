@@ -78,10 +78,27 @@ TEST(SpotlightHelper, StoredTextOfEachKind) {
   }
 }
 
+// The readable text is made of the duration as shown beside it, rounded to one decimal: both
+// columns tell the same length.
 TEST(SpotlightHelper, DurationAlsoHumanReadable) {
-  FakeItems items;
-  items.read(one(attribute::DurationSeconds, 125.46));
-  EXPECT_EQ(items.stored("human_readable_duration"), pellora::formatAsDaysAndHoursAndMinutes(125.46));
+  const struct {
+    double seconds;
+    const char* shown;
+    const char* readable;
+  } cases[] = {
+      {125.46, "125.5", "2 minutes 5 seconds"},
+      {4.97, "5", "5 seconds"},
+      {4.5, "4.5", "4 seconds"},
+      {59.96, "60", "1 minute"},
+      {0.96, "1", "1 second"},
+      {0.04, "0", "less than 1 second"},
+  };
+  for (const auto& c : cases) {
+    FakeItems items;
+    items.read(one(attribute::DurationSeconds, c.seconds));
+    EXPECT_EQ(items.stored("duration"), c.shown) << c.seconds;
+    EXPECT_EQ(items.stored("human_readable_duration"), c.readable) << c.seconds;
+  }
   FakeItems whole;
   whole.read(one(attribute::DurationSeconds, 120.0));
   EXPECT_EQ(whole.stored("human_readable_duration"), "<none>");

@@ -48,24 +48,6 @@ std::optional<Date> isoDate(std::string text) {
   return date->addingSeconds(fraction);
 }
 
-const std::string* tagValue(const std::vector<std::pair<std::string, std::string>>& tags, std::string_view name) {
-  for (const auto& [key, value] : tags) {
-    if (key == name) return &value;
-  }
-  return nullptr;
-}
-
-// A Broadcast Wave file's origination date and time, which the WAV reader hands over as "date"
-// (yyyy-MM-dd) and "creation_time" (HH:mm:ss). They name the time of the place of origination, so
-// they are read in the current time zone, like an EXIF date without offset.
-std::optional<Date> originationDate(const std::vector<std::pair<std::string, std::string>>& tags) {
-  const std::string* day = tagValue(tags, "date");
-  const std::string* time = tagValue(tags, "creation_time");
-  if (day == nullptr || time == nullptr) return std::nullopt;
-  static const auto& local = *new DateFormatter(DateFormatter::withPattern("yyyy-MM-dd HH:mm:ss", "en_US_POSIX"));
-  return local.date(*day + " " + *time);
-}
-
 }  // namespace
 
 std::optional<Date> exifCaptureDate(const PropertyDictionary& exif) {
@@ -96,7 +78,7 @@ std::optional<Date> containerCreationDate(const std::vector<std::pair<std::strin
       if (auto date = isoDate(value)) return date;
     }
   }
-  return originationDate(tags);
+  return std::nullopt;
 }
 
 }  // namespace pellora::platform

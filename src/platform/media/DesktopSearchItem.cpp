@@ -11,6 +11,7 @@
 #include "platform/media/DesktopSearchAttributes.h"
 #include "platform/media/ImageProperties.h"
 #include "platform/media/ImagePropertyKeys.h"
+#include "platform/media/RiffDates.h"
 
 namespace pellora::platform {
 namespace {
@@ -231,7 +232,10 @@ std::optional<DesktopSearchItem> DesktopSearchItem::create(const std::string& pa
   if (!file || file->type != FileAttributes::Type::regular) return std::nullopt;
   Builder item;
   if (const auto properties = copyImageProperties(path)) addImage(*properties, item);
-  if (const auto probe = probeContainer(path)) addContainer(*probe, item);
+  if (const auto probe = probeContainer(path)) {
+    addContainer(*probe, item);
+    if (const auto recorded = riffCreationDate(path)) item.setIfAbsent(attribute::ContentCreationDate, *recorded);
+  }
   addExtendedAttributes(path, item);
   if (auto type = contentTypeOf(path)) item.set(attribute::ContentType, std::move(*type));
   item.set(attribute::ContentModificationDate, file->modificationDate);
