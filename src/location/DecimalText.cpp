@@ -4,6 +4,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "catalogue/TagManager.h"
 #include "platform/core/NumberText.h"
 
 namespace pellora {
@@ -43,6 +44,11 @@ std::string plainDecimalText(std::string_view text) {
   std::string plain = shortestPlainDecimalText(*value);
   if (plain.ends_with(".0")) plain.resize(plain.size() - 2);  // "1e2" is "100", as ExifTool would write it
   return plain;
+}
+
+std::string shownMetadataText(std::string_view key, std::string_view text) {
+  if (TagManager::shared().tagSpace(key) != DescriptiveTagSpace::GPS) return std::string(text);
+  return plainDecimalText(text);
 }
 
 }  // namespace pellora

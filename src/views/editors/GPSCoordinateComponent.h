@@ -104,7 +104,8 @@ class GPSCoordinateComponent : public std::enable_shared_from_this<GPSCoordinate
   // Both typed values empty, or both readable and in range.
   bool isInputValid() const;
   bool isModified() const;
-  // Empty (or only white space) text becomes empty; a readable value in range becomes "%+.6f"; anything else is kept as typed.
+  // Empty text, or only white space, becomes empty; a readable value in range becomes its normalized
+  // decimal ("+48.858222"); anything else is kept as typed.
   static std::string normalizeCoordinateValue(const std::string& text, bool isLatitude);
 
  private:

@@ -30,11 +30,11 @@ std::string notAvailable() { return platform::localized("n/a", "info pane placeh
 std::string miscText() { return platform::localized("<misc>", "table cell label"); }
 
 // GPS numbers come from ExifTool in exponent form when tiny ("1e-05"): shown as plain decimals.
-CombinedValuesWrapper withPlainDecimals(CombinedValuesWrapper combined) {
+CombinedValuesWrapper shownForKey(const std::string& key, CombinedValuesWrapper combined) {
   if (auto* single = std::get_if<CombinedValuesWrapper::SingleValue>(&combined.value)) {
-    single->value = plainDecimalText(single->value);
+    single->value = shownMetadataText(key, single->value);
   } else if (auto* multiple = std::get_if<CombinedValuesWrapper::MultipleValues>(&combined.value)) {
-    for (auto& value : multiple->values) value = plainDecimalText(value);
+    for (auto& value : multiple->values) value = shownMetadataText(key, value);
   }
   return combined;
 }
@@ -101,8 +101,7 @@ void InfoPaneTableCellView::configureLabel(std::shared_ptr<MultiNodeCombinedValu
   if (!valueKey) return;
   const auto source = TagManager::shared().source(*valueKey);
   if (!source) return;
-  CombinedValuesWrapper combined = request->combinedDisplayStringWrapper(*valueKey);
-  if (TagManager::shared().tagSpace(*valueKey) == DescriptiveTagSpace::GPS) combined = withPlainDecimals(std::move(combined));
+  const CombinedValuesWrapper combined = shownForKey(*valueKey, request->combinedDisplayStringWrapper(*valueKey));
   requests.push_back(std::move(request));
   DisplayForm form = displayForm(combined);
   // A value too long for the cell ends with "…"; the tooltip holds all of it.

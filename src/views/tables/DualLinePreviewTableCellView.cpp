@@ -1,5 +1,6 @@
 #include "views/tables/DualLinePreviewTableCellView.h"
 
+#include "location/DecimalText.h"
 #include "platform/core/LocalizedStrings.h"
 #include "platform/ui/Appearance.h"
 
@@ -17,7 +18,7 @@ const std::map<std::string, std::string, std::less<>>& DualLinePreviewTableCellV
 
 std::string DualLinePreviewTableCellView::shownValue(const std::string& key) {
   const auto value = node->getDisplayString(key);
-  if (const auto* text = value.text()) return *text;
+  if (const auto* text = value.text()) return shownMetadataText(key, *text);
   if (value.isWaiting()) {
     observe(key);
     return localized("waiting…", "table cell label");
