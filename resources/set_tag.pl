@@ -15,7 +15,8 @@
 # time. The script holds an exclusive advisory lock (flock) on the file for the whole write, so a
 # second writer of the file waits. The new content goes to a temporary file first (beside the file,
 # or in the temporary folder when the folder is not writable), is synced and checked; only then is
-# a marker written beside it, naming the file, and the content copied over the original. A write
+# a marker written beside it, naming the file, the file grown to its new size (a disk without room
+# for that fails the write with the file as it was) and the content copied over the original. A write
 # killed at any moment is finished (marker present: the copy is done again) or undone (no marker:
 # the temporary is dropped) by the next run in that folder, or by
 #
@@ -31,11 +32,12 @@
 #   GPSLatitudeRef, GPSLongitudeRef  "North"/"South", "East"/"West"
 #   XMP:GPSLatitude, XMP:GPSLongitude  the XMP copies, signed decimal degrees
 #   City, Province-State, Sub-location, Country  IPTC (Country as Country-PrimaryLocationName),
-#                                  with their XMP copies when the file has XMP (and the location
-#                                  shown when the file holds one); XMP alone in files that take no
-#                                  IPTC
-#   MWG:City, MWG:State, MWG:Location, MWG:Country  the Metadata Working Group's composite tags
-#                                  (IPTC only where the file holds IPTC already)
+#                                  with their XMP copies when the file has XMP (and the first
+#                                  location shown when the file holds one); XMP alone in files that
+#                                  take no IPTC
+#   MWG:City, MWG:State, MWG:Location, MWG:Country  the copies the Metadata Working Group's
+#                                  composite tags write (IPTC only where the file holds IPTC
+#                                  already), of the location shown its first entry only
 #
 # A file of a type that takes no IPTC but holds an IPTC copy of a field asked for is not written
 # (its old IPTC value would stay beside the new ones): the failure line names that copy.
