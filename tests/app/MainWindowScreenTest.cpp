@@ -8,18 +8,26 @@
 #include <QColor>
 #include <QDir>
 #include <QImage>
+#include <QKeyEvent>
+#include <chrono>
+#include <thread>
 #include <map>
 #include <string>
 
 #include "../qt/PictureProbe.h"
 #include "MainWindowTesting.h"
 #include "views/map/MapDelegate.h"
+#include "views/map/MapWallControls.h"
+#include "platform/qt/ControlPeer.h"
 #include "platform/qt/ViewImage.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/DesktopAppearance.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/ClipView.h"
 #include "toolkit/bricks/SingleLineLabel.h"
+#include "toolkit/bricks/PopUpBricks.h"
+#include "toolkit/bricks/SmartTextField.h"
 
 namespace pellora {
 namespace {
@@ -176,6 +184,104 @@ TEST_F(MainWindowScreen, TheTableAndTheFieldHoldingTheKeyboardShowTheirRingLight
     const testing::PictureProbe typing = picture("search-field");
     EXPECT_GT(ringOf(typing, *field), static_cast<int>(field->frame().width()));
     EXPECT_LT(ringOf(typing, table), quiet + 20);
+  }
+}
+
+namespace {
+// The view as a key stop is named: its identifier, else its accessibility label or tooltip, else
+// its class.
+std::string stopName(const View& view) {
+  if (!view.identifier().empty()) return view.identifier();
+  if (!view.accessibilityLabel().empty()) return "?" + view.accessibilityLabel();
+  if (!view.toolTip().empty()) return "?" + view.toolTip();
+  return "@" + std::string(view.className());
+}
+
+// The view shows whole inside every clip view around it.
+bool inSight(const View& view) {
+  for (const View* up = view.superview(); up != nullptr; up = up->superview()) {
+    if (dynamic_cast<const platform::ClipView*>(up) == nullptr) continue;
+    const platform::Rect rect = view.convertRectToView(view.bounds(), up);
+    const platform::Rect visible = up->bounds();
+    const bool fits = rect.height() <= visible.height() + 0.5;
+    if (fits && (rect.minY() < visible.minY() - 0.5 || rect.maxY() > visible.maxY() + 0.5)) return false;
+    if (!fits && (rect.maxY() <= visible.minY() || rect.minY() >= visible.maxY())) return false;
+  }
+  return true;
+}
+}  // namespace
+
+// Tab from nothing walks the combined tab's stops in order, each brought into sight in the window
+// at its smallest; Shift+Tab walks them back exactly; the map's search field lets the keyboard go
+// on to the tabs and back to the zoom buttons.
+TEST_F(MainWindowScreen, TabWalksTheWindowsStopsInOrderEachInSightAndShiftTabWalksThemBack) {
+  testing::MainWindowFixture screen(platform::Size{900, 600}, {}, {}, true);
+  MainContentViewController& content = screen.content();
+  const auto files = testing::cityFiles();
+  screen.list(files);
+  screen.showSegment(2);
+  screen.model->selectedNodes->setValue({files[1]});
+  content.selectRowsAccordingToCurrentSelectionVariables();
+  // The editors show the file's values (the copy buttons with its coordinate).
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  do {
+    screen.layOut();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  } while (screen.gpsEditor->latitudeField->stringValue().empty() && std::chrono::steady_clock::now() < until);
+  ASSERT_FALSE(screen.gpsEditor->latitudeField->stringValue().empty());
+  screen.layOut();
+  platform::Window& window = screen.window();
+  const auto step = [&](bool forwards) {
+    forwards ? window.selectNextKeyView() : window.selectPreviousKeyView();
+    screen.layOut();
+    const View* now = window.firstResponder();
+    if (now == nullptr) return std::string("(none)");
+    EXPECT_TRUE(inSight(*now)) << stopName(*now) << " takes the keyboard out of sight";
+    return stopName(*now);
+  };
+  std::vector<std::string> forwards;
+  for (int stop = 0; stop < 80; ++stop) {
+    forwards.push_back(step(true));
+    if (forwards.size() > 1 && forwards.back() == forwards.front()) break;
+  }
+  // The item table; the info pane's categories and list; the step row, the preview and the
+  // editors (each IPTC editor's field before its arrow; Apply is off while nothing was typed);
+  // the pinned panel with both coordinates; the map's tools and search field; the tab row, add
+  // and clear; round to the table.
+  const std::vector<std::string> expected{
+      "@DragAndDropTableView", "@NSSegmentedControl", "@NSTableView", "button1", "popupButton", "button2",
+      "imagePreview", "latitudeFieldInner", "longitudeFieldInner", "resetButton", "addFlagButton", "copyDMSButton",
+      "copyDMMButton", "valueField", "dropdownButton", "resetButton", "valueField", "dropdownButton", "resetButton",
+      "valueField", "dropdownButton", "resetButton", "valueField", "dropdownButton", "resetButton", "applyGPSButton",
+      "pinnedLatitudeFieldInner", "pinnedLongitudeFieldInner", "sublocationField", "applySublocationButton",
+      "cityField", "applyCityButton", "provinceField", "applyProvinceButton", "countryField", "applyCountryButton",
+      "?Move map with cursor", "?Select all files within a rectanglar selection", "?Drop a new pin",
+      "?Select an existing pin", "?Delete selected pin", "?Zoom out", "?Zoom in", "@NSSearchField",
+      "@NSSegmentedControl", "@NSButton", "@NSButton", "@DragAndDropTableView"};
+  EXPECT_EQ(forwards, expected);
+  std::vector<std::string> backwards{forwards.back()};
+  for (std::size_t stop = 1; stop < forwards.size(); ++stop) backwards.push_back(step(false));
+  EXPECT_EQ(std::vector<std::string>(backwards.rbegin(), backwards.rend()), forwards);
+
+  // Tab and Shift+Tab typed in the map's search field, empty or not, leave it.
+  auto* search = dynamic_cast<platform::SearchField*>(content.mapWallControls->mapSearchField.get());
+  ASSERT_NE(search, nullptr);
+  const auto typeIn = [&](Qt::Key key, const std::string& text) {
+    ASSERT_TRUE(window.makeFirstResponder(search));
+    search->userEditedText(text);
+    QWidget* edit = platform::ControlPeer::of(*search)->controlWidget();
+    QKeyEvent press(QEvent::KeyPress, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    QApplication::sendEvent(edit, &press);
+    screen.layOut();
+  };
+  for (const std::string text : {"", "Lyon"}) {
+    SCOPED_TRACE(text);
+    typeIn(Qt::Key_Tab, text);
+    ASSERT_NE(window.firstResponder(), nullptr);
+    EXPECT_EQ(window.firstResponder(), static_cast<View*>(content.tabControl.get()));
+    typeIn(Qt::Key_Backtab, text);
+    ASSERT_NE(window.firstResponder(), nullptr);
+    EXPECT_EQ(stopName(*window.firstResponder()), "?Zoom in");
   }
 }
 

@@ -18,6 +18,8 @@
 #include "platform/ui/Window.h"
 #include "toolkit/bricks/SingleLineLabel.h"
 #include "toolkit/bricks/TabWall.h"
+#include "views/editors/GPSCoordinateComponent.h"
+#include "views/editors/IPTCLocationComponent.h"
 
 namespace pellora::testing {
 
@@ -51,8 +53,9 @@ inline std::vector<std::shared_ptr<Node>> cityFiles() {
 
 struct MainWindowFixture {
   // `before` sets the model's stored state the window starts from.
+  // `withEditors` puts the location editors in the parameter column, as the program does.
   explicit MainWindowFixture(platform::Size size = {1400, 900}, std::function<void(DataModel&)> before = {},
-                             std::function<OutputEngineViewModel()> readOutput = {}) {
+                             std::function<OutputEngineViewModel()> readOutput = {}, bool withEditors = false) {
     platform::MapView::setAnimationsEnabled(false);
     model->previewMode->setValue(0);
     model->infoPaneIsCollapsed->setValue(false);
@@ -62,6 +65,18 @@ struct MainWindowFixture {
     services.dataModel = model;
     services.readOutputProgress = std::move(readOutput);
     services.macOSVersion = &appearance;
+    if (withEditors) {
+      const auto provider = [model = model] { return model; };
+      gpsEditor = std::make_shared<GPSCoordinateComponent>("GPS Location:", "", provider);
+      services.gpsCoordinateComponent = gpsEditor;
+      const auto iptc = [&](const char* label, const char* key) {
+        return std::make_shared<IPTCLocationComponent>("", "", label, key, std::string("computed") + key, provider);
+      };
+      services.sublocationComponent = iptc("Sub-Location:", "Sub-location");
+      services.cityComponent = iptc("City:", "City");
+      services.regionComponent = iptc("Province:", "Province-State");
+      services.countryComponent = iptc("Country:", "Country");
+    }
     mainWindow = MainWindow::makeMainWindow(std::move(services));
     statusLineAsMade = content().statusLine->stringValue();
     resize(size);
@@ -121,6 +136,7 @@ struct MainWindowFixture {
   // Calls its listeners at once, so a switched appearance shows in the next picture.
   MacOSVersion appearance{[](double, std::function<void()> work) { work(); }};
   std::shared_ptr<MainWindow> mainWindow;
+  std::shared_ptr<GPSCoordinateComponent> gpsEditor;  // with the editors
   // The status line as the window was made, before the main queue first ran (and with it the
   // status timer, which fires whenever it is due at a drain).
   std::string statusLineAsMade;

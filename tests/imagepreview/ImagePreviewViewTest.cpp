@@ -415,6 +415,20 @@ TEST_F(ImagePreviewOnScreen, AClickBesideThePicturesOrOnTheButtonsGivesThePrevie
   EXPECT_EQ(view->previewPopover(), nullptr) << "beside the picture is not on it";
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
   EXPECT_EQ(view->currentIndex(), 1);
+
+  // Space and Return open the picture large, as a click on it does; in the grid they open nothing.
+  for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+    window_->makeFirstResponder(view.get());
+    QTest::keyClick(host(), key);
+    ASSERT_NE(view->previewPopover(), nullptr) << "key " << static_cast<int>(key);
+    EXPECT_EQ(view->previewPopover()->contentViewController().currentIndex(), 1);
+    view->previewPopover()->close();
+    ASSERT_TRUE(waitFor([&] { return view->previewPopover() == nullptr; }));
+  }
+  view->toggleGridMode();
+  window_->makeFirstResponder(view.get());
+  QTest::keyClick(host(), Qt::Key_Space);
+  EXPECT_EQ(view->previewPopover(), nullptr);
 }
 
 TEST_F(ImagePreviewViewTest, AZeroSizedViewAsksForNothingUntilItHasASize) {

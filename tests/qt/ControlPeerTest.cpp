@@ -275,6 +275,28 @@ TEST(ControlActions, UserInputSendsOneActionAndCodeNone) {
   }
 }
 
+// A segmented control holding the keyboard: Left and Right select the neighbouring segment and
+// send the action, as a click does; past either end, or with a modifier, nothing changes.
+TEST(ControlActions, LeftAndRightMoveTheSelectedSegment) {
+  auto segmented = std::make_shared<SegmentedControl>();
+  segmented->setSegmentCount(3);
+  segmented->setSelectedSegment(0);
+  std::vector<int> sent;
+  segmented->setAction([&sent](Control& control) { sent.push_back(static_cast<SegmentedControl&>(control).selectedSegment()); });
+  Shown shown(segmented);
+  QWidget* widget = shown.widget<QWidget>(*segmented);
+  ASSERT_NE(widget, nullptr);
+  EXPECT_EQ(widget->focusPolicy(), Qt::StrongFocus);
+  const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+      {Qt::Key_Right, Qt::NoModifier}, {Qt::Key_Right, Qt::NoModifier}, {Qt::Key_Right, Qt::NoModifier},
+      {Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Left, Qt::NoModifier}, {Qt::Key_Left, Qt::NoModifier},
+      {Qt::Key_Left, Qt::NoModifier}};
+  for (const auto& [key, modifiers] : keys) QTest::keyClick(widget, key, modifiers);
+  EXPECT_EQ(sent, (std::vector<int>{1, 2, 1, 0}));
+  EXPECT_EQ(segmented->selectedSegment(), 0);
+  EXPECT_TRUE(shown.widget<QWidget>(*segmented)->findChildren<QToolButton*>()[0]->isChecked());
+}
+
 TEST(ControlActions, AMixedCheckBoxNeverCyclesThroughMixed) {
   auto check = makeButton(ButtonType::switchButton, "Check");
   check->setState(ControlStateValue::mixed);

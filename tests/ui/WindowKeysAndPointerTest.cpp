@@ -6,6 +6,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
@@ -112,6 +113,51 @@ TEST(KeyViewLoop, ColumnsKeepTheirViewsTogetherAndAChainOfGroupsOrdersThem) {
   window.makeFirstResponder(leftLow.get());
   window.selectPreviousKeyView();
   EXPECT_EQ(window.firstResponder(), lone.get());
+}
+
+// Tab and Shift+Tab scroll the view they reach into sight, the least way; a view taller than the
+// visible part (a table) that already shows in part is left where it is.
+TEST(KeyViewLoop, TabScrollsTheViewItReachesIntoSight) {
+  Window window(Size{300, 200});
+  auto scroll = std::make_shared<ScrollView>(Rect(0, 0, 300, 200));
+  window.contentView()->addSubview(scroll);
+  auto document = std::make_shared<View>(Rect(0, 0, 300, 800));
+  scroll->setDocumentView(document);
+  const auto add = [&](auto view) {
+    document->addSubview(view);
+    return view;
+  };
+  auto top = add(std::make_shared<TextField>(Rect(10, 760, 80, 24)));
+  auto tall = add(std::make_shared<Button>(Rect(10, 300, 80, 350)));
+  auto middle = add(std::make_shared<TextField>(Rect(10, 200, 80, 24)));
+  auto bottom = add(std::make_shared<TextField>(Rect(10, 10, 80, 24)));
+  window.layoutIfNeeded();
+  ClipView& clip = *scroll->contentView();
+  ASSERT_EQ(clip.bounds().origin.y, 0);
+  ASSERT_EQ(window.keyViewLoop(), (std::vector<View*>{top.get(), tall.get(), middle.get(), bottom.get()}));
+  const auto shown = [&](const View& view) {
+    const Rect rect = view.convertRectToView(view.bounds(), &clip);
+    return rect.minY() >= clip.bounds().minY() && rect.maxY() <= clip.bounds().maxY();
+  };
+
+  window.selectNextKeyView();
+  EXPECT_TRUE(shown(*top));
+  EXPECT_EQ(clip.bounds().origin.y, 584);
+  window.selectNextKeyView();
+  EXPECT_EQ(window.firstResponder(), tall.get());
+  EXPECT_EQ(clip.bounds().origin.y, 584) << "the tall view showed in part";
+  window.selectNextKeyView();
+  EXPECT_TRUE(shown(*middle));
+  EXPECT_EQ(clip.bounds().origin.y, 200);
+  window.selectNextKeyView();
+  EXPECT_TRUE(shown(*bottom));
+  EXPECT_EQ(clip.bounds().origin.y, 10);
+  window.selectPreviousKeyView();
+  EXPECT_TRUE(shown(*middle));
+  EXPECT_EQ(clip.bounds().origin.y, 24);
+  window.selectPreviousKeyView();
+  EXPECT_EQ(window.firstResponder(), tall.get());
+  EXPECT_EQ(clip.bounds().origin.y, 300) << "the tall view did not show at all";
 }
 
 TEST(KeyEquivalents, ReturnClicksTheDefaultButtonEscapeTheCancelButtonAndCommandLettersTheirButtons) {

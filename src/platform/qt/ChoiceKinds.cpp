@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -177,6 +178,8 @@ class SegmentsWidget : public QWidget {
     group_->setExclusive(true);
   }
   QButtonGroup* group() const { return group_; }
+  // Left and Right move the selection to the neighbouring segment, as a tab bar's keys do.
+  std::function<void(int)> userStepped;
 
   void showSegments(const SegmentedControl& control) {
     const int count = control.segmentCount();
@@ -230,6 +233,16 @@ class SegmentsWidget : public QWidget {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) recolour();
   }
 
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const int step = !plain ? 0 : event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+    if (step == 0) return QWidget::keyPressEvent(event);
+    const int count = static_cast<int>(group_->buttons().size());
+    const int target = selected_ < 0 ? (step > 0 ? 0 : count - 1) : selected_ + step;
+    if (target >= 0 && target < count && userStepped) userStepped(target);
+    event->accept();
+  }
+
  private:
   // The selected segment in the selection colour, as clear in dark as in light; again whenever the
   // application's colours change.
@@ -263,6 +276,9 @@ class SegmentedKind : public ControlKind {
     QObject::connect(group, &QButtonGroup::idClicked, group, [control](int id) {
       if (auto segmented = std::static_pointer_cast<SegmentedControl>(control.lock())) segmented->userSelectedSegment(id);
     });
+    static_cast<SegmentsWidget&>(widget).userStepped = [control](int segment) {
+      if (auto segmented = std::static_pointer_cast<SegmentedControl>(control.lock())) segmented->userSelectedSegment(segment);
+    };
   }
 };
 }  // namespace

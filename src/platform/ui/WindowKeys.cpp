@@ -6,6 +6,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ClipView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -94,6 +95,34 @@ class LoopBuilder {
 };
 }  // namespace
 
+namespace {
+// Where a visible span starting at `origin`, `length` long, moves to show [low, high]: the least
+// move; a span longer than the visible one that already shows in part stays where it is.
+double originShowing(double low, double high, double origin, double length) {
+  if (high - low > length) return high > origin && low < origin + length ? origin : low;
+  if (low < origin) return low;
+  if (high > origin + length) return high - length;
+  return origin;
+}
+
+// Tab reached the view: every clip view around it scrolls, innermost first, until it is in sight.
+void scrollIntoSight(View& view) {
+  Rect wanted = view.bounds();
+  const View* in = &view;
+  for (View* up = view.superview(); up != nullptr; up = up->superview()) {
+    auto* clip = dynamic_cast<ClipView*>(up);
+    if (clip == nullptr) continue;
+    const Rect target = in->convertRectToView(wanted, clip);
+    const Rect visible = clip->bounds();
+    clip->scrollToPoint(Point{originShowing(target.minX(), target.maxX(), visible.minX(), visible.width()),
+                              originShowing(target.minY(), target.maxY(), visible.minY(), visible.height())});
+    wanted = in->convertRectToView(wanted, clip).intersection(clip->bounds());
+    if (wanted.isEmpty()) return;
+    in = clip;
+  }
+}
+}  // namespace
+
 std::vector<View*> Window::keyViewLoop() const {
   if (contentView_ == nullptr) return {};
   return LoopBuilder(*this, *contentView_).loop;
@@ -105,7 +134,8 @@ void Window::selectNextKeyView() {
   const auto at = std::find(loop.begin(), loop.end(), firstResponder());
   const std::size_t start = at == loop.end() ? loop.size() - 1 : static_cast<std::size_t>(at - loop.begin());
   for (std::size_t step = 1; step <= loop.size(); ++step) {
-    if (makeFirstResponder(loop[(start + step) % loop.size()])) return;
+    View* next = loop[(start + step) % loop.size()];
+    if (makeFirstResponder(next)) return scrollIntoSight(*next);
   }
 }
 
@@ -115,7 +145,8 @@ void Window::selectPreviousKeyView() {
   const auto at = std::find(loop.begin(), loop.end(), firstResponder());
   const std::size_t start = at == loop.end() ? 0 : static_cast<std::size_t>(at - loop.begin());
   for (std::size_t step = 1; step <= loop.size(); ++step) {
-    if (makeFirstResponder(loop[(start + loop.size() - step) % loop.size()])) return;
+    View* previous = loop[(start + loop.size() - step) % loop.size()];
+    if (makeFirstResponder(previous)) return scrollIntoSight(*previous);
   }
 }
 

@@ -109,6 +109,10 @@ std::shared_ptr<BuildDirective> IPTCLocationComponent::buildStaticFragment() {
            fieldLabel, fakeComboBoxField, fakeComboBoxButtonBrick, applyButton, resetButton}) {
     staticFragment->addSubview(view);
   }
+  // Tab goes from the field to its arrow, then Apply and reset, whatever their heights.
+  fakeComboBoxField->setNextKeyView(fakeComboBoxButtonBrick.get());
+  fakeComboBoxButtonBrick->setNextKeyView(applyButton.get());
+  applyButton->setNextKeyView(resetButton.get());
   FragmentWall& fragment = *staticFragment;
   platform::LayoutConstraint::activate({fragment.widthAnchor().constraintEqualToConstant(parameterWidth)});
   activate({fieldLabel->rightAnchor().constraintEqualTo(fragment.leftAnchor(), labelInset),

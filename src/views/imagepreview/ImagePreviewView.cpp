@@ -410,6 +410,11 @@ void ImagePreviewView::keyDown(const platform::Event& event) {
     navigateForward();
   } else if (event.keyCode == platform::keyCode::leftArrow) {
     navigateBackward();
+  } else if ((event.keyCode == platform::keyCode::space || event.keyCode == platform::keyCode::returnKey ||
+              event.keyCode == platform::keyCode::enter) &&
+             displayMode_ == ImagePreviewDisplayMode::single) {
+    // Space and Return open the picture shown as a click on it does.
+    if (configuration_.clickToPreview) showPopover();
   } else {
     View::keyDown(event);
   }

@@ -2,8 +2,9 @@
 // Shows the selected media files: one picture with cards peeking out behind it when more are
 // selected, or a page of a grid. Back, forward and grid buttons fade in under the pointer; the
 // arrow keys step; a click on a grid cell opens that file alone, a click on the single picture
-// opens it large in a popover. Pictures come from the view's own thumbnail generator; a result for
-// a file the view no longer shows at that place is dropped.
+// (or Space or Return while the view has the keyboard) opens it large in a popover. Pictures come
+// from the view's own thumbnail generator; a result for a file the view no longer shows at that
+// place is dropped.
 //
 // Made shared (make): the generator and the variables' listeners hold the view weakly.
 #include <cstdint>

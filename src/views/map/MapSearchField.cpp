@@ -9,6 +9,12 @@ void MapSearchField::textDidChange() {
   if (searchController != nullptr) searchController->controlTextDidChange();
 }
 
+void MapSearchField::textDidEndEditing(platform::TextMovement movement) {
+  if (movement == platform::TextMovement::tab || movement == platform::TextMovement::backtab) {
+    SearchField::textDidEndEditing(movement);
+  }
+}
+
 bool MapSearchField::doCommand(platform::TextCommand command) {
   return searchController != nullptr && searchController->doCommand(command);
 }

@@ -13,14 +13,22 @@ using platform::Rect;
 using platform::TextField;
 
 namespace {
-// One line in the small system font, cut with "…" where the box is too narrow for it.
-std::shared_ptr<platform::TextLabel> decimalText() {
-  auto label = std::make_shared<platform::TextLabel>();
-  label->setFont(platform::Font::systemFont(platform::Font::smallSystemFontSize()));
-  label->setLineBreakMode(platform::LineBreakMode::byTruncatingTail);
-  label->setTextColor(Color{0, 0, 0, 1});  // on the box's white in either appearance
-  label->setTranslatesAutoresizingMaskIntoConstraints(false);
-  return label;
+// One line in the small system font, cut with "…" where the box is too narrow for it; read-only,
+// and a Tab stop as the panel's other value fields are.
+std::shared_ptr<TextField> decimalText() {
+  auto field = std::make_shared<TextField>();
+  field->setEditable(false);
+  field->setSelectable(true);
+  field->setBordered(false);
+  field->setBezeled(false);
+  field->setDrawsBackground(false);
+  field->setUsesSingleLineMode(true);
+  field->setControlSize(platform::ControlSize::small);
+  field->setFont(platform::Font::systemFont(platform::Font::smallSystemFontSize()));
+  field->setLineBreakMode(platform::LineBreakMode::byTruncatingTail);
+  field->setTextColor(Color{0, 0, 0, 1});  // on the box's white in either appearance
+  field->setTranslatesAutoresizingMaskIntoConstraints(false);
+  return field;
 }
 
 std::shared_ptr<TextField> smallText(const char* identifier) {

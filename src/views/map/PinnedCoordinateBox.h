@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "platform/ui/TextField.h"
-#include "platform/ui/TextLabel.h"
 #include "platform/ui/View.h"
 
 namespace pellora {
@@ -18,7 +17,7 @@ class PinnedCoordinateBox : public platform::View {
   explicit PinnedCoordinateBox(std::function<bool()> hasText);
 
   const std::shared_ptr<platform::TextField> signLabel;
-  const std::shared_ptr<platform::TextLabel> decimalField;
+  const std::shared_ptr<platform::TextField> decimalField;
   const std::shared_ptr<platform::TextField> hemisphereLabel;
 
   void draw(const platform::Rect& dirtyRect) override;
