@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,6 +18,7 @@
 #include "app/AppDelegate.h"
 #include "location/DataModel.h"
 #include "platform/core/Resources.h"
+#include "platform/qt/ControlPeer.h"
 #include "platform/qt/QtApplicationBackend.h"
 #include "platform/qt/WindowHost.h"
 #include "platform/ui/ActionRouter.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/DesktopAppearance.h"
 #include "platform/ui/MainMenuLoader.h"
+#include "platform/ui/Window.h"
 #include "readers/DataCoordinator.h"
 
 using namespace pellora;
@@ -164,6 +167,73 @@ TEST_F(MainMenuBarScreenTest, KeyEquivalentsRunTheMenusActions) {
   EXPECT_EQ(delegate->dataModel->previewMode->value(), 1);
   QTest::keyClick(host, Qt::Key_1, Qt::ControlModifier);
   EXPECT_EQ(delegate->dataModel->previewMode->value(), 0);
+}
+
+// A menu's key reaches the menu whatever control holds the keyboard: every stop of Tab's loop
+// (the step-mode pop-up, the segments, buttons and fields) passes Ctrl+2 and Ctrl+1 on.
+TEST_F(MainMenuBarScreenTest, MenuKeysReachTheMenuWhateverControlHoldsTheKeyboard) {
+  host->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+  platform::Window& window = delegate->mainWindow->window();
+  platform::WindowHost::layoutShownWindows();
+  QStringList tried;
+  const std::size_t stops = window.keyViewLoop().size();
+  for (std::size_t i = 0; i < stops; ++i) {
+    platform::View* view = window.keyViewLoop().at(i);
+    if (platform::ControlPeer::of(*view) == nullptr || !window.makeFirstResponder(view)) continue;
+    QWidget* keyboard = QApplication::focusWidget();
+    ASSERT_NE(keyboard, nullptr);
+    const auto* box = qobject_cast<QComboBox*>(keyboard);
+    tried << (box != nullptr && !box->isEditable() ? QStringLiteral("pop-up") : QString(keyboard->metaObject()->className()));
+    QTest::keyClick(keyboard, Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(delegate->dataModel->previewMode->value(), 1) << tried.last().toStdString();
+    QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : host, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(delegate->dataModel->previewMode->value(), 0) << tried.last().toStdString();
+    ASSERT_EQ(window.keyViewLoop().size(), stops);
+  }
+  EXPECT_TRUE(tried.contains("pop-up")) << tried.join(", ").toStdString();
+}
+
+// A lone Alt gives the menu bar the keyboard with its first title highlighted, light and dark;
+// Down opens that menu.
+TEST_F(MainMenuBarScreenTest, ALoneAltHighlightsTheFirstMenuTitle) {
+  QMenuBar* bar = host->menuBar();
+  QAction* first = bar->actions().constFirst();
+  const QRect title = bar->actionGeometry(first);
+  const auto highlighted = [&] {
+    const QImage picture = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor highlight = bar->palette().color(QPalette::Highlight);
+    int count = 0;
+    for (int y = title.top(); y <= title.bottom(); ++y) {
+      for (int x = title.left(); x <= title.right(); ++x) {
+        const QRgb pixel = picture.pixel(x, y);
+        count += std::abs(qRed(pixel) - highlight.red()) + std::abs(qGreen(pixel) - highlight.green()) +
+                         std::abs(qBlue(pixel) - highlight.blue()) < 40;
+      }
+    }
+    return count;
+  };
+  for (const bool dark : {false, true}) {
+    platform::Appearance::setDark(dark);
+    host->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(highlighted(), 0);
+    QWidget* keyboard = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : host;
+    QTest::keyPress(keyboard, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(keyboard, Qt::Key_Alt, Qt::AltModifier);
+    ASSERT_TRUE(bar->hasFocus());
+    EXPECT_EQ(bar->activeAction(), first);
+    EXPECT_GT(highlighted(), title.width() * title.height() / 2);
+    keep(bar->grab(), std::string("menu-bar-alt-") + (dark ? "dark" : "light"));
+    QTest::keyClick(bar, Qt::Key_Down);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first->menu()->isVisible(); }, 5000));
+    first->menu()->hide();
+    QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : host, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bar->hasFocus(); }, 5000));
+    EXPECT_EQ(highlighted(), 0);
+  }
+  platform::Appearance::setDark(false);
 }
 
 // The Edit menu, opened with the mouse or from the keyboard, takes the field that had the keyboard

@@ -218,6 +218,64 @@ TEST_F(LocationEditingTest, TheKeyboardAloneChoosesAFileTypesAPairAppliesItAndSt
   ASSERT_TRUE(press("N", [&] { return program->answer({"selected", itemTable}) != chosen; }));
 }
 
+// A file that holds a place: Bergen at 60.39, 5.32 (IPTC and XMP copies).
+class FieldReachedByTabTest : public LocationEditingTest {
+ protected:
+  std::vector<std::string> fixtureFiles() const override { return {"cesu8_emoji.jpg"}; }
+  void prepareFiles() override {
+    ProgramDriver::outputOf({"perl", PELLORA_EXIFTOOL, "-q", "-overwrite_original", "-IPTC:City=Bergen",
+                             "-XMP-photoshop:City=Bergen", "-GPSLatitude=60.39", "-GPSLatitudeRef=N",
+                             "-GPSLongitude=5.32", "-GPSLongitudeRef=E", (photos / "cesu8_emoji.jpg").string()});
+    ASSERT_EQ(locationTags(photos / "cesu8_emoji.jpg").value("IPTC:City", ""), "Bergen");
+  }
+};
+
+// A field reached by Tab or Shift+Tab selects its whole text, so what the user types replaces it:
+// Shift+Tab back into the City field holding "Bergen", "Porto" and Return write Porto, not
+// "BergenPorto"; Tab from the latitude into the longitude, "13.4" and Return write longitude 13.4.
+TEST_F(FieldReachedByTabTest, TypingInAFieldReachedByTabReplacesItsText) {
+  ASSERT_TRUE(program->waitFor([&] { return tableIsFull(); })) << program->log();
+  const fs::path file = photos / "cesu8_emoji.jpg";
+  ASSERT_TRUE(select("cesu8_emoji.jpg"));
+  ASSERT_TRUE(program->waitFor([&] { return program->answer({"text", "valueField#1"}) == "Bergen"; }))
+      << program->answer({"text", "valueField#1"});
+  const auto focused = [&] {
+    const std::vector<std::string> reply = program->request({"focus"});
+    return reply.size() > 1 ? reply[1] : "";
+  };
+  // From the Province field (given the keyboard, caret at its end) back to the first field met,
+  // the City field.
+  ASSERT_TRUE(program->ok({"key", "valueField#2", "End"}));
+  ASSERT_TRUE(program->waitFor([&] { return focused() == "valueField"; }));
+  bool left = false;
+  for (int stop = 0; stop < 6 && !(left && focused() == "valueField"); ++stop) {
+    const std::string before = focused();
+    ASSERT_TRUE(program->ok({"press", "Shift+Tab"}));
+    ASSERT_TRUE(program->waitFor([&] { return focused() != before; }));
+    left = true;
+  }
+  ASSERT_EQ(focused(), "valueField");
+  ASSERT_TRUE(program->ok({"write", "Porto"}));
+  ASSERT_TRUE(program->waitFor([&] { return program->answer({"text", "valueField#1"}) == "Porto"; }))
+      << program->answer({"text", "valueField#1"});
+  ASSERT_TRUE(program->ok({"press", "Return"}));
+  ASSERT_TRUE(program->waitFor([&] {
+    const nlohmann::json tags = locationTags(file);
+    return tags.value("IPTC:City", "") == "Porto" && tags.value("XMP-photoshop:City", "") == "Porto";
+  })) << locationTags(file).dump();
+
+  ASSERT_TRUE(program->ok({"key", "latitudeFieldInner", "End"}));
+  ASSERT_TRUE(program->waitFor([&] { return focused() == "latitudeFieldInner"; }));
+  ASSERT_TRUE(program->ok({"press", "Tab"}));
+  ASSERT_TRUE(program->waitFor([&] { return focused() == "longitudeFieldInner"; }));
+  ASSERT_TRUE(program->ok({"write", "13.4"}));
+  ASSERT_TRUE(program->waitFor([&] { return program->answer({"text", "longitudeFieldInner"}) == "13.4"; }))
+      << program->answer({"text", "longitudeFieldInner"});
+  ASSERT_TRUE(program->ok({"press", "Return"}));
+  ASSERT_TRUE(program->waitFor([&] { return hasPosition(file, 60.39, 13.4, 1e-5); })) << locationTags(file).dump();
+  EXPECT_EQ(locationTags(file).value("IPTC:City", ""), "Porto");
+}
+
 // The program started with its writes held (the write script's test hold) until the test lets go.
 class QuitWhileWritingTest : public LocationEditingTest {
  protected:

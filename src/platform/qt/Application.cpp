@@ -18,6 +18,8 @@
 #include "platform/qt/QtAlertPresenter.h"
 #include "platform/qt/ControlPeer.h"
 #include "platform/qt/EventMonitorFilter.h"
+#include "platform/qt/FieldSelectionFilter.h"
+#include "platform/qt/KeyEquivalentFilter.h"
 #include "platform/qt/QtAppearance.h"
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtMarkdownParser.h"
@@ -95,6 +97,8 @@ void installQtPlatform() {
                      &WindowHost::layoutShownWindows);
     app->installEventFilter(new PointerTracker(app));
     app->installEventFilter(new EventMonitorFilter(app));
+    app->installEventFilter(new KeyEquivalentFilter(app));
+    app->installEventFilter(new FieldSelectionFilter(app));
   }
 }
 

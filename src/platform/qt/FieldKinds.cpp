@@ -230,7 +230,8 @@ class EditField : public QLineEdit {
       case TextCommand::insertNewline:
         // Ended here, the key goes on to the window's default button; taken by the field, it stops.
         outcome == CommandOutcome::taken ? event->accept() : event->ignore();
-        if (outcome == CommandOutcome::handled && view->isEnabled()) selectAll();
+        // The text is selected for the next typing, in a field that still has the keyboard.
+        if (outcome == CommandOutcome::handled && view->isEnabled() && hasFocus()) selectAll();
         break;
       case TextCommand::complete:
         // Nobody offers completions: the line edit does what it does with the key.

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 #include <QTimer>
 
 namespace pellora::platform {
@@ -85,6 +86,19 @@ int MnemonicStyle::styleHint(StyleHint hint, const QStyleOption* option, const Q
                              QStyleHintReturn* returnData) const {
   if (hint == SH_UnderlineShortcut) return mnemonicsShown() ? 1 : 0;
   return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
+// Fusion highlights a title only while its menu is open; a bar that has the keyboard (Alt, F10)
+// would otherwise show no title as the one Down or Return opens.
+void MnemonicStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                                const QWidget* widget) const {
+  const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+  const bool keyboardTitle = element == CE_MenuBarItem && item != nullptr && (item->state & State_Selected) &&
+                             qobject_cast<const QMenuBar*>(widget) != nullptr && widget->hasFocus();
+  if (!keyboardTitle) return QProxyStyle::drawControl(element, option, painter, widget);
+  QStyleOptionMenuItem shown = *item;
+  shown.state |= State_Sunken;
+  QProxyStyle::drawControl(element, &shown, painter, widget);
 }
 
 bool MnemonicStyle::mnemonicsShown() {

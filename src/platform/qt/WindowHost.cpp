@@ -158,7 +158,12 @@ void WindowHost::followFirstResponder() {
   if (target->focusProxy() != nullptr) target = target->focusProxy();
   if (focusFrame_ != nullptr) focusFrame_->follow();
   if (peer == nullptr && responder == nullptr && (focusWidget() == nullptr || focusWidget() == this)) return;
-  if (!target->hasFocus()) target->setFocus(Qt::OtherFocusReason);
+  if (target->hasFocus()) return;
+  // Reached by Tab or Backtab, the control hears so: a field then selects its whole text.
+  const Window::KeyViewMove move = window_ != nullptr ? window_->keyViewMove() : Window::KeyViewMove::none;
+  target->setFocus(move == Window::KeyViewMove::next       ? Qt::TabFocusReason
+                   : move == Window::KeyViewMove::previous ? Qt::BacktabFocusReason
+                                                           : Qt::OtherFocusReason);
 }
 
 void WindowHost::windowDestroyed(Window& window) {

@@ -55,6 +55,10 @@ class Window {
   void selectNextKeyView();
   void selectPreviousKeyView();
   std::vector<View*> keyViewLoop() const;
+  // While the first responder changes by Tab (next) or Backtab (previous); none otherwise. The
+  // backend gives the keyboard as Tab does, so a field reached this way selects its whole text.
+  enum class KeyViewMove { none, next, previous };
+  KeyViewMove keyViewMove() const { return keyViewMove_; }
 
   // Keys the first responder left alone: an enabled, shown button whose key equivalent matches
   // is clicked (Return: the default button, Escape: the cancel button). True when one was.
@@ -117,6 +121,7 @@ class Window {
   bool titlebarTransparent_ = false;
   bool fullSizeContent_ = false;
   WindowPeer* peer_ = nullptr;
+  KeyViewMove keyViewMove_ = KeyViewMove::none;
   Size contentMinSize_;
   std::uint64_t contentMinSizeAt_ = ~std::uint64_t{0};
   const void* contentMinSizeOf_ = nullptr;  // the engine it was measured in

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -13,6 +14,19 @@
 namespace pellora::platform {
 
 namespace {
+// Records how the first responder is being moved while the move runs.
+class KeyViewMoveScope {
+ public:
+  KeyViewMoveScope(Window::KeyViewMove& slot, Window::KeyViewMove move) : slot_(slot), before_(std::exchange(slot, move)) {}
+  ~KeyViewMoveScope() { slot_ = before_; }
+  KeyViewMoveScope(const KeyViewMoveScope&) = delete;
+  KeyViewMoveScope& operator=(const KeyViewMoveScope&) = delete;
+
+ private:
+  Window::KeyViewMove& slot_;
+  Window::KeyViewMove before_;
+};
+
 void collect(View& view, const std::function<void(View&)>& visit) {
   if (view.isHidden()) return;
   visit(view);
@@ -131,6 +145,7 @@ std::vector<View*> Window::keyViewLoop() const {
 void Window::selectNextKeyView() {
   const auto loop = keyViewLoop();
   if (loop.empty()) return;
+  const KeyViewMoveScope moving(keyViewMove_, KeyViewMove::next);
   const auto at = std::find(loop.begin(), loop.end(), firstResponder());
   const std::size_t start = at == loop.end() ? loop.size() - 1 : static_cast<std::size_t>(at - loop.begin());
   for (std::size_t step = 1; step <= loop.size(); ++step) {
@@ -142,6 +157,7 @@ void Window::selectNextKeyView() {
 void Window::selectPreviousKeyView() {
   const auto loop = keyViewLoop();
   if (loop.empty()) return;
+  const KeyViewMoveScope moving(keyViewMove_, KeyViewMove::previous);
   const auto at = std::find(loop.begin(), loop.end(), firstResponder());
   const std::size_t start = at == loop.end() ? 0 : static_cast<std::size_t>(at - loop.begin());
   for (std::size_t step = 1; step <= loop.size(); ++step) {
