@@ -128,5 +128,33 @@ TEST_F(SourcesClearedTest, FilesOfClearedSourcesLeaveTheMapAndAreNeverWritten) {
       << fileAnnotations().size() << " file annotations";
 }
 
+// A file changed outside while it is selected: Reload (Ctrl+R) reads it again, and the info pane
+// shows the value read anew without another selection.
+TEST_F(EndToEndTest, ReloadShowsTheSelectedFilesValuesReadAgainInTheInfoPane) {
+  ASSERT_TRUE(program->waitFor([&] { return tableIsFull(); })) << program->log();
+  const auto row = rowOf("location_complete.jpg");
+  ASSERT_TRUE(row);
+  ASSERT_TRUE(program->ok({"clickrow", itemTable, std::to_string(*row)}));
+  ASSERT_TRUE(program->ok({"defaults", "infoPaneCategory", "4"}));
+  const std::string infoPane = "@NSTableView";
+  const auto city = [&] {
+    const int rows = std::atoi(program->answer({"rows", infoPane}).c_str());
+    for (int each = 0; each < rows; ++each) {
+      if (program->answer({"cell", infoPane, std::to_string(each), "0"}) == "City IPTC") {
+        return program->answer({"cell", infoPane, std::to_string(each), "1"});
+      }
+    }
+    return std::string();
+  };
+  ASSERT_TRUE(program->waitFor([&] { return city() == "Sydney"; })) << city();
+
+  ProgramDriver::outputOf({"perl", PELLORA_EXIFTOOL, "-q", "-overwrite_original", "-IPTC:City=Reloadville",
+                           (photos / "location_complete.jpg").string()});
+  ASSERT_TRUE(program->ok({"press", "Ctrl+R"}));
+  ASSERT_TRUE(program->waitFor([&] { return cell(*row, "City").rfind("Reloadville", 0) == 0; })) << program->log();
+  EXPECT_TRUE(program->waitFor([&] { return city() == "Reloadville"; })) << city();
+  EXPECT_EQ(program->answer({"selected", itemTable}), std::to_string(*row));
+}
+
 }  // namespace
 }  // namespace pellora::e2e

@@ -144,6 +144,23 @@ TEST_F(ItemTable, AReloadHighlightsTheModelsSelectionNotTheOldRowIndexes) {
   EXPECT_TRUE(model->selectedNodes->value().empty());
 }
 
+// Reload lists new nodes for the same files: the selection takes them (once), so that the info pane
+// and the editors ask the nodes whose values are read again.
+TEST_F(ItemTable, ARescanHandsTheSelectionTheNewNodesOfTheSameFiles) {
+  const auto nodes = files(4);
+  show(nodes);
+  table->tableView->selectRowIndexes({1, 3}, false);
+  int assignments = 0;
+  model->selectedNodes->addColdListener([&](const auto&) { ++assignments; });
+  std::vector<std::shared_ptr<Node>> rescanned;
+  for (const auto& node : nodes) rescanned.push_back(Node::make(node->name, node->absolutePath, ""));
+  show(rescanned);
+  EXPECT_EQ(model->selectedNodes->value(), (std::vector{rescanned[1], rescanned[3]}));
+  EXPECT_EQ(assignments, 1);
+  show(rescanned);
+  EXPECT_EQ(assignments, 1) << "the same nodes listed again leave the selection alone";
+}
+
 TEST_F(ItemTable, DropsFromOutsideAddLocalSourcesOnALaterTurn) {
   struct Case {
     Paths urls;

@@ -1,5 +1,7 @@
 #include "views/tables/PreviewTableViewController.h"
 
+#include <algorithm>
+
 #include "catalogue/FlatFileList.h"
 #include "catalogue/TagManager.h"
 #include "filelist/ColumnListData.h"
@@ -104,8 +106,14 @@ void PreviewTableViewController::restoreSelection() {
   }
   if (rows != tableView->selectedRowIndexes()) {
     tableView->selectRowIndexes(rows, false);  // reports through the selection notification
-  } else if (!nodeListsAreEqual(nodesAt(rows), selected)) {
-    tableViewSelectionDidChange(*tableView);
+    return;
+  }
+  auto shown = nodesAt(rows);
+  if (!nodeListsAreEqual(shown, selected)) return tableViewSelectionDidChange(*tableView);
+  // A rescan lists new nodes for the same files (Reload reads them all again): the selection takes
+  // the listed ones, so that what shows the selection asks them and shows the values read anew.
+  if (!std::equal(shown.begin(), shown.end(), selected.begin(), selected.end())) {
+    dataModel_->selectedNodes->setValue(std::move(shown));
   }
 }
 
