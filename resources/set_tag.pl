@@ -249,9 +249,10 @@ sub main {
     my (%held, @shown);
     if (@fields) {
         my $reader = Image::ExifTool->new;
-        my $found = $reader->ImageInfo($path, map { $$_[0] } values %IPTC_FIELD);
+        $reader->Options(Charset => 'UTF8', Struct => 1);
+        my $found = $reader->ImageInfo($path, (map { $$_[0] } values %IPTC_FIELD), 'XMP-iptcExt:LocationShown');
         $held{ $reader->GetGroup($_, 1) . ':' . Image::ExifTool::GetTagName($_) } = 1 for keys %$found;
-        @shown = locations_shown($path);
+        @shown = locations_shown($reader, $found);
     }
     if (!$takes_iptc) {
         # ExifTool writes no IPTC here: a write would leave the old IPTC value beside the new ones.
@@ -479,13 +480,17 @@ sub latin_iptc_text {
 }
 
 # The file's locations shown (XMP-iptcExt:LocationShown), in order, each a hash of its fields as
-# stored (an empty entry as an empty hash).
+# stored (an empty entry as an empty hash): from what a reader with the Struct option found, or
+# read from the file.
 sub locations_shown {
-    my ($path) = @_;
-    my $reader = Image::ExifTool->new;
-    $reader->Options(Charset => 'UTF8', Struct => 1);
-    my $info = $reader->ImageInfo($path, 'XMP-iptcExt:LocationShown');
-    my ($key) = sort keys %$info;
+    my ($reader, $info) = @_;
+    if (!ref $reader) {
+        my $path = $reader;
+        $reader = Image::ExifTool->new;
+        $reader->Options(Charset => 'UTF8', Struct => 1);
+        $info = $reader->ImageInfo($path, 'XMP-iptcExt:LocationShown');
+    }
+    my ($key) = sort grep { /^LocationShown\b/ } keys %$info;
     return () unless defined $key;
     my $list = $reader->GetValue($key, 'ValueConv');
     return map { ref eq 'HASH' ? {%$_} : {} } ref $list eq 'ARRAY' ? @$list : ($list);
