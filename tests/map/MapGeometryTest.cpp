@@ -8,6 +8,8 @@
 #include "platform/map/MapDecorations.h"
 #include "platform/map/MapView.h"
 #include "platform/map/Mercator.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/View.h"
 
@@ -219,6 +221,26 @@ TEST(MapCamera, TheViewStaysOnTheWorld) {
   }
 }
 
+// From the world to the closest zoom, in a narrow map and a wide one, two meridians stand at least
+// their labels' width apart: labels along the edge never run into each other.
+TEST(MapGraticule, MeridianLabelsNeverMeet) {
+  for (const double width : {320.0, 450.0, 900.0, 1600.0}) {
+    MapCamera camera = cameraOfSize(width, 600);
+    ASSERT_TRUE(camera.setRegion({{34.99, 135.75}, {120, 120}}));
+    for (int zoom = 0; zoom < 40; ++zoom) {
+      const Graticule graticule = graticuleLines(camera);
+      for (std::size_t i = 1; i < graticule.meridians.size(); ++i) {
+        const auto& previous = graticule.meridians[i - 1];
+        const double room = graticule.meridians[i].at - previous.at;
+        EXPECT_GE(room, TextLayout::boundingSize(previous.label, Font::systemFont(10)).width + 6)
+            << width << " wide, " << previous.label << " beside " << graticule.meridians[i].label;
+      }
+      camera.zoom(1.6, Point{width / 2, 300});
+    }
+    EXPECT_LE(camera.region().span.longitudeDelta, MapCamera::smallestSpan * width / 300) << "reached the closest zoom";
+  }
+}
+
 // From the world to the street, each graticule line is labelled once, and its label reads back as
 // the line's degrees: neighbours never share a label.
 TEST(MapGraticule, EachLineHasItsOwnLabelAtEveryScale) {
@@ -226,7 +248,7 @@ TEST(MapGraticule, EachLineHasItsOwnLabelAtEveryScale) {
     double span;
     const char* firstMeridian;  // the label of the first meridian in view
   };
-  const Case cases[] = {{300, "150°W"}, {30, "10°W"}, {1, "5.4°E"}, {0.04, "6.06°E"}, {0.01, "6.073°E"}, {0.004, "6.078°E"}};
+  const Case cases[] = {{300, "150°W"}, {30, "10°W"}, {1, "5.4°E"}, {0.04, "6.06°E"}, {0.01, "6.075°E"}, {0.004, "6.078°E"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.span);
     MapCamera camera = cameraOfSize(900, 600);

@@ -35,6 +35,15 @@ int decimalsFor(double step) {
   return decimals;
 }
 
+// Room between two meridian labels beyond their text: the backing's margins and a gap.
+constexpr double labelGap = 12;
+
+// The widest a meridian's label is with `decimals` decimals: three digits before the point.
+double widestLabelWidth(int decimals) {
+  const std::string widest = "000" + (decimals > 0 ? "." + std::string(static_cast<std::size_t>(decimals), '0') : "") + "°W";
+  return TextLayout::boundingSize(widest, labelFont).width;
+}
+
 Rect textBox(const std::string& text, Point topLeft, const Font& font) {
   const Size size = TextLayout::boundingSize(text, font);
   return Rect(topLeft.x, topLeft.y - size.height, size.width, size.height);
@@ -58,13 +67,20 @@ Graticule graticuleLines(const MapCamera& camera) {
   const Size size = camera.viewSize();
   const CoordinateRegion region = camera.region();
   static constexpr std::array<double, 10> steps{30, 10, 5, 1, 0.5, 0.1, 0.05, 0.01, 0.005, 0.001};
-  double step = steps.back();
-  for (const double candidate : steps) {
-    if (region.span.longitudeDelta / candidate >= 3) {
-      step = candidate;
+  std::size_t chosen = steps.size() - 1;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (region.span.longitudeDelta / steps[i] >= 3) {
+      chosen = i;
       break;
     }
   }
+  // Neighbouring meridians stand at least a label apart, so that their labels never meet: where
+  // they would, the lines are drawn at the next coarser step.
+  const double pointsPerDegree = size.width / region.span.longitudeDelta;
+  while (chosen > 0 && pointsPerDegree * steps[chosen] < widestLabelWidth(decimalsFor(steps[chosen])) + labelGap) {
+    --chosen;
+  }
+  const double step = steps[chosen];
   const mercator::WorldPoint topLeft = camera.worldForPoint(Point{0, size.height});
   const mercator::WorldPoint bottomRight = camera.worldForPoint(Point{size.width, 0});
   const double westLon = mercator::longitudeForX(topLeft.x);
