@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -287,6 +288,38 @@ TEST(ControlsScreen, ChoicesAndProposalListsInLightAndDark) {
     EXPECT_GT(inkedPixels(QImage(QString::fromStdString(menuPath.string()))), 200);
     menu->close();
     keepOrRemove(menuPath);
+  }
+  Appearance::setDark(false);
+}
+
+// A proposal menu of more cities than the screen has room for (a whole country's, say) stays on the
+// screen and scrolls: one column, its last items below the part shown.
+TEST(ControlsScreen, AProposalMenuTallerThanTheScreenStaysOnItAndScrolls) {
+  for (const bool dark : {false, true}) {
+    Appearance::setDark(dark);
+    Window window(Size{320, 200});
+    window.makeKeyAndOrderFront();
+    auto proposals = place(window, std::make_shared<FakeComboBoxButtonBrick>(), 200, 20, 0);
+    for (int i = 0; i < 120; ++i) proposals->addItem("City " + std::to_string(i));
+    proposals->showMenu();
+    QMenu* menu = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* shown = qobject_cast<QMenu*>(widget); shown != nullptr && shown->isVisible()) menu = shown;
+    }
+    ASSERT_NE(menu, nullptr);
+    const QRect screen = menu->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(menu->geometry())) << "menu at " << menu->geometry().y() << ", "
+                                                   << menu->geometry().height() << " high";
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 120);
+    EXPECT_EQ(menu->actionGeometry(actions.back()).left(), menu->actionGeometry(actions.front()).left())
+        << "one column";
+    EXPECT_GT(menu->actionGeometry(actions.back()).bottom(), menu->height()) << "the rest is scrolled to";
+    const auto path = picture(std::string("long-proposals-") + (dark ? "dark" : "light"));
+    ASSERT_TRUE(writeWidgetPng(*menu, path));
+    EXPECT_GT(inkedPixels(QImage(QString::fromStdString(path.string()))), 200);
+    menu->close();
+    keepOrRemove(path);
   }
   Appearance::setDark(false);
 }

@@ -97,7 +97,9 @@ class PullDownKind : public ControlKind {
   QWidget* make(const Control&) const override {
     auto* button = new QPushButton;
     button->setAutoDefault(false);
-    button->setMenu(new QMenu(button));
+    auto* menu = new QMenu(button);
+    makeScrollable(*menu);
+    button->setMenu(menu);
     return button;
   }
   void show(QWidget& widget, const Control& control) const override {

@@ -1,6 +1,8 @@
 #include "platform/qt/QtMenus.h"
 
+#include <QApplication>
 #include <QKeySequence>
+#include <QProxyStyle>
 #include <cctype>
 
 #include "platform/qt/PeerWidget.h"
@@ -31,7 +33,22 @@ void showTitle(QAction& action, const MenuItem& item) {
   action.setText(toQString(attributed && !attributed->isEmpty() ? attributed->string() : item.title()));
   if (attributed && !attributed->isEmpty()) action.setFont(toQFont(attributed->runs().front().font));
 }
+// The application's style, but for menus that scroll when the screen is too short for them.
+class ScrollingMenuStyle : public QProxyStyle {
+ public:
+  ScrollingMenuStyle() : QProxyStyle(QApplication::style()->name()) {}
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == QStyle::SH_Menu_Scrollable) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+};
 }  // namespace
+
+void makeScrollable(QMenu& menu) {
+  static auto* style = new ScrollingMenuStyle;  // shared by every menu, kept to the end
+  menu.setStyle(style);
+}
 
 void fillQMenu(QMenu& shown, const std::shared_ptr<Menu>& menu, std::size_t first, std::function<void(int)> chose) {
   shown.clear();
@@ -44,6 +61,7 @@ void fillQMenu(QMenu& shown, const std::shared_ptr<Menu>& menu, std::size_t firs
     }
     if (const auto& submenu = item->submenu()) {
       QMenu* sub = shown.addMenu(toQString(item->title()));
+      makeScrollable(*sub);
       showTitle(*sub->menuAction(), *item);
       sub->menuAction()->setVisible(!item->isHidden());
       sub->setEnabled(item->isEnabled());
@@ -79,6 +97,7 @@ void QtMenuPresenter::popUp(const std::shared_ptr<Menu>& menu, View& view, Point
   PeerWidget* widget = PeerWidget::of(view);
   if (widget == nullptr) return;
   auto* shown = new QMenu(widget);
+  makeScrollable(*shown);
   shown->setAttribute(Qt::WA_DeleteOnClose);
   const std::weak_ptr<Menu> weakMenu = menu;
   QObject::connect(shown, &QMenu::aboutToHide, shown, [weakMenu] {

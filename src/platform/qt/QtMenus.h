@@ -9,6 +9,9 @@
 
 namespace pellora::platform {
 
+// A menu taller than the screen stays on it and scrolls, instead of running off its edge.
+void makeScrollable(QMenu& menu);
+
 // Fills `shown` from the menu's items from `first` on. A chosen item of the top level goes to
 // `chose` with its index when given, else runs itself; items of submenus run themselves.
 void fillQMenu(QMenu& shown, const std::shared_ptr<Menu>& menu, std::size_t first = 0,
