@@ -100,7 +100,7 @@ class HeldRead : public RetrievalOperation {
 // a late write of the old node asks for it to be read again, the new node's values and marker stay.
 TEST_F(WithdrawalTest, TheEndOfAWithdrawnNodesReadLeavesTheNewNodeOfItsPathAlone) {
   const auto path = copy("back.jpg");
-  const auto old = FileNode::make("back.jpg", path, "");
+  const std::shared_ptr<Node> old = FileNode::make("back.jpg", path, "");
   testing::waitForQueuedReads();
   const auto held = std::make_shared<HeldRead>(old);
   std::thread reading([&] { held->main(); });
