@@ -37,4 +37,18 @@ std::vector<std::shared_ptr<Node>> ListedNodes::makeCurrent(std::span<const std:
   return letGo;
 }
 
+std::vector<std::shared_ptr<Node>> ListedNodes::letGoUnless(
+    const std::function<bool(const std::string& path)>& listed) {
+  std::vector<std::shared_ptr<Node>> letGo;
+  std::erase_if(known_, [&](const std::weak_ptr<Node>& weak) {
+    auto node = weak.lock();
+    if (!node || node->isWithdrawn()) return true;
+    if (listed(node->absolutePath)) return false;
+    node->withdraw();
+    letGo.push_back(std::move(node));
+    return true;
+  });
+  return letGo;
+}
+
 }  // namespace pellora

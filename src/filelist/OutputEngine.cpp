@@ -1,5 +1,8 @@
 #include "filelist/OutputEngine.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "catalogue/MetadataStorage.h"
 #include "filelist/CSVOutputFormat.h"
 #include "filelist/CopyToExcelFormat.h"
@@ -117,7 +120,14 @@ void OutputEngine::startListening(std::shared_ptr<DataModel> newModel) {
 
 void OutputEngine::launchScanOperation() {
   if (!dataModel) return;
-  auto operation = std::make_shared<ScannerOperation>(*this, dataModel->createSnapshot());
+  auto snapshot = dataModel->createSnapshot();
+  // The files of a source that has left the list go now, not once the remaining sources have been
+  // scanned again (seconds for a large folder): meanwhile they would still be read and written.
+  serialQueue.sync([&] {
+    sources_ = snapshot.sourceList;
+    if (withdrawOutsideSources() && !stopping) updatePreviewTable();
+  });
+  auto operation = std::make_shared<ScannerOperation>(*this, std::move(snapshot));
   operationQueue.cancelAllOperations();
   operationQueue.addOperation(std::move(operation));
   platform::ActivitySignal::raise();
@@ -155,7 +165,10 @@ void OutputEngine::scanOperationFinished(ScannerOperation& scanOperation) {
 
 void OutputEngine::scanOperationCancelled(std::vector<std::shared_ptr<Node>> nodes) {
   if (nodes.empty()) return;
-  serialQueue.async([this, nodes = std::move(nodes)] { listedNodes_.addUnlisted(nodes); });
+  serialQueue.async([this, nodes = std::move(nodes)] {
+    listedNodes_.addUnlisted(nodes);
+    withdrawOutsideSources();  // its source may have left the list already
+  });
 }
 
 void OutputEngine::scanOperationListed(std::shared_ptr<const FlatFileList> listedFiles) {
@@ -193,10 +206,28 @@ void OutputEngine::handOver(std::shared_ptr<const FlatFileList> list, const Data
     currentFileCount_ = static_cast<std::int64_t>(flatFileList_->files.size());
     // The file list is what is listed: a file it no longer holds is read, shown and written no more.
     DataCoordinator::shared().withdraw(listedNodes_.makeCurrent(flatFileList_->files));
+    // Also one of a source removed while the list was being scanned.
+    withdrawOutsideSources();
   }
   if (stopping) return;
   launchOutputOperation(snapshot, flatFileList_);
   updatePreviewTable();
+}
+
+bool OutputEngine::withdrawOutsideSources() {
+  if (!sources_) return false;
+  const SourceListData::Coverage coverage(*sources_);
+  const auto outside = listedNodes_.letGoUnless([&](const std::string& path) { return coverage.covers(path); });
+  if (outside.empty()) return false;
+  DataCoordinator::shared().withdraw(outside);
+  if (flatFileList_) {
+    auto remaining = std::make_shared<FlatFileList>();
+    std::copy_if(flatFileList_->files.begin(), flatFileList_->files.end(), std::back_inserter(remaining->files),
+                 [](const std::shared_ptr<Node>& node) { return !node->isWithdrawn(); });
+    currentFileCount_ = static_cast<std::int64_t>(remaining->files.size());
+    flatFileList_ = std::move(remaining);
+  }
+  return true;
 }
 
 void OutputEngine::outputOperationFinished(const OutputFormatOperationType& outputOperation) {

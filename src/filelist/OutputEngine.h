@@ -87,10 +87,15 @@ class OutputEngine : public std::enable_shared_from_this<OutputEngine> {
   void handOver(std::shared_ptr<const FlatFileList> list, const DataModelSnapshot& snapshot, bool afterScan);
   // On the main queue, gives the item tables `list`, or without one the current list of that moment.
   void refreshPreviewTables(std::optional<std::shared_ptr<const FlatFileList>> list);
+  // On serialQueue: withdraws the files that no source of the stored list covers any more and
+  // takes them out of the current list; true when there were any.
+  bool withdrawOutsideSources();
 
   // Written on serialQueue only.
   std::shared_ptr<const FlatFileList> flatFileList_;
   ListedNodes listedNodes_;
+  // The stored sources as last seen by a scan's launch; none before the first.
+  std::optional<std::vector<std::string>> sources_;
   std::vector<std::unique_ptr<KVOResponder>> kvoResponders;
   platform::SerialQueue serialQueue{"outputEngineSerialQueue"};
   platform::OperationQueue operationQueue{"mainOperationQueue", 1};

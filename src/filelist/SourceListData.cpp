@@ -27,16 +27,22 @@ SourceListData::SourceListData(platform::UserDefaults& defaults) : defaults(defa
 std::vector<std::string> SourceListData::value() const { return defaults.stringList(storageKey).value_or(std::vector<std::string>{}); }
 
 bool SourceListData::isCovered(const std::string& path, const std::vector<std::string>& entries) {
-  std::unordered_set<std::string> listed;
-  for (const auto& entry : entries) listed.insert(platform::standardizingPath(entry));
+  return Coverage(entries).covers(path);
+}
+
+SourceListData::Coverage::Coverage(const std::vector<std::string>& entries) {
+  for (const auto& entry : entries) listed_.insert(platform::standardizingPath(entry));
+}
+
+bool SourceListData::Coverage::covers(const std::string& path) const {
   std::string candidate = platform::standardizingPath(path);
-  if (listed.contains(candidate)) return true;
   // Up through the folders above it, the root included.
-  while (platform::pathComponents(candidate).size() >= 2) {
-    candidate = platform::deletingLastPathComponent(candidate);
-    if (listed.contains(candidate)) return true;
+  for (;;) {
+    if (listed_.contains(candidate)) return true;
+    const size_t slash = candidate.rfind('/');
+    if (slash == std::string::npos || candidate == "/") return false;
+    candidate.resize(slash == 0 ? 1 : slash);
   }
-  return false;
 }
 
 void SourceListData::add(const std::vector<std::string>& paths, bool interactive) {

@@ -4,6 +4,7 @@
 // that is already listed or lies inside a listed folder; paths are compared in their normal form
 // (see platform::standardizingPath), so "/a/b/" and "/a/./b" name the same folder.
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "location/DataModel.h"
@@ -29,6 +30,16 @@ class SourceListData {
 
   // Whether `path`, or a folder above it up to the root, is among `entries` (normal forms).
   static bool isCovered(const std::string& path, const std::vector<std::string>& entries);
+
+  // The same question asked of many paths against one list of entries.
+  class Coverage {
+   public:
+    explicit Coverage(const std::vector<std::string>& entries);
+    bool covers(const std::string& path) const;
+
+   private:
+    std::unordered_set<std::string> listed_;
+  };
 
  private:
   platform::UserDefaults& defaults;

@@ -1,5 +1,6 @@
 #include "location/DirectTagWriter.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -8,6 +9,7 @@
 #include "catalogue/Node.h"
 #include "location/ExifWriteManager.h"
 #include "location/WriteEngine.h"
+#include "location/WriteOrder.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainQueue.h"
 #include "platform/core/SerialQueue.h"
@@ -18,13 +20,19 @@ namespace {
 // What one call writes: each file's path and pairs, in order.
 using CallWrites = std::vector<std::pair<std::string, std::vector<std::string>>>;
 
+// A call not yet finished: its writes and its place among the writes of its files.
+struct UnfinishedCall {
+  CallWrites writes;
+  WriteOrder::Number number = 0;
+};
+
 // What the calls share; kept to the end of the process, as the queue is.
 struct State {
   std::mutex mutex;
   std::condition_variable idle;
   DirectTagWriter::WriteFile installedWriteFile;
   // The writes of the calls not yet finished, oldest first (calls finish in order).
-  std::deque<CallWrites> unfinishedCalls;
+  std::deque<UnfinishedCall> unfinishedCalls;
   WriteEngineViewModel progress;
 };
 
@@ -66,36 +74,56 @@ bool DirectTagWriter::writeEachFile(const std::vector<std::shared_ptr<Node>>& no
                                     std::function<void()> afterEachFile, std::function<void()> afterLastFile) {
   std::vector<FileWrite> files;
   CallWrites writes;
+  std::vector<std::string> paths;
   for (const std::shared_ptr<Node>& node : nodes) {
     files.push_back({node, pairsFor(node->absolutePath)});
     writes.emplace_back(node->absolutePath, files.back().pairs);
+    paths.push_back(node->absolutePath);
   }
+  auto& order = WriteOrder::shared();
+  WriteOrder::Number number = 0;
   {
     std::lock_guard guard(state().mutex);
-    // The same writes again before the last call's are done would only write the files twice.
-    if (!state().unfinishedCalls.empty() && state().unfinishedCalls.back() == writes) return false;
-    state().unfinishedCalls.push_back(std::move(writes));
+    // The same writes again before the last call's are done would only write the files twice,
+    // unless the write engine was asked to write one of the files since: then this call is the last.
+    if (!state().unfinishedCalls.empty() && state().unfinishedCalls.back().writes == writes) {
+      const WriteOrder::Number last = state().unfinishedCalls.back().number;
+      if (std::none_of(paths.begin(), paths.end(), [&](const std::string& path) {
+            return order.askedSince(path, last, WriteOrder::Writer::queued);
+          })) {
+        return false;
+      }
+    }
+    number = order.ask(WriteOrder::Writer::direct, paths);
+    state().unfinishedCalls.push_back({std::move(writes), number});
   }
-  queue().async([files = std::move(files), write = writeFile(), afterEachFile = std::move(afterEachFile),
+  queue().async([files = std::move(files), number, write = writeFile(), afterEachFile = std::move(afterEachFile),
                  afterLastFile = std::move(afterLastFile)] {
+    auto& order = WriteOrder::shared();
     std::vector<WriteEngine::Failure> failures;
     for (std::size_t i = 0; i < files.size(); ++i) {
       const FileWrite& file = files[i];
+      const std::string& path = file.node->absolutePath;
+      // The file's writes asked for before this one are written first.
+      order.waitForEarlier(path, number);
       // A file that has left the file list since the click is not written.
       if (file.node->isWithdrawn()) {
-        platform::printLine("Not written, no longer listed: " + file.node->absolutePath);
+        platform::printLine("Not written, no longer listed: " + path);
+        order.end(path, number);
         continue;
       }
       WriteEngineViewModel progress;
       progress.isActive = true;
       progress.currentFileIndex = static_cast<std::int64_t>(i);
       progress.totalFileCount = static_cast<std::int64_t>(files.size());
-      progress.currentFilePath = file.node->absolutePath;
+      progress.currentFilePath = path;
       setProgress(std::move(progress));
       std::string message;
-      if (!write(file.node->absolutePath, file.pairs, &message)) {
-        platform::printLine("Direct write failed: " + file.node->absolutePath + ": " + message);
-        failures.emplace_back(file.node->absolutePath, message.empty() ? "Unknown error" : message);
+      const bool written = write(path, file.pairs, &message);
+      order.end(path, number);
+      if (!written) {
+        platform::printLine("Direct write failed: " + path + ": " + message);
+        failures.emplace_back(path, message.empty() ? "Unknown error" : message);
       }
       platform::MainQueue::async([node = file.node, afterEachFile] {
         DataCoordinator::shared().invalidateData(node);

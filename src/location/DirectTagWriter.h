@@ -2,8 +2,9 @@
 // The editors' direct write: each selected file in turn gets its tags through the write script and
 // is read again. The writes run one after the other on a queue of their own, so the window keeps
 // painting; each file's re-read and the caller's steps run on the main thread in the files' order.
-// A write takes the file's write turn, so it never runs beside the write engine's write of the
-// same file. Failures are gathered and shown in one alert when every file has been tried.
+// Each file's writes keep the order in which they were asked for, the write engine's too
+// (WriteOrder): a file waits until its writes asked for earlier have run, so the last asked for is
+// the one that stays. Failures are gathered and shown in one alert when every file has been tried.
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,7 +29,8 @@ class DirectTagWriter {
   // any earlier call's files. After each file, on the main thread: the file is read again and
   // `afterEachFile` runs; after the last, `afterLastFile` runs and the failures are shown.
   // A call that writes the same pairs into the same files as the last call still waiting or
-  // running adds nothing (none of its steps run) and answers false; true when queued.
+  // running adds nothing (none of its steps run) and answers false, unless the write engine has
+  // been asked to write one of those files since; true when queued.
   static bool writeEachFile(const std::vector<std::shared_ptr<Node>>& nodes, const PairsForPath& pairsFor,
                             std::function<void()> afterEachFile = {}, std::function<void()> afterLastFile = {});
 

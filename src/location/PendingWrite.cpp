@@ -14,7 +14,7 @@ std::optional<std::size_t> valueOf(const std::vector<std::string>& pairs, const 
 }  // namespace
 
 ConsolidatedWrite ConsolidatedWrite::from(const PendingWrite& write) {
-  ConsolidatedWrite consolidated{write.filePath, write.node, write.tagValuePairs, {}};
+  ConsolidatedWrite consolidated{write.filePath, write.node, write.tagValuePairs, {}, {write.askNumber}};
   if (write.completionHandler) consolidated.completionHandlers.push_back(write.completionHandler);
   return consolidated;
 }
@@ -30,6 +30,7 @@ void ConsolidatedWrite::merge(const PendingWrite& write) {
     }
   }
   if (write.completionHandler) completionHandlers.push_back(write.completionHandler);
+  askNumbers.push_back(write.askNumber);
 }
 
 bool ConsolidatedWrite::holds(const PendingWrite& write) const {

@@ -20,6 +20,7 @@ struct PendingWrite {
   std::vector<std::string> tagValuePairs; // tag, value, tag, value...
   std::shared_ptr<Node> node;
   WriteCompletionHandler completionHandler;  // may be empty
+  std::uint64_t askNumber = 0;               // its place in the file's writes; the engine takes it
 };
 
 struct ConsolidatedWrite {
@@ -27,6 +28,7 @@ struct ConsolidatedWrite {
   std::shared_ptr<Node> node;  // the first request's
   std::vector<std::string> allTagValuePairs;
   std::vector<WriteCompletionHandler> completionHandlers;  // in arrival order
+  std::vector<std::uint64_t> askNumbers;                   // of the merged requests, the first first
 
   // A new list made from the first request.
   static ConsolidatedWrite from(const PendingWrite& write);

@@ -1,6 +1,7 @@
 #include "location/WriteEngine.h"
 
 #include <algorithm>
+#include <iterator>
 #include <chrono>
 #include <map>
 #include <thread>
@@ -8,6 +9,7 @@
 #include "location/ExifWriteManager.h"
 #include "readers/FileOperationLock.h"
 #include "location/WriteOperation.h"
+#include "location/WriteOrder.h"
 #include "platform/core/ActivitySignal.h"
 #include "platform/core/MainQueue.h"
 #include "platform/core/Alert.h"
@@ -62,26 +64,59 @@ std::shared_ptr<WriteEngine> WriteEngine::make(Environment environment) {
 WriteEngine::WriteEngine(Environment environment)
     : writeCompletePublisher(std::make_shared<StraightVariable<bool>>(false)), environment_(std::move(environment)) {}
 
-WriteEngine::~WriteEngine() = default;
+WriteEngine::~WriteEngine() {
+  // Writes that will never run end their turn, so that no later write of their files waits for them.
+  auto& order = WriteOrder::shared();
+  for (const auto& [path, writes] : pendingWrites_) {
+    for (const auto& write : writes) order.end(path, write.askNumber);
+  }
+  for (const auto& [path, write] : consolidatedWritePool_) {
+    for (const auto number : write.askNumbers) order.end(path, number);
+  }
+  for (const auto& [path, writes] : laterWrites_) {
+    for (const auto& write : writes) order.end(path, write.askNumber);
+  }
+}
 
 void WriteEngine::enqueueWrite(PendingWrite write) {
+  // Its place among the file's writes is taken now, on the caller's thread, in the order asked.
+  write.askNumber = WriteOrder::shared().ask(WriteOrder::Writer::queued, write.filePath);
   serialQueue_.async([weak = weak_from_this(), write = std::move(write)]() mutable {
     const auto engine = weak.lock();
-    if (!engine) return;
-    // A file waiting for a batch takes the new values at once; no timer is needed for it.
-    if (const auto pooled = engine->consolidatedWritePool_.find(write.filePath);
-        pooled != engine->consolidatedWritePool_.end()) {
-      pooled->second.merge(write);
+    if (!engine) {
+      WriteOrder::shared().end(write.filePath, write.askNumber);
       return;
     }
-    // The same values again while the file's write runs (a second click on Apply) add no write.
-    if (!engine->pendingWrites_.contains(write.filePath) && engine->joinRunningWrite(write)) return;
-    auto& list = engine->pendingWrites_[write.filePath];
-    if (list.empty()) engine->pendingWriteOrder_.push_back(write.filePath);
-    list.push_back(std::move(write));
-    engine->scheduleFlush();
+    engine->admit(std::move(write));
   });
   platform::ActivitySignal::raise();
+}
+
+bool WriteEngine::mayJoin(const std::string& path, std::uint64_t first) {
+  return !WriteOrder::shared().askedSince(path, first, WriteOrder::Writer::direct);
+}
+
+void WriteEngine::admit(PendingWrite write) {
+  const std::string path = write.filePath;  // a copy: the write is moved away below
+  const auto behind = [&] { laterWrites_[path].push_back(std::move(write)); };
+  if (laterWrites_.contains(path)) return behind();
+  // A file waiting for a batch takes the new values at once; no timer is needed for it.
+  if (const auto pooled = consolidatedWritePool_.find(path); pooled != consolidatedWritePool_.end()) {
+    if (!mayJoin(path, pooled->second.askNumbers.front())) return behind();
+    pooled->second.merge(write);
+    return;
+  }
+  if (const auto pending = pendingWrites_.find(path); pending != pendingWrites_.end() && !pending->second.empty()) {
+    if (!mayJoin(path, pending->second.front().askNumber)) return behind();
+    pending->second.push_back(std::move(write));
+    scheduleFlush();
+    return;
+  }
+  // The same values again while the file's write runs (a second click on Apply) add no write.
+  if (joinRunningWrite(write)) return;
+  pendingWrites_[path].push_back(std::move(write));
+  pendingWriteOrder_.push_back(path);
+  scheduleFlush();
 }
 
 void WriteEngine::scheduleFlush() {
@@ -155,7 +190,10 @@ void WriteEngine::startNextOperationIfNeeded() {
   const std::vector<std::string> beingRead = FileOperationLock::shared().anyMetadataRetrievalActive(paths);
   std::vector<ConsolidatedWrite> ready;
   for (auto& write : writes) {
-    if (std::find(beingRead.begin(), beingRead.end(), write.filePath) == beingRead.end()) {
+    // A file is held back while it is read, or while a direct write asked for before it is to run.
+    const bool waits = std::find(beingRead.begin(), beingRead.end(), write.filePath) != beingRead.end() ||
+                       WriteOrder::shared().earlierUnended(write.filePath, write.askNumbers.front());
+    if (!waits) {
       ready.push_back(std::move(write));
     } else {
       consolidatedWriteOrder_.push_back(write.filePath);
@@ -165,7 +203,7 @@ void WriteEngine::startNextOperationIfNeeded() {
   }
 
   if (ready.empty()) {
-    // Every file is being read: look again shortly (one retry at a time).
+    // Every file is held back: look again shortly (one retry at a time).
     if (retryScheduled_) return;
     retryScheduled_ = true;
     environment_.afterDelay(retryDelay, [weak = weak_from_this()] {
@@ -182,20 +220,31 @@ void WriteEngine::startNextOperationIfNeeded() {
   }
   isOperationRunning_ = true;
   runningBatch_ = std::make_shared<Batch>();
+  std::vector<PendingWrite> readmitted;
   for (const auto& write : ready) {
-    runningBatch_->writes.emplace(write.filePath,
-                                  ConsolidatedWrite{write.filePath, nullptr, write.allTagValuePairs, {}});
+    runningBatch_->writes.emplace(write.filePath, ConsolidatedWrite{write.filePath, nullptr, write.allTagValuePairs,
+                                                                    {}, write.askNumbers});
+    if (const auto later = laterWrites_.find(write.filePath); later != laterWrites_.end()) {
+      std::move(later->second.begin(), later->second.end(), std::back_inserter(readmitted));
+      laterWrites_.erase(later);
+    }
   }
   auto operation = std::make_shared<WriteOperation>(std::move(ready), weak_from_this(), runningBatch_);
   currentOperation_ = operation;
   operationQueue_.addOperation(operation);
   platform::ActivitySignal::raise();
+  // The writes that waited behind a file's write now wait for a batch of their own.
+  for (auto& write : readmitted) admit(std::move(write));
 }
 
 bool WriteEngine::joinRunningWrite(PendingWrite& write) {
   if (!runningBatch_) return false;
   const auto running = runningBatch_->writes.find(write.filePath);
   if (running == runningBatch_->writes.end() || !running->second.holds(write)) return false;
+  // A direct write of the file asked for since then has written, or will write, over it.
+  if (!mayJoin(write.filePath, running->second.askNumbers.front())) return false;
+  // Nothing of its own is left to write: later writes of the file need not wait for it.
+  WriteOrder::shared().end(write.filePath, write.askNumber);
   if (!write.completionHandler) return true;
   if (const auto done = runningBatch_->finished.find(write.filePath); done != runningBatch_->finished.end()) {
     platform::MainQueue::async(

@@ -5,6 +5,11 @@
 // queued a whole edit flushes at once. A file whose metadata is being read again is held back and
 // tried again. After each file the engine has the file read again and calls its writes' completion
 // handlers; after each batch it shows that batch's failures in one alert.
+// Writes of a file keep the order in which they were asked for, with the editors' direct writes
+// too (WriteOrder): a file that a direct write asked for earlier is still to write is held back,
+// and a write asked for after a direct write of its file never merges into, or joins, a write of
+// that file asked for before it: it waits for its own turn.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -79,6 +84,12 @@ class WriteEngine : public std::enable_shared_from_this<WriteEngine> {
   struct Batch;
 
   explicit WriteEngine(Environment environment);
+  // Takes a write into the engine (on the serial queue): merged into its file's waiting write,
+  // joined to the running one, waiting, or behind the file's write of before a direct write.
+  void admit(PendingWrite write);
+  // Whether a write of the file may merge into, or join, the file's write first asked as `first`:
+  // no direct write of the file has been asked for since.
+  static bool mayJoin(const std::string& path, std::uint64_t first);
   void scheduleFlush();
   void cancelFlushTimer();
   void consolidatePendingWritesIntoPool();
@@ -99,6 +110,9 @@ class WriteEngine : public std::enable_shared_from_this<WriteEngine> {
   std::vector<std::string> pendingWriteOrder_;
   std::map<std::string, ConsolidatedWrite> consolidatedWritePool_;
   std::vector<std::string> consolidatedWriteOrder_;
+  // Writes asked for after a direct write of their file that came after the file's waiting write:
+  // admitted again, in order, once that write has gone into a batch.
+  std::map<std::string, std::vector<PendingWrite>> laterWrites_;
   bool isOperationRunning_ = false;
   bool retryScheduled_ = false;
   std::shared_ptr<WriteOperation> currentOperation_;

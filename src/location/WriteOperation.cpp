@@ -1,6 +1,7 @@
 #include "location/WriteOperation.h"
 
 #include "catalogue/Node.h"
+#include "location/WriteOrder.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainQueue.h"
 
@@ -17,30 +18,41 @@ WriteOperation::Progress WriteOperation::progress() const {
   return progress_;
 }
 
+WriteOperation::~WriteOperation() {
+  // Files never reached (the engine went, or the batch never ran) end their turns all the same.
+  for (; ended_ < consolidatedWrites_.size(); ++ended_) endTurn(consolidatedWrites_[ended_]);
+}
+
+void WriteOperation::endTurn(const ConsolidatedWrite& write) {
+  for (const auto number : write.askNumbers) WriteOrder::shared().end(write.filePath, number);
+}
+
 void WriteOperation::main() {
   for (size_t index = 0; index < consolidatedWrites_.size(); ++index) {
     const ConsolidatedWrite& write = consolidatedWrites_[index];
-    // A file that has left the file list since the edit is not written.
-    if (write.node && write.node->isWithdrawn()) {
-      platform::printLine("Not written, no longer listed: " + write.filePath);
-      platform::MainQueue::async([handlers = write.completionHandlers] {
-        for (const auto& handler : handlers) handler(false);
-      });
-      continue;
-    }
-    {
-      std::lock_guard guard(progressMutex_);
-      progress_.currentFileIndex = static_cast<std::int64_t>(index);
-      progress_.currentFilePath = write.filePath;
-    }
-    std::function<bool(const std::string&, const std::vector<std::string>&, std::string*)> writeFile;
-    if (const auto engine = engine_.lock()) writeFile = engine->environment_.writeFile;
-    if (!writeFile) return;  // the engine is gone
+    // A file that has left the file list since the edit is not written; every write that asked
+    // for it, joined ones too, hears so.
+    const bool withdrawn = write.node && write.node->isWithdrawn();
+    bool success = false;
     std::string message;
-    const bool success = writeFile(write.filePath, write.allTagValuePairs, &message);
-    platform::MainQueue::async([weakEngine = engine_, batch = batch_, write, success, message] {
+    if (withdrawn) {
+      platform::printLine("Not written, no longer listed: " + write.filePath);
+    } else {
+      {
+        std::lock_guard guard(progressMutex_);
+        progress_.currentFileIndex = static_cast<std::int64_t>(index);
+        progress_.currentFilePath = write.filePath;
+      }
+      std::function<bool(const std::string&, const std::vector<std::string>&, std::string*)> writeFile;
+      if (const auto engine = engine_.lock()) writeFile = engine->environment_.writeFile;
+      if (!writeFile) return;  // the engine is gone
+      success = writeFile(write.filePath, write.allTagValuePairs, &message);
+    }
+    endTurn(write);
+    ended_ = index + 1;
+    platform::MainQueue::async([weakEngine = engine_, batch = batch_, write, success, withdrawn, message] {
       const auto engine = weakEngine.lock();
-      if (engine) {
+      if (engine && !withdrawn) {
         if (success) {
           engine->environment_.readAgain(write.node);
         } else {

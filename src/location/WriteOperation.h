@@ -32,6 +32,7 @@ class WriteOperation : public platform::Operation, public WriteEngineOperationTy
  public:
   WriteOperation(std::vector<ConsolidatedWrite> consolidatedWrites, std::weak_ptr<WriteEngine> engine,
                  std::shared_ptr<WriteEngine::Batch> batch);
+  ~WriteOperation() override;
 
   void main() override;
   Progress progress() const override;
@@ -40,6 +41,10 @@ class WriteOperation : public platform::Operation, public WriteEngineOperationTy
   const std::vector<ConsolidatedWrite> consolidatedWrites_;
   const std::weak_ptr<WriteEngine> engine_;
   const std::shared_ptr<WriteEngine::Batch> batch_;
+  // Ends the file's turn among the writes of that file.
+  static void endTurn(const ConsolidatedWrite& write);
+  // How many files have ended their turn; the rest end it when the operation goes.
+  size_t ended_ = 0;
   mutable std::mutex progressMutex_;
   Progress progress_;
 };

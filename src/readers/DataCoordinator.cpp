@@ -76,6 +76,9 @@ void DataCoordinator::retrieveDataAsynchronously(const std::shared_ptr<Node>& no
 }
 
 void DataCoordinator::invalidateData(const std::shared_ptr<Node>& node) {
+  // A file that has left the list stays unread; its values and marker went when it left. What the
+  // path now holds may be a new node's (its source added again): it is not this node's to forget.
+  if (node->isWithdrawn()) return;
   const auto& path = node->absolutePath;
   auto& storage = MetadataStorage::shared();
   for (const auto source : allMetadataSources()) storage.storeBoolValue(path, source, "retrieved", false);
@@ -83,7 +86,6 @@ void DataCoordinator::invalidateData(const std::shared_ptr<Node>& node) {
 
   // Only this file's marker goes; its read below puts it back when its coordinates are complete.
   if (auto map = MapViewDelegateRegistry::current()) map->removeMarker(node);
-  if (node->isWithdrawn()) return;  // the file has left the list: it stays unread
 
   auto& lock = FileOperationLock::shared();
   lock.beginMetadataRetrieval(path);

@@ -24,8 +24,8 @@ class DataCoordinator {
   void retrieveDataAsynchronously(const std::shared_ptr<Node>& node, MetadataSource source);
 
   // Forgets every value of the file and reads each of its sources again, on the calling thread;
-  // the file is marked in the file-operation lock meanwhile, and its map marker is replaced. A
-  // withdrawn node's file is not read again.
+  // the file is marked in the file-operation lock meanwhile, and its map marker is replaced. Nothing
+  // for a withdrawn node.
   void invalidateData(const std::shared_ptr<Node>& node);
 
   // Lets go of files that have left the file list: each node is marked withdrawn (its queued reads

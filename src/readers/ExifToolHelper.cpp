@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalogue/MetadataStorage.h"
+#include "catalogue/Node.h"
 #include "platform/core/FileAttributes.h"
 #include "platform/core/PathText.h"
 #include "readers/ExifToolTagLists.h"
@@ -45,7 +46,7 @@ bool ExifToolHelper::fileFormatSupported(std::string_view fileExtension) {
   return std::find(formats.begin(), formats.end(), upper) != formats.end();
 }
 
-std::uint64_t ExifToolHelper::obtainMetaDataFor(const std::string& path, bool geolocation) {
+std::uint64_t ExifToolHelper::obtainMetaDataFor(const std::string& path, bool geolocation, const Node* node) {
   const auto handled = [&] { return storage_.boolValueExistsAndIsTrue(path, "retrieved", MetadataSource::exifToolRun); };
   // The generation before the flag: values forgotten in between leave it stale, never wrongly current.
   auto generation = storage_.generation(path);
@@ -53,7 +54,8 @@ std::uint64_t ExifToolHelper::obtainMetaDataFor(const std::string& path, bool ge
   // Tested and set on the client's queue: a second caller waits there for the first one's values.
   extraction_.serializedAccessDispatchQueue().sync([&] {
     generation = storage_.generation(path);
-    if (handled()) return;
+    // Withdrawn after this, its stores miss the generation the withdrawal moved on.
+    if (handled() || (node && node->isWithdrawn())) return;
     const auto attributes = platform::FileAttributes::read(path);
     if (fileFormatSupported(platform::pathExtension(path)) && attributes &&
         attributes->type == platform::FileAttributes::Type::regular) {

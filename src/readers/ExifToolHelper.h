@@ -10,6 +10,7 @@
 namespace pellora {
 
 class MetadataStorage;
+class Node;
 class ModernExifExtraction;
 
 class ExifToolHelper {
@@ -33,8 +34,8 @@ class ExifToolHelper {
   // regular file (a FIFO would hold up the script). A caller for a file whose read is under way
   // waits for that read's values. Answers the file's generation in the store (see
   // MetadataStorage::generation) whose values are there: whatever is derived from them is stored
-  // for that generation only.
-  std::uint64_t obtainMetaDataFor(const std::string& path, bool geolocation);
+  // for that generation only. Nothing is read for a `node` found withdrawn once the generation is taken.
+  std::uint64_t obtainMetaDataFor(const std::string& path, bool geolocation, const Node* node = nullptr);
 
   // True when the extension, upper-cased, is one of the supported file types.
   static bool fileFormatSupported(std::string_view fileExtension);

@@ -19,6 +19,7 @@ void GetBasicInformationOperation::retrieveInformation(const std::shared_ptr<Nod
   // Everything is stored for the file's generation before its attributes are read: attributes of a
   // file since written never replace those that the read after the write stored.
   const auto generation = MetadataStorage::shared().generation(node->absolutePath);
+  if (!stillWanted(node)) return;
   // The item's attributes only, never its content: safe for folders, FIFOs and devices alike.
   storeAttributes(node, generation, platform::FileAttributes::read(node->absolutePath));
 }

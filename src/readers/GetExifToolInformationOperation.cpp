@@ -56,7 +56,8 @@ void GetExifToolInformationOperation::retrieveInformation(const std::shared_ptr<
   // Returns at once when the file has been sent before; the states are derived again all the same.
   // They are stored for the generation of the values they come from: once the file's values are
   // forgotten, the read that follows stores its own.
-  const auto generation = ExifToolHelper::sharedInstance().obtainMetaDataFor(path, true);
+  const auto generation = ExifToolHelper::sharedInstance().obtainMetaDataFor(path, true, node.get());
+  if (!stillWanted(node)) return;
 
   auto gps = gpsState(path);
   const bool coordinatesComplete = gps == DataAvailabilty::complete;

@@ -16,10 +16,14 @@ void RetrievalOperation::main() {
   if (isCancelled() || node->isWithdrawn()) return;
   auto& storage = MetadataStorage::shared();
   if (storage.boolValueExistsAndIsTrue(node->absolutePath, "retrieved", ownSource_)) return;
+  // Each read looks for the withdrawal after taking the file's generation (stillWanted): withdrawn
+  // before, it stores nothing; withdrawn after, its stores miss the generation the withdrawal moved
+  // on. So nothing of a withdrawn node is left to clean up here: a clean-up by path would take the
+  // values of a new node of the same path (its source added again) with it.
   read_(node);
-  // Withdrawn while it read: what it stored after the file's values were forgotten goes too.
-  if (node->isWithdrawn()) storage.removeAllValues(node->absolutePath);
 }
+
+bool RetrievalOperation::stillWanted(const std::shared_ptr<Node>& node) { return !node->isWithdrawn(); }
 
 void RetrievalOperation::markRetrieved(const std::shared_ptr<Node>& node, MetadataSource source,
                                        std::uint64_t generation) {
@@ -31,6 +35,7 @@ void RetrievalOperation::markRetrieved(const std::shared_ptr<Node>& node, Metada
 
 void RetrievalOperation::readWith(const std::shared_ptr<Node>& node, MetadataSource source, PathReader reader) {
   const auto generation = MetadataStorage::shared().generation(node->absolutePath);
+  if (!stillWanted(node)) return;
   if (isRegularFile(node->absolutePath)) reader(node->absolutePath, generation);
   markRetrieved(node, source, generation);
 }

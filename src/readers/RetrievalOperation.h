@@ -33,8 +33,11 @@ class RetrievalOperation : public platform::Operation {
   // is still at `generation` in the store (see MetadataStorage::generation): a read that began
   // before the file's values were forgotten leaves the values and flag of the read after it alone.
   static void markRetrieved(const std::shared_ptr<Node>& node, MetadataSource source, std::uint64_t generation);
+  // Whether the node is still listed. Asked after the read has taken the file's generation: a node
+  // withdrawn later stores nothing, as the withdrawal moves the generation on.
+  static bool stillWanted(const std::shared_ptr<Node>& node);
   // Runs `reader` on a regular file, then marks the source retrieved; all for the file's
-  // generation when the read begins.
+  // generation when the read begins, and nothing for a withdrawn node.
   static void readWith(const std::shared_ptr<Node>& node, MetadataSource source, PathReader reader);
   // Only regular files (also behind a symbolic link) are read: a FIFO must not block a reader.
   static bool isRegularFile(const std::string& path);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
@@ -21,6 +22,8 @@
 #include "filelist/ScannerOperation.h"
 #include "filelist/SourceListData.h"
 #include "location/DataModel.h"
+#include "readers/DataCoordinator.h"
+#include "readers/RetrievalOperation.h"
 #include "platform/core/UserDefaults.h"
 
 using namespace pellora;
@@ -495,4 +498,72 @@ TEST_F(OutputEngineTest, AnEngineFreedDuringAHandOverRunsNoRenderingOfItAfterwar
   freeing.join();
   EXPECT_TRUE(state->formatFreed);
   EXPECT_FALSE(state->ranAfterFree) << "a rendering reported into an engine already freed";
+}
+
+namespace {
+// Whether the list holds a file of that folder.
+bool holdsFileIn(const std::shared_ptr<const FlatFileList>& list, const std::filesystem::path& folder) {
+  return list && std::any_of(list->files.begin(), list->files.end(), [&](const std::shared_ptr<Node>& node) {
+           return node->absolutePath.starts_with(folder.string() + "/");
+         });
+}
+}  // namespace
+
+// The files of a removed source are withdrawn when the list changes, while the worker is still
+// busy and long before the remaining sources have been scanned again; the tables see them go.
+TEST_F(OutputEngineTest, TheFilesOfARemovedSourceAreWithdrawnAtTheChange) {
+  const auto first = makeFiles({"a.jpg"}, "first");
+  const auto second = makeFiles({"b.jpg"}, "second");
+  setSources({first.string(), second.string()});
+  engine->startListening(model);
+  settle();
+  const auto both = engine->flatFileList();
+  ASSERT_EQ(namesOf(both), (std::vector<std::string>{"a.jpg", "b.jpg"}));
+
+  log->allow(0);
+  model->boolValuesMode->setValue(1);  // a rendering holds the worker: no scan can run
+  waitForRunningRendering();
+  setSources({second.string()});
+  EXPECT_TRUE(both->files[0]->isWithdrawn());
+  EXPECT_FALSE(both->files[1]->isWithdrawn());
+  EXPECT_EQ(namesOf(engine->flatFileList()), std::vector<std::string>{"b.jpg"});
+  main->drain();
+  EXPECT_EQ(namesOf(shown.back()), std::vector<std::string>{"b.jpg"});
+
+  // Added again: new nodes, listed and read; the old ones stay withdrawn.
+  setSources({second.string(), first.string()});
+  log->allow(std::numeric_limits<std::int64_t>::max());
+  settle();
+  const auto again = engine->flatFileList();
+  ASSERT_EQ(namesOf(again), (std::vector<std::string>{"a.jpg", "b.jpg"}));
+  EXPECT_NE(again->files[0], both->files[0]);
+  EXPECT_FALSE(again->files[0]->isWithdrawn());
+  EXPECT_TRUE(both->files[0]->isWithdrawn());
+}
+
+// A scan cancelled part-way hands in the nodes it made: they belong to no list, and the files of a
+// source removed meanwhile are withdrawn (their queued reads then read nothing).
+TEST_F(OutputEngineTest, TheNodesOfACancelledScanAreWithdrawnWithTheirSource) {
+  const auto large = files / "large";
+  std::filesystem::create_directories(large);
+  for (int i = 0; i < 10000; ++i) std::ofstream(large / ("f" + std::to_string(i) + ".txt")) << i;
+  const auto small = makeFiles({"s.jpg"}, "small");
+  setSources({large.string()});
+  pellora::testing::QueueHold hold;  // the reads queued for the scanned nodes wait behind it
+  engine->startListening(model);
+  ASSERT_TRUE(main->runUntil([&] { return engine->createOutputEngineViewModel().currentItemProcessing > 0; }, 20));
+  setSources({small.string()});  // cancels the scan under way
+  settle();
+  ASSERT_EQ(namesOf(engine->flatFileList()), std::vector<std::string>{"s.jpg"});
+  for (const auto& list : shown) ASSERT_FALSE(holdsFileIn(list, large)) << "the large scan was not cancelled";
+
+  std::vector<std::shared_ptr<Node>> made;
+  for (const auto& operation : DataCoordinator::shared().queue().operations()) {
+    const auto read = std::dynamic_pointer_cast<RetrievalOperation>(operation);
+    if (read && read->node->absolutePath.starts_with(large.string() + "/")) made.push_back(read->node);
+  }
+  ASSERT_FALSE(made.empty());
+  EXPECT_TRUE(std::all_of(made.begin(), made.end(), [](const auto& node) { return node->isWithdrawn(); }))
+      << std::count_if(made.begin(), made.end(), [](const auto& node) { return !node->isWithdrawn(); }) << " of "
+      << made.size() << " still listed";
 }

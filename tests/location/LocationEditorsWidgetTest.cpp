@@ -536,3 +536,41 @@ TEST_F(LocationEditorsWidgetTest, AClickOnApplyAfterTypingWritesEachFileOnce) {
   }
 }
 }  // namespace
+
+// The city editor as a user works it: a city typed and then Apply clicked (leaving the field
+// commits and writes it, so the click finds Apply disabled), or Return pressed; Space and further
+// clicks on Apply while the write runs add nothing: each selected file is written once.
+TEST_F(LocationEditorsWidgetTest, ACityTypedAndAppliedByClickOrByKeysWritesEachFileOnce) {
+  for (const bool byReturn : {false, true}) {
+    SCOPED_TRACE(byReturn ? "Return" : "click");
+    const auto first = file("1", "2", "Bergen");
+    const auto second = file("1", "2", "Bergen");
+    select({first, second}, "+1.000000", "Bergen");
+    const std::size_t before = direct.calls().size();
+    const std::size_t queuedBefore = queued.calls().size();
+    const std::string typed = byReturn ? "Porto" : "Oslo";
+
+    direct.hold();
+    focus(city->fakeComboBoxField);
+    QTest::keyClicks(edit(city->fakeComboBoxField), QString::fromStdString(typed));
+    if (byReturn) {
+      QTest::keyClick(edit(city->fakeComboBoxField), Qt::Key_Return);
+    } else {
+      QTest::mouseClick(widget(city->applyButton), Qt::LeftButton);
+    }
+    ASSERT_TRUE(waitUntil([&] { return direct.calls().size() > before; }));
+    EXPECT_FALSE(city->applyButton->isEnabled());
+    QTest::keyClick(widget(city->applyButton), Qt::Key_Space);
+    QTest::mouseClick(widget(city->applyButton), Qt::LeftButton);
+    if (byReturn) QTest::keyClick(edit(city->fakeComboBoxField), Qt::Key_Return);
+    direct.release();
+    ASSERT_TRUE(waitUntil([&] { return !DirectTagWriter::hasPendingWrites(); }));
+
+    const auto calls = direct.calls();
+    ASSERT_EQ(calls.size(), before + 2);
+    EXPECT_EQ(calls[before].path, first->absolutePath);
+    EXPECT_EQ(calls[before + 1].path, second->absolutePath);
+    EXPECT_EQ(written(calls[before].pairs, "City"), typed);
+    EXPECT_EQ(queued.calls().size(), queuedBefore);
+  }
+}

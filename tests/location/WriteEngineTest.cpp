@@ -12,6 +12,7 @@
 #include "catalogue/Node.h"
 #include "readers/DataCoordinator.h"
 #include "readers/FileOperationLock.h"
+#include "location/DirectTagWriter.h"
 #include "location/WriteEngine.h"
 #include "platform/core/MainQueue.h"
 #include "platform/core/PumpedMainExecutor.h"
@@ -283,4 +284,137 @@ TEST_F(WriteEngineTest, AFileThatLeftTheListWhileItsWriteWaitedIsNotWritten) {
   EXPECT_EQ(completions, (std::vector<std::string>{"left.jpg failed", "listed.jpg ok"}));
   EXPECT_EQ(readAgain, std::vector<std::string>{"/nonexistent-pellora-write/listed.jpg"});
   EXPECT_TRUE(alerts->alerts.empty());
+}
+
+// A write that joined the running write of a file withdrawn meanwhile hears of it too.
+TEST_F(WriteEngineTest, AWriteThatJoinedAWithdrawnFilesWriteGetsItsAnswer) {
+  std::vector<std::string> completions;
+  writer.hold("/nonexistent-pellora-write/first.jpg");
+  engine->enqueueWrite(write("first.jpg", {"City", "A"}, &completions));
+  engine->enqueueWrite(write("joined.jpg", {"City", "B"}, &completions));
+  engine->flushImmediately();
+  writer.waitForCalls(1);
+  engine->enqueueWrite(write("joined.jpg", {"City", "B"}, &completions));  // a second Apply: joins
+  engine->hasPendingWrites();  // the engine has taken it in
+  nodeFor("/nonexistent-pellora-write/joined.jpg")->withdraw();
+  writer.release();
+  settle();
+  EXPECT_EQ(writtenPaths(), std::vector<std::string>{"first.jpg"});
+  std::sort(completions.begin(), completions.end());
+  EXPECT_EQ(completions, (std::vector<std::string>{"first.jpg ok", "joined.jpg failed", "joined.jpg failed"}));
+}
+
+// The write engine and the editors' direct writes over one recording writer: the writes of a file
+// never overlap, and they run in the order they were asked for, whichever way each was asked.
+class WriteOrderTest : public WriteEngineTest {
+ protected:
+  void SetUp() override {
+    WriteEngineTest::SetUp();
+    DirectTagWriter::installWriteFile([this](const std::string& path, const Pairs& pairs, std::string* message) {
+      return writer.write(path, pairs, message);
+    });
+  }
+  void TearDown() override {
+    writer.release();
+    settleBoth();
+    DirectTagWriter::installWriteFile({});
+    WriteEngineTest::TearDown();
+  }
+  void queued(const std::string& name, const std::string& city) { engine->enqueueWrite(write(name, {"City", city})); }
+  bool direct(const std::string& name, const std::string& city) {
+    return DirectTagWriter::writeEachFile({nodeFor(path(name))}, [city](const std::string&) { return Pairs{"City", city}; });
+  }
+  static std::string path(const std::string& name) { return "/nonexistent-pellora-write/" + name; }
+  // Runs the main queue, and the engine's timers as they come, until neither way has a write left.
+  void settleBoth() {
+    ASSERT_TRUE(main->runUntil(
+        [&] {
+          scheduler.fire(WriteEngine::retryDelay);
+          scheduler.fire(WriteEngine::debounceDelay);
+          return !engine->hasPendingWrites() && !DirectTagWriter::hasPendingWrites();
+        },
+        10));
+    main->drain();
+  }
+  // The cities written into the file, in the order written.
+  std::vector<std::string> citiesOf(const std::string& name) {
+    std::vector<std::string> cities;
+    for (const auto& call : writer.calls()) {
+      if (call.path == path(name)) cities.push_back(call.pairs.at(1));
+    }
+    return cities;
+  }
+  // Waits until the file has been written, or its write has begun, `count` times.
+  void waitForWrites(const std::string& name, size_t count) {
+    ASSERT_TRUE(main->runUntil([&] { return citiesOf(name).size() >= count; }, 10));
+  }
+};
+
+TEST_F(WriteOrderTest, AFilesWritesRunOneAtATimeInTheOrderAskedOverBothWays) {
+  // Apply of Paris, Lyon directly while the batch still runs, Paris again: Paris stays.
+  writer.hold(path("other.jpg"));
+  queued("x.jpg", "Paris");
+  queued("other.jpg", "Paris");
+  engine->flushImmediately();
+  waitForWrites("other.jpg", 1);
+  direct("x.jpg", "Lyon");
+  waitForWrites("x.jpg", 2);
+  queued("x.jpg", "Paris");
+  engine->hasPendingWrites();  // taken in while the batch runs
+  writer.release(path("other.jpg"));
+  settleBoth();
+  EXPECT_EQ(citiesOf("x.jpg"), (std::vector<std::string>{"Paris", "Lyon", "Paris"}));
+
+  // A queued write still waiting for its flush is written before a direct write asked after it.
+  queued("y.jpg", "Paris");
+  direct("y.jpg", "Lyon");
+  engine->flushImmediately();
+  settleBoth();
+  EXPECT_EQ(citiesOf("y.jpg"), (std::vector<std::string>{"Paris", "Lyon"}));
+
+  // A queued write asked while a direct write of the file runs waits for it to end.
+  writer.hold(path("z.jpg"));
+  direct("z.jpg", "Lyon");
+  waitForWrites("z.jpg", 1);
+  queued("z.jpg", "Paris");
+  engine->flushImmediately();
+  main->drain();
+  writer.release(path("z.jpg"));
+  settleBoth();
+  EXPECT_EQ(citiesOf("z.jpg"), (std::vector<std::string>{"Lyon", "Paris"}));
+
+  // A queued write asked after a direct write does not merge into the file's write asked before it.
+  queued("w.jpg", "Paris");
+  direct("w.jpg", "Lyon");
+  queued("w.jpg", "Rome");
+  engine->flushImmediately();
+  settleBoth();
+  EXPECT_EQ(citiesOf("w.jpg"), (std::vector<std::string>{"Paris", "Lyon", "Rome"}));
+
+  // The same direct write again after a queued one is written again: it is the last asked for.
+  writer.hold(path("v.jpg"));
+  direct("v.jpg", "Lyon");
+  waitForWrites("v.jpg", 1);
+  queued("v.jpg", "Paris");
+  engine->flushImmediately();
+  EXPECT_TRUE(direct("v.jpg", "Lyon"));
+  writer.release(path("v.jpg"));
+  settleBoth();
+  EXPECT_EQ(citiesOf("v.jpg"), (std::vector<std::string>{"Lyon", "Paris", "Lyon"}));
+
+  EXPECT_FALSE(writer.overlapped());
+}
+
+// A file that leaves the file list while a direct write works through the files before it is not
+// written; the files after it are.
+TEST_F(WriteOrderTest, ADirectWriteSkipsAFileWithdrawnWhileItWaited) {
+  writer.hold(path("first.jpg"));
+  const std::vector<std::shared_ptr<Node>> nodes{nodeFor(path("first.jpg")), nodeFor(path("left.jpg")),
+                                                 nodeFor(path("last.jpg"))};
+  ASSERT_TRUE(DirectTagWriter::writeEachFile(nodes, [](const std::string&) { return Pairs{"City", "Lyon"}; }));
+  waitForWrites("first.jpg", 1);
+  nodes[1]->withdraw();
+  writer.release(path("first.jpg"));
+  settleBoth();
+  EXPECT_EQ(writtenPaths(), (std::vector<std::string>{"first.jpg", "last.jpg"}));
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,8 +73,10 @@ class RecordingWriter {
   bool write(const std::string& path, const std::vector<std::string>& pairs, std::string* message) {
     std::unique_lock guard(mutex_);
     calls_.push_back({path, pairs});
+    if (!writing_.insert(path).second) overlapped_ = true;
     changed_.notify_all();
-    changed_.wait(guard, [&] { return !holding_; });
+    changed_.wait(guard, [&] { return !holding_ && !heldPaths_.contains(path); });
+    writing_.erase(path);
     const auto failure = failures_.find(path);
     if (failure == failures_.end()) return true;
     if (message) *message = failure->second;
@@ -92,8 +95,26 @@ class RecordingWriter {
     {
       std::lock_guard guard(mutex_);
       holding_ = false;
+      heldPaths_.clear();
     }
     changed_.notify_all();
+  }
+  // While held, writes of that file wait (after being recorded) until release(path).
+  void hold(const std::string& path) {
+    std::lock_guard guard(mutex_);
+    heldPaths_.insert(path);
+  }
+  void release(const std::string& path) {
+    {
+      std::lock_guard guard(mutex_);
+      heldPaths_.erase(path);
+    }
+    changed_.notify_all();
+  }
+  // Whether a write of a file began while another write of it ran.
+  bool overlapped() {
+    std::lock_guard guard(mutex_);
+    return overlapped_;
   }
   void waitForCalls(size_t count) {
     std::unique_lock guard(mutex_);
@@ -110,6 +131,9 @@ class RecordingWriter {
   std::vector<Call> calls_;
   std::map<std::string, std::string> failures_;
   bool holding_ = false;
+  std::set<std::string> heldPaths_;
+  std::set<std::string> writing_;
+  bool overlapped_ = false;
 };
 
 class RecordingAlertPresenter : public platform::AlertPresenter {

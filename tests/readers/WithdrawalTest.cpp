@@ -2,7 +2,10 @@
 // script on copies of a fixture with coordinates.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "../catalogue/NodeTesting.h"
 #include "../core/TempDir.h"
@@ -10,6 +13,7 @@
 #include "catalogue/MetadataStorage.h"
 #include "readers/DataCoordinator.h"
 #include "readers/MapViewDelegateRegistry.h"
+#include "readers/RetrievalOperation.h"
 
 namespace pellora {
 namespace {
@@ -73,7 +77,56 @@ TEST_F(WithdrawalTest, QueuedReadsOfAWithdrawnFileReadNothingAndMarkNothing) {
   EXPECT_EQ(removedNode->getStringValueSync("City"), "Null");
   DataCoordinator::shared().invalidateData(removedNode);
   EXPECT_FALSE(hasValues(removed));
-  EXPECT_EQ(eventsOf(removed), (std::vector<std::string>{"remove", "remove"}));
+  EXPECT_EQ(eventsOf(removed), std::vector<std::string>{"remove"});
+}
+
+// A read of a source that signals when it has begun and ends when the test lets it.
+class HeldRead : public RetrievalOperation {
+ public:
+  explicit HeldRead(std::shared_ptr<Node> node) : RetrievalOperation(std::move(node), MetadataSource::imageIO, &read) {}
+  static void read(const std::shared_ptr<Node>&) {
+    std::unique_lock lock(mutex);
+    begun = true;
+    changed.notify_all();
+    changed.wait(lock, [] { return released; });
+  }
+  static inline std::mutex mutex;
+  static inline std::condition_variable changed;
+  static inline bool begun = false;
+  static inline bool released = false;
+};
+
+// A folder removed and added back while a read of its old node runs: when that read ends, and when
+// a late write of the old node asks for it to be read again, the new node's values and marker stay.
+TEST_F(WithdrawalTest, TheEndOfAWithdrawnNodesReadLeavesTheNewNodeOfItsPathAlone) {
+  const auto path = copy("back.jpg");
+  const std::shared_ptr<Node> old = FileNode::make("back.jpg", path, "");
+  testing::waitForQueuedReads();
+  const auto held = std::make_shared<HeldRead>(old);
+  std::thread reading([&] { held->main(); });
+  {
+    std::unique_lock lock(HeldRead::mutex);
+    HeldRead::changed.wait(lock, [] { return HeldRead::begun; });
+  }
+  DataCoordinator::shared().withdraw(std::vector{old});
+  const auto again = FileNode::make("back.jpg", path, "");
+  testing::waitForQueuedReads();
+  ASSERT_EQ(again->getStringValueSync("City"), "Sydney");
+  ASSERT_NE(again->getStringValueSync("size_in_bytes"), "Null");
+  {
+    std::lock_guard lock(HeldRead::mutex);
+    HeldRead::released = true;
+  }
+  HeldRead::changed.notify_all();
+  reading.join();
+  DataCoordinator::shared().invalidateData(old);
+  main->drain();
+
+  auto& storage = MetadataStorage::shared();
+  EXPECT_TRUE(storage.boolValueExistsAndIsTrue(path, "retrieved", MetadataSource::exifTool));
+  EXPECT_TRUE(storage.boolValueExistsAndIsTrue(path, "retrieved", MetadataSource::basicInformation));
+  EXPECT_EQ(storage.getStringValue(path, "City", MetadataSource::exifTool), "Sydney");
+  EXPECT_EQ(eventsOf(path), (std::vector<std::string>{"add", "remove", "add"}));
 }
 
 TEST_F(WithdrawalTest, AReadFileThatLeavesIsForgottenAndReadAgainWhenListedAgain) {
