@@ -18,7 +18,7 @@ std::shared_ptr<platform::TextLabel> decimalText() {
   auto label = std::make_shared<platform::TextLabel>();
   label->setFont(platform::Font::systemFont(platform::Font::smallSystemFontSize()));
   label->setLineBreakMode(platform::LineBreakMode::byTruncatingTail);
-  label->setTextColor(Color{0, 0, 0, 1});  // on the box's white in either appearance
+  label->setTextColor(Color::textColor());  // on the box's text background
   label->setTranslatesAutoresizingMaskIntoConstraints(false);
   return label;
 }
@@ -71,13 +71,13 @@ PinnedCoordinateBox::PinnedCoordinateBox(std::function<bool()> hasText)
   });
 }
 
-// White, with the teal squares along the top edge (y up: at height - 18) while there is text.
+// The text background (white, or dark as the fields beside it), with the teal squares along the top edge (y up: at height - 18) while there is text.
 void PinnedCoordinateBox::draw(const Rect&) {
   auto* context = platform::DrawingContext::current();
   if (context == nullptr) return;
   const Rect box = bounds();
   context->saveState();
-  context->setFillColor(Color::white());
+  context->setFillColor(Color::textBackgroundColor());
   context->fillRect(box, context->compositingOperation());
   context->restoreState();
   if (!hasText()) return;
