@@ -154,9 +154,10 @@ TEST_F(SidebarScreenTest, PicturesOfTheWindowWithASelection) {
     ASSERT_TRUE(eventually([&] { return toldDark == dark; }));
     const std::string look = dark ? "dark" : "light";
     resize(900);
-    // The typed coordinates stay readable on their white boxes in either appearance.
+    // The typed coordinates stay readable on their boxes, which follow the appearance.
     ASSERT_TRUE(gps->latitudeField->textColor().has_value());
-    EXPECT_LT(gps->latitudeField->textColor()->resolved().red, 0.3);
+    const double ink = gps->latitudeField->textColor()->resolved().red;
+    EXPECT_TRUE(dark ? ink > 0.7 : ink < 0.3) << ink;
     // The info pane's ground follows the appearance.
     layout();
     const fs::path path = fs::temp_directory_path() / ("pellora-window-probe-" + std::to_string(::getpid()) + ".png");

@@ -13,6 +13,8 @@
 #include "InfoPaneTesting.h"
 #include "platform/qt/Snapshot.h"
 #include "platform/ui/Appearance.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/TextLayout.h"
 
 namespace pellora {
 namespace {
@@ -100,6 +102,14 @@ TEST_F(InfoPaneScreenTest, IPTCWithXMPRowsAndADivergentCopy) {
     EXPECT_EQ(probe.countWhere(labelArea(probe, *pane, "XMPCountry", 1), testing::PictureProbe::isOrange), 0);
     // The selected row reads on its highlight, name and value.
     for (const int column : {0, 1}) EXPECT_GE(probe.contrast(labelArea(probe, *pane, "City", column)), 3.0);
+    // The small "IPTC" after the name reads on the highlight too, as on the rows beside it.
+    for (const std::string id : {"City", "Country"}) {
+      QRect chip = labelArea(probe, *pane, id, 0);
+      chip.setLeft(chip.left() + static_cast<int>(platform::TextLayout::boundingSize(
+                                     id, platform::Font::systemFont(platform::ControlSize::small)).width) + 2);
+      EXPECT_GT(probe.inkCount(chip), 4) << id;
+      EXPECT_GE(probe.contrast(chip), 4.5) << id;
+    }
   });
 
   // Two files with a long combined place: the value ends with "…" inside the cell, whole in the tooltip.

@@ -79,10 +79,11 @@ TEST_F(InfoPaneTest, TagCellsCarryTheirChipInGrayAtEightPointsAndNamelessKeysSho
   EXPECT_EQ(runs[0].color, Color::headerTextColor());
   EXPECT_EQ(runs[0].font.pointSize, 11);
   EXPECT_EQ(runs[1].text, " EXIF");
-  EXPECT_EQ(runs[1].color, Color::grayColor());
+  EXPECT_NE(runs[1].color, runs[0].color);  // a grey apart from the name's (its contrast: the screen test)
   EXPECT_EQ(runs[1].font.pointSize, 8);
   exif.setBackgroundStyle(platform::BackgroundStyle::emphasized);
   EXPECT_EQ(exif.nameLabel->attributedStringValue().runs()[0].color, Color::white());
+  EXPECT_EQ(exif.nameLabel->attributedStringValue().runs()[1].color, Color::white());
 
   InfoPaneColumnTableCellView basic("name", table, 0);
   basic.setBackgroundStyle(platform::BackgroundStyle::normal);

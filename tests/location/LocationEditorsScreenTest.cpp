@@ -3,6 +3,8 @@
 // one. Each control lies inside its fragment. Set PELLORA_KEEP_SNAPSHOTS to keep the pictures.
 #include <gtest/gtest.h>
 
+#include "../qt/PictureProbe.h"
+
 #include <QCoreApplication>
 #include <QImage>
 #include <QWidget>
@@ -194,6 +196,18 @@ TEST(LocationEditorsScreen, EachStateInLightAndDark) {
                            static_cast<int>(frame.width()), static_cast<int>(frame.height()));
           // The text's colour is made for the column's gold ground; on this plain one it is faint.
           EXPECT_GT(inkIn(picture.copy(area), 15), 20) << "no text on the line";
+        }
+      }
+      // Both coordinate boxes lie on the text background, as the city field beside them does, and
+      // what they show (a value or a placeholder) reads there at 4.5:1.
+      if (!name.starts_with("invalid")) {
+        const pellora::testing::PictureProbe probe(platform::renderImage(window), window.contentView()->frame().height());
+        const QRgb field = probe.background(probe.areaOf(*city->fakeComboBoxField));
+        for (const auto& box : {gps->latitudeWall, gps->longitudeWall}) {
+          QRect inside = probe.areaOf(*box).adjusted(22, 3, -22, -3);  // between the corner squares
+          EXPECT_EQ(probe.background(inside), field);
+          EXPECT_GT(probe.inkCount(inside), 10);
+          EXPECT_GE(probe.contrast(inside), 4.5);
         }
       }
       const std::filesystem::path path = std::filesystem::temp_directory_path() /

@@ -353,3 +353,21 @@ TEST(ControlLooks, DisabledTitlesAreReadableAndTitlesArePadded) {
   }
   Appearance::setDark(false);
 }
+
+// The search field's magnifier reads on the field (3:1 at least), light and dark.
+TEST(ControlLooks, TheSearchFieldsMagnifierReadsOnItsField) {
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    Appearance::setDark(dark);
+    Shown window;
+    QWidget* widget = window.show(std::make_shared<SearchField>());
+    const QImage image = widget->grab().toImage();
+    const QColor field = image.pixelColor(image.width() / 2, image.height() / 2);
+    double best = 1;
+    for (int y = 2; y < image.height() - 2; ++y) {
+      for (int x = 2; x < std::min(30, image.width()); ++x) best = std::max(best, contrast(image.pixelColor(x, y), field));
+    }
+    EXPECT_GE(best, 3.0);
+  }
+  Appearance::setDark(false);
+}

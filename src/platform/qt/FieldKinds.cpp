@@ -1,7 +1,9 @@
 // Text fields (plain, secure, search), labels and combo boxes. Text set from code is shown only
 // when it differs from what the widget shows, so the caret stays where the user put it.
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QIconEngine>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -325,6 +327,30 @@ class FieldKind : public ControlKind {
   Size measure(QWidget& widget, const Control&) const override { return fieldSize(widget); }
 };
 
+// A theme's symbol in the colour placeholders are written in (4.5:1 on a field), whatever colour
+// the theme drew it in, taken from the palette each time it is drawn: it follows light and dark.
+class PlaceholderTintedIcon : public QIconEngine {
+ public:
+  explicit PlaceholderTintedIcon(QIcon icon) : icon_(std::move(icon)) {}
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    const double ratio = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1;
+    QPixmap shown = pixmap(rect.size() * ratio, mode, state);
+    shown.setDevicePixelRatio(ratio);
+    painter->drawPixmap(rect, shown);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    QPixmap shown = icon_.pixmap(size, mode, state);
+    QPainter painter(&shown);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(shown.rect(), QApplication::palette().color(QPalette::PlaceholderText));
+    return shown;
+  }
+  QIconEngine* clone() const override { return new PlaceholderTintedIcon(icon_); }
+
+ private:
+  QIcon icon_;
+};
+
 // A search field: a magnifier before the text and a clear button after it while it holds text.
 // It is at least as wide as it must be to show its placeholder whole.
 class SearchFieldKind : public FieldKind {
@@ -336,7 +362,7 @@ class SearchFieldKind : public FieldKind {
     auto* edit = static_cast<QLineEdit*>(FieldKind::make(control));
     edit->setClearButtonEnabled(true);
     const QIcon icon = themeQIcon({QStringLiteral("edit-find-symbolic"), QStringLiteral("edit-find")});
-    if (!icon.isNull()) edit->addAction(icon, QLineEdit::LeadingPosition);
+    if (!icon.isNull()) edit->addAction(QIcon(new PlaceholderTintedIcon(icon)), QLineEdit::LeadingPosition);
     return edit;
   }
   Size measure(QWidget& widget, const Control& control) const override {

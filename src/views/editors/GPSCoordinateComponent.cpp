@@ -304,14 +304,15 @@ std::shared_ptr<Wall> GPSCoordinateComponent::makeCoordinateBox(const std::strin
   return box;
 }
 
-// White, with the indicator squares at the top corners while either typed value has text.
+// The text background (white, or dark as the IPTC fields beside it), with the indicator squares at
+// the top corners while either typed value has text.
 std::function<void(const platform::Rect&)> GPSCoordinateComponent::makeGPSFieldBackgroundDrawingFunc(Wall& box) {
   Wall* drawn = &box;
   return [weak = weak_from_this(), drawn](const platform::Rect&) {
     auto* context = platform::DrawingContext::current();
     if (context == nullptr) return;
     const platform::Rect bounds = drawn->bounds();
-    context->setFillColor(Color::white());
+    context->setFillColor(Color::textBackgroundColor());
     context->fillRect(bounds, platform::CompositingOperation::sourceOver);
     const auto self = weak.lock();
     if (!self || (self->currentLatitudeInInterface->value().empty() && self->currentLongitudeInInterface->value().empty())) {
@@ -566,7 +567,7 @@ void GPSCoordinateComponent::configureApplyButton() {
 void GPSCoordinateComponent::updateFieldAppearance() {
   Color color = Color::systemGrayColor();
   Color indicator = Color::gray(0.577);
-  Color textColor = Color::black();  // on the box's white in either appearance
+  Color textColor = Color::textColor();  // on the box's text background
   if (hasSelection_) {
     if (!isModified()) {
       color = indicator = editorControls::namedColor("BorderBlue");

@@ -39,7 +39,10 @@ void InfoPaneColumnTableCellView::setLabelColors(bool highlighted) {
   const Font font = nameLabel->font();
   platform::AttributedString text(*mainTitle, font.withSize(Font::systemFontSize(platform::ControlSize::small)),
                                   textColor);
-  text.append(" " + *abbreviation, font.withSize(8), Color::grayColor());
+  // The small tag reads beside the name: white on the highlight, else a grey of 4.5:1 at least on
+  // the rows of either appearance.
+  static const Color chip = Color::dynamic("infoPaneChipColor", Color::gray(0.4), Color::gray(0.62));
+  text.append(" " + *abbreviation, font.withSize(8), highlighted ? Color::white() : chip);
   nameLabel->setAttributedStringValue(std::move(text));
 }
 

@@ -26,7 +26,7 @@ std::shared_ptr<TextField> decimalText() {
   field->setControlSize(platform::ControlSize::small);
   field->setFont(platform::Font::systemFont(platform::Font::smallSystemFontSize()));
   field->setLineBreakMode(platform::LineBreakMode::byTruncatingTail);
-  field->setTextColor(Color{0, 0, 0, 1});  // on the box's white in either appearance
+  field->setTextColor(Color::textColor());  // on the box's text background
   field->setTranslatesAutoresizingMaskIntoConstraints(false);
   return field;
 }
@@ -79,13 +79,13 @@ PinnedCoordinateBox::PinnedCoordinateBox(std::function<bool()> hasText)
   });
 }
 
-// White, with the teal squares along the top edge (y up: at height - 18) while there is text.
+// The text background (white, or dark as the fields beside it), with the teal squares along the top edge (y up: at height - 18) while there is text.
 void PinnedCoordinateBox::draw(const Rect&) {
   auto* context = platform::DrawingContext::current();
   if (context == nullptr) return;
   const Rect box = bounds();
   context->saveState();
-  context->setFillColor(Color::white());
+  context->setFillColor(Color::textBackgroundColor());
   context->fillRect(box, context->compositingOperation());
   context->restoreState();
   if (!hasText()) return;
