@@ -121,11 +121,17 @@ void OutputEngine::startListening(std::shared_ptr<DataModel> newModel) {
 void OutputEngine::launchScanOperation() {
   if (!dataModel) return;
   auto snapshot = dataModel->createSnapshot();
+  serialQueue.sync([&] { sources_ = snapshot.sourceList; });
   // The files of a source that has left the list go now, not once the remaining sources have been
-  // scanned again (seconds for a large folder): meanwhile they would still be read and written.
-  serialQueue.sync([&] {
-    sources_ = snapshot.sourceList;
-    if (withdrawOutsideSources() && !stopping) updatePreviewTable();
+  // scanned again (seconds for a large folder): meanwhile they would still be read and written. It
+  // waits for the main queue's turn to end and goes by the list stored then: Reload empties the list
+  // and fills it again in one turn, and its files stay listed (and selected) until the rescan.
+  platform::MainQueue::async([weakEngine = weak_from_this()] {
+    const auto engine = weakEngine.lock();
+    if (!engine) return;
+    engine->serialQueue.sync([&] {
+      if (engine->withdrawOutsideSources() && !engine->stopping) engine->updatePreviewTable();
+    });
   });
   auto operation = std::make_shared<ScannerOperation>(*this, std::move(snapshot));
   operationQueue.cancelAllOperations();

@@ -524,10 +524,18 @@ TEST_F(OutputEngineTest, TheFilesOfARemovedSourceAreWithdrawnAtTheChange) {
   model->boolValuesMode->setValue(1);  // a rendering holds the worker: no scan can run
   waitForRunningRendering();
   setSources({second.string()});
+  main->drain();  // the withdrawal waits for the main queue's turn to end
   EXPECT_TRUE(both->files[0]->isWithdrawn());
   EXPECT_FALSE(both->files[1]->isWithdrawn());
   EXPECT_EQ(namesOf(engine->flatFileList()), std::vector<std::string>{"b.jpg"});
+  EXPECT_EQ(namesOf(shown.back()), std::vector<std::string>{"b.jpg"});
+
+  // Emptied and filled again in one turn, as Reload does: the files stay listed until the rescan.
+  setSources({});
+  setSources({second.string()});
   main->drain();
+  EXPECT_FALSE(both->files[1]->isWithdrawn());
+  EXPECT_EQ(namesOf(engine->flatFileList()), std::vector<std::string>{"b.jpg"});
   EXPECT_EQ(namesOf(shown.back()), std::vector<std::string>{"b.jpg"});
 
   // Added again: new nodes, listed and read; the old ones stay withdrawn.
