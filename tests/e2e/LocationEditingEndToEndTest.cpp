@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "../qt/PictureProbe.h"
 #include "EndToEndFixture.h"
@@ -274,6 +275,65 @@ TEST_F(FieldReachedByTabTest, TypingInAFieldReachedByTabReplacesItsText) {
   ASSERT_TRUE(program->ok({"press", "Return"}));
   ASSERT_TRUE(program->waitFor([&] { return hasPosition(file, 60.39, 13.4, 1e-5); })) << locationTags(file).dump();
   EXPECT_EQ(locationTags(file).value("IPTC:City", ""), "Porto");
+}
+
+// The Bergen file, with the write script holding each write once its new content is ready.
+class HeldPairWriteTest : public FieldReachedByTabTest {
+ protected:
+  std::vector<std::string> programEnvironment() const override {
+    return {"PELLORA_SET_TAG_TEST_HOLD=" + held().string(), "PELLORA_SET_TAG_TEST_HOLD_AT=temporary"};
+  }
+  fs::path held() const { return work / "write-held"; }
+  // The new content the held write has made beside the file.
+  std::optional<fs::path> temporaryOf(const fs::path& file) const {
+    for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+      const std::string name = entry.path().filename().string();
+      if (entry.path() != file && name.find(file.filename().string()) != std::string::npos &&
+          name.find(".ready") == std::string::npos) {
+        return entry.path();
+      }
+    }
+    return std::nullopt;
+  }
+};
+
+// A latitude typed, Tab, a longitude typed, a click on Apply: the one write takes the pair (never
+// the new latitude with the old longitude on the way), and the keyboard stays in the coordinate
+// while Apply is disabled under it, never on reset.
+TEST_F(HeldPairWriteTest, TabBetweenTheCoordinatesThenApplyWritesThePairOnceAndKeepsTheKeyboard) {
+  ASSERT_TRUE(program->waitFor([&] { return tableIsFull(); })) << program->log();
+  const fs::path file = photos / "cesu8_emoji.jpg";
+  ASSERT_TRUE(select("cesu8_emoji.jpg"));
+  ASSERT_TRUE(program->waitFor([&] { return program->answer({"text", "latitudeFieldInner"}).find("60.39") != std::string::npos; }))
+      << program->answer({"text", "latitudeFieldInner"});
+  const auto focused = [&] {
+    const std::vector<std::string> reply = program->request({"focus"});
+    return reply.size() > 1 ? reply[1] : "";
+  };
+  ASSERT_TRUE(program->ok({"key", "latitudeFieldInner", "Ctrl+A"}));
+  ASSERT_TRUE(program->waitFor([&] { return focused() == "latitudeFieldInner"; }));
+  ASSERT_TRUE(program->ok({"write", "37.75"}));
+  ASSERT_TRUE(program->ok({"press", "Tab"}));
+  ASSERT_TRUE(program->waitFor([&] { return focused() == "longitudeFieldInner"; })) << focused();
+  ASSERT_TRUE(program->ok({"write", "46.25"}));
+  ASSERT_TRUE(program->waitFor([&] { return program->answer({"text", "longitudeFieldInner"}) == "46.25"; }))
+      << program->answer({"text", "longitudeFieldInner"});
+  ASSERT_TRUE(program->ok({"click", "applyButton#0"}));
+
+  // The first write the script runs holds the typed pair.
+  ASSERT_TRUE(program->waitFor([&] { return fs::exists(held()); })) << program->log();
+  const auto temporary = temporaryOf(file);
+  ASSERT_TRUE(temporary.has_value());
+  EXPECT_TRUE(hasPosition(*temporary, 37.75, 46.25, 1e-5)) << locationTags(*temporary).dump();
+  const std::string keyboard = focused();
+  EXPECT_TRUE(keyboard == "longitudeFieldInner" || keyboard == "latitudeFieldInner") << keyboard;
+
+  fs::remove(held());
+  ASSERT_TRUE(program->waitFor([&] { return hasPosition(file, 37.75, 46.25, 1e-5); })) << locationTags(file).dump();
+  ASSERT_TRUE(program->waitFor([&] { return program->answer({"text", "longitudeFieldInner"}) == "+46.250000"; }))
+      << program->answer({"text", "longitudeFieldInner"});
+  EXPECT_FALSE(fs::exists(held())) << "a second write ran";
+  EXPECT_EQ(locationTags(file).value("IPTC:City", ""), "Bergen");
 }
 
 // The program started with its writes held (the write script's test hold) until the test lets go.

@@ -183,8 +183,11 @@ TEST_F(LocationEditorsTest, AnApplyIdenticalToOneStillPendingAddsNothing) {
   std::vector<std::string> written;
   for (const auto& call : writer.calls()) written.push_back(call.path.substr(call.path.rfind('/') + 1) + " " + call.pairs[0]);
   EXPECT_EQ(written, (std::vector<std::string>{"a.jpg City", "b.jpg City", "a.jpg GPSLatitude#", "b.jpg GPSLatitude#"}));
-  EXPECT_TRUE(city->applyButton->isEnabled());  // the files read nothing back: Lyon is still to be written
+  // Its write ended, the editor shows what the files hold: the recording writer wrote no city.
+  ASSERT_TRUE(main->runUntil([&] { return city->currentValueInInterface->value().empty(); }, 10));
+  EXPECT_FALSE(city->applyButton->isEnabled());
 
+  city->currentValueInInterface->setValue("Lyon");
   city->executeApplyButton();
   finishDirectWrites();
   EXPECT_EQ(writer.calls().size(), 6u);
@@ -216,6 +219,33 @@ TEST_F(LocationEditorsTest, AddPinGoesThroughTheHookOrBeeps) {
   EXPECT_DOUBLE_EQ(pinned->latitude, 1.5);
   EXPECT_EQ(beeps->beeps, 1 + static_cast<int>(unusable.size()));
   platform::Workspace::installBackend(nullptr);
+}
+
+// A city longer than IPTC takes is held whole by the XMP copy and cut in IPTC (at 32 bytes, on a
+// character): the files hold the whole city, which the editor shows with nothing pending. Copies
+// that do not agree so show the IPTC value.
+TEST_F(LocationEditorsTest, ACityCutByIPTCsLimitIsShownWholeFromItsXMPCopy) {
+  const std::string whole = "Llanfairpwllgwyngyll da Praia São Tomé";
+  const std::string cut = "Llanfairpwllgwyngyll da Praia S";
+  using Values = std::vector<std::pair<std::string, std::string>>;
+  struct Case {
+    const char* name;
+    Values second;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"both cut from the same city", {{"City", cut}, {"XMPCity", whole}}, whole},
+      {"another XMP city", {{"City", cut}, {"XMPCity", whole + " Sul"}}, cut},
+      {"no XMP copy", {{"City", cut}}, cut},
+      {"an XMP city IPTC is not cut from", {{"City", cut}, {"XMPCity", "Llanfairpwllgwyngyll da Praia Sul e Norte"}}, cut},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    select({file("a.jpg", {{"City", cut}, {"XMPCity", whole}}), file("b.jpg", c.second)});
+    EXPECT_EQ(city->currentValueOnDisk->value(), c.shown);
+    EXPECT_EQ(city->fakeComboBoxField->stringValue(), c.shown);
+    EXPECT_FALSE(city->applyButton->isEnabled());
+  }
 }
 
 TEST_F(LocationEditorsTest, IPTCFieldShowsValuesProposalsAndWrites) {

@@ -1,7 +1,8 @@
 // The GPS and city editors as a user works them, on their real widgets in a window: keys typed one
 // by one, pastes, Return, Tab and leaving a field, the buttons and the proposals menu, and a file's
 // read arriving while the user types. Writes go to recording writers (the queued path through the
-// change manager and a write engine, the direct path through the editors' own writer).
+// change manager and a write engine, the direct path through the editors' own writer); the last
+// tests write real files with the write script and read them again.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,11 +22,14 @@
 #include "../catalogue/NodeTesting.h"
 #include "WriteTestSupport.h"
 #include "EventLoopWaiting.h"
+#include "../core/TempDir.h"
+#include "ExifToolReadBack.h"
 #include "catalogue/FileNode.h"
 #include "catalogue/MetadataStorage.h"
 #include "location/ChangeManager.h"
 #include "location/DataModel.h"
 #include "location/DirectTagWriter.h"
+#include "location/ExifWriteManager.h"
 #include "views/editors/GPSCoordinateComponent.h"
 #include "views/editors/IPTCLocationComponent.h"
 #include "location/WriteEngine.h"
@@ -114,7 +119,8 @@ class LocationEditorsWidgetTest : public ::testing::Test {
   void select(std::vector<std::shared_ptr<Node>> nodes, const std::string& latitude, const std::string& cityName = "") {
     model->selectedNodes->setValue(std::move(nodes));
     ASSERT_TRUE(waitUntil([&] {
-      return gps->latitudeField->stringValue() == latitude && city->fakeComboBoxField->stringValue() == cityName;
+      return gps->valuesRequests.selectionShown() && city->valuesRequests.selectionShown() &&
+             gps->latitudeField->stringValue() == latitude && city->fakeComboBoxField->stringValue() == cityName;
     })) << gps->latitudeField->stringValue();
   }
   static QLineEdit* edit(const std::shared_ptr<SmartTextField>& field) {
@@ -207,7 +213,7 @@ TEST_F(LocationEditorsWidgetTest, APairTypedKeyByKeyIsSplitAsSoonAsItReads) {
       EXPECT_EQ(direct.calls().size(), directBefore);
       continue;
     }
-    // Return or Tab in the latitude field queues the write; in the longitude field it is direct.
+    // Return in the latitude field queues the write; Return or Tab in the longitude field writes directly.
     auto& writer = inLatitude ? queued : direct;
     const std::size_t before = inLatitude ? queuedBefore : directBefore;
     ASSERT_TRUE(waitUntil([&] { return writer.calls().size() > before; }));
@@ -531,9 +537,291 @@ TEST_F(LocationEditorsWidgetTest, AClickOnApplyAfterTypingWritesEachFileOnce) {
     EXPECT_EQ(written(calls[before].pairs, intoLatitude ? "GPSLatitude#" : "GPSLongitude#"), "-70.500000");
     EXPECT_EQ(other.calls().size(), otherBefore);
     EXPECT_EQ(alerts->alerts.size(), alertsBefore + 1);
-    // Once the files are read again, Apply is back for what they still lack.
-    EXPECT_TRUE(waitUntil([&] { return gps->applyButton->isEnabled(); }));
+    // Once the write has ended and the files are read again, the editor shows what they hold (the
+    // recording writers changed nothing), and Apply stays disabled.
+    ASSERT_TRUE(waitUntil([&] {
+      return gps->latitudeField->stringValue() == gps->currentLatitudeOnDisk->value() &&
+             gps->longitudeField->stringValue() == gps->currentLongitudeOnDisk->value();
+    })) << gps->longitudeField->stringValue();
+    EXPECT_FALSE(gps->applyButton->isEnabled());
   }
+}
+
+// The two coordinate fields are one coordinate: moving between them (Tab, Shift+Tab, a click)
+// writes nothing, so no half pair reaches a file and no failure alert comes while the other field
+// is being typed. The pair is written once, when Return is pressed or the keyboard leaves both
+// fields (queued from the latitude, direct from the longitude).
+TEST_F(LocationEditorsWidgetTest, MovingBetweenTheCoordinateFieldsWritesNothingUntilTheKeyboardLeavesThePair) {
+  enum class Leave { tabOutOfLongitude, returnInLongitude, clickElsewhere, clickOnApply, shiftTabOutOfLatitude };
+  struct Case {
+    const char* name;
+    Leave leave;
+    bool queuedPath;
+  };
+  const std::vector<Case> cases = {
+      {"Tab out of the longitude", Leave::tabOutOfLongitude, false},
+      {"Return in the longitude", Leave::returnInLongitude, false},
+      {"a click in the city field", Leave::clickElsewhere, false},
+      {"a click on Apply", Leave::clickOnApply, false},
+      {"Shift+Tab out of the latitude", Leave::shiftTabOutOfLatitude, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto first = file("1", "2");
+    const auto locked = file("1", "2");
+    select({first, locked}, "+1.000000");
+    direct.fail(locked->absolutePath, "Permission denied");
+    queued.fail(locked->absolutePath, "Permission denied");
+    const std::size_t directBefore = direct.calls().size();
+    const std::size_t queuedBefore = queued.calls().size();
+    const std::size_t alertsBefore = alerts->alerts.size();
+    QLineEdit* latitude = edit(gps->latitudeField);
+    QLineEdit* longitude = edit(gps->longitudeField);
+
+    focus(gps->latitudeField);
+    QTest::keyClicks(latitude, "37.75");
+    QTest::keyClick(latitude, Qt::Key_Tab);
+    ASSERT_TRUE(longitude->hasFocus());
+    EXPECT_EQ(gps->latitudeField->stringValue(), "+37.750000") << "the latitude is committed on the way";
+    QTest::keyClick(longitude, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(longitude, "46.2");
+    QTest::keyClick(longitude, Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_TRUE(latitude->hasFocus());
+    QTest::mouseClick(longitude, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return longitude->hasFocus(); }));
+    QTest::keyClick(longitude, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(longitude, "46.25");
+    QTest::mouseClick(latitude, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return latitude->hasFocus(); }));
+    if (c.leave != Leave::shiftTabOutOfLatitude) QTest::keyClick(latitude, Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([&] { return c.leave == Leave::shiftTabOutOfLatitude ? latitude->hasFocus() : longitude->hasFocus(); }));
+    EXPECT_EQ(direct.calls().size(), directBefore) << "nothing is written on the way between the fields";
+    EXPECT_EQ(queued.calls().size(), queuedBefore);
+    EXPECT_FALSE(engine->hasPendingWrites());
+    EXPECT_EQ(alerts->alerts.size(), alertsBefore);
+
+    switch (c.leave) {
+      case Leave::tabOutOfLongitude: QTest::keyClick(longitude, Qt::Key_Tab); break;
+      case Leave::returnInLongitude: QTest::keyClick(longitude, Qt::Key_Return); break;
+      case Leave::clickElsewhere: focus(city->fakeComboBoxField); break;
+      case Leave::clickOnApply: QTest::mouseClick(widget(gps->applyButton), Qt::LeftButton); break;
+      case Leave::shiftTabOutOfLatitude: QTest::keyClick(latitude, Qt::Key_Tab, Qt::ShiftModifier); break;
+    }
+    auto& writer = c.queuedPath ? queued : direct;
+    const std::size_t before = c.queuedPath ? queuedBefore : directBefore;
+    ASSERT_TRUE(waitUntil([&] {
+      return !engine->hasPendingWrites() && !DirectTagWriter::hasPendingWrites() && alerts->alerts.size() > alertsBefore;
+    }));
+    const auto calls = writer.calls();
+    ASSERT_EQ(calls.size(), before + 2) << "each file once";
+    for (std::size_t i = before; i < calls.size(); ++i) {
+      EXPECT_EQ(written(calls[i].pairs, "GPSLatitude#"), "+37.750000");
+      EXPECT_EQ(written(calls[i].pairs, "GPSLongitude#"), "+46.250000");
+    }
+    EXPECT_EQ((c.queuedPath ? direct : queued).calls().size(), c.queuedPath ? directBefore : queuedBefore);
+    EXPECT_EQ(alerts->alerts.size(), alertsBefore + 1);
+  }
+}
+
+// Apply disabled under the keyboard by the write it starts (a click on it, or Space once the
+// keyboard is on it) hands the keyboard to the editor's field, never on to reset, where a Space
+// meant for Apply would put back the files' half-written values.
+TEST_F(LocationEditorsWidgetTest, ApplyDisabledUnderTheKeyboardLeavesItInTheEditorsField) {
+  enum class Press { click, space };
+  struct Case {
+    const char* name;
+    bool gpsEditor;
+    bool intoLatitude;
+    Press press;
+  };
+  const std::vector<Case> cases = {
+      {"latitude, a click on Apply", true, true, Press::click},
+      {"longitude, a click on Apply", true, false, Press::click},
+      {"city, a click on Apply", false, false, Press::click},
+      {"city, Space on Apply", false, false, Press::space},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    select({file("1", "2", "Paris"), file("1", "2", "Paris")}, "+1.000000", "Paris");
+    const auto& field = c.gpsEditor ? (c.intoLatitude ? gps->latitudeField : gps->longitudeField) : city->fakeComboBoxField;
+    const auto& apply = c.gpsEditor ? gps->applyButton : city->applyButton;
+    const auto& reset = c.gpsEditor ? gps->resetButton : city->resetButton;
+    auto& writer = c.gpsEditor && c.intoLatitude ? queued : direct;
+    const std::size_t before = writer.calls().size();
+    writer.hold();
+    if (c.press == Press::click) {
+      focus(field);
+      QTest::keyClicks(edit(field), "-70.5");
+      QTest::mouseClick(widget(apply), Qt::LeftButton);
+    } else {
+      // The keyboard on Apply with the value not yet written, as after a choice from the menu
+      // opened by its arrow, then Tab (leaving the field would have written it).
+      ASSERT_TRUE(window.makeFirstResponder(city->fakeComboBoxButtonBrick.get()));
+      city->currentValueInInterface->setValue("Lyon");
+      ASSERT_TRUE(window.makeFirstResponder(apply.get()));
+      ASSERT_TRUE(waitUntil([&] { return widget(apply)->hasFocus(); }));
+      QTest::keyClick(widget(apply), Qt::Key_Space);
+    }
+    ASSERT_TRUE(waitUntil([&] { return writer.calls().size() > before; }));
+    EXPECT_FALSE(apply->isEnabled());
+    EXPECT_TRUE(waitUntil([&] { return edit(field)->hasFocus(); }));
+    EXPECT_EQ(window.firstResponder(), field.get());
+    EXPECT_FALSE(widget(reset)->hasFocus());
+    writer.release();
+    ASSERT_TRUE(waitUntil([&] { return !engine->hasPendingWrites() && !DirectTagWriter::hasPendingWrites(); }));
+    EXPECT_EQ(writer.calls().size(), before + 2);
+    // Once the write has ended, the editor shows what the files hold (read again: the direct
+    // writer's files, missing on disk, hold nothing), with Apply disabled.
+    const auto& held = c.gpsEditor ? (c.intoLatitude ? gps->currentLatitudeOnDisk : gps->currentLongitudeOnDisk)
+                                   : city->currentValueOnDisk;
+    EXPECT_TRUE(waitUntil([&] { return field->stringValue() == held->value() && !apply->isEnabled(); }))
+        << field->stringValue();
+  }
+}
+
+// The selection changes while the keyboard stays in a field holding text typed for the files
+// before (a selection made on the map, or with Apply's keyboard handed back to the field): the
+// keyboard leaving the field before the new files' values arrive writes nothing into them, and the
+// values, once there, replace the old text.
+TEST_F(LocationEditorsWidgetTest, TextTypedForTheFilesBeforeIsNeverWrittenIntoANewSelection) {
+  struct Case {
+    const char* name;
+    bool gpsEditor;
+    bool intoLatitude;
+  };
+  for (const Case& c : std::vector<Case>{{"latitude", true, true}, {"longitude", true, false}, {"city", false, false}}) {
+    SCOPED_TRACE(c.name);
+    select({file("1", "2", "Paris")}, "+1.000000", "Paris");
+    const auto& field = c.gpsEditor ? (c.intoLatitude ? gps->latitudeField : gps->longitudeField) : city->fakeComboBoxField;
+    const std::size_t queuedBefore = queued.calls().size();
+    const std::size_t directBefore = direct.calls().size();
+    focus(field);
+    QTest::keyClicks(edit(field), c.gpsEditor ? "-70.5" : "Lyon");
+    model->selectedNodes->setValue({file("3", "4", "Nice"), file("3", "4", "Nice")});
+    ASSERT_TRUE(window.makeFirstResponder(c.gpsEditor ? city->fakeComboBoxField.get() : gps->latitudeField.get()));
+    ASSERT_TRUE(waitUntil([&] {
+      return gps->latitudeField->stringValue() == "+3.000000" && gps->longitudeField->stringValue() == "+4.000000" &&
+             city->fakeComboBoxField->stringValue() == "Nice";
+    })) << field->stringValue();
+    // Leaving the field the keyboard went to writes nothing either: it holds the files' values.
+    ASSERT_TRUE(window.makeFirstResponder(gps->resetButton.get()));
+    DataCoordinator::shared().queue().waitUntilAllOperationsAreFinished();
+    ASSERT_TRUE(waitUntil([&] { return !engine->hasPendingWrites() && !DirectTagWriter::hasPendingWrites(); }));
+    EXPECT_EQ(queued.calls().size(), queuedBefore);
+    EXPECT_EQ(direct.calls().size(), directBefore);
+    EXPECT_FALSE(gps->applyButton->isEnabled());
+    EXPECT_FALSE(city->applyButton->isEnabled());
+  }
+}
+
+// The editors over real files: the write script writes them and the readers read them again.
+class LocationEditorsOnRealFilesTest : public LocationEditorsWidgetTest {
+ protected:
+  void SetUp() override {
+    LocationEditorsWidgetTest::SetUp();
+    // The recording writer holds, fails or lets through each write; the write script does it.
+    DirectTagWriter::installWriteFile([this](const std::string& path, const Pairs& pairs, std::string* message) {
+      return direct.write(path, pairs, message) && ExifWriteManager::shared().setTagsOfFile(path, pairs, message);
+    });
+  }
+  // A copy of a photo in Sydney (City "Sydney", GPS -33.8568, 151.2153).
+  std::shared_ptr<Node> photo(const std::string& name) {
+    const auto path = folder / name;
+    std::filesystem::copy_file(std::filesystem::path(PELLORA_TEST_FIXTURES) / "location_complete.jpg", path);
+    return FileNode::make(name, path.string(), name);
+  }
+  bool writesEnded() { return !DirectTagWriter::hasPendingWrites(); }
+
+  pellora::testing::TempDir folder;
+};
+
+// Once the editor's write has ended, the editor shows what the files now hold, with Apply
+// disabled, even after a reset during the write showed them half written; text typed since the
+// write began stays, with Apply enabled.
+TEST_F(LocationEditorsOnRealFilesTest, AfterItsWriteTheEditorShowsWhatTheFilesHold) {
+  const std::vector<std::shared_ptr<Node>> photos = {photo("a.jpg"), photo("b.jpg"), photo("c.jpg")};
+  select(photos, "-33.856800", "Sydney");
+
+  // The city written into every file, reset clicked while the second waits.
+  direct.hold();
+  focus(city->fakeComboBoxField);
+  QTest::keyClicks(edit(city->fakeComboBoxField), "Porto");
+  QTest::mouseClick(widget(city->applyButton), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return direct.calls().size() == 1; }));
+  direct.release();
+  ASSERT_TRUE(waitUntil([&] { return direct.calls().size() == 2; }));
+  direct.hold();
+  ASSERT_TRUE(waitUntil([&] { return direct.calls().size() == 3; }));
+  QTest::mouseClick(widget(city->resetButton), Qt::LeftButton);
+  direct.release();
+  ASSERT_TRUE(waitUntil([&] { return writesEnded() && city->fakeComboBoxField->stringValue() == "Porto"; }))
+      << city->fakeComboBoxField->stringValue();
+  EXPECT_EQ(city->currentValueOnDisk->value(), "Porto");
+  EXPECT_FALSE(city->applyButton->isEnabled());
+  for (const auto& node : photos) EXPECT_EQ(pellora::testing::value(pellora::testing::tags(node->absolutePath), "IPTC:City"), "Porto");
+
+  // The coordinates, one file failing, reset clicked during the write: the files now differ.
+  direct.fail(photos[2]->absolutePath, "Permission denied");
+  direct.hold();
+  focus(gps->latitudeField);
+  QTest::keyClicks(edit(gps->latitudeField), "37.75");
+  QTest::keyClick(edit(gps->latitudeField), Qt::Key_Tab);
+  QTest::keyClick(edit(gps->longitudeField), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(edit(gps->longitudeField), "46.25");
+  QTest::mouseClick(widget(gps->applyButton), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return direct.calls().size() == 4; }));
+  QTest::mouseClick(widget(gps->resetButton), Qt::LeftButton);
+  direct.release();
+  ASSERT_TRUE(waitUntil([&] { return writesEnded() && gps->latitudeField->placeholderString() == "Multiple Values"; }));
+  EXPECT_EQ(gps->latitudeField->stringValue(), "");
+  EXPECT_EQ(gps->longitudeField->stringValue(), "");
+  EXPECT_EQ(gps->latitudeWall->layerBorderColor(), platform::Color::named("BorderBlue")) << "nothing pending";
+  EXPECT_FALSE(gps->applyButton->isEnabled());
+  EXPECT_EQ(alerts->alerts.size(), 1u);
+
+  // Typed while the write runs: the new text stays, to be applied.
+  direct.succeed(photos[2]->absolutePath);
+  direct.hold();
+  focus(city->fakeComboBoxField);
+  QTest::keyClicks(edit(city->fakeComboBoxField), "Lyon");
+  QTest::mouseClick(widget(city->applyButton), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return direct.calls().size() == 7; }));
+  QTest::keyClick(edit(city->fakeComboBoxField), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(edit(city->fakeComboBoxField), "Nice");
+  direct.release();
+  ASSERT_TRUE(waitUntil([&] { return writesEnded() && city->currentValueOnDisk->value() == "Lyon"; }));
+  EXPECT_EQ(city->fakeComboBoxField->stringValue(), "Nice");
+  EXPECT_TRUE(city->applyButton->isEnabled());
+}
+
+// A city longer than IPTC's 32 bytes: IPTC keeps its start, the XMP copy the whole; once written
+// the editor holds it as committed, Apply disabled, and Return writes nothing again.
+TEST_F(LocationEditorsOnRealFilesTest, ACityLongerThanIPTCTakesIsCommittedByItsWrite) {
+  const std::vector<std::shared_ptr<Node>> photos = {photo("a.jpg"), photo("b.jpg")};
+  select(photos, "-33.856800", "Sydney");
+  // 40 bytes, the limit falling inside the "ã".
+  const std::string whole = "Llanfairpwllgwyngyll da Praia São Tomé";
+  focus(city->fakeComboBoxField);
+  QApplication::clipboard()->setText(QString::fromStdString(whole));  // keys type ASCII only
+  QTest::keyClick(edit(city->fakeComboBoxField), Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(edit(city->fakeComboBoxField), Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&] { return writesEnded() && city->currentValueOnDisk->value() == whole; }))
+      << city->currentValueOnDisk->value();
+  EXPECT_EQ(city->fakeComboBoxField->stringValue(), whole);
+  EXPECT_FALSE(city->applyButton->isEnabled());
+  for (const auto& node : photos) {
+    const auto tags = pellora::testing::tags(node->absolutePath);
+    EXPECT_EQ(pellora::testing::value(tags, "IPTC:City"), "Llanfairpwllgwyngyll da Praia S") << "cut on a character";
+    EXPECT_EQ(pellora::testing::value(tags, "XMP-photoshop:City"), whole);
+  }
+  QTest::keyClick(edit(city->fakeComboBoxField), Qt::Key_Return);
+  focus(gps->latitudeField);
+
+  // Selected afresh, the files show the whole city, nothing pending.
+  select({photos[0]}, "-33.856800", whole);
+  select(photos, "-33.856800", whole);
+  EXPECT_FALSE(city->applyButton->isEnabled());
+  EXPECT_EQ(direct.calls().size(), 2u) << "written once";
 }
 }  // namespace
 

@@ -86,6 +86,10 @@ class RecordingWriter {
     std::lock_guard guard(mutex_);
     failures_[path] = message;
   }
+  void succeed(const std::string& path) {
+    std::lock_guard guard(mutex_);
+    failures_.erase(path);
+  }
   // While held, each write waits (after being recorded) until release().
   void hold() {
     std::lock_guard guard(mutex_);

@@ -130,6 +130,7 @@ void ControlPeer::followControl() {
     changedWhileFollowing_ = false;
     if (view() == nullptr || widget_ == nullptr) break;
     auto& control = static_cast<Control&>(*view());
+    handOverKeyboardOnDisabling(control);
     // A change can ask for another kind of widget (a label made editable, a pop-up made a pull-down).
     if (const ControlKind* now = ControlKind::find(control); now != kind_ && now != nullptr) {
       kind_ = now;
@@ -141,6 +142,17 @@ void ControlPeer::followControl() {
     }
   } while (changedWhileFollowing_);
   following_ = false;
+}
+
+void ControlPeer::handOverKeyboardOnDisabling(Control& control) {
+  if (control.isEnabled() || !widget_->isEnabled() || widget_->window()->focusWidget() != widget_) return;
+  View* target = control.keyViewWhenDisabled();
+  Window* window = control.window();
+  if (target == nullptr || window == nullptr || target->window() != window) return;
+  if (window->firstResponder() != target && !window->makeFirstResponder(target)) return;
+  // Qt's focus can be ahead of the first responder (a click gives it before the control hears of
+  // it): it follows the first responder again.
+  if (window->peer() != nullptr) window->peer()->windowChanged(*window);
 }
 
 void ControlPeer::changeEvent(QEvent* event) {

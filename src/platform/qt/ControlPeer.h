@@ -26,6 +26,9 @@ class ControlPeer : public PeerWidget {
   void watch(QWidget* widget);
   // Shows the control's values on its widget (a new widget when its kind changed).
   void followControl();
+  // Before the widget of a control being disabled loses the keyboard: it goes to the view the
+  // control names, not on to the next widget.
+  void handOverKeyboardOnDisabling(Control& control);
 
   const ControlKind* kind_;
   QWidget* widget_ = nullptr;

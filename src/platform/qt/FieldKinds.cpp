@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "platform/qt/ControlKind.h"
+#include "platform/qt/PeerWidget.h"
 #include "platform/qt/QtConversions.h"
 #include "platform/qt/QtImages.h"
 #include "platform/qt/QtFonts.h"
@@ -24,6 +25,14 @@
 namespace pellora::platform {
 
 namespace {
+// The view whose widget holds the keyboard: the nearest peer at or above the focus widget.
+View* viewHolding(QWidget* widget) {
+  for (; widget != nullptr; widget = widget->parentWidget()) {
+    if (auto* peer = dynamic_cast<PeerWidget*>(widget)) return peer->view();
+  }
+  return nullptr;
+}
+
 void showText(QLineEdit& edit, const TextField& field) {
   const QString text = toQString(field.stringValue());
   if (edit.text() != text) edit.setText(text);
@@ -263,7 +272,7 @@ class EditField : public QLineEdit {
     }
     QLineEdit::focusOutEvent(event);
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
-    if (auto view = field()) view->editingSessionEnded();
+    if (auto view = field()) view->editingSessionEnded(viewHolding(QApplication::focusWidget()));
   }
 
  private:

@@ -4,6 +4,7 @@
 // and calls the user-side entry points (performClick and the like) only for what the user did.
 // Setting a value from code never sends the action.
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "platform/ui/Appearance.h"
@@ -46,6 +47,10 @@ class Control : public View {
   // Enabled controls take keys and Tab stops at them, unless told otherwise.
   void setCanBecomeKeyView(bool can) { canBecomeKeyView_ = can; }
   bool acceptsFirstResponder() const override { return canBecomeKeyView_ && enabled_; }
+  // The view that takes the keyboard when this control is disabled while holding it; none: the
+  // next key view, as the desktop does.
+  View* keyViewWhenDisabled() const { return keyViewWhenDisabled_.lock().get(); }
+  void setKeyViewWhenDisabled(const std::shared_ptr<View>& view) { keyViewWhenDisabled_ = view; }
 
   // The size the real widget wants for the control's font and content, measured by the installed
   // ControlMeasurer; none along both axes without one.
@@ -64,6 +69,7 @@ class Control : public View {
   bool enabled_ = true;
   std::optional<AppearanceName> appearance_;
   bool canBecomeKeyView_ = true;
+  std::weak_ptr<View> keyViewWhenDisabled_;
   Action action_;
   // What the measurer said, until a value that can change it changes.
   struct Measured {

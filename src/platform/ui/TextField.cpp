@@ -144,8 +144,11 @@ CommandOutcome TextField::userCommand(TextCommand command) {
   }
 }
 
-void TextField::editingSessionEnded() {
-  if (editing_) endSession(TextMovement::other);
+void TextField::editingSessionEnded(View* keyboardGoesTo) {
+  if (!editing_) return;
+  keyboardDestination_ = keyboardGoesTo;
+  endSession(TextMovement::other);
+  keyboardDestination_ = nullptr;
 }
 
 void TextField::endSession(TextMovement movement) {

@@ -107,8 +107,11 @@ class TextField : public Control {
   void editingSessionBegan();
   void userEditedText(std::string text);
   CommandOutcome userCommand(TextCommand command);
-  // The keyboard went elsewhere: the session ends with no movement.
-  void editingSessionEnded();
+  // The keyboard went elsewhere: the session ends with no movement. `keyboardGoesTo` is the view
+  // that takes it, when the backend knows.
+  void editingSessionEnded(View* keyboardGoesTo = nullptr);
+  // While a session ends because the keyboard went elsewhere: the view that takes it, when known.
+  View* keyboardDestination() const { return keyboardDestination_; }
   // Return as the user presses it.
   void userPressedReturn() { userCommand(TextCommand::insertNewline); }
 
@@ -133,6 +136,7 @@ class TextField : public Control {
   std::function<void(TextField&)> onTextEdited_;
   bool editing_ = false;
   bool changedInSession_ = false;
+  View* keyboardDestination_ = nullptr;
 };
 
 // A field that shows dots in place of what is typed.

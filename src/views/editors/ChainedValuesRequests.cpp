@@ -28,6 +28,8 @@ bool ChainedValuesRequests::recordSelection(const Nodes& selection) {
   return changed;
 }
 
+bool ChainedValuesRequests::selectionShown() const { return !state_->changePending; }
+
 std::shared_ptr<MultiNodeCombinedValuesRequest> ChainedValuesRequests::first() const { return state_->first; }
 std::shared_ptr<MultiNodeCombinedValuesRequest> ChainedValuesRequests::second() const { return state_->second; }
 

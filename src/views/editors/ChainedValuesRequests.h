@@ -25,6 +25,10 @@ class ChainedValuesRequests {
   // Records the selection; true when it differs from the last one, and for the first.
   bool recordSelection(const Nodes& selection);
 
+  // The last recorded selection's values have reached the editor's update (from within the update
+  // on). Until then what the editor shows belongs to the selection before: nothing of it is written.
+  bool selectionShown() const;
+
   // Starts a new pair; `nodes` is asked for the current selection at each step. `ready` hears
   // whether a recorded selection changed since the last update.
   void replace(std::function<Nodes()> nodes, std::string firstKey, std::string secondKey,

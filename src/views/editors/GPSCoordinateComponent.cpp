@@ -169,8 +169,16 @@ void GPSCoordinateComponent::buildCoordinateBoxes(platform::View& fieldLabel) {
                                     &GPSCoordinateComponent::longitudeTyped, &GPSCoordinateComponent::handleLongitudeReturn);
   staticFragment->addSubview(latitudeWall);
   staticFragment->addSubview(longitudeWall);
-  // Tab goes from the latitude straight to the longitude, before the buttons beside them.
+  // Tab goes from the latitude straight to the longitude, before the buttons beside them; the
+  // keyboard then stays within the coordinate, as it does with Shift+Tab back.
   latitudeField->setNextKeyView(longitudeField.get());
+  const std::weak_ptr<GPSCoordinateComponent> weak = weak_from_this();
+  const auto withinPair = [weak] {
+    if (const auto self = weak.lock()) self->movingWithinPair_ = true;
+    return false;  // the field's editing ends and the keyboard moves on as usual
+  };
+  latitudeField->tabBehaviour = withinPair;
+  longitudeField->backTabBehaviour = withinPair;
   layOut({fieldLabel.centerYAnchor().constraintEqualTo(latitudeWall->centerYAnchor()),
           latitudeWall->leftAnchor().constraintEqualTo(fieldLabel.rightAnchor(), 8),
           latitudeWall->widthAnchor().constraintEqualToConstant(fieldWidth),
@@ -236,6 +244,9 @@ void GPSCoordinateComponent::buildButtons() {
       platform::localized("Add new pin at the coordinates of the current item", "button tooltip"));
   addFlagButton->setTranslatesAutoresizingMaskIntoConstraints(false);
   resetButton = editorControls::resetButton(act(&GPSCoordinateComponent::resetToValuesOnDisk));
+  // Disabled under the keyboard (by the write it starts), Apply hands the keyboard to the field
+  // committed last, never on to reset.
+  applyButton->setKeyViewWhenDisabled(latitudeField);
   staticFragment->addSubview(applyButton);
   staticFragment->addSubview(addFlagButton);
   staticFragment->addSubview(resetButton);
@@ -362,6 +373,11 @@ void GPSCoordinateComponent::selectionChanged(const std::vector<std::shared_ptr<
   }
   configuringFields_ = false;
   updateFieldAppearance();
+  configureApplyButton();
+  requestValues();
+}
+
+void GPSCoordinateComponent::requestValues() {
   const std::weak_ptr<GPSCoordinateComponent> weak = weak_from_this();
   valuesRequests.replace(
       [weak] {
@@ -382,10 +398,13 @@ void GPSCoordinateComponent::triggerInterfaceUpdate(bool updateInterfaceValue) {
   const FoldedCoordinate longitude = fold(longitudeValuesRequest->combinedDisplayStringWrapper(longitudeExifKey));
   if (latitudeField) latitudeField->setPlaceholderString(latitude.placeholder);
   if (longitudeField) longitudeField->setPlaceholderString(longitude.placeholder);
+  // The first update after the editor's last write has ended shows what the files now hold.
+  const bool showFiles = writes_.takeShowFiles();
+  if (showFiles) latitudeTypedForSelection_ = longitudeTypedForSelection_ = false;
   if (latitude.missing || longitude.missing) {
-    setCurrentValueOnDiskTakingIntoAccountStickiness("", "", updateInterfaceValue);
+    setCurrentValueOnDiskTakingIntoAccountStickiness("", "", updateInterfaceValue || showFiles);
   } else {
-    setCurrentValueOnDiskTakingIntoAccountStickiness(latitude.value, longitude.value, updateInterfaceValue);
+    setCurrentValueOnDiskTakingIntoAccountStickiness(latitude.value, longitude.value, updateInterfaceValue || showFiles);
   }
   configureApplyButton();
 }
@@ -444,6 +463,7 @@ bool GPSCoordinateComponent::applyParsedCoordinatePairIfPresent(const std::strin
 
 void GPSCoordinateComponent::typed(const StringVariable& typedValue, const std::string& value) {
   if (configuringFields_) return;
+  writes_.typed();
   latitudeTypedForSelection_ |= typedValue == currentLatitudeInInterface;
   longitudeTypedForSelection_ |= typedValue == currentLongitudeInInterface;
   // A pair is split as soon as it reads: pasted whole, or typed up to its longitude's first digit.
@@ -492,21 +512,31 @@ void GPSCoordinateComponent::commit(const std::shared_ptr<SmartTextField>& field
   }
   showTypedValuesInFields();
   updateDisplayLabels();
+  if (applyButton && field) applyButton->setKeyViewWhenDisabled(field);
 }
 
+bool GPSCoordinateComponent::keyboardLeavesPair(const SmartTextField& field, const SmartTextField& other) {
+  const bool byKey = std::exchange(movingWithinPair_, false);
+  return !byKey && field.keyboardDestination() != &other;
+}
+
+// Return, or the keyboard leaving the pair from the latitude: the write is queued.
 void GPSCoordinateComponent::handleLatitudeReturn() {
+  const bool leaving = !latitudeField || !longitudeField || keyboardLeavesPair(*latitudeField, *longitudeField);
   if (configuringFields_) return;
   commit(latitudeField, currentLatitudeInInterface, true);
-  if (!applyButton || !applyButton->isEnabled()) return;
+  if (!leaving || !applyButton || !applyButton->isEnabled()) return;
   const auto coordinates = normalizedTypedTexts();
-  if (ChangeManager::applyGPSToCurrentSelection(writingFinished(coordinates))) writing_ = coordinates;
+  if (ChangeManager::applyGPSToCurrentSelection(writingFinished(coordinates))) writingStarted(coordinates);
   configureApplyButton();
 }
 
+// Return, or the keyboard leaving the pair from the longitude: the write is direct.
 void GPSCoordinateComponent::handleLongitudeReturn() {
+  const bool leaving = !latitudeField || !longitudeField || keyboardLeavesPair(*longitudeField, *latitudeField);
   if (configuringFields_) return;
   commit(longitudeField, currentLongitudeInInterface, false);
-  if (applyButton && applyButton->isEnabled()) executeApplyButton();
+  if (leaving && applyButton && applyButton->isEnabled()) executeApplyButton();
 }
 
 void GPSCoordinateComponent::updateDisplayLabels() {
@@ -558,9 +588,13 @@ std::optional<platform::LocationCoordinate2D> GPSCoordinateComponent::typedCoord
 }
 
 void GPSCoordinateComponent::configureApplyButton() {
-  // The direct write takes both coordinates or none: an empty field is never written as 0.
+  // The direct write takes both coordinates or none: an empty field is never written as 0. Until
+  // the selection's values arrive, the fields may still hold what was typed for the files before.
   const bool beingWritten = writing_ && *writing_ == normalizedTypedTexts();
-  if (applyButton) applyButton->setEnabled(!beingWritten && isModified() && typedCoordinate().has_value());
+  if (applyButton) {
+    applyButton->setEnabled(!beingWritten && valuesRequests.selectionShown() && isModified() &&
+                            typedCoordinate().has_value());
+  }
   if (addFlagButton) addFlagButton->setEnabled(isInputValid());
 }
 
@@ -622,7 +656,7 @@ void GPSCoordinateComponent::executeApplyButton() {
         model->selectedNodes->setValue(model->selectedNodes->value());
         finished();
       });
-  if (queued) writing_ = coordinates;
+  if (queued) writingStarted(coordinates);
   configureApplyButton();
 }
 
@@ -631,12 +665,20 @@ std::pair<std::string, std::string> GPSCoordinateComponent::normalizedTypedTexts
           normalizeCoordinateValue(currentLongitudeInInterface->value(), false)};
 }
 
+void GPSCoordinateComponent::writingStarted(std::pair<std::string, std::string> coordinates) {
+  writing_ = std::move(coordinates);
+  writes_.started();
+}
+
 // A later write of other coordinates keeps its own.
 std::function<void()> GPSCoordinateComponent::writingFinished(std::pair<std::string, std::string> coordinates) {
-  return [weak = weak_from_this(), coordinates = std::move(coordinates)] {
+  return [weak = weak_from_this(), coordinates = std::move(coordinates), write = writes_.nextWrite()] {
     const auto self = weak.lock();
-    if (!self || self->writing_ != coordinates) return;
-    self->writing_.reset();
+    if (!self) return;
+    if (self->writing_ == coordinates) self->writing_.reset();
+    // The editor's last write has ended: unless the user typed since it began, the files' values
+    // read again replace what is shown (a reset during the write showed files half written).
+    if (self->writes_.ended(write)) self->requestValues();
     self->configureApplyButton();
   };
 }

@@ -2,9 +2,11 @@
 // The editor of the selected files' GPS coordinates: two framed fields (latitude, longitude) with
 // sign and hemisphere squares, the typed position as DMS and DMM text with copy buttons, Apply
 // (write every selected file at once), Return in the latitude field (queue the write), add a pin at
-// the typed position, and reset to the values on disk. Typed values stick while the same selection
-// is read again and are replaced when the selection changes, unless the user has typed in the field
-// since. Main thread only.
+// the typed position, and reset to the values on disk. The two fields are one coordinate: the pair
+// is written when the keyboard leaves both, never on the way from one field to the other. Typed
+// values stick while the same selection is read again and are replaced when the selection changes,
+// unless the user has typed in the field since; once the editor's write has ended, it shows what
+// the files hold, unless the user has typed since the write began. Main thread only.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "views/editors/ChainedValuesRequests.h"
+#include "views/editors/EditorWrites.h"
 #include "platform/geo/LocationCoordinate2D.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
@@ -123,9 +126,14 @@ class GPSCoordinateComponent : public std::enable_shared_from_this<GPSCoordinate
   void layOut(const std::vector<platform::LayoutConstraintPtr>& constraints);
 
   void selectionChanged(const std::vector<std::shared_ptr<Node>>& selection);
+  // New requests for the selection's coordinates; the update follows once they are read.
+  void requestValues();
   void typed(const StringVariable& typedValue, const std::string& value);
   // Return in the field, or leaving it: its text becomes the typed value, a pair split, one value normalized.
   void commit(const std::shared_ptr<SmartTextField>& field, const StringVariable& typedValue, bool isLatitude);
+  // While the field's editing ends: false when the keyboard goes on to the pair's other field (Tab
+  // from the latitude, Shift+Tab from the longitude, a click in it).
+  bool keyboardLeavesPair(const SmartTextField& field, const SmartTextField& other);
   bool applyParsedCoordinatePairIfPresent(const std::string& text);
   // A pair that a keystroke completed in the field of `typedValue`; false when the text reads as none.
   bool splitTypedPair(const StringVariable& typedValue, const std::string& text);
@@ -136,8 +144,11 @@ class GPSCoordinateComponent : public std::enable_shared_from_this<GPSCoordinate
   std::shared_ptr<DataModel> requireModel() const;
   // The typed latitude and longitude, normalized.
   std::pair<std::string, std::string> normalizedTypedTexts() const;
-  // What a write of the coordinates calls once its last file has been read again.
+  // What a write of the coordinates calls once its last file has been read again; made just before
+  // the write is queued.
   std::function<void()> writingFinished(std::pair<std::string, std::string> coordinates);
+  // The write of the coordinates was queued.
+  void writingStarted(std::pair<std::string, std::string> coordinates);
   // Both typed values read and in range, neither empty: what the direct write and the pin take.
   std::optional<platform::LocationCoordinate2D> typedCoordinate() const;
 
@@ -149,6 +160,10 @@ class GPSCoordinateComponent : public std::enable_shared_from_this<GPSCoordinate
   // Set while the fields' editability changes, and while a typed pair moves the keyboard from the
   // latitude to the longitude; their end-of-editing callbacks are ignored then.
   bool configuringFields_ = false;
+  // Set by Tab in the latitude field or Shift+Tab in the longitude field, whose end of editing
+  // follows: the keyboard stays within the pair.
+  bool movingWithinPair_ = false;
+  EditorWrites writes_;
   // The coordinates (normalized) that a write of this editor is taking: while they are what is
   // typed, Apply stays disabled, so that a click on Apply after leaving a field (which wrote them),
   // or Space on it, writes them no second time; other coordinates typed meanwhile may be applied.

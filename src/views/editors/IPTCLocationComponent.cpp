@@ -9,6 +9,7 @@
 #include "location/DataModel.h"
 #include "location/DirectTagWriter.h"
 #include "views/editors/EditorControls.h"
+#include "views/editors/IPTCLimit.h"
 #include "platform/core/LocalizedStrings.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Menu.h"
@@ -104,6 +105,9 @@ std::shared_ptr<BuildDirective> IPTCLocationComponent::buildStaticFragment() {
   resetButton = editorControls::resetButton([weak] {
     if (const auto self = weak.lock()) self->resetToValueOnDisk();
   });
+  // Disabled under the keyboard (by the write it starts), Apply hands the keyboard to the field,
+  // never on to reset.
+  applyButton->setKeyViewWhenDisabled(fakeComboBoxField);
 
   for (const std::shared_ptr<platform::View>& view : std::vector<std::shared_ptr<platform::View>>{
            fieldLabel, fakeComboBoxField, fakeComboBoxButtonBrick, applyButton, resetButton}) {
@@ -168,6 +172,10 @@ void IPTCLocationComponent::selectionChanged(const std::vector<std::shared_ptr<N
   }
   if (fakeComboBoxButtonBrick) fakeComboBoxButtonBrick->setEnabled(selected);
   configureApplyButton();
+  requestValues();
+}
+
+void IPTCLocationComponent::requestValues() {
   const std::weak_ptr<IPTCLocationComponent> weak = weak_from_this();
   valuesRequests.replace(
       [weak] {
@@ -219,6 +227,12 @@ void IPTCLocationComponent::triggerInterfaceUpdate(bool updateInterfaceValue) {
   proposedValue->setValue("");
   if (fakeComboBoxField) fakeComboBoxField->setPlaceholderString("");
 
+  // The first update after the editor's last write has ended shows what the files now hold.
+  if (writes_.takeShowFiles()) {
+    typedForSelection_ = false;
+    updateInterfaceValue = true;
+  }
+
   const std::string proposedHeader = platform::localized("Proposed Values:", "combo box section header title");
   if (const auto* single = proposed.get<CombinedValuesWrapper::SingleValue>()) {
     if (fakeComboBoxField) fakeComboBoxField->setPlaceholderString(single->value);
@@ -232,7 +246,8 @@ void IPTCLocationComponent::triggerInterfaceUpdate(bool updateInterfaceValue) {
   }
 
   if (const auto* single = current.get<CombinedValuesWrapper::SingleValue>()) {
-    setOnDiskValue(single->someMissing ? "" : single->value, updateInterfaceValue);
+    setOnDiskValue(single->someMissing ? "" : valueHeldWhole(single->value, currentRequest->nodes()),
+                   updateInterfaceValue);
     addAllCurrentValuesIfAnyAndDifferentFromOwnValue();
   } else if (const auto* several = current.get<CombinedValuesWrapper::MultipleValues>()) {
     setOnDiskValue("", updateInterfaceValue);
@@ -251,6 +266,24 @@ void IPTCLocationComponent::triggerInterfaceUpdate(bool updateInterfaceValue) {
   configureApplyButton();
 }
 
+std::string IPTCLocationComponent::valueHeldWhole(const std::string& value,
+                                                  const std::vector<std::shared_ptr<Node>>& nodes) const {
+  const auto field = iptcLimit::fieldOf(exifToolsValueKey);
+  // A value cut at the limit ends at most 3 bytes short of it (inside a 4-byte character).
+  if (!field || value.size() + 3 < field->byteLimit || nodes.empty()) return value;
+  std::optional<std::string> whole;
+  for (const auto& node : nodes) {
+    const auto copy = MetadataStorage::shared().getStringValue(node->absolutePath, field->xmpCopyKey,
+                                                              MetadataSource::exifTool);
+    if (!copy || copy->size() <= field->byteLimit || (whole && *copy != *whole)) return value;
+    if (!whole) {
+      if (iptcLimit::cutToLimit(*copy, field->byteLimit) != value) return value;
+      whole = copy;
+    }
+  }
+  return *whole;
+}
+
 void IPTCLocationComponent::changeTextColor() {
   if (!fakeComboBoxField) return;
   fakeComboBoxField->setTextColor(currentValueInInterface->value() != currentValueOnDisk->value()
@@ -261,7 +294,9 @@ void IPTCLocationComponent::changeTextColor() {
 void IPTCLocationComponent::configureApplyButton() {
   if (applyButton) {
     const std::string& value = currentValueInInterface->value();
-    applyButton->setEnabled(writing_ != value && hasSelection() && value != currentValueOnDisk->value());
+    // Until the selection's values arrive, the field may still hold what was typed for the files before.
+    applyButton->setEnabled(writing_ != value && hasSelection() && valuesRequests.selectionShown() &&
+                            value != currentValueOnDisk->value());
   }
 }
 
@@ -271,18 +306,25 @@ void IPTCLocationComponent::executeApplyButton() {
   const bool queued = DirectTagWriter::writeEachFile(
       model->selectedNodes->value(), [&](const std::string&) { return std::vector<std::string>{exifToolsValueKey, value}; },
       [model] { model->selectedNodes->setValue(model->selectedNodes->value()); },
-      [weak = weak_from_this(), value] {
+      [weak = weak_from_this(), value, write = writes_.nextWrite()] {
         const auto self = weak.lock();
-        if (!self || self->writing_ != value) return;  // a later write of another value keeps its own
-        self->writing_.reset();
+        if (!self) return;
+        if (self->writing_ == value) self->writing_.reset();  // a later write of another value keeps its own
+        // The editor's last write has ended: unless the user typed since it began, the files'
+        // values read again replace what is shown (a reset during the write showed files half written).
+        if (self->writes_.ended(write)) self->requestValues();
         self->configureApplyButton();
       });
-  if (queued) writing_ = value;
+  if (queued) {
+    writing_ = value;
+    writes_.started();
+  }
   configureApplyButton();
 }
 
 void IPTCLocationComponent::userChose(const std::string& value) {
   typedForSelection_ = true;
+  writes_.typed();
   currentValueInInterface->setValue(value);
 }
 

@@ -4,7 +4,9 @@
 // (values derived from each file's position, and values other files carry), writes it with Apply
 // or Return, and resets it to the value on disk. Typed values stick while the same selection is
 // read again and are replaced when the selection changes, unless the user has typed in the field
-// since. Main thread only.
+// since; once the editor's write has ended, it shows what the files hold, unless the user has
+// typed since the write began. A value longer than IPTC takes is held whole by the XMP copy, of
+// which the IPTC copy keeps the start: the editor shows it whole. Main thread only.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "views/editors/ChainedValuesRequests.h"
+#include "views/editors/EditorWrites.h"
 #include "toolkit/bricks/BuildDirective.h"
 #include "toolkit/variables/StraightReadWriteVariable.h"
 
@@ -62,6 +65,11 @@ class IPTCLocationComponent : public std::enable_shared_from_this<IPTCLocationCo
 
  private:
   void selectionChanged(const std::vector<std::shared_ptr<Node>>& selection);
+  // New requests for the selection's values; the update follows once they are read.
+  void requestValues();
+  // The value every one of the nodes holds: `value`, their IPTC copy, or the longer XMP copy that
+  // each IPTC copy is cut from at IPTC's limit.
+  std::string valueHeldWhole(const std::string& value, const std::vector<std::shared_ptr<Node>>& nodes) const;
   // A value typed in the field or picked from the menu.
   void userChose(const std::string& value);
   void setOnDiskValue(const std::string& value, bool updateInterfaceValue);
@@ -83,6 +91,7 @@ class IPTCLocationComponent : public std::enable_shared_from_this<IPTCLocationCo
   // disabled, so that a click on Apply after leaving the field (which wrote it), or Space on it,
   // writes it no second time; another value typed meanwhile may be applied.
   std::optional<std::string> writing_;
+  EditorWrites writes_;
 };
 
 }  // namespace pellora
