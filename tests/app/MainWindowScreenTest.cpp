@@ -187,6 +187,56 @@ TEST_F(MainWindowScreen, TheTableAndTheFieldHoldingTheKeyboardShowTheirRingLight
   }
 }
 
+// The tab row holding the keyboard shows its ring on the navy band: the ring reads there (3:1 at
+// least against the band), light and dark, all round the row.
+TEST_F(MainWindowScreen, TheTabRowsRingReadsOnTheBandLightAndDark) {
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    platform::Appearance::setDark(dark);
+    testing::MainWindowFixture screen;
+    MainContentViewController& content = screen.content();
+    screen.list(testing::cityFiles());
+    screen.showSegment(0);
+    const auto picture = [&](const std::string& name) {
+      screen.layOut();
+      const QImage image = platform::renderImage(screen.window()).convertToFormat(QImage::Format_RGB32);
+      EXPECT_TRUE(image.save(screenPath("main-window-tabs-" + name + (dark ? "-dark" : "-light"))));
+      return testing::PictureProbe(image, image.height());
+    };
+    const testing::PictureProbe quiet = picture("quiet");
+    ASSERT_TRUE(screen.window().makeFirstResponder(content.tabControl.get()));
+    const testing::PictureProbe focused = picture("focused");
+    const QRect area = focused.areaOf(*content.tabControl);
+    const QRgb band = focused.image().pixel(area.center().x(), area.top() - 3);
+    ASSERT_TRUE(near(QColor(band), *Color::named("plrDarkBlue")));
+    // Each place along the row's edge: the ring's pixels there (those the focus changed, up to five
+    // in from the edge) hold one that reads on the band and one that reads on what it covers.
+    int places = 0, onBand = 0, onRow = 0;
+    const auto walk = [&](QPoint edge, QPoint inwards) {
+      bool band3 = false, row3 = false;
+      for (int depth = 0; depth < 5; ++depth) {
+        const QPoint at = edge + inwards * depth;
+        const QRgb was = quiet.image().pixel(at), is = focused.image().pixel(at);
+        if (was == is) continue;
+        band3 = band3 || testing::PictureProbe::contrastBetween(is, band) >= 3;
+        row3 = row3 || testing::PictureProbe::contrastBetween(is, was) >= 3;
+      }
+      ++places, onBand += band3, onRow += row3;
+    };
+    for (int x = area.left() + 5; x <= area.right() - 5; ++x) {
+      walk({x, area.top()}, {0, 1});
+      walk({x, area.bottom()}, {0, -1});
+    }
+    for (int y = area.top() + 5; y <= area.bottom() - 5; ++y) {
+      walk({area.left(), y}, {1, 0});
+      walk({area.right(), y}, {-1, 0});
+    }
+    ASSERT_GT(places, 600);
+    EXPECT_GE(onBand, places * 95 / 100);
+    EXPECT_GE(onRow, places * 95 / 100);
+  }
+}
+
 namespace {
 // The view as a key stop is named: its identifier, else its accessibility label or tooltip, else
 // its class.

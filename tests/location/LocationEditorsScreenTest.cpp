@@ -1,6 +1,7 @@
-// The GPS and city editors in a window, painted offscreen in light and dark for each state: no
-// selection, one file, several files with differing values, an uncommitted value and an invalid
-// one. Each control lies inside its fragment. Set PELLORA_KEEP_SNAPSHOTS to keep the pictures.
+// The GPS and city editors in a window on the parameter column's gold, painted offscreen in light
+// and dark for each state: no selection, one file, several files with differing values, an
+// uncommitted value and an invalid one. Each control lies inside its fragment. Set
+// PELLORA_KEEP_SNAPSHOTS to keep the pictures.
 #include <gtest/gtest.h>
 
 #include "../qt/PictureProbe.h"
@@ -34,6 +35,7 @@
 #include "readers/DataCoordinator.h"
 #include "toolkit/bricks/ControlBricks.h"
 #include "toolkit/bricks/FragmentWall.h"
+#include "toolkit/bricks/PelloraKit.h"
 #include "toolkit/bricks/SingleLineLabel.h"
 #include "toolkit/bricks/SmartTextField.h"
 
@@ -114,6 +116,8 @@ TEST(LocationEditorsScreen, EachStateInLightAndDark) {
   stack->setOrientation(platform::Orientation::vertical);
   stack->setAlignment(platform::LayoutAttribute::leading);
   stack->setSpacing(0);
+  stack->setWantsLayer(true);
+  stack->layer()->backgroundColor = PelloraKit::parameterWallColor();
   stack->addArrangedSubview(gps->staticFragment);
   stack->addArrangedSubview(city->staticFragment);
   window.setContentView(stack);
@@ -194,20 +198,28 @@ TEST(LocationEditorsScreen, EachStateInLightAndDark) {
           const platform::Rect frame = line.convertRectToView(line.bounds(), nullptr);
           const QRect area(static_cast<int>(frame.minX()), static_cast<int>(picture.height() - frame.maxY()),
                            static_cast<int>(frame.width()), static_cast<int>(frame.height()));
-          // The text's colour is made for the column's gold ground; on this plain one it is faint.
           EXPECT_GT(inkIn(picture.copy(area), 15), 20) << "no text on the line";
         }
       }
       // Both coordinate boxes lie on the text background, as the city field beside them does, and
-      // what they show (a value or a placeholder) reads there at 4.5:1.
-      if (!name.starts_with("invalid")) {
+      // what they show (a value, a placeholder, invalid input) reads there at 4.5:1; the border
+      // reads at 3:1 on the box and on the gold around it.
+      {
         const pellora::testing::PictureProbe probe(platform::renderImage(window), window.contentView()->frame().height());
         const QRgb field = probe.background(probe.areaOf(*city->fakeComboBoxField));
         for (const auto& box : {gps->latitudeWall, gps->longitudeWall}) {
-          QRect inside = probe.areaOf(*box).adjusted(22, 3, -22, -3);  // between the corner squares
+          const QRect area = probe.areaOf(*box);
+          QRect inside = area.adjusted(22, 3, -22, -3);  // between the corner squares
           EXPECT_EQ(probe.background(inside), field);
+          if (name == "invalid-beside-empty" && box == gps->longitudeWall) continue;  // holds nothing
           EXPECT_GT(probe.inkCount(inside), 10);
           EXPECT_GE(probe.contrast(inside), 4.5);
+          if (name.starts_with("invalid")) {
+            const QRgb border = probe.image().pixel(area.center().x(), area.top());
+            const QRgb gold = probe.image().pixel(area.center().x(), area.top() - 2);
+            EXPECT_GE(pellora::testing::PictureProbe::contrastBetween(border, gold), 3.0);
+            EXPECT_GE(pellora::testing::PictureProbe::contrastBetween(border, field), 3.0);
+          }
         }
       }
       const std::filesystem::path path = std::filesystem::temp_directory_path() /

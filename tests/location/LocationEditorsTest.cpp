@@ -122,7 +122,7 @@ TEST_F(LocationEditorsTest, TypingPastingAndInvalidInput) {
   EXPECT_EQ(gps->coordinateDMS->value(), "<Invalid>");
   EXPECT_FALSE(gps->applyButton->isEnabled());
   EXPECT_FALSE(gps->addFlagButton->isEnabled());
-  EXPECT_EQ(gps->latitudeWall->layerBorderColor(), platform::Color::systemRedColor());
+  EXPECT_EQ(gps->latitudeWall->layerBorderColor(), platform::Color::named("InvalidBorderColor"));
   gps->executeApplyButton();
   EXPECT_TRUE(writer.calls().empty());
   EXPECT_EQ(alerts->alerts.size(), 1u);

@@ -343,7 +343,7 @@ TEST_F(LocationEditorsWidgetTest, TheDMSAndDMMLinesSayWhenTheInputIsInvalid) {
     EXPECT_EQ(shown("coordinateDMMLabel"), c.dmm);
     const bool position = c.dms != "<Invalid>" && !c.dms.empty();
     EXPECT_EQ(widget(gps->copyDMSButton)->isVisible(), position);
-    EXPECT_EQ(gps->latitudeWall->layerBorderColor() == platform::Color::systemRedColor(), c.dms == "<Invalid>");
+    EXPECT_EQ(gps->latitudeWall->layerBorderColor() == platform::Color::named("InvalidBorderColor"), c.dms == "<Invalid>");
   }
   EXPECT_TRUE(direct.calls().empty() && queued.calls().empty());
 }
@@ -433,7 +433,7 @@ TEST_F(LocationEditorsWidgetTest, CopyButtonsResetAndLeavingTheLongitudeField) {
   // A latitude out of range typed, and reset: the file's values are back, nothing is written.
   focus(gps->latitudeField);
   QTest::keyClicks(edit(gps->latitudeField), "91");
-  EXPECT_EQ(gps->latitudeWall->layerBorderColor(), platform::Color::systemRedColor());
+  EXPECT_EQ(gps->latitudeWall->layerBorderColor(), platform::Color::named("InvalidBorderColor"));
   QTest::mouseClick(widget(gps->resetButton), Qt::LeftButton);
   EXPECT_EQ(gps->latitudeField->stringValue(), "+48.858222");
   EXPECT_EQ(gps->coordinateDMS->value(), "48°51'29.60\"N, 2°17'40.20\"E");

@@ -120,13 +120,18 @@ class PictureProbe {
   // The contrast ratio (1 to 21) between the background and the ink farthest from it: 3 or more
   // reads, as text on a highlighted row must.
   double contrast(const QRect& area) const {
-    const double base = luminance(background(area));
-    double farthest = base;
+    const QRgb base = background(area);
+    QRgb farthest = base;
     forEach(area, [&](QRgb pixel) {
-      const double each = luminance(pixel);
-      if (std::abs(each - base) > std::abs(farthest - base)) farthest = each;
+      if (std::abs(luminance(pixel) - luminance(base)) > std::abs(luminance(farthest) - luminance(base))) farthest = pixel;
     });
-    return (std::max(base, farthest) + 0.05) / (std::min(base, farthest) + 0.05);
+    return contrastBetween(base, farthest);
+  }
+
+  // The contrast ratio (1 to 21) between two colours.
+  static double contrastBetween(QRgb one, QRgb other) {
+    const double a = luminance(one), b = luminance(other);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
   }
 
   // Relative luminance, 0 (black) to 1 (white).

@@ -11,8 +11,9 @@
 namespace pellora::platform {
 
 namespace {
-constexpr double ringWidth = 2.5;
+constexpr double ringWidth = 2;
 constexpr double ringRadius = 4;
+constexpr double innerLineWidth = 1;
 
 // The view the ring goes round: the responder, or the scroll view whose document it is.
 const View* framedView(const View& responder) {
@@ -63,10 +64,18 @@ void FocusFrame::follow() {
 void FocusFrame::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF ring = QRectF(full_.translated(-pos())).adjusted(ringWidth / 2, ringWidth / 2, -ringWidth / 2, -ringWidth / 2);
-  painter.setPen(QPen(palette().color(QPalette::Highlight), ringWidth));
   painter.setBrush(Qt::NoBrush);
-  painter.drawRoundedRect(ring, ringRadius, ringRadius);
+  const QRectF edge(full_.translated(-pos()));
+  const auto stroke = [&](QPalette::ColorRole role, double inset, double width) {
+    const double middle = inset + width / 2;
+    painter.setPen(QPen(palette().color(role), width));
+    const double radius = ringRadius - inset;
+    painter.drawRoundedRect(edge.adjusted(middle, middle, -middle, -middle), radius, radius);
+  };
+  // The highlight's blue, and inside it a line of the highlighted text's colour: whatever the
+  // ring lies on, dark or light, one of the two reads there.
+  stroke(QPalette::Highlight, 0, ringWidth);
+  stroke(QPalette::HighlightedText, ringWidth, innerLineWidth);
 }
 
 }  // namespace pellora::platform

@@ -1,7 +1,8 @@
 #pragma once
 // The ring that shows which view of a window holds the keyboard: drawn over the window, inside the
 // edge of the first responder (a table's or other document's ring goes round its scroll view),
-// cut to what of it is shown, in the highlight colour. Takes no click and no focus.
+// cut to what of it is shown, in the highlight colour lined inside with the highlighted text's.
+// Takes no click and no focus.
 #include <QWidget>
 
 namespace pellora::platform {

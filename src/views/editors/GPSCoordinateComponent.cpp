@@ -608,7 +608,10 @@ void GPSCoordinateComponent::updateFieldAppearance() {
     } else if (isInputValid()) {
       color = indicator = textColor = editorControls::namedColor("UncommittedTextColor");
     } else {
-      color = indicator = textColor = Color::systemRedColor();
+      // The text reads on the box (4.5:1), the border and squares on the box and on the gold
+      // around it (3:1): in dark a lighter red for the text than for the border.
+      color = indicator = editorControls::namedColor("InvalidBorderColor");
+      textColor = editorControls::namedColor("InvalidTextColor");
     }
   }
   indicatorBackgroundColor = indicator;
