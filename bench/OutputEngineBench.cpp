@@ -1,7 +1,7 @@
 // From a change of the sources to the sorted list in the item tables: 10,000 files in 100 folders,
 // sorted by file modification date (so every file's date is read), through the file-list engine,
 // beside find(1) listing the same tree with stat(1) reading each file's date. Best of three runs
-// each after a warm-up. The last line is ratio=<ours / find+stat>; the goal is at most 3.
+// each after a warm-up. The last line is ratio=<ours / find+stat>; the goal is at most 1.5 on a quiet machine.
 #include <stdlib.h>
 
 #include <algorithm>

@@ -84,7 +84,7 @@ void OutputEngine::startListening(std::shared_ptr<DataModel> newModel) {
     };
   };
 
-  observe(SourceListData::storageKey, [](OutputEngine& engine) { engine.launchScanOperation(); });
+  observe(SourceListData::storageKey, [](OutputEngine& engine) { engine.scheduleScan(); });
   observe(ColumnListData::storageKey, [](OutputEngine& engine) {
     engine.renderCurrentList();
     engine.updatePreviewTable();
@@ -93,7 +93,7 @@ void OutputEngine::startListening(std::shared_ptr<DataModel> newModel) {
   model.stepperMode->addColdListener([weakEngine](const StepperMode& mode) {
     if (const auto engine = weakEngine.lock()) engine->dataModel->firstSortMode->setValue(firstSortModeFor(mode));
   });
-  const auto rescan = withEngine([](OutputEngine& engine) { engine.launchScanOperation(); });
+  const auto rescan = withEngine([](OutputEngine& engine) { engine.scheduleScan(); });
   model.processFiles->addColdListener(rescan);
   model.processFolders->addColdListener(rescan);
   model.processSubFolders->addColdListener(rescan);
@@ -121,22 +121,26 @@ void OutputEngine::startListening(std::shared_ptr<DataModel> newModel) {
 void OutputEngine::launchScanOperation() {
   if (!dataModel) return;
   auto snapshot = dataModel->createSnapshot();
-  serialQueue.sync([&] { sources_ = snapshot.sourceList; });
   // The files of a source that has left the list go now, not once the remaining sources have been
-  // scanned again (seconds for a large folder): meanwhile they would still be read and written. It
-  // waits for the main queue's turn to end and goes by the list stored then: Reload empties the list
-  // and fills it again in one turn, and its files stay listed (and selected) until the rescan.
-  platform::MainQueue::async([weakEngine = weak_from_this()] {
-    const auto engine = weakEngine.lock();
-    if (!engine) return;
-    engine->serialQueue.sync([&] {
-      if (engine->withdrawOutsideSources() && !engine->stopping) engine->updatePreviewTable();
-    });
+  // scanned again (seconds for a large folder): meanwhile they would still be read and written.
+  serialQueue.sync([&] {
+    sources_ = snapshot.sourceList;
+    if (withdrawOutsideSources() && !stopping) updatePreviewTable();
   });
   auto operation = std::make_shared<ScannerOperation>(*this, std::move(snapshot));
   operationQueue.cancelAllOperations();
   operationQueue.addOperation(std::move(operation));
   platform::ActivitySignal::raise();
+}
+
+void OutputEngine::scheduleScan() {
+  if (scanScheduled_.exchange(true)) return;
+  platform::MainQueue::async([weakEngine = weak_from_this()] {
+    const auto engine = weakEngine.lock();
+    if (!engine) return;
+    engine->scanScheduled_ = false;
+    engine->launchScanOperation();
+  });
 }
 
 void OutputEngine::launchReSortOperation() {
@@ -274,7 +278,8 @@ OutputEngineViewModel OutputEngine::createOutputEngineViewModel() {
 
 bool OutputEngine::isIdle() {
   // A finished scan or re-sort counts its hand-over before it leaves the queue.
-  return serialQueue.sync([this] { return operationQueue.operationCount() == 0 && pendingHandOvers == 0; });
+  // A scan scheduled for the end of the main queue's turn counts too.
+  return !scanScheduled_ && serialQueue.sync([this] { return operationQueue.operationCount() == 0 && pendingHandOvers == 0; });
 }
 
 std::shared_ptr<const FlatFileList> OutputEngine::flatFileList() {

@@ -52,6 +52,10 @@ class OutputEngine : public std::enable_shared_from_this<OutputEngine> {
   void setPreviewTableUpdater(PreviewTableUpdater updater);
 
   void launchScanOperation();
+  // On the main thread: a scan of the list stored when the main queue's turn ends. Changes of the
+  // sources within one turn give one scan: Reload empties the list and fills it again, and a scan
+  // of the empty list in between would drop every file, and the selection, until the rescan.
+  void scheduleScan();
   void launchReSortOperation();
   void launchOutputOperation(const DataModelSnapshot& dataModelSnapshot, std::shared_ptr<const FlatFileList> flatFileList);
 
@@ -108,6 +112,7 @@ class OutputEngine : public std::enable_shared_from_this<OutputEngine> {
   // Set while the engine goes: hand-overs then launch nothing more.
   std::atomic<bool> stopping{false};
   std::atomic<int> pendingHandOvers{0};
+  std::atomic<bool> scanScheduled_{false};
 };
 
 }  // namespace pellora

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
@@ -301,6 +302,7 @@ TEST_F(OutputEngineTest, ANewSourceCancelsQueuedWorkAndOnlyTheNewListIsShown) {
   model->firstSortMode->setValue(SortMode::nameDescending);  // a re-sort, queued
   model->nullValuesMode->setValue(1);                         // a rendering, queued
   SourceListData().add({second.string()}, false);             // a scan: cancels both
+  main->drain();                                               // once the turn has ended
   log->allow(std::numeric_limits<std::int64_t>::max());
   settle();
 
@@ -322,6 +324,7 @@ TEST_F(OutputEngineTest, AReSortOfAnOlderListDoesNotHideTheFilesOfANewerScan) {
   model->boolValuesMode->setValue(1);
   waitForRunningRendering();
   SourceListData().add({second.string()}, false);            // a scan, queued
+  main->drain();                                              // once the turn has ended
   model->firstSortMode->setValue(SortMode::nameDescending);  // a re-sort of the list before that scan
   log->allow(std::numeric_limits<std::int64_t>::max());
   settle();
@@ -532,6 +535,12 @@ TEST_F(OutputEngineTest, TheFilesOfARemovedSourceAreWithdrawnAtTheChange) {
 
   // Emptied and filled again in one turn, as Reload does: the files stay listed until the rescan.
   setSources({});
+  // Were the empty list scanned, that scan could end before the list is filled again (the main
+  // thread preempted between the two): it gets the chance.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (std::chrono::steady_clock::now() < deadline && !namesOf(engine->flatFileList()).empty()) {
+    std::this_thread::yield();
+  }
   setSources({second.string()});
   main->drain();
   EXPECT_FALSE(both->files[1]->isWithdrawn());
