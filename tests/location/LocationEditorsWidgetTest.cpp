@@ -712,6 +712,22 @@ TEST_F(LocationEditorsWidgetTest, TextTypedForTheFilesBeforeIsNeverWrittenIntoAN
     EXPECT_FALSE(gps->applyButton->isEnabled());
     EXPECT_FALSE(city->applyButton->isEnabled());
   }
+
+  // Typed after the change, before the new files' values have arrived, a value is theirs: Return writes it.
+  select({file("1", "2", "Paris")}, "+1.000000", "Paris");
+  const std::vector<std::shared_ptr<Node>> nice = {file("3", "4", "Nice"), file("3", "4", "Nice")};
+  const std::size_t before = direct.calls().size();
+  model->selectedNodes->setValue(nice);
+  ASSERT_TRUE(window.makeFirstResponder(city->fakeComboBoxField.get()));
+  QTest::keyClick(edit(city->fakeComboBoxField), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(edit(city->fakeComboBoxField), "Lyon");
+  ASSERT_FALSE(city->valuesRequests.selectionShown()) << "the values arrived before the keys";
+  QTest::keyClick(edit(city->fakeComboBoxField), Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&] { return direct.calls().size() == before + 2 && !DirectTagWriter::hasPendingWrites(); }));
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(direct.calls()[before + i].path, nice[i]->absolutePath);
+    EXPECT_EQ(written(direct.calls()[before + i].pairs, "City"), "Lyon");
+  }
 }
 
 // The editors over real files: the write script writes them and the readers read them again.

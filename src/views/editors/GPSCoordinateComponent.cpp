@@ -589,11 +589,13 @@ std::optional<platform::LocationCoordinate2D> GPSCoordinateComponent::typedCoord
 
 void GPSCoordinateComponent::configureApplyButton() {
   // The direct write takes both coordinates or none: an empty field is never written as 0. Until
-  // the selection's values arrive, the fields may still hold what was typed for the files before.
+  // the selection's values arrive, a field not typed in since may still hold what was typed for the
+  // files before.
   const bool beingWritten = writing_ && *writing_ == normalizedTypedTexts();
+  const bool forSelection =
+      valuesRequests.selectionShown() || (latitudeTypedForSelection_ && longitudeTypedForSelection_);
   if (applyButton) {
-    applyButton->setEnabled(!beingWritten && valuesRequests.selectionShown() && isModified() &&
-                            typedCoordinate().has_value());
+    applyButton->setEnabled(!beingWritten && forSelection && isModified() && typedCoordinate().has_value());
   }
   if (addFlagButton) addFlagButton->setEnabled(isInputValid());
 }

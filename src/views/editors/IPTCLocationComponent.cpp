@@ -294,9 +294,10 @@ void IPTCLocationComponent::changeTextColor() {
 void IPTCLocationComponent::configureApplyButton() {
   if (applyButton) {
     const std::string& value = currentValueInInterface->value();
-    // Until the selection's values arrive, the field may still hold what was typed for the files before.
-    applyButton->setEnabled(writing_ != value && hasSelection() && valuesRequests.selectionShown() &&
-                            value != currentValueOnDisk->value());
+    // Until the selection's values arrive, the field, unless typed in since, may still hold what
+    // was typed for the files before.
+    const bool forSelection = valuesRequests.selectionShown() || typedForSelection_;
+    applyButton->setEnabled(writing_ != value && hasSelection() && forSelection && value != currentValueOnDisk->value());
   }
 }
 
