@@ -9,8 +9,6 @@
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
-#include <chrono>
-#include <thread>
 #include <map>
 #include <string>
 
@@ -46,6 +44,14 @@ QString screenPath(const std::string& name) {
   const QString folder = QDir::temp().filePath("pellora-screens");
   QDir().mkpath(folder);
   return folder + "/" + QString::fromStdString(name) + ".png";
+}
+
+// The window laid out and pictured, kept as NAME-light or NAME-dark.
+testing::PictureProbe pictureOf(testing::MainWindowFixture& screen, const std::string& name, bool dark) {
+  screen.layOut();
+  const QImage image = platform::renderImage(screen.window()).convertToFormat(QImage::Format_RGB32);
+  EXPECT_TRUE(image.save(screenPath(name + (dark ? "-dark" : "-light"))));
+  return testing::PictureProbe(image, image.height());
 }
 
 // The view's area in the picture (whose rows run top down).
@@ -157,12 +163,7 @@ TEST_F(MainWindowScreen, TheTableAndTheFieldHoldingTheKeyboardShowTheirRingLight
     screen.showSegment(2);
     screen.model->selectedNodes->setValue({files[1]});
     content.selectRowsAccordingToCurrentSelectionVariables();
-    const auto picture = [&](const std::string& name) {
-      screen.layOut();
-      const QImage image = platform::renderImage(screen.window()).convertToFormat(QImage::Format_RGB32);
-      EXPECT_TRUE(image.save(screenPath("main-window-focused-" + name + (dark ? "-dark" : "-light"))));
-      return testing::PictureProbe(image, image.height());
-    };
+    const auto picture = [&](const std::string& name) { return pictureOf(screen, "main-window-focused-" + name, dark); };
     const auto ringOf = [&](const testing::PictureProbe& probe, const View& view) {
       return probe.ringCountWhere(probe.areaOf(view),
                                   testing::PictureProbe::isNear(QApplication::palette().color(QPalette::Highlight)));
@@ -197,12 +198,7 @@ TEST_F(MainWindowScreen, TheTabRowsRingReadsOnTheBandLightAndDark) {
     MainContentViewController& content = screen.content();
     screen.list(testing::cityFiles());
     screen.showSegment(0);
-    const auto picture = [&](const std::string& name) {
-      screen.layOut();
-      const QImage image = platform::renderImage(screen.window()).convertToFormat(QImage::Format_RGB32);
-      EXPECT_TRUE(image.save(screenPath("main-window-tabs-" + name + (dark ? "-dark" : "-light"))));
-      return testing::PictureProbe(image, image.height());
-    };
+    const auto picture = [&](const std::string& name) { return pictureOf(screen, "main-window-tabs-" + name, dark); };
     const testing::PictureProbe quiet = picture("quiet");
     ASSERT_TRUE(screen.window().makeFirstResponder(content.tabControl.get()));
     const testing::PictureProbe focused = picture("focused");
@@ -273,12 +269,7 @@ TEST_F(MainWindowScreen, TabWalksTheWindowsStopsInOrderEachInSightAndShiftTabWal
   screen.model->selectedNodes->setValue({files[1]});
   content.selectRowsAccordingToCurrentSelectionVariables();
   // The editors show the file's values (the copy buttons with its coordinate).
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  do {
-    screen.layOut();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  } while (screen.gpsEditor->latitudeField->stringValue().empty() && std::chrono::steady_clock::now() < until);
-  ASSERT_FALSE(screen.gpsEditor->latitudeField->stringValue().empty());
+  ASSERT_TRUE(screen.main->runUntil([&] { return !screen.gpsEditor->latitudeField->stringValue().empty(); }, 20));
   screen.layOut();
   platform::Window& window = screen.window();
   const auto step = [&](bool forwards) {

@@ -277,13 +277,21 @@ TEST_F(FieldReachedByTabTest, TypingInAFieldReachedByTabReplacesItsText) {
   EXPECT_EQ(locationTags(file).value("IPTC:City", ""), "Porto");
 }
 
-// The Bergen file, with the write script holding each write once its new content is ready.
-class HeldPairWriteTest : public FieldReachedByTabTest {
+// The program started with its writes held (the write script's test hold, once a write's new
+// content is ready) until the test lets go.
+template <class Base>
+class WithWritesHeld : public Base {
  protected:
   std::vector<std::string> programEnvironment() const override {
     return {"PELLORA_SET_TAG_TEST_HOLD=" + held().string(), "PELLORA_SET_TAG_TEST_HOLD_AT=temporary"};
   }
-  fs::path held() const { return work / "write-held"; }
+  // There while a write is held; removing it lets the write go on.
+  fs::path held() const { return this->work / "write-held"; }
+};
+
+// The Bergen file, its writes held.
+class HeldPairWriteTest : public WithWritesHeld<FieldReachedByTabTest> {
+ protected:
   // The new content the held write has made beside the file.
   std::optional<fs::path> temporaryOf(const fs::path& file) const {
     for (const auto& entry : fs::directory_iterator(file.parent_path())) {
@@ -336,15 +344,7 @@ TEST_F(HeldPairWriteTest, TabBetweenTheCoordinatesThenApplyWritesThePairOnceAndK
   EXPECT_EQ(locationTags(file).value("IPTC:City", ""), "Bergen");
 }
 
-// The program started with its writes held (the write script's test hold) until the test lets go.
-class QuitWhileWritingTest : public LocationEditingTest {
- protected:
-  std::vector<std::string> programEnvironment() const override {
-    return {"PELLORA_SET_TAG_TEST_HOLD=" + held().string(), "PELLORA_SET_TAG_TEST_HOLD_AT=temporary"};
-  }
-  // There while a write is held; removing it lets the write go on.
-  fs::path held() const { return work / "write-held"; }
-};
+class QuitWhileWritingTest : public WithWritesHeld<LocationEditingTest> {};
 
 TEST_F(QuitWhileWritingTest, QuitWhileAWriteIsPendingEndsOnlyAfterTheWrite) {
   ASSERT_TRUE(program->waitFor([&] { return tableIsFull(); })) << program->log();
