@@ -177,6 +177,9 @@ sub answer_for {
 # Lower-cased tag name => the keys of its found copies, the preferred copy first: ExifTool gives the
 # plain key to the copy of highest priority, then "Tag (n)" with n descending. (ExifTool's own
 # request matching scans every found tag for every requested name; one pass here is far cheaper.)
+# A movie's position taken from its 3GPP location comes after one that holds a value taken from
+# QuickTime's own coordinates: the 3GPP copy keeps a 65536th of a degree and is read rounded to five
+# decimals, so that 139.7454 written reads as 139.74541 there.
 sub index_found {
     my %copies;
     for my $key (keys %{ $$et{VALUE} }) {
@@ -185,9 +188,22 @@ sub index_found {
     }
     my %found;
     while (my ($name, $list) = each %copies) {
-        $found{$name} = [ map { $$_[0] } sort { $$b[1] <=> $$a[1] } @$list ];
+        my @keys = map { $$_[0] } sort { $$b[1] <=> $$a[1] } @$list;
+        if (@keys > 1 && from_3gpp_location($keys[0])) {
+            my @exact = grep { !from_3gpp_location($_) && defined $et->GetValue($_, 'ValueConv') } @keys;
+            my %exact = map { $_ => 1 } @exact;
+            @keys = (@exact, grep { !$exact{$_} } @keys);
+        }
+        $found{$name} = \@keys;
     }
     return \%found;
+}
+
+# Whether the found tag is worked out from a 3GPP location (a composite tag that requires it).
+sub from_3gpp_location {
+    my ($key) = @_;
+    my $require = $$et{TAG_INFO}{$key}{Require};
+    return ref $require eq 'HASH' && grep { /LocationInformation$/ } values %$require;
 }
 
 # The fields of the file's first location shown (empty when it holds none).

@@ -4,8 +4,20 @@
 #include <utility>
 
 #include "platform/core/MainQueue.h"
+#include "platform/core/NumberText.h"
 
 namespace pellora {
+namespace {
+// A key ending in "#" holds ExifTool's number for its tag: texts of one number ("-41.2865" and
+// "-41.28650") are one value.
+bool sameValue(std::string_view key, const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  if (!key.ends_with('#')) return false;
+  const auto first = platform::doubleFromText(a);
+  const auto second = platform::doubleFromText(b);
+  return first && second && *first == *second;
+}
+}  // namespace
 
 std::shared_ptr<MultiNodeCombinedValuesRequest> MultiNodeCombinedValuesRequest::make(
     std::vector<std::shared_ptr<Node>> nodes, std::string key, MetadataSource source, std::function<void()> readyClosure) {
@@ -74,7 +86,8 @@ CombinedValuesWrapper MultiNodeCombinedValuesRequest::combinedDisplayStringWrapp
     if (value.isWaiting()) return CombinedValuesWrapper::Waiting{};
     if (value.isNotPresent()) {
       someMissing = true;
-    } else if (std::find(values.begin(), values.end(), *value.text()) == values.end()) {
+    } else if (std::none_of(values.begin(), values.end(),
+                            [&](const std::string& met) { return sameValue(key, met, *value.text()); })) {
       values.push_back(*value.text());
     }
   }

@@ -68,6 +68,34 @@ TEST_F(MultiNodeCombinedValuesRequestTest, CombinesTheValuesOfReadNodes) {
   }
 }
 
+// A numeric key's values are compared as numbers: a movie's 3GPP position read as "-41.28650"
+// beside photos holding "-41.2865" is one position. Texts are still compared as texts.
+TEST_F(MultiNodeCombinedValuesRequestTest, ANumericKeysValuesAreComparedAsNumbers) {
+  struct Case {
+    std::string key;
+    std::vector<std::string> values;
+    Combined expected;
+  };
+  const std::vector<Case> cases = {
+      {"GPSLatitude#", {"-41.2865", "-41.28650", "-41.2865"}, Combined::SingleValue{"-41.2865", false}},
+      {"GPSLongitude#", {"174.77620", "174.7762"}, Combined::SingleValue{"174.77620", false}},
+      {"GPSLatitude#", {"0.00001", "1e-05", "+0.00001"}, Combined::SingleValue{"0.00001", false}},
+      {"GPSLongitude#", {"139.7454", "139.74541"}, Combined::MultipleValues{{"139.7454", "139.74541"}, false}},
+      {"GPSLatitude#", {"12.5", "12.5 N"}, Combined::MultipleValues{{"12.5", "12.5 N"}, false}},
+      {"City", {"1.0", "1"}, Combined::MultipleValues{{"1.0", "1"}, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key + " " + c.values.front());
+    std::vector<std::shared_ptr<Node>> nodes;
+    for (const auto& value : c.values) {
+      nodes.push_back(node(std::nullopt));
+      MetadataStorage::shared().storeString(nodes.back()->absolutePath, citySource, c.key, value);
+    }
+    const auto request = MultiNodeCombinedValuesRequest::make(nodes, c.key, citySource, [] {});
+    EXPECT_EQ(request->combinedDisplayStringWrapper(c.key), c.expected);
+  }
+}
+
 TEST_F(MultiNodeCombinedValuesRequestTest, AnEmptyListIsReadyOnTheMainQueue) {
   int calls = 0;
   const auto request = MultiNodeCombinedValuesRequest::make({}, "City", citySource, [&] { ++calls; });

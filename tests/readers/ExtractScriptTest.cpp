@@ -12,6 +12,7 @@
 #include "../core/TempDir.h"
 #include "../location/ExifToolReadBack.h"
 #include "../media/WaveChunks.h"
+#include "platform/core/Base64.h"
 #include "platform/core/Resources.h"
 #include "readers/ExifToolTagLists.h"
 #include "readers/ExtractExchange.h"
@@ -190,6 +191,36 @@ TEST_F(ExtractScript, CoordinatesFromXmpOnlyAndFromQuickTime) {
   EXPECT_FALSE(mov.contains("GPSLatitudeRef"));
   EXPECT_EQ(mov.at("GeolocationRegion"), "\xC3\x8Ele-de-France");
   EXPECT_EQ(mov.at("computedCity"), mov.at("GeolocationCity"));
+}
+
+// A movie's position comes from QuickTime's own coordinates, which hold what was written, before
+// its 3GPP location, which keeps a 65536th of a degree (139.7454 reads as 139.74541 there): a batch
+// given one position reads as one. A movie with a 3GPP location alone reads it, and the 3GPP
+// altitude still counts where the coordinates have none.
+TEST_F(ExtractScript, AMoviesPositionIsReadFromItsQuickTimeCoordinatesBeforeIts3GPPLocation) {
+  const auto alone = fixture("media/location_3gpp.mp4");
+  EXPECT_EQ(alone.at("GPSLatitude#"), "51.50739");
+  EXPECT_EQ(alone.at("GPSLongitude#"), "-0.12779");
+
+  pellora::testing::TempDir folder;
+  const auto path = (folder / "tokyo.mp4").string();
+  std::filesystem::copy_file(fixtures + "/media/location_3gpp.mp4", path);
+  const auto script = platform::resourcePath("set_tag", "pl");
+  ASSERT_TRUE(script.has_value());
+  int status = -1;
+  const auto output =
+      pellora::testing::run(script->string(), {path, "<none>", "GPSLatitude#", platform::base64Encoded("35.6586"),
+                                               "GPSLongitude#", platform::base64Encoded("139.7454")},
+                            &status);
+  ASSERT_EQ(status, 0) << output;
+  const auto written = pellora::testing::tags(path);
+  ASSERT_NE(pellora::testing::value(written, "UserData:LocationInformation").find("Lon=139.74541"), std::string::npos)
+      << "the 3GPP copy no longer shows its rounding";
+  const auto values = read(path);
+  EXPECT_EQ(values.at("GPSLatitude#"), "35.6586");
+  EXPECT_EQ(values.at("GPSLongitude#"), "139.7454");
+  EXPECT_EQ(values.at("GPSLongitude"), "139 deg 44' 43.44\" E");
+  EXPECT_EQ(values.at("GPSAltitude#"), "0");
 }
 
 TEST_F(ExtractScript, ForgedKeysAndMarkerInAValueStoreNothingForged) {
