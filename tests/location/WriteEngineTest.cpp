@@ -406,7 +406,8 @@ TEST_F(WriteOrderTest, AFilesWritesRunOneAtATimeInTheOrderAskedOverBothWays) {
 }
 
 // A file that leaves the file list while a direct write works through the files before it is not
-// written; the files after it are.
+// written; the files after it are. The skip ends the file's turn: listed again, the file is written
+// by the next write of it, which would otherwise wait for ever.
 TEST_F(WriteOrderTest, ADirectWriteSkipsAFileWithdrawnWhileItWaited) {
   writer.hold(path("first.jpg"));
   const std::vector<std::shared_ptr<Node>> nodes{nodeFor(path("first.jpg")), nodeFor(path("left.jpg")),
@@ -417,4 +418,9 @@ TEST_F(WriteOrderTest, ADirectWriteSkipsAFileWithdrawnWhileItWaited) {
   writer.release(path("first.jpg"));
   settleBoth();
   EXPECT_EQ(writtenPaths(), (std::vector<std::string>{"first.jpg", "last.jpg"}));
+
+  this->nodes.erase(path("left.jpg"));  // listed again: a node of its own
+  ASSERT_TRUE(direct("left.jpg", "Rome"));
+  settleBoth();
+  EXPECT_EQ(citiesOf("left.jpg"), std::vector<std::string>{"Rome"});
 }
