@@ -408,8 +408,11 @@ sub main {
     my $drop = sub { unlink $temporary; close $handle };
     if (!$result) {
         my $error = $writer->GetValue('Error') // 'Unknown error';
+        # ExifTool's own failed write may have lost the system's reason by the time it returns.
+        my $full = $errno == ENOSPC || $errno == EDQUOT
+            || ($error eq 'Error writing output file' && disk_is_full($temporary));
         $drop->();
-        fail(1, ($errno == ENOSPC || $errno == EDQUOT) ? 'No space left on device' : $error);
+        fail(1, $full ? 'No space left on device' : $error);
     }
     if ($result == 2) {    # nothing to change: the values are there already
         $drop->();
@@ -702,6 +705,20 @@ sub same_place {
     my @have = $have =~ / Lat=(\S+) Lon=(\S+)/ or return 0;
     my @want = $want =~ / Lat=(\S+) Lon=(\S+)/ or return 0;
     return !grep { !defined decimal($have[$_], 180) || abs($have[$_] - $want[$_]) > 2e-5 } 0, 1;
+}
+
+# Whether the disk that holds `file` has no room left: a write past its end fails for want of space.
+# (The bytes written, if any, are dropped with the temporary.)
+sub disk_is_full {
+    my ($file) = @_;
+    sysopen(my $probe, $file, O_WRONLY | O_APPEND) or return 0;
+    my $block = "\0" x 65536;
+    for (1 .. 2) {    # a disk nearly full takes part of the block, then fails
+        my $count = syswrite($probe, $block);
+        return $! == ENOSPC || $! == EDQUOT unless defined $count;
+        return 0 if $count == length $block;
+    }
+    return 0;
 }
 
 # Grows the original to the temporary's size with the temporary's bytes beyond the original's end,

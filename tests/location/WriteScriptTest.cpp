@@ -718,9 +718,9 @@ constexpr const char* ownMountNamespace = "PELLORA_TEST_OWN_MOUNT_NAMESPACE";
 }  // namespace
 
 // A disk with room for the new content beside the file but not for the file's growth: the write fails
-// before any byte of the file changes, and leaves nothing beside it. The disk is a 3 MB tmpfs in a
-// mount namespace of the test's own: the test runs itself again through unshare(1), which needs
-// root, or unprivileged user namespaces (it is then root of its own).
+// before any byte of the file changes, says the disk is full, and leaves nothing beside it. The
+// disk is a 3 MB tmpfs in a mount namespace of the test's own: the test runs itself again through
+// unshare(1), which needs root, or unprivileged user namespaces (it is then root of its own).
 TEST_F(WriteScriptTest, AFullDiskFailsTheWriteWithTheFileAsItWas) {
   const std::string self = "WriteScriptTest.AFullDiskFailsTheWriteWithTheFileAsItWas";
   if (std::getenv(ownMountNamespace) == nullptr) {
@@ -781,5 +781,24 @@ TEST_F(WriteScriptTest, AFullDiskFailsTheWriteWithTheFileAsItWas) {
       EXPECT_EQ(message, "Disk is full");
       EXPECT_TRUE(contents(path) == before) << "the file changed";
     }
+  }
+
+  // A photo with XMP, larger than Perl's output buffer: ExifTool's own write of the new content
+  // fails ("Error writing output file"), and the system's reason is lost by the time it returns.
+  // The disk is full all the same.
+  const auto withXmp = (folder / "with_xmp.jpg").string();
+  fs::copy_file(fs::path(PELLORA_TEST_FIXTURES) / "location_complete.jpg", withXmp);
+  padTo(withXmp, 5 * page - 100);
+  const auto xmpBefore = contents(withXmp);
+  for (const std::uintmax_t free : {0u, 1u}) {
+    SCOPED_TRACE("with XMP, pages free: " + std::to_string(free));
+    for (const auto& entry : fs::directory_iterator(disk)) fs::remove(entry.path());
+    const auto path = (disk / "photo.jpg").string();
+    fs::copy_file(withXmp, path);
+    fillLeaving(disk, free);
+    EXPECT_FALSE(ExifWriteManager::shared().setTagsOfFile(path, pairs, &message));
+    EXPECT_EQ(message, "Disk is full");
+    EXPECT_TRUE(contents(path) == xmpBefore) << "the file changed";
+    EXPECT_EQ(leftovers(disk), std::vector<fs::path>{});
   }
 }
