@@ -810,6 +810,76 @@ TEST_F(LocationEditorsOnRealFilesTest, AfterItsWriteTheEditorShowsWhatTheFilesHo
   EXPECT_TRUE(city->applyButton->isEnabled());
 }
 
+// Files that vanish during a batch (one deleted, one replaced by a folder) have no values when the
+// selection is read again: an editor that showed what the files held, the one that wrote or the
+// other, shows what they hold now, never its earlier value as an edit with Apply enabled; the
+// remaining files, selected alone, show their values.
+TEST_F(LocationEditorsOnRealFilesTest, AfterABatchInWhichFilesVanishedTheEditorsShowWhatTheFilesHold) {
+  namespace fs = std::filesystem;
+  const auto vanish = [](const std::shared_ptr<Node>& deleted, const std::shared_ptr<Node>& replaced) {
+    fs::remove(deleted->absolutePath);
+    fs::remove(replaced->absolutePath);
+    fs::create_directory(replaced->absolutePath);
+  };
+  const auto nothingPending = [&] {
+    EXPECT_EQ(gps->latitudeField->stringValue(), gps->currentLatitudeOnDisk->value());
+    EXPECT_EQ(gps->longitudeField->stringValue(), gps->currentLongitudeOnDisk->value());
+    EXPECT_FALSE(gps->applyButton->isEnabled());
+    EXPECT_EQ(city->fakeComboBoxField->stringValue(), city->currentValueOnDisk->value());
+    EXPECT_FALSE(city->applyButton->isEnabled());
+  };
+  const auto a = photo("a.jpg");
+  const auto b = photo("b.jpg");
+  const auto c = photo("c.jpg");
+  const auto d = photo("d.jpg");
+  select({a, b, c, d}, "-33.856800", "Sydney");
+
+  // The coordinates written, two files vanishing while the first is written: the city editor
+  // showed Sydney, which the vanished files no longer hold.
+  direct.hold();
+  focus(gps->latitudeField);
+  QTest::keyClicks(edit(gps->latitudeField), "37.75");
+  QTest::keyClick(edit(gps->latitudeField), Qt::Key_Tab);
+  QTest::keyClick(edit(gps->longitudeField), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(edit(gps->longitudeField), "46.25");
+  QTest::mouseClick(widget(gps->applyButton), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return direct.calls().size() == 1; }));
+  vanish(c, d);
+  direct.release();
+  ASSERT_TRUE(waitUntil([&] { return writesEnded() && city->currentValueOnDisk->value().empty(); }));
+  nothingPending();
+  EXPECT_EQ(city->fakeComboBoxField->stringValue(), "");
+  select({a, b}, "+37.750000", "Sydney");
+  nothingPending();
+
+  // The city written, two other files vanishing: the coordinate editor showed the coordinates of
+  // its finished write, which the vanished files no longer hold.
+  const auto e = photo("e.jpg");
+  const auto f = photo("f.jpg");
+  select({e, f}, "-33.856800", "Sydney");
+  focus(gps->latitudeField);
+  QTest::keyClicks(edit(gps->latitudeField), "37.75");
+  QTest::keyClick(edit(gps->latitudeField), Qt::Key_Tab);
+  QTest::keyClick(edit(gps->longitudeField), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(edit(gps->longitudeField), "46.25");
+  QTest::mouseClick(widget(gps->applyButton), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return writesEnded() && gps->currentLongitudeOnDisk->value() == "+46.250000"; }));
+  select({a, b, e, f}, "+37.750000", "Sydney");
+  const std::size_t before = direct.calls().size();
+  direct.hold();
+  focus(city->fakeComboBoxField);
+  QTest::keyClicks(edit(city->fakeComboBoxField), "Porto");
+  QTest::mouseClick(widget(city->applyButton), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return direct.calls().size() == before + 1; }));
+  vanish(e, f);
+  direct.release();
+  ASSERT_TRUE(waitUntil([&] { return writesEnded() && gps->currentLatitudeOnDisk->value().empty(); }));
+  nothingPending();
+  EXPECT_EQ(gps->latitudeField->stringValue(), "");
+  select({a, b}, "+37.750000", "Porto");
+  nothingPending();
+}
+
 // A city longer than IPTC's 32 bytes: IPTC keeps its start, the XMP copy the whole; once written
 // the editor holds it as committed, Apply disabled, and Return writes nothing again.
 TEST_F(LocationEditorsOnRealFilesTest, ACityLongerThanIPTCTakesIsCommittedByItsWrite) {

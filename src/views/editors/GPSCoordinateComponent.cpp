@@ -414,12 +414,18 @@ void GPSCoordinateComponent::setCurrentValueOnDiskTakingIntoAccountStickiness(co
                                                                               bool updateInterfaceValue) {
   const std::string latitude = normalizeCoordinateValue(latitudeValue, true);
   const std::string longitude = normalizeCoordinateValue(longitudeValue, false);
+  // A field that showed what the files held follows them when they are read again: files changed
+  // or gone since (a batch in which some vanished) never show as an edit nobody made.
+  const bool latitudeFollows =
+      updateInterfaceValue || currentLatitudeInInterface->value() == currentLatitudeOnDisk->value();
+  const bool longitudeFollows =
+      updateInterfaceValue || currentLongitudeInInterface->value() == currentLongitudeOnDisk->value();
   currentLatitudeOnDisk->setValue(latitude);
   currentLongitudeOnDisk->setValue(longitude);
-  if (!updateInterfaceValue) return;
+  if (!latitudeFollows && !longitudeFollows) return;
   // What the user typed since the selection changed stays: the files' read brings only their values.
-  if (!latitudeTypedForSelection_) currentLatitudeInInterface->setValue(latitude);
-  if (!longitudeTypedForSelection_) currentLongitudeInInterface->setValue(longitude);
+  if (latitudeFollows && !latitudeTypedForSelection_) currentLatitudeInInterface->setValue(latitude);
+  if (longitudeFollows && !longitudeTypedForSelection_) currentLongitudeInInterface->setValue(longitude);
   showTypedValuesInFields();
   updateDisplayLabels();
 }

@@ -6,7 +6,8 @@
 // is written when the keyboard leaves both, never on the way from one field to the other. Typed
 // values stick while the same selection is read again and are replaced when the selection changes,
 // unless the user has typed in the field since; once the editor's write has ended, it shows what
-// the files hold, unless the user has typed since the write began. Main thread only.
+// the files hold, unless the user has typed since the write began. A field that shows what the
+// files hold follows them whenever they are read again. Main thread only.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -195,9 +195,11 @@ void IPTCLocationComponent::setPlaceholderIfNone(const std::string& placeholder)
 }
 
 void IPTCLocationComponent::setOnDiskValue(const std::string& value, bool updateInterfaceValue) {
+  // A field that showed what the files held follows them when they are read again.
+  const bool follows = updateInterfaceValue || currentValueInInterface->value() == currentValueOnDisk->value();
   currentValueOnDisk->setValue(value);
   // What the user typed since the selection changed stays: the files' read brings only their value.
-  if (updateInterfaceValue && !typedForSelection_) currentValueInInterface->setValue(value);
+  if (follows && !typedForSelection_) currentValueInInterface->setValue(value);
 }
 
 void IPTCLocationComponent::addSection(const std::string& header, const std::vector<std::string>& values) {

@@ -5,7 +5,8 @@
 // or Return, and resets it to the value on disk. Typed values stick while the same selection is
 // read again and are replaced when the selection changes, unless the user has typed in the field
 // since; once the editor's write has ended, it shows what the files hold, unless the user has
-// typed since the write began. A value longer than IPTC takes is held whole by the XMP copy, of
+// typed since the write began; a field that shows what the files hold follows them whenever they
+// are read again. A value longer than IPTC takes is held whole by the XMP copy, of
 // which the IPTC copy keeps the start: the editor shows it whole. Main thread only.
 #include <functional>
 #include <memory>
