@@ -64,13 +64,20 @@ class WaitingSortTest : public EndToEndTest, public ::testing::WithParamInterfac
     return lines;
   }
   int rows() { return std::atoi(program->answer({"rows", itemTable}).c_str()); }
+  // The status line: the label that counts the items.
+  std::string statusLine() {
+    for (int n = 0; n < 60; ++n) {
+      const std::string text = program->answer({"text", "@SingleLineLabel#" + std::to_string(n)});
+      if (text.find(" items | ") != std::string::npos) return text;
+    }
+    return {};
+  }
 };
 
 TEST_P(WaitingSortTest, EveryFileStaysListedAndTheProgramEndsWithoutWaitingForTheReads) {
   ASSERT_TRUE(program->waitFor([&] { return rows() == photoCount; })) << program->log();
   ASSERT_TRUE(program->ok({"menu", "Go", "Step by City"}));
-  ASSERT_TRUE(program->waitFor([&] { return program->answer({"text", "label"}).find("Sorting") != std::string::npos; }))
-      << program->answer({"text", "label"}) << program->log();
+  ASSERT_TRUE(program->waitFor([&] { return statusLine().starts_with("Sorting"); })) << statusLine();
 
   // A second start's folder joins the listed files while the sort waits.
   const fs::path more = work / "More";
