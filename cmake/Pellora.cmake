@@ -19,10 +19,24 @@ function(pellora_library name)
   pellora_warnings(${name})
 endfunction()
 
-# pellora_test(name SOURCES ... LIBS ... [LABELS ...])
-# A GoogleTest executable; its tests are listed when ctest runs, with the test environment.
+# pellora_test_timeout(out seconds)
+# A test that hangs fails under its own name once its limit has passed, rather than run into the CI
+# job's limit. `seconds` is several times the slowest run seen on a loaded machine; the sanitizer
+# builds run several times slower and stretch it.
+function(pellora_test_timeout out seconds)
+  if(PELLORA_TSAN)
+    math(EXPR seconds "${seconds} * 10")
+  elseif(PELLORA_SANITIZE)
+    math(EXPR seconds "${seconds} * 4")
+  endif()
+  set(${out} ${seconds} PARENT_SCOPE)
+endfunction()
+
+# pellora_test(name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT seconds])
+# A GoogleTest executable; its tests are listed when ctest runs, with the test environment and a
+# limit for each test (120 seconds unless given).
 function(pellora_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   if(NOT ARG_SOURCES MATCHES "main\\.cpp")
@@ -35,6 +49,10 @@ function(pellora_test name)
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
   endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  pellora_test_timeout(timeout ${ARG_TIMEOUT})
   # Listing a test program's tests starts it: under the sanitizers on a loaded machine that can take
   # longer than the 5 seconds CMake allows by default.
   gtest_discover_tests(${name}
@@ -42,6 +60,7 @@ function(pellora_test name)
     DISCOVERY_TIMEOUT 120
     PROPERTIES
       LABELS "${ARG_LABELS}"
+      TIMEOUT ${timeout}
       # Tests never touch the developer's own settings; a test that stores settings points
       # PELLORA_DEFAULTS at a temporary folder of its own.
       ENVIRONMENT "PELLORA_RESOURCES=${PELLORA_RESOURCE_DIR};QT_QPA_PLATFORM=offscreen;PELLORA_DEFAULTS=${CMAKE_BINARY_DIR}/test-settings/defaults.json")

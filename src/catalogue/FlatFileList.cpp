@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory_resource>
 #include <numeric>
@@ -49,12 +50,33 @@ struct Keyed {
 // small plain values.
 using TextBuffers = std::array<std::pmr::monotonic_buffer_resource, maxKeyThreads>;
 
+// A sort that may be abandoned while it waits for files to be read: each batch's unread files are
+// read first, with the check asked before each read. Once it answers true, every reading thread
+// stops and the sort leaves the list as it was.
+class Abandonment {
+ public:
+  explicit Abandonment(const std::function<bool()>& abandoned) : abandoned_(abandoned) {}
+  // False once the sort is abandoned.
+  bool readFirst(const NodeSortKey& key, std::span<Node* const> nodes) {
+    if (!abandoned_ || stopped_) return !stopped_;
+    if (!key.readUnread(nodes, [&] { return stopped_ || abandoned_(); })) stopped_ = true;
+    return !stopped_;
+  }
+  bool stopped() const { return stopped_; }
+
+ private:
+  const std::function<bool()>& abandoned_;
+  std::atomic<bool> stopped_{false};
+};
+
 // Orders the node indices in [first, last) stably by the keys read(nodes, part) gives for batches
 // of nodes (part: the reading thread's number), then calls onTie(begin, end) for each run of two
-// or more nodes with equal keys.
+// or more nodes with equal keys. Nothing is ordered once the sort is abandoned.
 template <class Read, class OnTie>
-void sortByKeys(const Files& files, Position first, Position last, bool largerFirst, Read read, OnTie onTie) {
+void sortByKeys(const Files& files, Position first, Position last, const NodeSortKey& key, Abandonment& abandonment,
+                Read read, OnTie onTie) {
   using Key = typename decltype(read(std::span<Node* const>(), 0u))::value_type;
+  const bool largerFirst = key.largerFirst();
   std::vector<Keyed<Key>> keyed(static_cast<size_t>(last - first));
   inParallel(keyed.size(), [&](unsigned part, size_t begin, size_t end) {
     std::vector<Node*> nodes;
@@ -62,10 +84,12 @@ void sortByKeys(const Files& files, Position first, Position last, bool largerFi
       const size_t batchEnd = std::min(end, batch + nodesPerBatch);
       nodes.clear();
       for (size_t i = batch; i < batchEnd; ++i) nodes.push_back(files[first[static_cast<std::ptrdiff_t>(i)]].get());
+      if (!abandonment.readFirst(key, nodes)) return;
       auto keys = read(nodes, part);
       for (size_t i = batch; i < batchEnd; ++i) keyed[i] = {std::move(keys[i - batch]), first[static_cast<std::ptrdiff_t>(i)]};
     }
   });
+  if (abandonment.stopped()) return;
   if (largerFirst) {
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return b.key < a.key; });
   } else {
@@ -81,39 +105,42 @@ void sortByKeys(const Files& files, Position first, Position last, bool largerFi
 }
 
 template <class OnTie>
-void sortByMode(const Files& files, Position first, Position last, SortMode mode, OnTie onTie) {
+void sortByMode(const Files& files, Position first, Position last, SortMode mode, Abandonment& abandonment, OnTie onTie) {
   const NodeSortKey key(mode);
   switch (key.kind()) {
     case NodeSortKey::Kind::text: {
       TextBuffers buffers;
-      return sortByKeys(files, first, last, key.largerFirst(), [&](std::span<Node* const> nodes, unsigned part) {
+      return sortByKeys(files, first, last, key, abandonment, [&](std::span<Node* const> nodes, unsigned part) {
         return key.textKeys(nodes, buffers[part]);
       }, onTie);
     }
     case NodeSortKey::Kind::date:
-      return sortByKeys(files, first, last, key.largerFirst(),
+      return sortByKeys(files, first, last, key, abandonment,
                         [&](std::span<Node* const> nodes, unsigned) { return key.dateKeys(nodes); }, onTie);
     case NodeSortKey::Kind::size:
-      return sortByKeys(files, first, last, key.largerFirst(),
+      return sortByKeys(files, first, last, key, abandonment,
                         [&](std::span<Node* const> nodes, unsigned) { return key.sizeKeys(nodes); }, onTie);
   }
 }
 }  // namespace
 
-void FlatFileList::sort(SortMode firstSortMode, SortMode secondSortMode) {
-  if (files.size() < 2) return;
+bool FlatFileList::sort(SortMode firstSortMode, SortMode secondSortMode, const std::function<bool()>& abandoned) {
+  if (files.size() < 2) return true;
+  Abandonment abandonment(abandoned);
   std::vector<std::uint32_t> order(files.size());
   std::iota(order.begin(), order.end(), 0);
   // Sorting by the first mode, then each run of nodes it finds the same by the second, is the
   // stable sort by both; the second keys are read only for the nodes that need them.
   const bool secondDecides = !NodeSortKey::sameKey(firstSortMode, secondSortMode);
-  sortByMode(files, order.begin(), order.end(), firstSortMode, [&](Position begin, Position end) {
-    if (secondDecides) sortByMode(files, begin, end, secondSortMode, [](Position, Position) {});
+  sortByMode(files, order.begin(), order.end(), firstSortMode, abandonment, [&](Position begin, Position end) {
+    if (secondDecides) sortByMode(files, begin, end, secondSortMode, abandonment, [](Position, Position) {});
   });
+  if (abandonment.stopped()) return false;
   Files sorted;
   sorted.reserve(files.size());
   for (const auto index : order) sorted.push_back(std::move(files[index]));
   files = std::move(sorted);
+  return true;
 }
 
 bool FlatFileList::sortWaitsForReads(SortMode firstSortMode, SortMode secondSortMode) const {

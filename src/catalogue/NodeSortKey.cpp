@@ -5,6 +5,7 @@
 
 #include "catalogue/MetadataStorage.h"
 #include "catalogue/Node.h"
+#include "catalogue/NodeReads.h"
 #include "platform/core/UnicodeText.h"
 
 namespace pellora {
@@ -115,16 +116,29 @@ std::vector<std::int64_t> NodeSortKey::sizeKeys(std::span<Node* const> nodes) co
   return Node::getIntValuesSync(nodes, *stored_);
 }
 
-bool NodeSortKey::waitsForReads(std::span<Node* const> nodes) const {
-  if (!stored_ || stored_->source == MetadataSource::basicInformation) return false;
+std::vector<Node*> NodeSortKey::unread(std::span<Node* const> nodes, bool all) const {
+  std::vector<Node*> found;
+  if (!stored_ || stored_->source == MetadataSource::basicInformation) return found;
   std::vector<std::string_view> paths;
   paths.reserve(nodes.size());
   for (const Node* node : nodes) paths.push_back(node->absolutePath);
   const auto values = MetadataStorage::shared().getWrappedValuesIfRetrieved(paths, stored_->key, stored_->source);
   for (std::size_t i = 0; i < nodes.size(); ++i) {
-    if (!values[i] && !nodes[i]->isWithdrawn()) return true;  // a withdrawn file is read no more
+    if (values[i] || nodes[i]->isWithdrawn()) continue;  // a withdrawn file is read no more
+    found.push_back(nodes[i]);
+    if (!all) break;
   }
-  return false;
+  return found;
+}
+
+bool NodeSortKey::waitsForReads(std::span<Node* const> nodes) const { return !unread(nodes, false).empty(); }
+
+bool NodeSortKey::readUnread(std::span<Node* const> nodes, const std::function<bool()>& abandoned) const {
+  for (Node* node : unread(nodes, true)) {
+    if (abandoned()) return false;
+    NodeReads::readNow(node->shared_from_this(), stored_->source);
+  }
+  return true;
 }
 
 NodeComparisonResult NodeSortKey::compare(Node& a, Node& b) const {

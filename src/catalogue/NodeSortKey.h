@@ -2,6 +2,7 @@
 // What a sort order compares of a node, read once per node and sort: a text (a case-insensitive
 // key of a name or path, or the display value of a location field), a date, or a size.
 #include <cstdint>
+#include <functional>
 #include <memory_resource>
 #include <optional>
 #include <span>
@@ -46,11 +47,18 @@ class NodeSortKey {
   // the source of the mode's key opens the file (not the file system's own attributes, which are
   // quick to read) and has not been read.
   bool waitsForReads(std::span<Node* const> nodes) const;
+  // Reads, on the calling thread, the source of the mode's key for each of those nodes whose file it
+  // would open, asking `abandoned` before each read; false when that answered true (the reads
+  // made by then stay stored).
+  bool readUnread(std::span<Node* const> nodes, const std::function<bool()>& abandoned) const;
 
   // The two nodes under the mode, from their keys.
   NodeComparisonResult compare(Node& a, Node& b) const;
 
  private:
+  // The nodes still listed whose key waits for their file to be read; stops at the first when `all` is false.
+  std::vector<Node*> unread(std::span<Node* const> nodes, bool all) const;
+
   SortMode mode_;  // ascending
   bool descending_;
   std::optional<StoredKey> stored_;

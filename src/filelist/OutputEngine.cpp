@@ -86,8 +86,11 @@ void OutputEngine::startListening(std::shared_ptr<DataModel> newModel) {
 
   observe(SourceListData::storageKey, [](OutputEngine& engine) { engine.scheduleScan(); });
   observe(ColumnListData::storageKey, [](OutputEngine& engine) {
+    // A re-sort waiting for its reads would hold the rendering back: it is made again after it.
+    const bool abandoned = engine.cancelReSorts();
     engine.renderCurrentList();
     engine.updatePreviewTable();
+    if (abandoned) engine.launchReSortOperation();
   });
   DataModel& model = *dataModel;
   model.stepperMode->addColdListener([weakEngine](const StepperMode& mode) {
@@ -145,10 +148,28 @@ void OutputEngine::scheduleScan() {
 
 void OutputEngine::launchReSortOperation() {
   if (!dataModel) return;
-  const auto list = flatFileList();
-  if (!list) return;
-  operationQueue.addOperation(std::make_shared<ReSortFlatFileListOperation>(*this, list, dataModel->createSnapshot()));
+  // An earlier re-sort, maybe waiting for its reads, is of older orders: this one sorts the list
+  // it finds when it starts, also that of a scan still running (whose orders were older too).
+  cancelReSorts();
+  operationQueue.addOperation(std::make_shared<ReSortFlatFileListOperation>(*this, flatFileList(), dataModel->createSnapshot()));
   platform::ActivitySignal::raise();
+}
+
+bool OutputEngine::cancelReSorts() {
+  bool cancelled = false;
+  for (const auto& operation : operationQueue.operations()) {
+    if (!dynamic_cast<ReSortFlatFileListOperation*>(operation.get()) || operation->isCancelled()) continue;
+    operation->cancel();
+    cancelled = true;
+  }
+  return cancelled;
+}
+
+bool OutputEngine::reSortIsQueued() {
+  const auto operations = operationQueue.operations();
+  return std::any_of(operations.begin(), operations.end(), [](const auto& operation) {
+    return dynamic_cast<ReSortFlatFileListOperation*>(operation.get()) && !operation->isCancelled();
+  });
 }
 
 void OutputEngine::launchOutputOperation(const DataModelSnapshot& dataModelSnapshot,
@@ -167,8 +188,9 @@ void OutputEngine::renderCurrentList() {
 void OutputEngine::scanOperationFinished(ScannerOperation& scanOperation) {
   if (!scanOperation.flatFileList) return;
   ++pendingHandOvers;
-  serialQueue.async([this, list = scanOperation.flatFileList, snapshot = scanOperation.dataModelSnapshot] {
-    handOver(list, snapshot, true);
+  serialQueue.async([this, list = scanOperation.flatFileList, snapshot = scanOperation.dataModelSnapshot,
+                     sorted = !scanOperation.sortWaitsForReads] {
+    handOver(list, snapshot, true, sorted);
     --pendingHandOvers;
   });
 }
@@ -178,13 +200,6 @@ void OutputEngine::scanOperationCancelled(std::vector<std::shared_ptr<Node>> nod
   serialQueue.async([this, nodes = std::move(nodes)] {
     listedNodes_.addUnlisted(nodes);
     withdrawOutsideSources();  // its source may have left the list already
-  });
-}
-
-void OutputEngine::scanOperationListed(std::shared_ptr<const FlatFileList> listedFiles) {
-  // Through the serial queue, so that it reaches the tables after the lists handed over before it.
-  serialQueue.async([this, listedFiles = std::move(listedFiles)] {
-    if (!stopping) refreshPreviewTables(listedFiles);
   });
 }
 
@@ -206,11 +221,12 @@ void OutputEngine::reSortOperationFinished(ReSortFlatFileListOperation& reSortOp
       }
       return;
     }
-    handOver(list, snapshot, false);
+    handOver(list, snapshot, false, true);
   });
 }
 
-void OutputEngine::handOver(std::shared_ptr<const FlatFileList> list, const DataModelSnapshot& snapshot, bool afterScan) {
+void OutputEngine::handOver(std::shared_ptr<const FlatFileList> list, const DataModelSnapshot& snapshot, bool afterScan,
+                            bool sorted) {
   flatFileList_ = std::move(list);
   if (afterScan) {
     currentFileCount_ = static_cast<std::int64_t>(flatFileList_->files.size());
@@ -220,7 +236,14 @@ void OutputEngine::handOver(std::shared_ptr<const FlatFileList> list, const Data
     withdrawOutsideSources();
   }
   if (stopping) return;
-  launchOutputOperation(snapshot, flatFileList_);
+  if (sorted) {
+    launchOutputOperation(snapshot, flatFileList_);
+  } else if (!reSortIsQueued()) {
+    // Listed as walked: a re-sort in the scan's orders waits for the reads and renders the sorted
+    // list. A re-sort queued since the scan began is of newer orders and does it instead.
+    operationQueue.addOperation(std::make_shared<ReSortFlatFileListOperation>(*this, flatFileList_, snapshot));
+    platform::ActivitySignal::raise();
+  }
   updatePreviewTable();
 }
 
@@ -248,14 +271,12 @@ void OutputEngine::outputOperationFinished(const OutputFormatOperationType& outp
   platform::ActivitySignal::raise();
 }
 
-void OutputEngine::updatePreviewTable() { refreshPreviewTables(std::nullopt); }
-
-void OutputEngine::refreshPreviewTables(std::optional<std::shared_ptr<const FlatFileList>> list) {
-  platform::MainQueue::async([weakEngine = weak_from_this(), list = std::move(list)] {
+void OutputEngine::updatePreviewTable() {
+  platform::MainQueue::async([weakEngine = weak_from_this()] {
     const auto engine = weakEngine.lock();
     if (!engine) return;
     if (!engine->previewTableUpdater) platform::fatal("OutputEngine: no item table to show the file list");
-    engine->previewTableUpdater(list ? *list : engine->flatFileList());
+    engine->previewTableUpdater(engine->flatFileList());
   });
 }
 

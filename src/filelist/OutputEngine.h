@@ -1,8 +1,11 @@
 #pragma once
 // Keeps the flat file list of the stored sources, sorted by the model's two orders, and renders it
 // in the chosen output format. Each change it watches launches one kind of work: a change of the
-// sources a scan (cancelling all queued work), a change of a sort order a re-sort, a change of the
-// format, the columns or an output option a rendering. The work runs one operation at a time on
+// sources a scan (cancelling all queued work), a change of a sort order a re-sort (cancelling the
+// earlier ones), a change of the format, the columns or an output option a rendering (a change of
+// the columns goes ahead of a re-sort, which is made again after it). A sort that waits for files
+// to be read is always a re-sort's, so the user's next step can abandon it; meanwhile the list
+// holds every file as walked. The work runs one operation at a time on
 // the engine's own queue, never on the main thread; results are handed over on the engine's serial
 // queue and the item tables are refreshed on the main queue.
 #include <atomic>
@@ -56,6 +59,7 @@ class OutputEngine : public std::enable_shared_from_this<OutputEngine> {
   // sources within one turn give one scan: Reload empties the list and fills it again, and a scan
   // of the empty list in between would drop every file, and the selection, until the rescan.
   void scheduleScan();
+  // A re-sort in the model's orders, of the list current when it starts; earlier ones are cancelled.
   void launchReSortOperation();
   void launchOutputOperation(const DataModelSnapshot& dataModelSnapshot, std::shared_ptr<const FlatFileList> flatFileList);
 
@@ -63,9 +67,6 @@ class OutputEngine : public std::enable_shared_from_this<OutputEngine> {
   void scanOperationFinished(ScannerOperation& scanOperation);
   // A scan that was cancelled hands in the nodes it made: no list holds them.
   void scanOperationCancelled(std::vector<std::shared_ptr<Node>> nodes);
-  // A scan whose sort waits for files to be read hands in its files as listed so far: the item
-  // tables show them, in that order, until the sorted list replaces them.
-  void scanOperationListed(std::shared_ptr<const FlatFileList> listedFiles);
   void reSortOperationFinished(ReSortFlatFileListOperation& reSortOperation);
   void outputOperationFinished(const OutputFormatOperationType& outputOperation);
 
@@ -86,11 +87,16 @@ class OutputEngine : public std::enable_shared_from_this<OutputEngine> {
   explicit OutputEngine(OutputFormats outputFormats);
   // Renders the current list with a new snapshot, when there is a list.
   void renderCurrentList();
-  // On serialQueue: makes the list current and follows it with a rendering and a table refresh;
-  // after a scan, the files that left the list are withdrawn from the readers and the map.
-  void handOver(std::shared_ptr<const FlatFileList> list, const DataModelSnapshot& snapshot, bool afterScan);
-  // On the main queue, gives the item tables `list`, or without one the current list of that moment.
-  void refreshPreviewTables(std::optional<std::shared_ptr<const FlatFileList>> list);
+  // On serialQueue: makes the list current and follows it with a rendering (a list not `sorted`,
+  // one that waits for its reads, with a re-sort instead) and a table refresh; after a scan, the
+  // files that left the list are withdrawn from the readers and the map.
+  void handOver(std::shared_ptr<const FlatFileList> list, const DataModelSnapshot& snapshot, bool afterScan,
+                bool sorted);
+  // Cancels every re-sort queued or running (one waiting for its reads stops between two reads);
+  // true when there was one.
+  bool cancelReSorts();
+  // Whether a re-sort is queued or running, not cancelled.
+  bool reSortIsQueued();
   // On serialQueue: withdraws the files that no source of the stored list covers any more and
   // takes them out of the current list; true when there were any.
   bool withdrawOutsideSources();

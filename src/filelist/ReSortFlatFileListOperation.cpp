@@ -10,12 +10,17 @@ ReSortFlatFileListOperation::ReSortFlatFileListOperation(OutputEngine& outputEng
     : outputEngine(outputEngine),
       flatFileList(std::move(flatFileList)),
       dataModelSnapshot(std::move(dataModelSnapshot)),
-      totalFileCount_(static_cast<std::int64_t>(this->flatFileList->files.size())) {}
+      totalFileCount_(this->flatFileList ? static_cast<std::int64_t>(this->flatFileList->files.size()) : 0) {}
 
 void ReSortFlatFileListOperation::main() {
   if (isCancelled()) return;
+  if (auto current = outputEngine.flatFileList()) flatFileList = std::move(current);
+  if (!flatFileList) return;
+  totalFileCount_ = static_cast<std::int64_t>(flatFileList->files.size());
   auto sorted = std::make_shared<FlatFileList>(*flatFileList);
-  sorted->sort(dataModelSnapshot.firstSortMode, dataModelSnapshot.secondSortMode);
+  if (!sorted->sort(dataModelSnapshot.firstSortMode, dataModelSnapshot.secondSortMode, [this] { return isCancelled(); })) {
+    return;
+  }
   resortedFlatFileList = std::move(sorted);
   if (!isCancelled()) outputEngine.reSortOperationFinished(*this);
 }

@@ -1,6 +1,9 @@
 #pragma once
-// Sorts a copy of the engine's list by the snapshot's two orders; the list it was given is left as
-// it is. Reports to the engine unless cancelled.
+// Sorts a copy of the engine's list by the snapshot's two orders; the list it sorts is left as it
+// is. The list is the engine's when the re-sort starts (a scan queued before it may have replaced
+// the one of its launch). Cancelled while it waits for files to be read, it stops between two reads
+// (those made stay stored, for the next sort). Reports to the engine unless cancelled.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -26,14 +29,14 @@ class ReSortFlatFileListOperation : public platform::Operation, public OutputEng
   bool indeterminateProgress() const override { return true; }
 
   OutputEngine& outputEngine;
-  // The engine's list when the re-sort was launched.
-  const std::shared_ptr<const FlatFileList> flatFileList;
+  // The engine's list at launch, then, once started, the list it sorts.
+  std::shared_ptr<const FlatFileList> flatFileList;
   const DataModelSnapshot dataModelSnapshot;
   // The result, once sorted.
   std::shared_ptr<const FlatFileList> resortedFlatFileList;
 
  private:
-  const std::int64_t totalFileCount_;
+  std::atomic<std::int64_t> totalFileCount_;
 };
 
 }  // namespace pellora

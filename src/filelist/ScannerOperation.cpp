@@ -50,11 +50,12 @@ void ScannerOperation::scan() {
       scanner.createOneFile(sourcePath, "");
     }
     scanner.isSorting = true;
-    // A sort that has files to read first can take minutes: meanwhile the tables show the files.
-    if (scanner.flatFileList.sortWaitsForReads(scanner.firstSortMode, scanner.secondSortMode)) {
-      outputEngine.scanOperationListed(std::make_shared<const FlatFileList>(scanner.flatFileList));
+    // A sort that has files to read first can take minutes: it is left to a re-sort, which the
+    // user's next step may abandon, and the files are listed as walked meanwhile.
+    if (!sortWaitsForReads) {
+      sortWaitsForReads = scanner.flatFileList.sortWaitsForReads(scanner.firstSortMode, scanner.secondSortMode);
     }
-    scanner.flatFileList.sort(scanner.firstSortMode, scanner.secondSortMode);
+    if (!sortWaitsForReads) scanner.flatFileList.sort(scanner.firstSortMode, scanner.secondSortMode);
   }
   flatFileList = std::make_shared<FlatFileList>(std::move(scanner.flatFileList));
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Builds a new flat file list from the snapshot's sources: a folder is walked deeply (files only),
 // anything else becomes one file node; the list is sorted by the snapshot's two orders after each
-// source. A file reached through two sources is listed once. While a sort has files to read first,
-// the engine is handed the files as listed so far, for the tables. Reports its list to the engine
-// unless cancelled; a cancelled scan hands the engine the nodes it made.
+// source. A file reached through two sources is listed once. A sort that has files to read first is
+// not made: the list stays as walked from then on, every source's files in it, and the engine has a
+// re-sort order it. Reports its list to the engine unless cancelled; a cancelled scan hands the
+// engine the nodes it made.
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -35,6 +36,8 @@ class ScannerOperation : public platform::Operation, public OutputEngineOperatio
   const DataModelSnapshot dataModelSnapshot;
   // The result, once the scan is done.
   std::shared_ptr<const FlatFileList> flatFileList;
+  // Whether the result is in the order walked, since sorting it waits for files to be read.
+  bool sortWaitsForReads = false;
 
  private:
   // Sets flatFileList unless cancelled.

@@ -65,9 +65,11 @@ class QuitTest : public ShellTest {
 }  // namespace
 
 TEST_F(QuitTest, WithNoPendingWriteQuitsAtOnce) {
+  EXPECT_TRUE(platform::Application::shared().openFilesOfLaterStart({}));
   platform::Application::shared().terminate();
   EXPECT_EQ(backend->exits, 1);
   EXPECT_EQ(delegate->log.back(), "willTerminate");
+  EXPECT_FALSE(platform::Application::shared().openFilesOfLaterStart({})) << "a later start runs on its own";
 }
 
 TEST_F(QuitTest, APendingWriteFinishesWholeBeforeTheProgramEnds_AndASecondRequestChangesNothing) {
@@ -75,6 +77,7 @@ TEST_F(QuitTest, APendingWriteFinishesWholeBeforeTheProgramEnds_AndASecondReques
   platform::Application::shared().terminate();
   EXPECT_TRUE(platform::Application::shared().isAwaitingTerminationReply());
   EXPECT_EQ(backend->exits, 0);
+  EXPECT_FALSE(platform::Application::shared().openFilesOfLaterStart({"/photos"})) << "quitting takes no hand-over";
   platform::Application::shared().terminate();
   ASSERT_TRUE(main->runUntil([&] { return exited(); }, 10));
   EXPECT_EQ(fileText(), whole);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/core/PumpedMainExecutor.h"
 #include "readers/DataCoordinator.h"
 #include "readers/MapMarkerSink.h"
+#include "readers/MapViewDelegateRegistry.h"
 
 namespace pellora::testing {
 
@@ -109,6 +111,52 @@ class RecordingMap : public MapMarkerSink {
   }
   mutable std::mutex mutex_;
   std::vector<std::string> events_;
+};
+
+// Holds the reads of files with a complete position (each places its map marker) on their reading
+// thread until let through, so that a sort's wait for its reads stays open as long as a test needs.
+// It installs a recording map of its own; when it goes it lets every read through and removes the
+// map, so declare it after whatever waits for those reads when it goes (an engine).
+class ReadGate {
+ public:
+  ReadGate() {
+    map_->onEvent = [this](const std::string& event) {
+      if (event.starts_with("add ")) pass();
+    };
+    MapViewDelegateRegistry::install(map_);
+  }
+  ~ReadGate() {
+    allow(std::numeric_limits<int>::max());
+    MapViewDelegateRegistry::install(nullptr);
+  }
+  ReadGate(const ReadGate&) = delete;
+  ReadGate& operator=(const ReadGate&) = delete;
+
+  // Lets that many reads through in all, counted from the gate's start.
+  void allow(int reads) {
+    std::lock_guard lock(mutex_);
+    allowed_ = reads;
+    changed_.notify_all();
+  }
+  // How many reads have come to the gate, let through or not.
+  int reached() {
+    std::lock_guard lock(mutex_);
+    return reached_;
+  }
+
+ private:
+  void pass() {
+    std::unique_lock lock(mutex_);
+    const int number = reached_++;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return number < allowed_; });
+  }
+
+  std::shared_ptr<RecordingMap> map_ = std::make_shared<RecordingMap>();
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int reached_ = 0;
+  int allowed_ = 0;
 };
 
 }  // namespace pellora::testing

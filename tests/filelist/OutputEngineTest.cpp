@@ -535,12 +535,9 @@ TEST_F(OutputEngineTest, TheFilesOfARemovedSourceAreWithdrawnAtTheChange) {
 
   // Emptied and filled again in one turn, as Reload does: the files stay listed until the rescan.
   setSources({});
-  // Were the empty list scanned, that scan could end before the list is filled again (the main
-  // thread preempted between the two): it gets the chance.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-  while (std::chrono::steady_clock::now() < deadline && !namesOf(engine->flatFileList()).empty()) {
-    std::this_thread::yield();
-  }
+  // Whatever the emptied list set going has reached the list once the serial queue has run it.
+  ASSERT_EQ(namesOf(engine->flatFileList()), std::vector<std::string>{"b.jpg"}) << "the emptied list was scanned";
+  EXPECT_FALSE(both->files[1]->isWithdrawn());
   setSources({second.string()});
   main->drain();
   EXPECT_FALSE(both->files[1]->isWithdrawn());
@@ -559,28 +556,156 @@ TEST_F(OutputEngineTest, TheFilesOfARemovedSourceAreWithdrawnAtTheChange) {
 }
 
 // A scan cancelled part-way hands in the nodes it made: they belong to no list, and the files of a
-// source removed meanwhile are withdrawn (their queued reads then read nothing).
+// source removed meanwhile are withdrawn at once (their queued reads then read nothing), not when a
+// later list becomes current.
 TEST_F(OutputEngineTest, TheNodesOfACancelledScanAreWithdrawnWithTheirSource) {
   const auto large = files / "large";
   std::filesystem::create_directories(large);
   for (int i = 0; i < 10000; ++i) std::ofstream(large / ("f" + std::to_string(i) + ".txt")) << i;
   const auto small = makeFiles({"s.jpg"}, "small");
-  setSources({large.string()});
-  pellora::testing::QueueHold hold;  // the reads queued for the scanned nodes wait behind it
+  setSources({small.string()});
   engine->startListening(model);
+  settle();
+  const auto listed = engine->flatFileList();
+
+  // What a scan of `large` hands in when it is cancelled, the source having left the list meanwhile.
+  std::vector<std::shared_ptr<Node>> made;
+  for (const char* name : {"f1.txt", "f2.txt"}) made.push_back(FileNode::make(name, (large / name).string(), ""));
+  engine->scanOperationCancelled(made);
+  EXPECT_EQ(namesOf(engine->flatFileList()), namesOf(listed)) << "no list holds them";  // the serial queue has run
+  EXPECT_TRUE(made[0]->isWithdrawn() && made[1]->isWithdrawn());
+
+  // A real scan of `large`, cancelled part-way by the change of the sources.
+  pellora::testing::QueueHold hold;  // the reads queued for the scanned nodes wait behind it
+  setSources({large.string()});
+  main->drain();
   ASSERT_TRUE(main->runUntil([&] { return engine->createOutputEngineViewModel().currentItemProcessing > 0; }, 20));
   setSources({small.string()});  // cancels the scan under way
   settle();
   ASSERT_EQ(namesOf(engine->flatFileList()), std::vector<std::string>{"s.jpg"});
   for (const auto& list : shown) ASSERT_FALSE(holdsFileIn(list, large)) << "the large scan was not cancelled";
-
-  std::vector<std::shared_ptr<Node>> made;
+  std::vector<std::shared_ptr<Node>> queued;
   for (const auto& operation : DataCoordinator::shared().queue().operations()) {
     const auto read = std::dynamic_pointer_cast<RetrievalOperation>(operation);
-    if (read && read->node->absolutePath.starts_with(large.string() + "/")) made.push_back(read->node);
+    if (read && read->node->absolutePath.starts_with(large.string() + "/")) queued.push_back(read->node);
   }
-  ASSERT_FALSE(made.empty());
-  EXPECT_TRUE(std::all_of(made.begin(), made.end(), [](const auto& node) { return node->isWithdrawn(); }))
-      << std::count_if(made.begin(), made.end(), [](const auto& node) { return !node->isWithdrawn(); }) << " of "
-      << made.size() << " still listed";
+  ASSERT_FALSE(queued.empty());
+  EXPECT_TRUE(std::all_of(queued.begin(), queued.end(), [](const auto& node) { return node->isWithdrawn(); }))
+      << std::count_if(queued.begin(), queued.end(), [](const auto& node) { return !node->isWithdrawn(); }) << " of "
+      << queued.size() << " still listed";
+}
+
+namespace {
+// Four photos in two folders, one city: in the city order the second order decides.
+class WaitingSortTest : public OutputEngineTest {
+ protected:
+  // The engine goes in the base's TearDown, after the sort's reads are let through.
+  void TearDown() override {
+    gate.allow(std::numeric_limits<int>::max());
+    hold.release();
+    OutputEngineTest::TearDown();
+  }
+  std::filesystem::path photos(const std::vector<std::string>& names, const std::string& folder) {
+    const auto where = files / folder;
+    std::filesystem::create_directories(where);
+    for (const auto& name : names) {
+      std::filesystem::copy_file(std::string(PELLORA_TEST_FIXTURES) + "/location_complete.jpg", where / name);
+    }
+    return where;
+  }
+  // Both folders listed in the city order: the files are shown as walked while the sort waits at its
+  // first read, which the gate holds.
+  void startSortWaitingForReads() {
+    first = photos({"a.jpg", "b.jpg", "c.jpg"}, "first");
+    second = photos({"d.jpg"}, "second");
+    model->firstSortMode->setValue(SortMode::cityAscending);
+    model->secondSortMode->setValue(SortMode::nameDescending);
+    setSources({first.string(), second.string()});
+    engine->startListening(model);
+    ASSERT_TRUE(main->runUntil([&] { return gate.reached() == 1 && shownCount() == 4; }, 60)) << shownCount();
+    EXPECT_EQ(engine->createOutputEngineViewModel().activeStage, OutputOperationTypeEnum::resorting);
+    EXPECT_EQ(engine->currentFileCount(), 4);
+  }
+  size_t shownCount() const { return !shown.empty() && shown.back() ? shown.back()->files.size() : 0; }
+
+  std::filesystem::path first, second;
+  pellora::testing::QueueHold hold;  // the readers' own queue reads none of the files: the sorts do
+  pellora::testing::ReadGate gate;
+};
+}  // namespace
+
+// Every source's files are listed while the sort waits, and stay listed when the columns change; a
+// folder added meanwhile is listed before the running sort has read its files.
+TEST_F(WaitingSortTest, EveryListedFileStaysListedWhileALocationSortWaitsForItsReads) {
+  ASSERT_NO_FATAL_FAILURE(startSortWaitingForReads());
+  store().set("Columns", DefaultsValue(std::vector<std::string>{"name", "City"}));
+  main->drain();
+  EXPECT_EQ(shownCount(), 4u) << "a column change shows the list";
+
+  const auto third = photos({"e.jpg"}, "third");
+  setSources({first.string(), second.string(), third.string()});
+  main->drain();
+  gate.allow(1);  // the read under way ends; the sort goes no further
+  ASSERT_TRUE(main->runUntil([&] { return shownCount() == 5; }, 60)) << "the added folder waits for the sort";
+  ASSERT_TRUE(main->runUntil([&] { return gate.reached() == 2; }, 60)) << "the next sort waits for its reads";
+  EXPECT_EQ(engine->createOutputEngineViewModel().activeStage, OutputOperationTypeEnum::resorting);
+
+  gate.allow(std::numeric_limits<int>::max());
+  settle();
+  EXPECT_EQ(namesOf(engine->flatFileList()), (std::vector<std::string>{"e.jpg", "d.jpg", "c.jpg", "b.jpg", "a.jpg"}));
+  EXPECT_EQ(shown.back(), engine->flatFileList());
+}
+
+// Another order is sorted without waiting for the reads the abandoned sort was waiting for.
+TEST_F(WaitingSortTest, AnotherOrderAbandonsASortWaitingForItsReads) {
+  ASSERT_NO_FATAL_FAILURE(startSortWaitingForReads());
+  model->stepperMode->setValue(StepperMode::inactive);  // Step by Item: the name order
+  gate.allow(1);
+  settle();
+  EXPECT_EQ(namesOf(engine->flatFileList()), (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
+  EXPECT_EQ(shown.back(), engine->flatFileList());
+  EXPECT_EQ(gate.reached(), 1) << "the abandoned sort read on";
+  ASSERT_FALSE(log->snapshots.empty());
+  EXPECT_EQ(log->snapshots.back().firstSortMode, SortMode::nameAndSequenceAscending);
+}
+
+// A change of the columns renders the listed files first; the sort is made again after it.
+TEST_F(WaitingSortTest, AColumnChangeIsRenderedAheadOfASortWaitingForItsReads) {
+  ASSERT_NO_FATAL_FAILURE(startSortWaitingForReads());
+  log->allow(0);  // renderings wait once started
+  store().set("Columns", DefaultsValue(std::vector<std::string>{"name", "City"}));
+  main->drain();
+  gate.allow(1);
+  waitForRunningRendering();
+  EXPECT_EQ(gate.reached(), 1) << "the sort read on before the rendering";
+  EXPECT_EQ(log->lists.back()->files.size(), 4u);
+  EXPECT_EQ(log->snapshots.back().columnList, (std::vector<std::string>{"name", "City"}));
+
+  log->allow(std::numeric_limits<std::int64_t>::max());
+  gate.allow(std::numeric_limits<int>::max());
+  settle();
+  EXPECT_EQ(namesOf(engine->flatFileList()), (std::vector<std::string>{"d.jpg", "c.jpg", "b.jpg", "a.jpg"}));
+  EXPECT_EQ(log->lists.back(), engine->flatFileList()) << "the sorted list is rendered last";
+}
+
+// Quitting ends the engine between two reads, not once every file is read.
+TEST_F(WaitingSortTest, TheEnginesEndAbandonsASortWaitingForItsReads) {
+  ASSERT_NO_FATAL_FAILURE(startSortWaitingForReads());
+  std::atomic<bool> ended{false};
+  std::thread ending([&] {
+    engine.reset();
+    ended = true;
+  });
+  // One read at a time goes through until the engine has ended: its end may come after the next one.
+  int allowed = 0;
+  const bool endedInTime = main->runUntil(
+      [&] {
+        if (gate.reached() > allowed) gate.allow(allowed = gate.reached());
+        return ended.load();
+      },
+      60);
+  gate.allow(std::numeric_limits<int>::max());  // a test that fails here fails, and does not hang
+  ending.join();
+  ASSERT_TRUE(endedInTime);
+  EXPECT_LT(gate.reached(), 4) << "the engine waited for every read of the sort";
 }

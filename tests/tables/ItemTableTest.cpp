@@ -3,18 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
+#include <limits>
 
 #include "../core/TempDir.h"
 #include "ItemTableTesting.h"
 #include "catalogue/FlatFileList.h"
+#include "filelist/ColumnListData.h"
 #include "filelist/OutputEngine.h"
 #include "filelist/SourceListData.h"
 #include "platform/core/Alert.h"
 #include "platform/ui/ClipView.h"
-#include "readers/MapViewDelegateRegistry.h"
 #include "views/tables/MinimalPreviewTableViewController.h"
 #include "views/tables/SingleLinePreviewTableCellView.h"
 
@@ -225,31 +224,6 @@ TEST_F(ItemTable, RegistrationsStayFlatWhileTenThousandRowsScrollByAndBack) {
 }
 
 namespace {
-// A gate the sort's reads stop at: each file read with a complete position places its marker, and
-// the first such marker holds the reading thread until the gate opens.
-struct MarkerGate {
-  std::mutex mutex;
-  std::condition_variable changed;
-  bool reached = false;
-  bool open = false;
-
-  void pass() {
-    std::unique_lock lock(mutex);
-    reached = true;
-    changed.notify_all();
-    changed.wait(lock, [&] { return open; });
-  }
-  bool wasReached() {
-    std::lock_guard lock(mutex);
-    return reached;
-  }
-  void release() {
-    std::lock_guard lock(mutex);
-    open = true;
-    changed.notify_all();
-  }
-};
-
 Paths rowNames(const PreviewTableViewController& table) {
   Paths names;
   for (const auto& node : table.previewTableViewDataSource->nodes) names.push_back(node->name);
@@ -257,46 +231,37 @@ Paths rowNames(const PreviewTableViewController& table) {
 }
 }  // namespace
 
-// With a location order chosen, a scan's sort reads every new file before it can order it. Meanwhile
-// the tables show the files as listed, never the empty drop image; the sorted list replaces them.
+// With a location order chosen, the files are sorted once they are read. Meanwhile the tables show
+// every file as listed, never the empty drop image, also when the columns change; the sorted list
+// replaces them.
 TEST_F(ItemTable, WhileALocationSortWaitsForItsReadsTheTablesShowTheListedFiles) {
   TempDir photos;
   for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {  // one city: the second order decides
     std::filesystem::copy_file(std::string(PELLORA_TEST_FIXTURES) + "/location_complete.jpg", photos / name);
   }
-  MarkerGate gate;
-  const auto map = std::make_shared<RecordingMap>();
-  map->onEvent = [&](const std::string& event) {
-    if (event.starts_with("add ")) gate.pass();
-  };
-  MapViewDelegateRegistry::install(map);
-  QueueHold hold;  // the readers' own queue reads none of the files first: the sort does
-  struct Cleanup {
-    MarkerGate& gate;
-    QueueHold& hold;
-    ~Cleanup() {
-      gate.release();
-      hold.release();
-      MapViewDelegateRegistry::install(nullptr);
-    }
-  } cleanup{gate, hold};
-
   model->firstSortMode->setValue(SortMode::cityAscending);
   model->secondSortMode->setValue(SortMode::nameDescending);
   UserDefaults::standard().set(SourceListData::storageKey, DefaultsValue(Paths{photos.path().string()}));
   const auto engine = OutputEngine::make();
+  QueueHold hold;  // the readers' own queue reads none of the files first: the sort does
+  ReadGate gate;   // goes before the engine, which waits for the sort's read it holds
   engine->setPreviewTableUpdater(PreviewTableViewController::previewTableUpdater(table, minimal));
   engine->startListening(model);
-  ASSERT_TRUE(main->runUntil([&] { return gate.wasReached() && table->tableView->numberOfRows() == 3; }, 60));
-  EXPECT_FALSE(engine->flatFileList()) << "the sort is still waiting for its reads";
-  EXPECT_EQ(engine->createOutputEngineViewModel().activeStage, OutputOperationTypeEnum::scanning);
+  ASSERT_TRUE(main->runUntil([&] { return gate.reached() == 1 && table->tableView->numberOfRows() == 3; }, 60));
+  EXPECT_EQ(engine->createOutputEngineViewModel().activeStage, OutputOperationTypeEnum::resorting);
   auto listed = rowNames(*table);
   std::sort(listed.begin(), listed.end());
   EXPECT_EQ(listed, (Paths{"a.jpg", "b.jpg", "c.jpg"}));
   EXPECT_EQ(minimal->tableView->numberOfRows(), 3);
   EXPECT_FALSE(model->waitingForData->value());
 
-  gate.release();
+  // A column dragged meanwhile: the rows stay.
+  UserDefaults::standard().set(ColumnListData::storageKey, DefaultsValue(Paths{"absolute_path", "name"}));
+  main->drain();
+  EXPECT_EQ(table->tableView->numberOfRows(), 3);
+  UserDefaults::standard().remove(ColumnListData::storageKey);
+
+  gate.allow(std::numeric_limits<int>::max());
   ASSERT_TRUE(main->runUntil([&] { return engine->isIdle(); }, 60));
   main->drain();
   EXPECT_EQ(rowNames(*table), (Paths{"c.jpg", "b.jpg", "a.jpg"})) << "the sorted list replaced the listed files";

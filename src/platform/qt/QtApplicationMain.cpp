@@ -51,7 +51,7 @@ int applicationMain(int argc, char** argv, const std::string& productName,
   QApplication::setDesktopFileName(QStringLiteral("pellora"));
   const std::vector<std::string> paths = pathsFromArguments();
   if (handOverToRunningProgram(paths)) return 0;
-  listenForLaterStarts([](const std::vector<std::string>& files) { Application::shared().openFilesOfLaterStart(files); });
+  listenForLaterStarts([](const std::vector<std::string>& files) { return Application::shared().openFilesOfLaterStart(files); });
   Process::ignoreBrokenPipes();
   installQtPlatform();
   installQtApplication();
@@ -73,6 +73,8 @@ int applicationMain(int argc, char** argv, const std::string& productName,
     }
   });
   const int code = app.exec();
+  // Quitting: a later start opens a window of its own rather than hand its paths to this one.
+  stopListeningForLaterStarts();
   terminationSignalsEndAtOnce();
   application.sendWillTerminate();
   WindowHost::releaseAll();

@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <cstdlib>
 
 #include "platform/core/Log.h"
@@ -13,6 +14,13 @@
 namespace pellora::platform {
 
 namespace {
+// A start waits this long for the running program's answer (its main thread may be busy a while).
+constexpr int answerWaitMilliseconds = 10000;
+const char took = '1';
+const char refused = '0';
+
+QPointer<QLocalServer> server;
+
 // The socket for the settings file in use, or empty without a private runtime folder.
 QString socketPath() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -24,7 +32,20 @@ QString socketPath() {
          QStringLiteral(".socket");
 }
 
-// Paths travel as UTF-8, each ended by a zero byte.
+// Paths travel as UTF-8, each ended by a zero byte; one more zero byte ends the message (no path
+// is empty).
+QByteArray messageOf(const std::vector<std::string>& paths) {
+  QByteArray message;
+  for (const std::string& file : paths) {
+    if (!file.empty()) message += QByteArray::fromStdString(file) + '\0';
+  }
+  return message + '\0';
+}
+
+bool isWhole(const QByteArray& message) {
+  return message == QByteArray(1, '\0') || message.endsWith(QByteArray(2, '\0'));
+}
+
 std::vector<std::string> pathsOf(const QByteArray& message) {
   std::vector<std::string> paths;
   for (const QByteArray& path : message.split('\0')) {
@@ -40,19 +61,20 @@ bool handOverToRunningProgram(const std::vector<std::string>& paths) {
   QLocalSocket socket;
   socket.connectToServer(path);
   if (!socket.waitForConnected(2000)) return false;
-  QByteArray message;
-  for (const std::string& file : paths) message += QByteArray::fromStdString(file) + '\0';
-  socket.write(message);
-  socket.disconnectFromServer();
-  if (socket.state() != QLocalSocket::UnconnectedState && !socket.waitForDisconnected(5000)) return false;
+  socket.write(messageOf(paths));
+  // The answer comes once the running program's main thread has taken the paths, or refused them.
+  QByteArray answer;
+  while (answer.isEmpty() && socket.waitForReadyRead(answerWaitMilliseconds)) answer += socket.readAll();
+  socket.abort();
+  if (!answer.startsWith(took)) return false;
   printLine("Handed the paths over to the running program");
   return true;
 }
 
-void listenForLaterStarts(std::function<void(std::vector<std::string>)> received) {
+void listenForLaterStarts(std::function<bool(std::vector<std::string>)> received) {
   const QString path = socketPath();
   if (path.isEmpty()) return;
-  auto* server = new QLocalServer(QCoreApplication::instance());
+  server = new QLocalServer(QCoreApplication::instance());
   server->setSocketOptions(QLocalServer::UserAccessOption);
   // No program answered there: what is left is a socket of one that ended without removing it.
   QLocalServer::removeServer(path);
@@ -61,20 +83,30 @@ void listenForLaterStarts(std::function<void(std::vector<std::string>)> received
     delete server;
     return;
   }
-  QObject::connect(server, &QLocalServer::newConnection, server, [server, received] {
-    while (QLocalSocket* socket = server->nextPendingConnection()) {
-      // The start's message is whole once it has closed its end.
-      const auto take = [socket, received] {
-        received(pathsOf(socket->readAll()));
-        socket->deleteLater();
+  QLocalServer* listening = server;
+  QObject::connect(listening, &QLocalServer::newConnection, listening, [listening, received] {
+    while (QLocalSocket* socket = listening->nextPendingConnection()) {
+      struct Message {
+        QByteArray bytes;
+        bool answered = false;
       };
-      if (socket->state() == QLocalSocket::UnconnectedState) {
-        take();
-      } else {
-        QObject::connect(socket, &QLocalSocket::disconnected, socket, take);
-      }
+      auto message = std::make_shared<Message>();
+      const auto take = [socket, message, received] {
+        message->bytes += socket->readAll();
+        if (message->answered || !isWhole(message->bytes)) return;
+        message->answered = true;
+        const bool taken = received(pathsOf(message->bytes));
+        socket->write(QByteArray(1, taken ? took : refused));
+        socket->flush();
+        socket->disconnectFromServer();
+      };
+      QObject::connect(socket, &QLocalSocket::readyRead, socket, take);
+      QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+      take();  // what arrived with the connection
     }
   });
 }
+
+void stopListeningForLaterStarts() { delete server; }
 
 }  // namespace pellora::platform

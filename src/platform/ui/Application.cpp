@@ -53,10 +53,11 @@ void Application::finishLaunching(std::vector<std::string> filesToOpen) {
   });
 }
 
-void Application::openFilesOfLaterStart(const std::vector<std::string>& files) {
-  if (delegate_ == nullptr || terminating_ || awaitingReply_) return;
+bool Application::openFilesOfLaterStart(const std::vector<std::string>& files) {
+  if (delegate_ == nullptr || terminating_ || awaitingReply_) return false;
   if (!files.empty()) delegate_->openFiles(files);
   arrangeInFront();
+  return true;
 }
 
 void Application::activeChanged(bool active) {

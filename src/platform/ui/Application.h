@@ -49,8 +49,9 @@ class Application {
   void finishLaunching(std::vector<std::string> filesToOpen);
   void activeChanged(bool active);
   // Paths a later start of the program handed over: added as those of the launch are, and the
-  // program's windows brought to the front. Ignored once quitting has begun.
-  void openFilesOfLaterStart(const std::vector<std::string>& files);
+  // program's windows brought to the front. Refused (false) once quitting has begun: that start
+  // then runs on its own.
+  bool openFilesOfLaterStart(const std::vector<std::string>& files);
   bool isActive() const { return active_; }
 
   // The one quit request. Ignored while an answer is awaited or termination is under way.
