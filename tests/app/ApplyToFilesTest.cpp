@@ -309,14 +309,15 @@ namespace {
 // editors (and the item table) propose for a file at that position, the neighbourhood as the
 // sub-location of its city.
 TEST_F(ApplyToFilesTest, ThePinnedPanelProposesThePlaceTheEditorsProposeForTheSamePosition) {
-  const auto node = copyOf("media/photo.jpg", "photo.jpg");
+  const std::string path = (folder / "photo.jpg").string();
+  fs::copy_file(fs::path(PELLORA_TEST_FIXTURES) / "media/photo.jpg", path);
   int status = -1;
   testing::run(testing::exiftool(),
                {"-q", "-overwrite_original", "-GPSLatitude=40.6584", "-GPSLatitudeRef=N", "-GPSLongitude=73.9934",
-                "-GPSLongitudeRef=W", node->absolutePath},
+                "-GPSLongitudeRef=W", path},
                &status);
   ASSERT_EQ(status, 0);
-  model->selectedNodes->setValue({node});
+  model->selectedNodes->setValue({FileNode::make("photo.jpg", path, "photo.jpg")});
   settle();
   model->pinnedLatitudeString->setValue("+40.658400");
   model->pinnedLongitudeString->setValue("-73.993400");
