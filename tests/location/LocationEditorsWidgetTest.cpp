@@ -993,3 +993,22 @@ TEST_F(LocationEditorsWidgetTest, ACityTypedAndAppliedByClickOrByKeysWritesEachF
     EXPECT_EQ(queued.calls().size(), queuedBefore);
   }
 }
+
+// Text whose one line is the city the files hold changes nothing: Apply stays disabled, the text
+// is not marked uncommitted, and Return writes nothing.
+TEST_F(LocationEditorsWidgetTest, PastedTextThatIsTheFilesCityOnOneLineWritesNothing) {
+  select({file("1", "2", "Bergen"), file("1", "2", "Bergen")}, "+1.000000", "Bergen");
+  const std::size_t before = direct.calls().size();
+  for (const char* pasted : {"Bergen\n", " Bergen\t", "\u00A0Bergen"}) {
+    SCOPED_TRACE(pasted);
+    focus(city->fakeComboBoxField);
+    QApplication::clipboard()->setText(QString::fromUtf8(pasted));
+    QTest::keyClick(edit(city->fakeComboBoxField), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(city->fakeComboBoxField->stringValue(), pasted);
+    EXPECT_FALSE(city->applyButton->isEnabled());
+    EXPECT_EQ(city->fakeComboBoxField->textColor(), platform::Color::labelColor());
+    QTest::keyClick(edit(city->fakeComboBoxField), Qt::Key_Return);
+  }
+  focus(gps->latitudeField);
+  EXPECT_EQ(direct.calls().size(), before);
+}
