@@ -160,7 +160,9 @@ void SidebarListeners::updatePinnedLocationInputFields() {
     // An answer for a coordinate pinned before: the update of the one pinned now asks for its own.
     if (model.pinnedLatitudeString->value() != latitude || model.pinnedLongitudeString->value() != longitude) return;
     const auto& placemark = placemarks.front();
-    model.pinnedSublocationName->setValue(placemark.name);
+    // The sub-locality, as a new pin and the files' proposals take it: the geocoder names no
+    // street or building that a placemark's name would hold.
+    model.pinnedSublocationName->setValue(placemark.subLocality);
     model.pinnedLocationRegion->setValue(placemark.administrativeArea);
     model.pinnedLocationCity->setValue(placemark.locality);
     model.pinnedLocationCountry->setValue(placemark.country);

@@ -359,6 +359,21 @@ std::vector<std::string> MetadataStorage::getAllCurrentStringValues(std::string_
   return values;
 }
 
+std::vector<std::pair<std::string, std::optional<std::string>>> MetadataStorage::getAllCurrentStringValues(
+    std::string_view key, std::string_view companion, MetadataSource source) const {
+  std::vector<std::pair<std::string, std::optional<std::string>>> values;
+  for (const Shard& shard : shards_) {
+    std::shared_lock guard(shard.lock);
+    for (const auto& [path, container] : shard.containers) {
+      const Value* value = container.find(key, source, ValueType::string);
+      if (value == nullptr) continue;
+      const Value* other = container.find(companion, source, ValueType::string);
+      values.emplace_back(value->text.str(), other ? std::optional(other->text.str()) : std::nullopt);
+    }
+  }
+  return values;
+}
+
 std::vector<std::string> MetadataStorage::getKeysForAllAvailableStringValues(std::string_view fullPath,
                                                                              MetadataSource source) const {
   return readContainer(fullPath, std::vector<std::string>(), [&](const PathMetadataContainer& container) {

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <absl/container/flat_hash_map.h>
@@ -93,6 +94,9 @@ class MetadataStorage {
   std::optional<std::string> getPreferredStringValue(std::string_view fullPath, std::string_view key) const;
   // The key's string under the source, for every path that has one (repeats kept, no set order).
   std::vector<std::string> getAllCurrentStringValues(std::string_view key, MetadataSource source) const;
+  // The same, each with the same path's string of `companion` under the source, when it has one.
+  std::vector<std::pair<std::string, std::optional<std::string>>> getAllCurrentStringValues(
+      std::string_view key, std::string_view companion, MetadataSource source) const;
   // The path's keys that have a string under the source (no set order).
   std::vector<std::string> getKeysForAllAvailableStringValues(std::string_view fullPath,
                                                               MetadataSource source) const;

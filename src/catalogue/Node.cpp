@@ -218,7 +218,7 @@ DisplayStringWrapper Node::shownValue(const StoredKey& key, std::optional<Wrappe
   }
   if (isStatusKey(key.key.text)) return statusDisplayString(*value);
   if (auto* string = value->get<Wrapped::StringValue>()) {
-    return DisplayStringWrapper::Present{withEncodedLineBreaksAndTabs(std::move(string->value))};
+    return DisplayStringWrapper::Present{onOneLine(std::move(string->value))};
   }
   if (const auto text = textOf(*value)) return DisplayStringWrapper::Present{*text};
   return DisplayStringWrapper::NotPresent{};

@@ -67,7 +67,8 @@ class Node : public std::enable_shared_from_this<Node> {
   // Tells the source's observers, on the main queue, that its values are stored; any thread.
   void signalDataIsNowReady(MetadataSource source);
 
-  // The value as shown. Never reads the file here: an unread source is queued and answers Waiting.
+  // The value as shown, on one line (a text's line breaks and tabs as spaces, never as escapes).
+  // Never reads the file here: an unread source is queued and answers Waiting.
   DisplayStringWrapper getDisplayString(std::string_view key);
   // The value as shown, after reading an unread source on the calling thread (as a synchronous
   // getter of the key and then getDisplayString would, with fewer lookups).

@@ -74,18 +74,14 @@ void storePair(std::string_view key, std::string_view value, Geolocation& geoloc
   }
 }
 
-// A section of a populated place (PPLX) names the city by its subregion and becomes the
-// sub-location; everything else is the city itself.
+// The proposed city and sub-location of the file's position, as the reverse geocoder names them.
 void storeComputedCity(const Geolocation& geolocation, const ExtractOutputParser::Sink& store) {
   if (!geolocation.city) return;
-  const std::string_view subregion =
-      platform::cityNameFromSubregion(geolocation.subregion ? std::string_view(*geolocation.subregion) : "");
-  if (geolocation.featureCode == platform::sectionOfPopulatedPlace && !subregion.empty()) {
-    store(*geolocation.cityGroup, "computedCity", subregion);
-    store(*geolocation.cityGroup, "computedSublocation", *geolocation.city);
-  } else {
-    store(*geolocation.cityGroup, "computedCity", *geolocation.city);
-  }
+  const auto text = [](const std::optional<std::string>& value) { return value ? std::string_view(*value) : ""; };
+  const platform::PlaceLocality locality =
+      platform::localityOfPlace(*geolocation.city, text(geolocation.subregion), text(geolocation.featureCode));
+  store(*geolocation.cityGroup, "computedCity", locality.locality);
+  if (!locality.subLocality.empty()) store(*geolocation.cityGroup, "computedSublocation", locality.subLocality);
 }
 }  // namespace
 

@@ -302,3 +302,41 @@ TEST_F(ApplyToFilesTest, DirectApplyKeepsTheTypedValueUntilTheFileIsReadAgain) {
 
 }  // namespace
 }  // namespace pellora
+
+namespace pellora {
+namespace {
+// A neighbourhood of a city: the pinned panel proposes for a position the place that the IPTC
+// editors (and the item table) propose for a file at that position, the neighbourhood as the
+// sub-location of its city.
+TEST_F(ApplyToFilesTest, ThePinnedPanelProposesThePlaceTheEditorsProposeForTheSamePosition) {
+  const std::string path = (folder / "photo.jpg").string();
+  fs::copy_file(fs::path(PELLORA_TEST_FIXTURES) / "media/photo.jpg", path);
+  int status = -1;
+  testing::run(testing::exiftool(),
+               {"-q", "-overwrite_original", "-GPSLatitude=40.6584", "-GPSLatitudeRef=N", "-GPSLongitude=73.9934",
+                "-GPSLongitudeRef=W", path},
+               &status);
+  ASSERT_EQ(status, 0);
+  model->selectedNodes->setValue({FileNode::make("photo.jpg", path, "photo.jpg")});
+  settle();
+  model->pinnedLatitudeString->setValue("+40.658400");
+  model->pinnedLongitudeString->setValue("-73.993400");
+  ASSERT_TRUE(main->runUntil([this] { return !model->pinnedLocationCountry->value().empty(); }, 120));
+
+  const std::map<std::string, std::string> pinned{{"Sub-location", model->pinnedSublocationName->value()},
+                                                  {"City", model->pinnedLocationCity->value()},
+                                                  {"Province-State", model->pinnedLocationRegion->value()},
+                                                  {"Country", model->pinnedLocationCountry->value()}};
+  const std::map<std::string, std::string> expected{
+      {"Sub-location", "Park Slope"}, {"City", "Kings"}, {"Province-State", "New York"}, {"Country", "United States"}};
+  EXPECT_EQ(pinned, expected);
+  for (const auto& [field, editor] : editors) {
+    const auto& items = editor->fakeComboBoxButtonBrick->menu()->items();
+    ASSERT_GE(items.size(), 2u) << field;
+    EXPECT_EQ(items[0]->title(), "Proposed Values:") << field;
+    EXPECT_EQ(items[1]->title(), expected.at(field)) << field;
+  }
+}
+
+}  // namespace
+}  // namespace pellora

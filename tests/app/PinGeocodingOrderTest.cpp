@@ -28,7 +28,8 @@ using Coordinate = LocationHelper::Coordinate;
 using Placemark = LocationHelper::Placemark;
 
 // Reverse geocoding whose answers wait until the test lets them go; later requests are answered
-// at once once `holding` is off. Each answer names a town after the coordinate's latitude.
+// at once once `holding` is off. Each answer names a town after the coordinate's latitude, and its
+// quarter after whether it was held ("Old Town") or answered at once ("Centre").
 class HeldGeocoder {
  public:
   struct Request {
@@ -42,7 +43,7 @@ class HeldGeocoder {
       if (holding) {
         held.push_back({coordinate, std::move(closure)});
       } else {
-        answer({coordinate, std::move(closure)});
+        answer({coordinate, std::move(closure)}, "Centre");
       }
     };
   }
@@ -57,7 +58,7 @@ class HeldGeocoder {
     std::vector<Request> kept;
     for (Request& request : held) {
       if (request.coordinate.latitude == coordinate.latitude) {
-        answer(std::move(request));
+        answer(std::move(request), "Old Town");
       } else {
         kept.push_back(std::move(request));
       }
@@ -68,10 +69,10 @@ class HeldGeocoder {
   bool holding = true;
 
  private:
-  static void answer(Request request) {
+  static void answer(Request request, const std::string& quarter) {
     const std::string town = townAt(request.coordinate);
-    platform::MainQueue::async([request = std::move(request), town] {
-      request.closure({Placemark{town + " Centre", "Old Town", town, "", "Region", "Country"}});
+    platform::MainQueue::async([request = std::move(request), town, quarter] {
+      request.closure({Placemark{"", town + " " + quarter, town, "", "Region", "Country"}});
     });
   }
   std::vector<Request> held;
@@ -160,7 +161,7 @@ TEST(PinGeocodingOrder, TheLastPinDroppedIsShownAndCentredWhateverOrderTheAnswer
     screen.geocoder.holding = false;  // the panel's own look-up for the pin shown
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-          // The panel's own look-up names the place (the pin keeps the sub-locality): it came last.
+          // The panel's own look-up, answered at once, names the quarter: it came last.
           return screen.model->pins->value().size() == 2 && screen.centredOn(second) &&
                  screen.shown("pinnedCoordinateDMSLabel") == secondDMS &&
                  screen.shown("sublocationField") == "Town 30 Centre";

@@ -113,7 +113,7 @@ TEST_F(SidebarListenersTest, PinnedTextsWrittenTogetherMakeOneGeocodingUnderACom
   settle();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_NEAR(requests[0].latitude, 48.85837, 1e-9);
-  EXPECT_EQ(model->pinnedSublocationName->value(), "Eiffel Tower");
+  EXPECT_EQ(model->pinnedSublocationName->value(), "7e") << "the sub-locality, not the placemark's name";
   EXPECT_EQ(model->pinnedLocationCity->value(), "Paris");
   EXPECT_EQ(model->pinnedLocationRegion->value(), "Île-de-France");
   EXPECT_EQ(model->pinnedLocationCountry->value(), "France");
@@ -147,11 +147,11 @@ TEST_F(SidebarListenersTest, ANewPinIsNumberedMadeCurrentAndCentred) {
   ASSERT_EQ(model->pins->value().size(), 3u);
   const Pin made = model->pins->value().back();
   EXPECT_EQ(made.name, "Pin 3");
-  EXPECT_EQ(made.sublocation, "7e");  // the sub-locality, while the pinned field shows the name
+  EXPECT_EQ(made.sublocation, "7e");  // the sub-locality, as the pinned field shows
   EXPECT_EQ(made.city, "Paris");
   EXPECT_EQ(model->currentPinIndex->value(), 2);
   EXPECT_EQ(model->currentPinName->value(), "Pin 3");
-  EXPECT_EQ(model->pinnedSublocationName->value(), "Eiffel Tower");
+  EXPECT_EQ(model->pinnedSublocationName->value(), "7e");
   EXPECT_EQ(centred, (std::vector<bool>{false}));
 }
 

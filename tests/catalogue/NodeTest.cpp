@@ -130,7 +130,7 @@ TEST_F(NodeTestBase, DisplayTextOfEachValueType) {
     Display display;
     std::string syncText;
   } cases[] = {
-      {"size_in_bytes", Display::Present{"a\\tb\\nc\\rd"}, "a\tb\nc\rd"},
+      {"size_in_bytes", Display::Present{"a b c d"}, "a\tb\nc\rd"},  // shown on one line, never escaped
       {"creation_date", Display::Present{platform::DateFormatter::mediumDateShortTime().string(date)},
        platform::DateFormatter::mediumDateShortTime().string(date)},
       {"size_in_kb", Display::Present{"false"}, "false"},

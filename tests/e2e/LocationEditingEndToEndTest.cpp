@@ -374,5 +374,57 @@ TEST_F(QuitWhileWritingTest, QuitWhileAWriteIsPendingEndsOnlyAfterTheWrite) {
   EXPECT_TRUE(hasPosition(photos / "padded_make.jpg", -33.8568, 151.2153, 1e-5)) << locationTags(photos / "padded_make.jpg").dump();
 }
 
+// One file's city stored by another program with a line end inside.
+class LineEndInCityTest : public LocationEditingTest {
+ protected:
+  void prepareFiles() override {
+    ProgramDriver::outputOf({"perl", PELLORA_EXIFTOOL, "-q", "-overwrite_original", "-IPTC:City=Ly\non",
+                             "-XMP-photoshop:City=Ly\non", (photos / "cesu8_emoji.jpg").string()});
+    ASSERT_EQ(locationTags(photos / "cesu8_emoji.jpg").value("IPTC:City", ""), "Ly\non");
+  }
+  // The City line of the info pane's IPTC category.
+  std::string infoPaneCity() {
+    const std::string infoPane = "@NSTableView";
+    const int rows = std::atoi(program->answer({"rows", infoPane}).c_str());
+    for (int each = 0; each < rows; ++each) {
+      if (program->answer({"cell", infoPane, std::to_string(each), "0"}) == "City IPTC") {
+        return program->answer({"cell", infoPane, std::to_string(each), "1"});
+      }
+    }
+    return "";
+  }
+  // The value line of the file's City cell in the item table (the proposal is on the line below).
+  std::string tableCity(const std::string& fileName) {
+    const auto row = rowOf(fileName);
+    const std::string shown = row ? cell(*row, "City") : "";
+    return shown.substr(0, shown.find('\n'));
+  }
+};
+
+// A city stored with a line end shows as text on one line in the table, the info pane and the
+// editor; "Lyon" pasted with a line end into the City field and Return writes "Lyon".
+TEST_F(LineEndInCityTest, ACityHoldsOneLineAsShownAndAsPasted) {
+  ASSERT_TRUE(program->waitFor([&] { return tableIsFull(); })) << program->log();
+  ASSERT_TRUE(program->waitFor([&] { return tableCity("cesu8_emoji.jpg") == "Ly on"; })) << tableCity("cesu8_emoji.jpg");
+  ASSERT_TRUE(select("cesu8_emoji.jpg"));
+  ASSERT_TRUE(program->ok({"defaults", "infoPaneCategory", "4"}));
+  EXPECT_TRUE(program->waitFor([&] { return infoPaneCity() == "Ly on"; })) << infoPaneCity();
+  EXPECT_TRUE(program->waitFor([&] { return program->answer({"text", "valueField#1"}) == "Ly on"; }))
+      << program->answer({"text", "valueField#1"});
+
+  const fs::path file = photos / "padded_make.jpg";
+  ASSERT_TRUE(select("padded_make.jpg"));
+  ASSERT_TRUE(program->ok({"clipboard", "Lyon\n"}));
+  ASSERT_TRUE(program->ok({"key", "valueField#1", "Ctrl+A"}));
+  ASSERT_TRUE(program->ok({"key", "valueField#1", "Ctrl+V"}));
+  ASSERT_TRUE(program->ok({"key", "valueField#1", "Return"}));
+  ASSERT_TRUE(program->waitFor([&] {
+    const nlohmann::json tags = locationTags(file);
+    return tags.value("IPTC:City", "") == "Lyon" && tags.value("XMP-photoshop:City", "Lyon") == "Lyon";
+  })) << locationTags(file).dump();
+  EXPECT_TRUE(program->waitFor([&] { return tableCity("padded_make.jpg") == "Lyon"; })) << tableCity("padded_make.jpg");
+  EXPECT_EQ(program->answer({"text", "valueField#1"}), "Lyon");
+}
+
 }  // namespace
 }  // namespace pellora::e2e

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -121,7 +124,7 @@ class LocationEditorsWidgetTest : public ::testing::Test {
     ASSERT_TRUE(waitUntil([&] {
       return gps->valuesRequests.selectionShown() && city->valuesRequests.selectionShown() &&
              gps->latitudeField->stringValue() == latitude && city->fakeComboBoxField->stringValue() == cityName;
-    })) << gps->latitudeField->stringValue();
+    })) << gps->latitudeField->stringValue() << " " << city->fakeComboBoxField->stringValue();
   }
   static QLineEdit* edit(const std::shared_ptr<SmartTextField>& field) {
     return static_cast<QLineEdit*>(platform::ControlPeer::of(*field)->controlWidget());
@@ -740,16 +743,128 @@ class LocationEditorsOnRealFilesTest : public LocationEditorsWidgetTest {
       return direct.write(path, pairs, message) && ExifWriteManager::shared().setTagsOfFile(path, pairs, message);
     });
   }
-  // A copy of a photo in Sydney (City "Sydney", GPS -33.8568, 151.2153).
-  std::shared_ptr<Node> photo(const std::string& name) {
+  // A copy of a photo in Sydney (City "Sydney", GPS -33.8568, 151.2153), or with the city given
+  // written into its IPTC and XMP copies by ExifTool, as another program would.
+  std::shared_ptr<Node> photo(const std::string& name, const std::optional<std::string>& storedCity = std::nullopt) {
     const auto path = folder / name;
     std::filesystem::copy_file(std::filesystem::path(PELLORA_TEST_FIXTURES) / "location_complete.jpg", path);
+    if (storedCity) {
+      int status = -1;
+      pellora::testing::run(pellora::testing::exiftool(),
+                            {"-q", "-q", "-overwrite_original", "-charset", "utf8", "-IPTC:City=" + *storedCity,
+                             "-XMP-photoshop:City=" + *storedCity, path.string()},
+                            &status);
+      EXPECT_EQ(status, 0);
+    }
     return FileNode::make(name, path.string(), name);
   }
   bool writesEnded() { return !DirectTagWriter::hasPendingWrites(); }
+  // Every copy of the city the file holds (IPTC, XMP, the location shown), exactly as ExifTool reads it.
+  static std::map<std::string, std::string> cityCopies(const std::shared_ptr<Node>& node) {
+    const std::string output = pellora::testing::run(
+        pellora::testing::exiftool(), {"-j", "-G1", "-a", "-charset", "utf8", "-IPTC:City", "-XMP:City",
+                                       "-XMP-iptcExt:LocationShownCity", node->absolutePath});
+    const QJsonObject read = QJsonDocument::fromJson(QByteArray::fromStdString(output))[0].toObject();
+    std::map<std::string, std::string> copies;
+    for (auto tag = read.begin(); tag != read.end(); ++tag) {
+      if (tag.key() != "SourceFile") copies[tag.key().toStdString()] = tag.value().toVariant().toString().toStdString();
+    }
+    return copies;
+  }
+  // The menu's titles after "From Other Items", opened from the city field with the down arrow.
+  std::vector<std::string> otherItemsCities() {
+    focus(city->fakeComboBoxField);
+    QTest::keyClick(edit(city->fakeComboBoxField), Qt::Key_Down);
+    QMenu* menu = nullptr;
+    if (!waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; })) return {};
+    std::vector<std::string> titles;
+    for (QAction* action : menu->actions()) titles.push_back(action->text().toStdString());
+    menu->close();
+    const auto header = std::find(titles.begin(), titles.end(), "From Other Items");
+    return header == titles.end() ? std::vector<std::string>{} : std::vector<std::string>(header + 1, titles.end());
+  }
 
   pellora::testing::TempDir folder;
 };
+
+// The city holds one line of what is pasted or typed: a line end or tab inside becomes a space,
+// white space at either end (no-break spaces too) is dropped, and white space alone empties the
+// field. Every copy in the file is that line, and the editor shows it, committed.
+TEST_F(LocationEditorsOnRealFilesTest, TextPastedOrTypedIntoTheCityIsWrittenAsOneLine) {
+  struct Case {
+    const char* what;
+    std::string text;
+    bool pasted;
+    std::string expected;  // empty: the file holds no city
+  };
+  const std::vector<Case> cases = {
+      {"a line end after", "Lyon\n", true, "Lyon"},
+      {"a line end inside", "Ly\non", true, "Ly on"},
+      {"CR LF inside", "Ly\r\non", true, "Ly on"},
+      {"a tab inside", "Ly\ton", true, "Ly on"},
+      {"spaces around", "  Lyon  ", true, "Lyon"},
+      {"no-break spaces around", "\u00A0Lyon\u00A0", true, "Lyon"},
+      {"spaces typed around", "  Lyon ", false, "Lyon"},
+      {"only spaces", "   ", true, ""},
+      {"only a line end and a tab", "\n\t", true, ""},
+  };
+  int file = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto node = photo("p" + std::to_string(file++) + ".jpg");
+    select({node}, "-33.856800", "Sydney");
+    focus(city->fakeComboBoxField);
+    if (c.pasted) {
+      QApplication::clipboard()->setText(QString::fromStdString(c.text));
+      QTest::keyClick(edit(city->fakeComboBoxField), Qt::Key_V, Qt::ControlModifier);
+    } else {
+      QTest::keyClicks(edit(city->fakeComboBoxField), QString::fromStdString(c.text));
+    }
+    ASSERT_EQ(edit(city->fakeComboBoxField)->text().toStdString(), c.text) << "the field takes the text as it comes";
+    QTest::keyClick(edit(city->fakeComboBoxField), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return writesEnded() && city->currentValueOnDisk->value() == c.expected; }))
+        << city->currentValueOnDisk->value();
+    EXPECT_EQ(city->fakeComboBoxField->stringValue(), c.expected);
+    EXPECT_FALSE(city->applyButton->isEnabled());
+    const auto copies = cityCopies(node);
+    if (c.expected.empty()) {
+      EXPECT_TRUE(copies.empty()) << copies.begin()->first << "=" << copies.begin()->second;
+    } else {
+      EXPECT_EQ(copies.count("IPTC:City"), 1u);
+    }
+    for (const auto& [tag, value] : copies) EXPECT_EQ(value, c.expected) << tag;
+  }
+}
+
+// A city that another program stored with a line end shows as text on one line, as the file's
+// committed value; the table and the info pane show the same text.
+TEST_F(LocationEditorsOnRealFilesTest, ACityStoredWithALineEndShowsAsOneLine) {
+  const auto node = photo("a.jpg", "Ly\non\n");
+  select({node}, "-33.856800", "Ly on");
+  EXPECT_EQ(city->currentValueOnDisk->value(), "Ly on");
+  EXPECT_EQ(city->fakeComboBoxField->textColor(), platform::Color::labelColor());
+  EXPECT_FALSE(city->applyButton->isEnabled());
+  EXPECT_EQ(node->getDisplayString("City"), DisplayStringWrapper(DisplayStringWrapper::Present{"Ly on "}));
+}
+
+// "From Other Items" lists each file's city whole, as the editor shows it, never the start of it
+// that IPTC keeps (cut at 32 bytes, there on a space that the read drops).
+TEST_F(LocationEditorsOnRealFilesTest, OtherItemsCitiesAreListedWhole) {
+  const std::string hyphens = "Aberystwyth-upon-the-long-river-Teifi";
+  const std::string spaces = "Aberystwyth upon the long river Teifi";
+  const auto a = photo("a.jpg", hyphens);
+  const auto b = photo("b.jpg", spaces);
+  ASSERT_EQ(cityCopies(a)["IPTC:City"], "Aberystwyth-upon-the-long-river-") << "IPTC keeps the start";
+  ASSERT_EQ(cityCopies(b)["IPTC:City"], "Aberystwyth upon the long river ");
+  select({a}, "-33.856800", hyphens);
+  select({b}, "-33.856800", spaces);
+  select({photo("c.jpg")}, "-33.856800", "Sydney");
+  const std::vector<std::string> others = otherItemsCities();
+  for (const std::string& whole : {hyphens, spaces}) EXPECT_EQ(std::count(others.begin(), others.end(), whole), 1) << whole;
+  for (const std::string& cut : {hyphens.substr(0, 32), spaces.substr(0, 31)}) {
+    EXPECT_EQ(std::count(others.begin(), others.end(), cut), 0) << cut;
+  }
+}
 
 // Once the editor's write has ended, the editor shows what the files now hold, with Apply
 // disabled, even after a reset during the write showed them half written; text typed since the
@@ -947,4 +1062,23 @@ TEST_F(LocationEditorsWidgetTest, ACityTypedAndAppliedByClickOrByKeysWritesEachF
     EXPECT_EQ(written(calls[before].pairs, "City"), typed);
     EXPECT_EQ(queued.calls().size(), queuedBefore);
   }
+}
+
+// Text whose one line is the city the files hold changes nothing: Apply stays disabled, the text
+// is not marked uncommitted, and Return writes nothing.
+TEST_F(LocationEditorsWidgetTest, PastedTextThatIsTheFilesCityOnOneLineWritesNothing) {
+  select({file("1", "2", "Bergen"), file("1", "2", "Bergen")}, "+1.000000", "Bergen");
+  const std::size_t before = direct.calls().size();
+  for (const char* pasted : {"Bergen\n", " Bergen\t", "\u00A0Bergen"}) {
+    SCOPED_TRACE(pasted);
+    focus(city->fakeComboBoxField);
+    QApplication::clipboard()->setText(QString::fromUtf8(pasted));
+    QTest::keyClick(edit(city->fakeComboBoxField), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(city->fakeComboBoxField->stringValue(), pasted);
+    EXPECT_FALSE(city->applyButton->isEnabled());
+    EXPECT_EQ(city->fakeComboBoxField->textColor(), platform::Color::labelColor());
+    QTest::keyClick(edit(city->fakeComboBoxField), Qt::Key_Return);
+  }
+  focus(gps->latitudeField);
+  EXPECT_EQ(direct.calls().size(), before);
 }

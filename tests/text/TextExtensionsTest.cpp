@@ -56,6 +56,20 @@ TEST(TextExtensions, EncodingLineBreaksAndTabs) {
   for (const auto& [input, expected] : cases) EXPECT_EQ(withEncodedLineBreaksAndTabs(input), expected) << input;
 }
 
+TEST(TextExtensions, OnOneLine) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain line", "plain line"},
+      {"Lyon\n", "Lyon "},
+      {"Ly\non", "Ly on"},
+      {"one\r\ntwo\rthree\n\nfour", "one two three  four"},
+      {"a\tb\x0B\x0C\x1B\x7F", "a b    "},
+      {"next\u0085line\u2028sep\u2029para\u0080c1", "next line sep para c1"},
+      {"kept \\n, \u00A0 and \u00E9", "kept \\n, \u00A0 and \u00E9"},
+      {"", ""},
+  };
+  for (const auto& [input, expected] : cases) EXPECT_EQ(onOneLine(input), expected) << input;
+}
+
 TEST(TextExtensions, CommaSeparated) {
   using List = std::vector<std::string>;
   EXPECT_EQ(asCommaSeparatedString(List{}), "");

@@ -1,6 +1,5 @@
 #include "platform/geo/ReverseGeocoder.h"
 
-#include <string>
 #include <utility>
 
 #include "platform/geo/PlaceSection.h"
@@ -17,16 +16,13 @@ Placemark ReverseGeocoder::placemark(LocationCoordinate2D coordinate) const {
   const auto nearby = nearestPlace(coordinate);
   if (!nearby) return {};
   const auto place = database_.place(nearby->index);
+  const PlaceLocality locality = localityOfPlace(place.name, place.subregion, place.featureCode);
   Placemark placemark;
-  placemark.locality = place.name;
+  placemark.subLocality = locality.subLocality;
+  placemark.locality = locality.locality;
   placemark.subAdministrativeArea = place.subregion;
   placemark.administrativeArea = place.region;
   placemark.country = place.country;
-  const std::string_view city = cityNameFromSubregion(place.subregion);
-  if (place.featureCode == sectionOfPopulatedPlace && !city.empty()) {
-    placemark.subLocality = std::move(placemark.locality);
-    placemark.locality = std::string(city);
-  }
   return placemark;
 }
 

@@ -118,6 +118,32 @@ std::string withEncodedLineBreaksAndTabs(std::string text) {
   return result;
 }
 
+std::string onOneLine(std::string text) {
+  // The length of the control character (C0, DEL, C1) or line break at `at`, 0 when none is there.
+  const auto breakLength = [&text](std::size_t at) -> std::size_t {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x20 || byte == 0x7F) return text.compare(at, 2, "\r\n") == 0 ? 2 : 1;
+    if (byte == 0xC2 && at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) <= 0x9F &&
+        static_cast<unsigned char>(text[at + 1]) >= 0x80) {
+      return 2;
+    }
+    return lineBreakLength(text, at);
+  };
+  std::size_t at = 0;
+  while (at < text.size() && breakLength(at) == 0) ++at;
+  if (at == text.size()) return text;
+  std::string result(text, 0, at);
+  while (at < text.size()) {
+    if (const std::size_t length = breakLength(at)) {
+      result += ' ';
+      at += length;
+    } else {
+      result += text[at++];
+    }
+  }
+  return result;
+}
+
 std::string asCommaSeparatedString(const std::vector<std::string>& elements) {
   std::string result;
   for (size_t index = 0; index < elements.size(); ++index) {

@@ -17,6 +17,10 @@ std::string stringByExpandingAllNumberGroups(std::string_view text);
 // text without any is handed back as it is (moved in, it is not copied).
 std::string withEncodedLineBreaksAndTabs(std::string text);
 
+// The text on one line: each line break (a CR LF pair counting as one), tab or other control
+// character written as one space. A text without any is handed back as it is.
+std::string onOneLine(std::string text);
+
 // The length in bytes of the line-break character (U+000A to U+000D, U+0085, U+2028, U+2029) that
 // starts at `at`, 0 when none does.
 std::size_t lineBreakLength(std::string_view text, std::size_t at);

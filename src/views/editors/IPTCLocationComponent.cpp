@@ -10,6 +10,7 @@
 #include "location/DirectTagWriter.h"
 #include "views/editors/EditorControls.h"
 #include "views/editors/IPTCLimit.h"
+#include "views/editors/LocationFieldText.h"
 #include "platform/core/LocalizedStrings.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Menu.h"
@@ -20,6 +21,7 @@
 #include "toolkit/bricks/SectionHeaderMenuItem.h"
 #include "toolkit/bricks/SingleLineLabel.h"
 #include "toolkit/bricks/SmartTextField.h"
+#include "toolkit/text/TextExtensions.h"
 
 namespace pellora {
 namespace {
@@ -29,9 +31,8 @@ IPTCLocationComponent::StringVariable text(std::string initial) {
   return std::make_shared<StraightReadWriteVariable<std::string>>(std::move(initial));
 }
 
-// The store's values for the key over every file, without `excluded` and repeats, in code-point order.
-std::vector<std::string> otherValues(const std::string& key, const std::string& excluded) {
-  std::vector<std::string> values = MetadataStorage::shared().getAllCurrentStringValues(key, MetadataSource::exifTool);
+// The values without `excluded` and repeats, in code-point order.
+std::vector<std::string> otherValues(std::vector<std::string> values, const std::string& excluded) {
   std::erase(values, excluded);
   std::sort(values.begin(), values.end());
   values.erase(std::unique(values.begin(), values.end()), values.end());
@@ -195,11 +196,12 @@ void IPTCLocationComponent::setPlaceholderIfNone(const std::string& placeholder)
 }
 
 void IPTCLocationComponent::setOnDiskValue(const std::string& value, bool updateInterfaceValue) {
+  const std::string shown = locationFieldText::oneLine(value);
   // A field that showed what the files held follows them when they are read again.
   const bool follows = updateInterfaceValue || currentValueInInterface->value() == currentValueOnDisk->value();
-  currentValueOnDisk->setValue(value);
+  currentValueOnDisk->setValue(shown);
   // What the user typed since the selection changed stays: the files' read brings only their value.
-  if (follows && !typedForSelection_) currentValueInInterface->setValue(value);
+  if (follows && !typedForSelection_) currentValueInInterface->setValue(shown);
 }
 
 void IPTCLocationComponent::addSection(const std::string& header, const std::vector<std::string>& values) {
@@ -209,14 +211,23 @@ void IPTCLocationComponent::addSection(const std::string& header, const std::vec
 }
 
 void IPTCLocationComponent::addAllCurrentValuesIfAnyAndDifferentFromOwnValue() {
+  // Each file's value as the editor shows it: whole, on one line.
+  std::vector<std::string> shown;
+  const auto field = iptcLimit::fieldOf(exifToolsValueKey);
+  for (auto& [value, xmpCopy] : MetadataStorage::shared().getAllCurrentStringValues(
+           exifToolsValueKey, field ? field->xmpCopyKey : std::string_view(), MetadataSource::exifTool)) {
+    shown.push_back(locationFieldText::oneLine(field ? iptcLimit::heldWhole(*field, onOneLine(value), xmpCopy) : value));
+  }
   addSection(platform::localized("From Other Items", "combo box section header title"),
-             otherValues(exifToolsValueKey, currentValueInInterface->value()));
+             otherValues(std::move(shown), typedValue()));
 }
 
 void IPTCLocationComponent::addAllProposedValuesIfAnyAndDifferentFromPlaceholder() {
   const std::string placeholder = fakeComboBoxField ? fakeComboBoxField->placeholderString() : std::string();
   addSection(platform::localized("Proposed For Other Items", "combo box section header title"),
-             otherValues(exifToolsProposedValueKey, placeholder));
+             otherValues(MetadataStorage::shared().getAllCurrentStringValues(exifToolsProposedValueKey,
+                                                                             MetadataSource::exifTool),
+                         placeholder));
 }
 
 void IPTCLocationComponent::triggerInterfaceUpdate(bool updateInterfaceValue) {
@@ -271,31 +282,28 @@ void IPTCLocationComponent::triggerInterfaceUpdate(bool updateInterfaceValue) {
 std::string IPTCLocationComponent::valueHeldWhole(const std::string& value,
                                                   const std::vector<std::shared_ptr<Node>>& nodes) const {
   const auto field = iptcLimit::fieldOf(exifToolsValueKey);
-  // A value cut at the limit ends at most 3 bytes short of it (inside a 4-byte character).
-  if (!field || value.size() + 3 < field->byteLimit || nodes.empty()) return value;
+  if (!field || !iptcLimit::mayBeCut(*field, value) || nodes.empty()) return value;
   std::optional<std::string> whole;
   for (const auto& node : nodes) {
-    const auto copy = MetadataStorage::shared().getStringValue(node->absolutePath, field->xmpCopyKey,
-                                                              MetadataSource::exifTool);
-    if (!copy || copy->size() <= field->byteLimit || (whole && *copy != *whole)) return value;
-    if (!whole) {
-      if (iptcLimit::cutToLimit(*copy, field->byteLimit) != value) return value;
-      whole = copy;
-    }
+    const std::string held = iptcLimit::heldWhole(
+        *field, value,
+        MetadataStorage::shared().getStringValue(node->absolutePath, field->xmpCopyKey, MetadataSource::exifTool));
+    if (held == value || (whole && held != *whole)) return value;
+    whole = held;
   }
   return *whole;
 }
 
 void IPTCLocationComponent::changeTextColor() {
   if (!fakeComboBoxField) return;
-  fakeComboBoxField->setTextColor(currentValueInInterface->value() != currentValueOnDisk->value()
+  fakeComboBoxField->setTextColor(typedValue() != currentValueOnDisk->value()
                                       ? editorControls::namedColor("UncommittedTextColor")
                                       : Color::labelColor());
 }
 
 void IPTCLocationComponent::configureApplyButton() {
   if (applyButton) {
-    const std::string& value = currentValueInInterface->value();
+    const std::string value = typedValue();
     // Until the selection's values arrive, the field, unless typed in since, may still hold what
     // was typed for the files before.
     const bool forSelection = valuesRequests.selectionShown() || typedForSelection_;
@@ -303,8 +311,12 @@ void IPTCLocationComponent::configureApplyButton() {
   }
 }
 
+std::string IPTCLocationComponent::typedValue() const { return locationFieldText::oneLine(currentValueInInterface->value()); }
+
 void IPTCLocationComponent::executeApplyButton() {
-  const std::string value = currentValueInInterface->value();
+  const std::string value = typedValue();
+  // The field shows what is written.
+  currentValueInInterface->setValue(value);
   const auto model = requireModel();
   const bool queued = DirectTagWriter::writeEachFile(
       model->selectedNodes->value(), [&](const std::string&) { return std::vector<std::string>{exifToolsValueKey, value}; },

@@ -6,8 +6,9 @@
 // read again and are replaced when the selection changes, unless the user has typed in the field
 // since; once the editor's write has ended, it shows what the files hold, unless the user has
 // typed since the write began; a field that shows what the files hold follows them whenever they
-// are read again. A value longer than IPTC takes is held whole by the XMP copy, of
-// which the IPTC copy keeps the start: the editor shows it whole. Main thread only.
+// are read again. A value longer than IPTC takes is held whole by the XMP copy, of which the IPTC
+// copy keeps the start: the editor shows it whole. The field holds one line (LocationFieldText):
+// that is what it shows of the files and what it writes. Main thread only.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -71,6 +72,8 @@ class IPTCLocationComponent : public std::enable_shared_from_this<IPTCLocationCo
   // The value every one of the nodes holds: `value`, their IPTC copy, or the longer XMP copy that
   // each IPTC copy is cut from at IPTC's limit.
   std::string valueHeldWhole(const std::string& value, const std::vector<std::shared_ptr<Node>>& nodes) const;
+  // What the field holds as the field's value: its text on one line.
+  std::string typedValue() const;
   // A value typed in the field or picked from the menu.
   void userChose(const std::string& value);
   void setOnDiskValue(const std::string& value, bool updateInterfaceValue);
