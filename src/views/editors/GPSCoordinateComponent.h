@@ -92,6 +92,8 @@ class GPSCoordinateComponent : public std::enable_shared_from_this<GPSCoordinate
   void executeApplyButton();
   void executeAddFlagButton();
   void resetToValuesOnDisk();
+  // Escape in a field: an edit not yet written is discarded as reset does; false when there is none.
+  bool discardEdit();
   void handleLatitudeReturn();
   void handleLongitudeReturn();
   // A change of a field's text, as typed or pasted: a pair is split over both fields as soon as it
@@ -137,6 +139,11 @@ class GPSCoordinateComponent : public std::enable_shared_from_this<GPSCoordinate
   bool applyParsedCoordinatePairIfPresent(const std::string& text);
   // A pair that a keystroke completed in the field of `typedValue`; false when the text reads as none.
   bool splitTypedPair(const StringVariable& typedValue, const std::string& text);
+  // A second comma typed after a typed pair's: the pair typed so far, `longitudeText` at its end,
+  // becomes one text again.
+  void rejoinTypedPair(const std::string& longitudeText);
+  // Gives the field of the pair the keyboard without ending the other's edit as a commit.
+  void moveKeyboardWithinPair(const std::shared_ptr<SmartTextField>& field);
   void showTypedValuesInFields();
   void updateDisplayLabels();
   void configureApplyButton();
@@ -163,6 +170,15 @@ class GPSCoordinateComponent : public std::enable_shared_from_this<GPSCoordinate
   // Set by Tab in the latitude field or Shift+Tab in the longitude field, whose end of editing
   // follows: the keyboard stays within the pair.
   bool movingWithinPair_ = false;
+  // A pair typed key by key and split at its comma, while the keys go on in the longitude field:
+  // the field typed in, the text up to the longitude, and what the other field held before.
+  struct TypedSplit {
+    bool intoLatitude = true;
+    std::string pairStart;
+    std::string otherBefore;
+    bool otherTypedBefore = false;
+  };
+  std::optional<TypedSplit> typedSplit_;
   EditorWrites writes_;
   // The coordinates (normalized) that a write of this editor is taking: while they are what is
   // typed, Apply stays disabled, so that a click on Apply after leaving a field (which wrote them),
