@@ -813,6 +813,10 @@ TEST_F(LocationEditorsWidgetTest, TextPastedWithALineEndIsWrittenAsShown) {
     focus(field);
     QApplication::clipboard()->setText(QString::fromStdString(c.pasted));
     QTest::keyClick(edit(field), Qt::Key_V, Qt::ControlModifier);
+    if (c.pasted.find(',') != std::string::npos) {
+      EXPECT_EQ(gps->latitudeField->stringValue(), c.latitude) << "a pair is split at once";
+      EXPECT_EQ(gps->longitudeField->stringValue(), c.longitude);
+    }
     EXPECT_NE(gps->coordinateDMS->value(), "<Invalid>");
     EXPECT_TRUE(gps->applyButton->isEnabled());
     switch (c.commit) {

@@ -556,12 +556,6 @@ void GPSCoordinateComponent::commit(const std::shared_ptr<SmartTextField>& field
   if (!applyParsedCoordinatePairIfPresent(typedValue->value())) {
     typedValue->setValue(normalizeCoordinateValue(typedValue->value(), isLatitude));
   }
-  // Both fields then hold the position the lines under them show, which every write takes.
-  if (const auto shown = typedCoordinate()) {
-    const auto& helper = LocationHelper::shared();
-    currentLatitudeInInterface->setValue(helper.formatToNormalizedDecimal(shown->latitude));
-    currentLongitudeInInterface->setValue(helper.formatToNormalizedDecimal(shown->longitude));
-  }
   showTypedValuesInFields();
   updateDisplayLabels();
   if (applyButton && field) applyButton->setKeyViewWhenDisabled(field);
