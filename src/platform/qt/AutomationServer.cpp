@@ -21,7 +21,6 @@
 #include <QPointer>
 #include <QTextEdit>
 #include <QTimer>
-#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -236,10 +235,6 @@ QWidget* keyboardHolder() {
 // menu bar) as a key from the window system is offered; true when one took it.
 Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
                                                const QString& text, bool autorep, ushort count);
-// Qt's own: a mouse event delivered as one from the window system is, at once.
-Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
-                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
-                                      Qt::KeyboardModifiers mods, int timestamp);
 
 namespace pellora::platform {
 namespace {
@@ -290,25 +285,8 @@ void sendClick(QWidget* target, QPointF local) {
   }
 }
 
-// A press and a release of the pointer in the middle of the button, as the desktop delivers them:
-// the button takes the keyboard, or leaves it where it is, as it does for a user's click.
-void clickButton(QAbstractButton* button) {
-  QWindow* window = button->window()->windowHandle();
-  if (window == nullptr) return button->click();
-  const QPoint middle = button->rect().center();
-  const QPointF local = button->mapTo(button->window(), middle);
-  const QPointF global = button->mapToGlobal(middle);
-  // Far apart in time, so that two clicks never make a double click.
-  static int timestamp = 0;
-  timestamp += 10000;
-  qt_handleMouseEvent(window, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, Qt::NoModifier,
-                      timestamp);
-  qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, Qt::NoModifier,
-                      timestamp + 1);
-}
-
 void clickAt(QWidget* widget) {
-  if (auto* button = qobject_cast<QAbstractButton*>(widget)) return clickButton(button);
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->click();
   // Delivered to the widget shown in the middle, as a pointer there would be.
   const QPoint middle = widget->rect().center();
   QWidget* target = widget->childAt(middle) != nullptr ? widget->childAt(middle) : widget;
