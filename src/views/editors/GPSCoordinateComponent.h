@@ -2,8 +2,10 @@
 // The editor of the selected files' GPS coordinates: two framed fields (latitude, longitude) with
 // sign and hemisphere squares, the typed position as DMS and DMM text with copy buttons, Apply
 // (write every selected file at once), Return in the latitude field (queue the write), add a pin at
-// the typed position, and reset to the values on disk. The two fields are one coordinate: the pair
-// is written when the keyboard leaves both, never on the way from one field to the other. Typed
+// the typed position, and reset to the values on disk (Escape in a field holding an edit not yet
+// written does the same; a click on a button never ends a field's edit). The two fields are one
+// coordinate: the pair is written when the keyboard leaves both, never on the way from one field
+// to the other. Typed and pasted text are read by one rule, that of the DMS line. Typed
 // values stick while the same selection is read again and are replaced when the selection changes,
 // unless the user has typed in the field since; once the editor's write has ended, it shows what
 // the files hold, unless the user has typed since the write began. Main thread only.
