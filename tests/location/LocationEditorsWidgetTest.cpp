@@ -32,6 +32,7 @@
 #include "location/ExifWriteManager.h"
 #include "views/editors/GPSCoordinateComponent.h"
 #include "views/editors/IPTCLocationComponent.h"
+#include "views/map/PinnedLocationPanel.h"
 #include "location/WriteEngine.h"
 #include "platform/qt/ControlPeer.h"
 #include "platform/qt/WindowHost.h"
@@ -781,6 +782,31 @@ TEST_F(LocationEditorsWidgetTest, AnEditAbandonedByResetOrEscapeIsNeverWritten) 
   EXPECT_TRUE(edit(city->fakeComboBoxField)->hasFocus());
   QTest::keyClicks(edit(city->fakeComboBoxField), "Lyon");
   EXPECT_EQ(city->currentValueInInterface->value(), "Lyon");
+}
+
+// A click on the pinned panel's Apply while the City field holds "Omega" writes the pinned city
+// alone: the click leaves the field's edit alone, which Escape then discards.
+TEST_F(LocationEditorsWidgetTest, APinnedValueAppliedDuringAnEditWritesThePinnedValueAlone) {
+  const auto panel = std::make_shared<PinnedLocationPanel>(model, [](bool) {});
+  dynamic_cast<platform::StackView&>(*window.contentView()).addArrangedSubview(panel->fragment);
+  window.setContentSize({400, 520});
+  window.contentView()->layoutSubtreeIfNeeded();
+  model->pinnedLocationCity->setValue("Sydney");
+  select({file("1", "2", "Paris"), file("1", "2", "Paris")}, "+1.000000", "Paris");
+  focus(city->fakeComboBoxField);
+  QTest::keyClicks(edit(city->fakeComboBoxField), "Omega");
+  auto* apply = dynamic_cast<platform::Control*>(panel->control("applyCityButton"));
+  ASSERT_NE(apply, nullptr);
+  QWidget* button = platform::ControlPeer::of(*apply)->controlWidget();
+  ASSERT_TRUE(waitUntil([&] { return !button->rect().isEmpty(); }));
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_TRUE(edit(city->fakeComboBoxField)->hasFocus()) << "the keyboard stays in the field";
+  ASSERT_TRUE(waitUntil([&] { return queued.calls().size() == 2 && !engine->hasPendingWrites(); }));
+  for (const auto& call : queued.calls()) EXPECT_EQ(written(call.pairs, "City"), "Sydney");
+  QTest::keyClick(edit(city->fakeComboBoxField), Qt::Key_Escape);
+  focus(gps->latitudeField);
+  EXPECT_FALSE(DirectTagWriter::hasPendingWrites());
+  EXPECT_TRUE(direct.calls().empty()) << "Omega is never written";
 }
 
 // A pair pasted with a line end, as copied from many pages, is split at once, as shown; a single
