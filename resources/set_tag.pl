@@ -86,6 +86,14 @@ my %GPS_AXIS = (    # numeric tag => [axis, limit, negative reference]
 );
 my %GPS_REF = ('GPSLatitudeRef' => [ 'Latitude', 'N', 'S' ], 'GPSLongitudeRef' => [ 'Longitude', 'E', 'W' ]);
 my %XMP_GPS = ('XMP:GPSLatitude' => [ 'Latitude', 90 ], 'XMP:GPSLongitude' => [ 'Longitude', 180 ]);
+# The tags in the user's words, for the reasons the script gives.
+my %SPOKEN = (
+    'GPSLatitude#'    => 'the latitude',              'GPSLongitude#'    => 'the longitude',
+    'XMP:GPSLatitude' => 'the latitude',              'XMP:GPSLongitude' => 'the longitude',
+    'GPSLatitudeRef'  => "the latitude's hemisphere", 'GPSLongitudeRef'  => "the longitude's hemisphere",
+    'City'            => 'the city',                  'Province-State'   => 'the province or state',
+    'Sub-location'    => 'the sub-location',          'Country'          => 'the country',
+);
 
 # Files whose coordinates live in QuickTime's own GPSCoordinates (ExifTool's file types).
 my %QUICKTIME_GPS = map { $_ => 1 } qw(MOV MP4 M4V M4A M4B M4P 3GP 3G2 MQV QT F4V F4A F4B F4P);
@@ -159,23 +167,23 @@ sub main {
     my %coordinate;    # axis => signed degrees
     for my $tag (grep { $GPS_AXIS{$_} } @order) {
         my ($axis, $limit) = @{ $GPS_AXIS{$tag} };
-        $coordinate{$axis} = decimal($value{$tag}, $limit) // fail(2, "Invalid value for $tag");
+        $coordinate{$axis} = decimal($value{$tag}, $limit) // fail(2, "Invalid value for $SPOKEN{$tag}");
     }
     my %reference;    # axis => 'N', 'S', 'E' or 'W'
     for my $tag (grep { $GPS_REF{$_} } @order) {
         my ($axis, $positive, $negative) = @{ $GPS_REF{$tag} };
         my $text = $value{$tag};
         my $letter = $text =~ /^(?:$positive|North|East)$/i ? $positive
-                   : $text =~ /^(?:$negative|South|West)$/i ? $negative : fail(2, "Invalid value for $tag");
+                   : $text =~ /^(?:$negative|South|West)$/i ? $negative : fail(2, "Invalid value for $SPOKEN{$tag}");
         $letter = uc $letter;
-        fail(2, "Invalid value for $tag") if defined $coordinate{$axis} && $coordinate{$axis} < 0 && $letter eq $positive;
+        fail(2, "Invalid value for $SPOKEN{$tag}") if defined $coordinate{$axis} && $coordinate{$axis} < 0 && $letter eq $positive;
         $coordinate{$axis} = -abs($coordinate{$axis}) if defined $coordinate{$axis} && $letter eq $negative;
         $reference{$axis} = $letter;
     }
     my %xmp_gps;
     for my $tag (grep { $XMP_GPS{$_} } @order) {
         my ($axis, $limit) = @{ $XMP_GPS{$tag} };
-        $xmp_gps{$axis} = decimal($value{$tag}, $limit) // fail(2, "Invalid value for $tag");
+        $xmp_gps{$axis} = decimal($value{$tag}, $limit) // fail(2, "Invalid value for $SPOKEN{$tag}");
     }
 
     # The file itself: it must be there, a regular file, and open for update.
@@ -257,7 +265,7 @@ sub main {
     if (!$takes_iptc) {
         # ExifTool writes no IPTC here: a write would leave the old IPTC value beside the new ones.
         for my $field (@fields) {
-            fail(1, "The IPTC copy of $field cannot be written in $file_type files") if $held{ $IPTC_FIELD{$field}[0] };
+            fail(1, "The IPTC copy of $SPOKEN{$field} cannot be written in $file_type files") if $held{ $IPTC_FIELD{$field}[0] };
         }
     }
 
@@ -269,8 +277,9 @@ sub main {
         if ($xmp_only_gps) {
             # GPS lives only in XMP here, with the hemisphere in the number's sign; the XMP copy
             # asked for too is that same value.
-            fail(1, "GPS${axis}Ref needs its coordinate in this file type") unless defined $coordinate{$axis};
-            fail(2, "Invalid value for XMP:GPS$axis")
+            fail(1, ucfirst($SPOKEN{"GPS${axis}Ref"}) . ' needs its coordinate in this file type')
+                unless defined $coordinate{$axis};
+            fail(2, 'Invalid value for ' . $SPOKEN{"XMP:GPS$axis"})
                 if defined $xmp_gps{$axis} && abs($xmp_gps{$axis} - $coordinate{$axis}) > $GPS_TOLERANCE;
             $xmp_gps{$axis} = $coordinate{$axis};
             next;

@@ -277,6 +277,62 @@ TEST_F(FieldReachedByTabTest, TypingInAFieldReachedByTabReplacesItsText) {
   EXPECT_EQ(locationTags(file).value("IPTC:City", ""), "Porto");
 }
 
+// Edits the user abandons are never written: "Omega" typed into the City field and reset clicked,
+// a latitude typed and reset clicked, another typed and Escape pressed, a province typed and
+// Escape pressed; the keyboard stays in the field and leaving it writes nothing. Then a pair
+// pasted with a line end, as copied from a page, is written as the editor shows it by Return in
+// the latitude field (the queued write): the file holds it, and the abandoned values never.
+TEST_F(FieldReachedByTabTest, AbandonedEditsAreNeverWrittenAndAPastedPairWithALineEndIs) {
+  ASSERT_TRUE(program->waitFor([&] { return tableIsFull(); })) << program->log();
+  const fs::path file = photos / "cesu8_emoji.jpg";
+  ASSERT_TRUE(select("cesu8_emoji.jpg"));
+  const auto shows = [&](const std::string& field, const std::string& text) {
+    return program->waitFor([&] { return program->answer({"text", field}) == text; });
+  };
+  const auto focused = [&] {
+    const std::vector<std::string> reply = program->request({"focus"});
+    return reply.size() > 1 ? reply[1] : "";
+  };
+  ASSERT_TRUE(shows("valueField#1", "Bergen")) << program->answer({"text", "valueField#1"});
+  ASSERT_TRUE(shows("latitudeFieldInner", "+60.390000")) << program->answer({"text", "latitudeFieldInner"});
+
+  struct Abandoned {
+    std::string field, typed, shownAfter;
+    std::string reset;  // the reset button clicked, or none: Escape
+  };
+  const std::vector<Abandoned> edits = {
+      {"valueField#1", "Omega", "Bergen", "resetButton#2"},
+      {"latitudeFieldInner", "11.5", "+60.390000", "resetButton#0"},
+      {"latitudeFieldInner", "12.5", "+60.390000", ""},
+      {"valueField#2", "Discard me", "", ""},
+  };
+  for (const Abandoned& edit : edits) {
+    SCOPED_TRACE(edit.field + " " + edit.typed);
+    ASSERT_TRUE(typeInto(edit.field, edit.typed));
+    ASSERT_TRUE(shows(edit.field, edit.typed));
+    const std::string holder = focused();
+    ASSERT_TRUE(edit.reset.empty() ? program->ok({"press", "Escape"}) : program->ok({"click", edit.reset}));
+    ASSERT_TRUE(shows(edit.field, edit.shownAfter)) << program->answer({"text", edit.field});
+    EXPECT_EQ(focused(), holder) << "the keyboard stays in the field";
+    ASSERT_TRUE(program->ok({"press", "Tab"}));
+    ASSERT_TRUE(program->waitFor([&] { return focused() != holder; }));
+  }
+
+  ASSERT_TRUE(program->ok({"clipboard", "-33.9, 151.2\n"}));
+  ASSERT_TRUE(program->ok({"key", "latitudeFieldInner", "Ctrl+A"}));
+  ASSERT_TRUE(program->ok({"key", "latitudeFieldInner", "Ctrl+V"}));
+  ASSERT_TRUE(shows("latitudeFieldInner", "-33.900000")) << program->answer({"text", "latitudeFieldInner"});
+  ASSERT_TRUE(shows("longitudeFieldInner", "+151.200000")) << program->answer({"text", "longitudeFieldInner"});
+  ASSERT_TRUE(program->ok({"key", "latitudeFieldInner", "Return"}));
+  ASSERT_TRUE(program->waitFor([&] { return hasPosition(file, -33.9, 151.2, 1e-5); })) << locationTags(file).dump();
+  // Writes of a file keep their order: an abandoned value would be there by now.
+  const std::string province = ProgramDriver::outputOf(
+      {"perl", PELLORA_EXIFTOOL, "-s3", "-IPTC:Province-State", "-XMP-photoshop:State", file.string()});
+  EXPECT_EQ(province, "");
+  EXPECT_EQ(locationTags(file).value("IPTC:City", ""), "Bergen");
+  EXPECT_EQ(locationTags(file).value("XMP-photoshop:City", ""), "Bergen");
+}
+
 // The program started with its writes held (the write script's test hold, once a write's new
 // content is ready) until the test lets go.
 template <class Base>

@@ -35,6 +35,7 @@
 #include "location/ExifWriteManager.h"
 #include "views/editors/GPSCoordinateComponent.h"
 #include "views/editors/IPTCLocationComponent.h"
+#include "views/map/PinnedLocationPanel.h"
 #include "location/WriteEngine.h"
 #include "platform/qt/ControlPeer.h"
 #include "platform/qt/WindowHost.h"
@@ -502,18 +503,19 @@ TEST_F(LocationEditorsWidgetTest, ArrowKeysOpenTheMenuOfOtherItemsCities) {
   }
 }
 
-// A click on Apply just after typing takes the keyboard from the field, whose leaving commits it and
-// writes, and presses Apply: each selected file is written once all the same (queued from the
-// latitude, direct from the longitude). Apply is disabled until the files are written, so Space on
-// it and further clicks add nothing; the one failing file shows one alert.
+// A click on Apply just after typing leaves the keyboard in the field (a click on a button never
+// ends a field's edit) and writes what is typed, from either coordinate: each selected file is
+// written once. Apply is disabled until the files are written, so Space on it and further clicks
+// add nothing, nor does the keyboard leaving the field afterwards; the one failing file shows one
+// alert.
 TEST_F(LocationEditorsWidgetTest, AClickOnApplyAfterTypingWritesEachFileOnce) {
   for (const bool intoLatitude : {true, false}) {
     SCOPED_TRACE(intoLatitude ? "latitude" : "longitude");
     const auto first = file("1", "2");
     const auto second = file("1", "2");
     select({first, second}, "+1.000000");
-    auto& writer = intoLatitude ? queued : direct;
-    auto& other = intoLatitude ? direct : queued;
+    auto& writer = direct;
+    auto& other = queued;
     writer.fail(second->absolutePath, "locked");
     const std::size_t before = writer.calls().size();
     const std::size_t otherBefore = other.calls().size();
@@ -525,9 +527,11 @@ TEST_F(LocationEditorsWidgetTest, AClickOnApplyAfterTypingWritesEachFileOnce) {
     QTest::keyClicks(edit(field), "-70.5");
     QTest::mouseClick(widget(gps->applyButton), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return writer.calls().size() > before; }));
+    EXPECT_TRUE(edit(field)->hasFocus());
     EXPECT_FALSE(gps->applyButton->isEnabled());
     QTest::keyClick(widget(gps->applyButton), Qt::Key_Space);
     QTest::mouseClick(widget(gps->applyButton), Qt::LeftButton);
+    focus(city->fakeComboBoxField);
     writer.release();
     ASSERT_TRUE(waitUntil([&] {
       return !engine->hasPendingWrites() && !DirectTagWriter::hasPendingWrites() &&
@@ -626,9 +630,9 @@ TEST_F(LocationEditorsWidgetTest, MovingBetweenTheCoordinateFieldsWritesNothingU
   }
 }
 
-// Apply disabled under the keyboard by the write it starts (a click on it, or Space once the
-// keyboard is on it) hands the keyboard to the editor's field, never on to reset, where a Space
-// meant for Apply would put back the files' half-written values.
+// Apply disabled by the write it starts leaves the keyboard in the editor's field: a click on it
+// never took the keyboard, and Space once the keyboard is on it hands it to the field, never on to
+// reset, where a Space meant for Apply would put back the files' half-written values.
 TEST_F(LocationEditorsWidgetTest, ApplyDisabledUnderTheKeyboardLeavesItInTheEditorsField) {
   enum class Press { click, space };
   struct Case {
@@ -649,7 +653,7 @@ TEST_F(LocationEditorsWidgetTest, ApplyDisabledUnderTheKeyboardLeavesItInTheEdit
     const auto& field = c.gpsEditor ? (c.intoLatitude ? gps->latitudeField : gps->longitudeField) : city->fakeComboBoxField;
     const auto& apply = c.gpsEditor ? gps->applyButton : city->applyButton;
     const auto& reset = c.gpsEditor ? gps->resetButton : city->resetButton;
-    auto& writer = c.gpsEditor && c.intoLatitude ? queued : direct;
+    auto& writer = direct;
     const std::size_t before = writer.calls().size();
     writer.hold();
     if (c.press == Press::click) {
@@ -730,6 +734,226 @@ TEST_F(LocationEditorsWidgetTest, TextTypedForTheFilesBeforeIsNeverWrittenIntoAN
   for (std::size_t i = 0; i < 2; ++i) {
     EXPECT_EQ(direct.calls()[before + i].path, nice[i]->absolutePath);
     EXPECT_EQ(written(direct.calls()[before + i].pairs, "City"), "Lyon");
+  }
+}
+
+// An edit the user abandons, by a click on reset or by Escape, is never written: the click leaves
+// the keyboard in the field, whose text becomes the files' value again, so neither Return nor the
+// keyboard leaving the field afterwards writes anything; for one file and for several.
+TEST_F(LocationEditorsWidgetTest, AnEditAbandonedByResetOrEscapeIsNeverWritten) {
+  enum class Editor { latitude, longitude, city };
+  for (const int count : {1, 2}) {
+    for (const Editor editor : {Editor::latitude, Editor::longitude, Editor::city}) {
+      for (const bool byEscape : {false, true}) {
+        SCOPED_TRACE(std::to_string(count) + " files, editor " + std::to_string(static_cast<int>(editor)) +
+                     (byEscape ? ", Escape" : ", reset clicked"));
+        std::vector<std::shared_ptr<Node>> nodes;
+        for (int i = 0; i < count; ++i) nodes.push_back(file("1", "2", "Paris"));
+        select(nodes, "+1.000000", "Paris");
+        const std::size_t queuedBefore = queued.calls().size();
+        const std::size_t directBefore = direct.calls().size();
+        const bool gpsEditor = editor != Editor::city;
+        const auto& field = editor == Editor::latitude    ? gps->latitudeField
+                            : editor == Editor::longitude ? gps->longitudeField
+                                                          : city->fakeComboBoxField;
+        focus(field);
+        QTest::keyClicks(edit(field), gpsEditor ? "11.5" : "Omega");
+        ASSERT_TRUE((gpsEditor ? gps->applyButton : city->applyButton)->isEnabled());
+        if (byEscape) {
+          QTest::keyClick(edit(field), Qt::Key_Escape);
+        } else {
+          QTest::mouseClick(widget(gpsEditor ? gps->resetButton : city->resetButton), Qt::LeftButton);
+        }
+        EXPECT_TRUE(edit(field)->hasFocus()) << "the keyboard stays in the field";
+        EXPECT_EQ(field->stringValue(), editor == Editor::longitude ? "+2.000000" : gpsEditor ? "+1.000000" : "Paris");
+        EXPECT_EQ(edit(field)->text().toStdString(), field->stringValue());
+        EXPECT_FALSE(gps->applyButton->isEnabled());
+        EXPECT_FALSE(city->applyButton->isEnabled());
+        QTest::keyClick(edit(field), Qt::Key_Return);
+        focus(gpsEditor ? city->fakeComboBoxField : gps->latitudeField);
+        DataCoordinator::shared().queue().waitUntilAllOperationsAreFinished();
+        ASSERT_TRUE(waitUntil([&] { return !engine->hasPendingWrites() && !DirectTagWriter::hasPendingWrites(); }));
+        EXPECT_EQ(queued.calls().size(), queuedBefore);
+        EXPECT_EQ(direct.calls().size(), directBefore);
+      }
+    }
+  }
+  // Escape in a field without an edit leaves it as it is; the keys after it are the field's.
+  select({file("1", "2", "Paris")}, "+1.000000", "Paris");
+  focus(city->fakeComboBoxField);
+  QTest::keyClick(edit(city->fakeComboBoxField), Qt::Key_Escape);
+  EXPECT_TRUE(edit(city->fakeComboBoxField)->hasFocus());
+  QTest::keyClicks(edit(city->fakeComboBoxField), "Lyon");
+  EXPECT_EQ(city->currentValueInInterface->value(), "Lyon");
+}
+
+// A click on the pinned panel's Apply while the City field holds "Omega" writes the pinned city
+// alone: the click leaves the field's edit alone, which Escape then discards.
+TEST_F(LocationEditorsWidgetTest, APinnedValueAppliedDuringAnEditWritesThePinnedValueAlone) {
+  const auto panel = std::make_shared<PinnedLocationPanel>(model, [](bool) {});
+  dynamic_cast<platform::StackView&>(*window.contentView()).addArrangedSubview(panel->fragment);
+  window.setContentSize({400, 520});
+  window.contentView()->layoutSubtreeIfNeeded();
+  model->pinnedLocationCity->setValue("Sydney");
+  select({file("1", "2", "Paris"), file("1", "2", "Paris")}, "+1.000000", "Paris");
+  focus(city->fakeComboBoxField);
+  QTest::keyClicks(edit(city->fakeComboBoxField), "Omega");
+  auto* apply = dynamic_cast<platform::Control*>(panel->control("applyCityButton"));
+  ASSERT_NE(apply, nullptr);
+  QWidget* button = platform::ControlPeer::of(*apply)->controlWidget();
+  ASSERT_TRUE(waitUntil([&] { return !button->rect().isEmpty(); }));
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_TRUE(edit(city->fakeComboBoxField)->hasFocus()) << "the keyboard stays in the field";
+  ASSERT_TRUE(waitUntil([&] { return queued.calls().size() == 2 && !engine->hasPendingWrites(); }));
+  for (const auto& call : queued.calls()) EXPECT_EQ(written(call.pairs, "City"), "Sydney");
+  QTest::keyClick(edit(city->fakeComboBoxField), Qt::Key_Escape);
+  focus(gps->latitudeField);
+  EXPECT_FALSE(DirectTagWriter::hasPendingWrites());
+  EXPECT_TRUE(direct.calls().empty()) << "Omega is never written";
+}
+
+// A pair pasted with a line end, as copied from many pages, is split at once, as shown; a single
+// coordinate pasted so reads as shown too. Return in either field, the keyboard leaving the field,
+// or Apply writes the position the editor shows, queued or direct alike, never the text pasted.
+TEST_F(LocationEditorsWidgetTest, TextPastedWithALineEndIsWrittenAsShown) {
+  enum class Commit { returnKey, leaving, apply };
+  struct Case {
+    std::string pasted;
+    bool intoLatitude;
+    Commit commit;
+    std::string latitude, longitude;  // shown once committed, and written
+  };
+  const std::vector<Case> cases = {
+      {"-33.9, 151.2\n", true, Commit::returnKey, "-33.900000", "+151.200000"},
+      {"-33.9, 151.2\n", true, Commit::leaving, "-33.900000", "+151.200000"},
+      {"-33.9, 151.2\r\n", false, Commit::returnKey, "-33.900000", "+151.200000"},
+      {"-33.9, 151.2\n", true, Commit::apply, "-33.900000", "+151.200000"},
+      {"48.85\n", true, Commit::returnKey, "+48.850000", "+2.000000"},
+      {"\t-70.5\n", false, Commit::leaving, "+1.000000", "-70.500000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pasted + (c.intoLatitude ? "into the latitude, " : "into the longitude, ") +
+                 std::to_string(static_cast<int>(c.commit)));
+    select({file("1", "2"), file("1", "2")}, "+1.000000");
+    const std::size_t queuedBefore = queued.calls().size();
+    const std::size_t directBefore = direct.calls().size();
+    const std::size_t alertsBefore = alerts->alerts.size();
+    const auto& field = c.intoLatitude ? gps->latitudeField : gps->longitudeField;
+    focus(field);
+    QApplication::clipboard()->setText(QString::fromStdString(c.pasted));
+    QTest::keyClick(edit(field), Qt::Key_V, Qt::ControlModifier);
+    if (c.pasted.find(',') != std::string::npos) {
+      EXPECT_EQ(gps->latitudeField->stringValue(), c.latitude) << "a pair is split at once";
+      EXPECT_EQ(gps->longitudeField->stringValue(), c.longitude);
+    }
+    EXPECT_NE(gps->coordinateDMS->value(), "<Invalid>");
+    EXPECT_TRUE(gps->applyButton->isEnabled());
+    switch (c.commit) {
+      case Commit::returnKey: QTest::keyClick(edit(field), Qt::Key_Return); break;
+      case Commit::leaving: focus(city->fakeComboBoxField); break;
+      case Commit::apply: QTest::mouseClick(widget(gps->applyButton), Qt::LeftButton); break;
+    }
+    ASSERT_TRUE(waitUntil([&] {
+      return queued.calls().size() + direct.calls().size() == queuedBefore + directBefore + 2 &&
+             !engine->hasPendingWrites() && !DirectTagWriter::hasPendingWrites();
+    }));
+    for (const auto& writer : {&queued, &direct}) {
+      const auto calls = writer->calls();
+      for (std::size_t i = writer == &queued ? queuedBefore : directBefore; i < calls.size(); ++i) {
+        EXPECT_EQ(written(calls[i].pairs, "GPSLatitude#"), c.latitude);
+        EXPECT_EQ(written(calls[i].pairs, "GPSLongitude#"), c.longitude);
+      }
+    }
+    EXPECT_EQ(alerts->alerts.size(), alertsBefore);
+  }
+}
+
+// Text typed key by key ends as the same text pasted: "1,2,3" is no pair either way (typed, its
+// split at "1,2" is undone by the second comma), "nan" stays as typed and invalid as "inf" does;
+// a pair that reads is written either way. Return writes only what reads.
+TEST_F(LocationEditorsWidgetTest, TypedAndPastedTextFollowOneRule) {
+  struct Case {
+    bool intoLatitude;
+    std::string text;
+    std::string latitude, longitude;  // shown after Return
+    bool writes;
+  };
+  const std::vector<Case> cases = {
+      {true, "1,2,3", "1,2,3", "+2.000000", false},
+      {true, "1, 2,3", "1, 2,3", "+2.000000", false},
+      {false, "51.5, 12,3", "+1.000000", "51.5, 12,3", false},
+      {true, "nan", "nan", "+2.000000", false},
+      {true, "inf", "inf", "+2.000000", false},
+      {false, "-nan", "+1.000000", "-nan", false},
+      {true, "45,76", "+45.000000", "+76.000000", true},
+  };
+  for (const Case& c : cases) {
+    for (const bool pasted : {false, true}) {
+      SCOPED_TRACE(c.text + (pasted ? " pasted" : " typed"));
+      select({file("1", "2")}, "+1.000000");
+      const std::size_t queuedBefore = queued.calls().size();
+      const std::size_t writesBefore = queuedBefore + direct.calls().size();
+      focus(c.intoLatitude ? gps->latitudeField : gps->longitudeField);
+      if (pasted) {
+        QApplication::clipboard()->setText(QString::fromStdString(c.text));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+      } else {
+        typeWhereTheKeyboardIs(c.text);
+      }
+      EXPECT_EQ(gps->coordinateDMS->value() == "<Invalid>", !c.writes);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      EXPECT_EQ(gps->latitudeField->stringValue(), c.latitude);
+      EXPECT_EQ(gps->longitudeField->stringValue(), c.longitude);
+      EXPECT_EQ(gps->coordinateDMS->value() == "<Invalid>", !c.writes);
+      EXPECT_EQ(gps->latitudeWall->layerBorderColor() == platform::Color::named("InvalidBorderColor"), !c.writes);
+      if (!c.writes) {
+        EXPECT_FALSE(engine->hasPendingWrites() || DirectTagWriter::hasPendingWrites());
+        EXPECT_EQ(queued.calls().size() + direct.calls().size(), writesBefore);
+        continue;
+      }
+      ASSERT_TRUE(waitUntil([&] {
+        return queued.calls().size() + direct.calls().size() == writesBefore + 1 && !engine->hasPendingWrites() &&
+               !DirectTagWriter::hasPendingWrites();
+      }));
+      const Pairs pairs = (queued.calls().size() > queuedBefore ? queued : direct).calls().back().pairs;
+      EXPECT_EQ(written(pairs, "GPSLatitude#"), c.latitude);
+      EXPECT_EQ(written(pairs, "GPSLongitude#"), c.longitude);
+    }
+  }
+}
+
+// A longitude typed after a selection change, while the latitude field still holds text typed for
+// the files before, is the new files' own, but the latitude is not: Return writes nothing until
+// the new files' values have arrived, and then the pair of their latitude and the typed longitude.
+TEST_F(LocationEditorsWidgetTest, ALongitudeTypedAfterASelectionChangeWaitsForTheNewFilesLatitude) {
+  select({file("1", "2")}, "+1.000000");
+  focus(gps->latitudeField);
+  QTest::keyClicks(edit(gps->latitudeField), "-70.5");
+  const std::vector<std::shared_ptr<Node>> others = {file("3", "4"), file("3", "4")};
+  {
+    pellora::testing::QueueHold hold;  // the new files' values stay unread
+    model->selectedNodes->setValue(others);
+    QTest::mouseClick(edit(gps->longitudeField), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return edit(gps->longitudeField)->hasFocus(); }));
+    QTest::keyClick(edit(gps->longitudeField), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit(gps->longitudeField), "20");
+    QTest::keyClick(edit(gps->longitudeField), Qt::Key_Return);
+    ASSERT_FALSE(gps->valuesRequests.selectionShown()) << "the values arrived before the keys";
+    EXPECT_EQ(gps->latitudeField->stringValue(), "-70.500000");
+    EXPECT_FALSE(gps->applyButton->isEnabled());
+    EXPECT_FALSE(engine->hasPendingWrites() || DirectTagWriter::hasPendingWrites());
+    EXPECT_TRUE(queued.calls().empty() && direct.calls().empty());
+  }
+  ASSERT_TRUE(waitUntil([&] { return gps->latitudeField->stringValue() == "+3.000000"; }))
+      << gps->latitudeField->stringValue();
+  EXPECT_EQ(gps->longitudeField->stringValue(), "+20.000000");
+  EXPECT_TRUE(queued.calls().empty() && direct.calls().empty());
+  QTest::keyClick(edit(gps->longitudeField), Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&] { return direct.calls().size() == 2 && !DirectTagWriter::hasPendingWrites(); }));
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(direct.calls()[i].path, others[i]->absolutePath);
+    EXPECT_EQ(written(direct.calls()[i].pairs, "GPSLatitude#"), "+3.000000");
+    EXPECT_EQ(written(direct.calls()[i].pairs, "GPSLongitude#"), "+20.000000");
   }
 }
 

@@ -301,9 +301,9 @@ TEST_F(WriteScriptTest, AnIPTCCopyTheTypeCannotTakeFailsTheWriteAndNamesTheCopy)
     std::vector<std::string> pairs;
     std::string message;
   } cases[] = {
-      {{"City", "Zürich"}, "The IPTC copy of City cannot be written in PDF files"},
-      {{"GPSLatitude#", "47.37", "MWG:Country", "Schweiz"}, "The IPTC copy of Country cannot be written in PDF files"},
-      {{"City", ""}, "The IPTC copy of City cannot be written in PDF files"},
+      {{"City", "Zürich"}, "The IPTC copy of the city cannot be written in PDF files"},
+      {{"GPSLatitude#", "47.37", "MWG:Country", "Schweiz"}, "The IPTC copy of the country cannot be written in PDF files"},
+      {{"City", ""}, "The IPTC copy of the city cannot be written in PDF files"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pairs[0]);
@@ -390,11 +390,11 @@ TEST_F(WriteScriptTest, FailuresGiveOneLineInTheProgramsWords) {
       {readOnly, {"City", "x"}, "File is read-only"},
       {mp3, {"City", "x"}, "Writing MP3 files is not supported"},
       {unknown, {"City", "x"}, "Writing this kind of file is not supported"},
-      {jpeg, {"GPSLatitude#", "95"}, "Invalid value for GPSLatitude#"},
-      {jpeg, {"GPSLongitude#", "-180.5"}, "Invalid value for GPSLongitude#"},
-      {jpeg, {"GPSLatitude#", "abc"}, "Invalid value for GPSLatitude#"},
-      {jpeg, {"GPSLatitude#", "nan"}, "Invalid value for GPSLatitude#"},
-      {jpeg, {"GPSLatitudeRef", "Up"}, "Invalid value for GPSLatitudeRef"},
+      {jpeg, {"GPSLatitude#", "95"}, "Invalid value for the latitude"},
+      {jpeg, {"GPSLongitude#", "-180.5"}, "Invalid value for the longitude"},
+      {jpeg, {"GPSLatitude#", "abc"}, "Invalid value for the latitude"},
+      {jpeg, {"GPSLatitude#", "nan"}, "Invalid value for the latitude"},
+      {jpeg, {"GPSLatitudeRef", "Up"}, "Invalid value for the latitude's hemisphere"},
       {jpeg, {"City; rm", "x"}, "Unknown tag name"},
   };
   const auto before = contents(jpeg);

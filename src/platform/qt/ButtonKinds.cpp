@@ -1,6 +1,8 @@
 // Push buttons (toggles among them), check boxes and radio buttons. Qt never moves a button's
 // state itself: a click asks the view (which knows mixed, grouping and "stays on"), and the view's
-// new state is shown.
+// new state is shown. A click on a button leaves the keyboard where it is: a field being edited
+// goes on being edited (a click on its reset button discards the edit, never ends it first); Tab
+// still reaches the buttons.
 #include <QCheckBox>
 #include <QRadioButton>
 
@@ -46,7 +48,13 @@ void clickToView(QAbstractButton& widget, const std::weak_ptr<Control>& control)
   });
 }
 
-class PushButtonKind : public ControlKind {
+// Every kind of this file is a button.
+class ButtonKind : public ControlKind {
+ public:
+  bool takesKeyboardOnClick() const override { return false; }
+};
+
+class PushButtonKind : public ButtonKind {
  public:
   bool handles(const Control& control) const override {
     const Button* button = asButton(control);
@@ -82,7 +90,7 @@ class PushButtonKind : public ControlKind {
 };
 
 template <typename Widget, ButtonType type>
-class CheckKind : public ControlKind {
+class CheckKind : public ButtonKind {
  public:
   bool handles(const Control& control) const override {
     const Button* button = asButton(control);

@@ -26,6 +26,8 @@ class ControlKind {
   virtual Size measure(QWidget& widget, const Control& control) const;
   // Where the text's baseline lies from the top at that height: widgets centre their line of text.
   virtual std::optional<double> baseline(QWidget& widget, double height) const;
+  // Whether a click gives the widget the keyboard (Tab reaches it either way).
+  virtual bool takesKeyboardOnClick() const { return true; }
 
   // The kind for a control, or null; kinds registered later are asked first.
   static const ControlKind* find(const Control& control);

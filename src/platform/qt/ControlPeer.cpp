@@ -79,7 +79,8 @@ void showControl(const ControlKind& kind, QWidget& widget, const Control& contro
   const QFont font = controlFont(control);
   if (widget.font() != font) widget.setFont(font);
   widget.setEnabled(control.isEnabled());
-  widget.setFocusPolicy(control.acceptsFirstResponder() ? Qt::StrongFocus : Qt::NoFocus);
+  const Qt::FocusPolicy focus = kind.takesKeyboardOnClick() ? Qt::StrongFocus : Qt::TabFocus;
+  widget.setFocusPolicy(control.acceptsFirstResponder() ? focus : Qt::NoFocus);
   kind.show(widget, control);
 }
 

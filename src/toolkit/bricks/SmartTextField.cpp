@@ -78,6 +78,7 @@ void SmartTextField::textDidEndEditing(TextMovement movement) {
 bool SmartTextField::doCommand(platform::TextCommand command) {
   if (command == platform::TextCommand::moveUp && upArrowBehaviour && upArrowBehaviour()) return true;
   if (command == platform::TextCommand::moveDown && downArrowBehaviour && downArrowBehaviour()) return true;
+  if (command == platform::TextCommand::cancelOperation && escapeBehaviour && escapeBehaviour()) return true;
   return platform::TextField::doCommand(command);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The toolkit's editable text field. What the user does reaches closures: each change of the text,
-// Return, the start of editing, Tab, Backtab and the up and down arrows (each of the keys may be
-// taken over by its closure). It can stroke a one-colour border of its own and show a layer border
-// with rounded corners.
+// Return, the start of editing, Tab, Backtab, the up and down arrows and Escape (each of the keys
+// may be taken over by its closure). It can stroke a one-colour border of its own and show a layer
+// border with rounded corners.
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,6 +35,7 @@ class SmartTextField : public platform::TextField, public BrickType {
   std::function<bool()> upArrowBehaviour;
   std::function<bool()> downArrowBehaviour;
   std::function<bool()> tabBehaviour;
+  std::function<bool()> escapeBehaviour;
   // Also run the return closure when editing ends other than by Return, or on every change.
   bool callsReturnKeyFunctionOnResigningFirstResponder = false;
   bool callsReturnKeyFunctionOnTextHasChanged = false;

@@ -1,6 +1,9 @@
 #include "views/editors/GPSCoordinateComponent.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "catalogue/MultiNodeCombinedValuesRequest.h"
@@ -40,10 +43,14 @@ StringVariable text(std::string initial = {}) {
   return std::make_shared<StraightReadWriteVariable<std::string>>(std::move(initial));
 }
 
-// A field of only white space is an empty field: never read as 0, never written.
-bool blank(const std::string& text) {
-  return platform::trimmed(text, platform::TrimmedCharacters::whitespacesAndNewlines).empty();
+// A field's text as the lines under the boxes read it: without white space and line ends at its
+// ends (a pair copied from a page often ends with a line end).
+std::string fieldText(std::string_view text) {
+  return std::string(platform::trimmed(text, platform::TrimmedCharacters::whitespacesAndNewlines));
 }
+
+// A field of only white space is an empty field: never read as 0, never written.
+bool blank(const std::string& text) { return fieldText(text).empty(); }
 
 bool inRange(const LocationHelper::ParsedCoordinates& parsed) {
   return parsed.latitude && parsed.longitude && std::fabs(*parsed.latitude) <= 90 && std::fabs(*parsed.longitude) <= 180;
@@ -299,6 +306,10 @@ std::shared_ptr<Wall> GPSCoordinateComponent::makeCoordinateBox(const std::strin
   field->returnKeyActionFunction = [weak, returned] {
     if (const auto self = weak.lock()) (self.get()->*returned)();
   };
+  field->escapeBehaviour = [weak] {
+    const auto self = weak.lock();
+    return self && self->discardEdit();
+  };
   box->addSubview(signLabel);
   box->addSubview(field);
   box->addSubview(refLabel);
@@ -363,6 +374,7 @@ void GPSCoordinateComponent::configureListeners() {
 void GPSCoordinateComponent::selectionChanged(const std::vector<std::shared_ptr<Node>>& selection) {
   const bool changed = valuesRequests.recordSelection(selection);
   if (changed) latitudeTypedForSelection_ = longitudeTypedForSelection_ = false;
+  typedSplit_.reset();
   hasSelection_ = !selection.empty();
   // A field that stops being editable ends its editing, which must not write into the new selection.
   configuringFields_ = true;
@@ -440,9 +452,10 @@ void GPSCoordinateComponent::setInterfaceCoordinates(const std::string& latitude
 std::string GPSCoordinateComponent::normalizeCoordinateValue(const std::string& text, bool isLatitude) {
   if (blank(text)) return {};
   const auto& helper = LocationHelper::shared();
-  const auto parsed = helper.parseCoordinateString(isLatitude ? text + ", 0" : "0, " + text);
+  const auto parsed = helper.parseCoordinateString(isLatitude ? fieldText(text) + ", 0" : "0, " + fieldText(text));
   const std::optional<double> value = isLatitude ? parsed.latitude : parsed.longitude;
-  if (!value || std::fabs(*value) > (isLatitude ? 90 : 180)) return text;
+  // (Written so that "nan", which compares false both ways, stays as typed as "inf" does.)
+  if (!value || !(std::fabs(*value) <= (isLatitude ? 90 : 180))) return text;
   return helper.formatToNormalizedDecimal(*value);
 }
 
@@ -457,7 +470,7 @@ void GPSCoordinateComponent::showTypedValuesInFields() {
 
 bool GPSCoordinateComponent::applyParsedCoordinatePairIfPresent(const std::string& text) {
   const auto& helper = LocationHelper::shared();
-  const auto parsed = helper.parseCoordinateString(text);
+  const auto parsed = helper.parseCoordinateString(fieldText(text));
   if (!inRange(parsed)) return false;
   latitudeTypedForSelection_ = longitudeTypedForSelection_ = true;
   currentLatitudeInInterface->setValue(helper.formatToNormalizedDecimal(*parsed.latitude));
@@ -472,9 +485,17 @@ void GPSCoordinateComponent::typed(const StringVariable& typedValue, const std::
   writes_.typed();
   latitudeTypedForSelection_ |= typedValue == currentLatitudeInInterface;
   longitudeTypedForSelection_ |= typedValue == currentLongitudeInInterface;
+  const bool whole = arrivedWhole(typedValue->value(), value);
+  // The keys after a typed pair's comma are its longitude, in the longitude field, until they are
+  // deleted; a second comma among them makes the whole text no pair, as the same text pasted is.
+  const bool continuing = typedSplit_ && !whole && typedValue == currentLongitudeInInterface && !value.empty();
+  if (!continuing) typedSplit_.reset();
+  if (continuing && value.find(',') != std::string::npos) {
+    rejoinTypedPair(value);
+    return;
+  }
   // A pair is split as soon as it reads: pasted whole, or typed up to its longitude's first digit.
-  const bool split = arrivedWhole(typedValue->value(), value) ? applyParsedCoordinatePairIfPresent(value)
-                                                               : splitTypedPair(typedValue, value);
+  const bool split = whole ? applyParsedCoordinatePairIfPresent(value) : splitTypedPair(typedValue, value);
   if (split) return;
   typedValue->setValue(value);
   updateDisplayLabels();
@@ -485,23 +506,47 @@ void GPSCoordinateComponent::typed(const StringVariable& typedValue, const std::
 // by key splits at "45,7" and the "6" lands after the 7.
 bool GPSCoordinateComponent::splitTypedPair(const StringVariable& typedValue, const std::string& text) {
   const auto& helper = LocationHelper::shared();
-  const auto parsed = helper.parseCoordinateString(text);
+  const auto parsed = helper.parseCoordinateString(fieldText(text));
   if (!inRange(parsed)) return false;
+  const bool intoLatitude = typedValue == currentLatitudeInInterface;
+  const std::size_t longitudeStart = std::min(text.find_first_not_of(" \t", text.find(',') + 1), text.size());
+  typedSplit_ = TypedSplit{intoLatitude, text.substr(0, longitudeStart),
+                           (intoLatitude ? currentLongitudeInInterface : currentLatitudeInInterface)->value(),
+                           intoLatitude ? longitudeTypedForSelection_ : latitudeTypedForSelection_};
   latitudeTypedForSelection_ = longitudeTypedForSelection_ = true;
-  const std::string longitude = text.substr(text.find(',') + 1);
   currentLatitudeInInterface->setValue(helper.formatToNormalizedDecimal(*parsed.latitude));
-  currentLongitudeInInterface->setValue(
-      std::string(platform::trimmed(longitude, platform::TrimmedCharacters::whitespacesAndNewlines)));
+  currentLongitudeInInterface->setValue(fieldText(text.substr(longitudeStart)));
   showTypedValuesInFields();
   updateDisplayLabels();
   platform::Window* window = latitudeField ? latitudeField->window() : nullptr;
-  if (typedValue == currentLatitudeInInterface && window && window->firstResponder() == latitudeField.get()) {
-    // Moving within the pair is no commit: nothing is written on the way.
-    configuringFields_ = true;
-    window->makeFirstResponder(longitudeField.get());
-    configuringFields_ = false;
-  }
+  if (intoLatitude && window && window->firstResponder() == latitudeField.get()) moveKeyboardWithinPair(longitudeField);
   return true;
+}
+
+// The whole text goes back into the field it was typed in, and the other field shows again what it
+// held before the split; keys typed in the latitude go on there.
+void GPSCoordinateComponent::rejoinTypedPair(const std::string& longitudeText) {
+  const TypedSplit split = *std::exchange(typedSplit_, std::nullopt);
+  const StringVariable& typedInto = split.intoLatitude ? currentLatitudeInInterface : currentLongitudeInInterface;
+  const StringVariable& other = split.intoLatitude ? currentLongitudeInInterface : currentLatitudeInInterface;
+  typedInto->setValue(split.pairStart + longitudeText);
+  other->setValue(split.otherBefore);
+  (split.intoLatitude ? longitudeTypedForSelection_ : latitudeTypedForSelection_) = split.otherTypedBefore;
+  showTypedValuesInFields();
+  updateDisplayLabels();
+  platform::Window* window = longitudeField ? longitudeField->window() : nullptr;
+  if (split.intoLatitude && window && window->firstResponder() == longitudeField.get()) {
+    moveKeyboardWithinPair(latitudeField);
+  }
+}
+
+void GPSCoordinateComponent::moveKeyboardWithinPair(const std::shared_ptr<SmartTextField>& field) {
+  platform::Window* window = field ? field->window() : nullptr;
+  if (!window) return;
+  // Moving within the pair is no commit: nothing is written on the way.
+  configuringFields_ = true;
+  window->makeFirstResponder(field.get());
+  configuringFields_ = false;
 }
 
 void GPSCoordinateComponent::latitudeTyped(const std::string& value) { typed(currentLatitudeInInterface, value); }
@@ -511,6 +556,7 @@ void GPSCoordinateComponent::longitudeTyped(const std::string& value) { typed(cu
 void GPSCoordinateComponent::commit(const std::shared_ptr<SmartTextField>& field, const StringVariable& typedValue,
                                     bool isLatitude) {
   if (field) typedValue->setValue(field->stringValue());
+  typedSplit_.reset();
   // A pair is split over both fields; one coordinate is put in its normalized form; anything else,
   // a pair that does not read among it, stays as typed (and invalid, so nothing is written).
   if (!applyParsedCoordinatePairIfPresent(typedValue->value())) {
@@ -700,7 +746,14 @@ void GPSCoordinateComponent::executeAddFlagButton() {
   if (!coordinate || !addPinHook || !addPinHook(*coordinate)) platform::Workspace::shared().beep();
 }
 
+bool GPSCoordinateComponent::discardEdit() {
+  if (!isModified()) return false;
+  resetToValuesOnDisk();
+  return true;
+}
+
 void GPSCoordinateComponent::resetToValuesOnDisk() {
+  typedSplit_.reset();
   latitudeTypedForSelection_ = longitudeTypedForSelection_ = false;
   currentLatitudeInInterface->setValue(currentLatitudeOnDisk->value());
   currentLongitudeInInterface->setValue(currentLongitudeOnDisk->value());

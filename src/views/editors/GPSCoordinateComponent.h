@@ -2,8 +2,10 @@
 // The editor of the selected files' GPS coordinates: two framed fields (latitude, longitude) with
 // sign and hemisphere squares, the typed position as DMS and DMM text with copy buttons, Apply
 // (write every selected file at once), Return in the latitude field (queue the write), add a pin at
-// the typed position, and reset to the values on disk. The two fields are one coordinate: the pair
-// is written when the keyboard leaves both, never on the way from one field to the other. Typed
+// the typed position, and reset to the values on disk (Escape in a field holding an edit not yet
+// written does the same; a click on a button never ends a field's edit). The two fields are one
+// coordinate: the pair is written when the keyboard leaves both, never on the way from one field
+// to the other. Typed and pasted text are read by one rule, that of the DMS line. Typed
 // values stick while the same selection is read again and are replaced when the selection changes,
 // unless the user has typed in the field since; once the editor's write has ended, it shows what
 // the files hold, unless the user has typed since the write began. A field that shows what the
@@ -93,6 +95,8 @@ class GPSCoordinateComponent : public std::enable_shared_from_this<GPSCoordinate
   void executeApplyButton();
   void executeAddFlagButton();
   void resetToValuesOnDisk();
+  // Escape in a field: an edit not yet written is discarded as reset does; false when there is none.
+  bool discardEdit();
   void handleLatitudeReturn();
   void handleLongitudeReturn();
   // A change of a field's text, as typed or pasted: a pair is split over both fields as soon as it
@@ -138,6 +142,11 @@ class GPSCoordinateComponent : public std::enable_shared_from_this<GPSCoordinate
   bool applyParsedCoordinatePairIfPresent(const std::string& text);
   // A pair that a keystroke completed in the field of `typedValue`; false when the text reads as none.
   bool splitTypedPair(const StringVariable& typedValue, const std::string& text);
+  // A second comma typed after a typed pair's: the pair typed so far, `longitudeText` at its end,
+  // becomes one text again.
+  void rejoinTypedPair(const std::string& longitudeText);
+  // Gives the field of the pair the keyboard without ending the other's edit as a commit.
+  void moveKeyboardWithinPair(const std::shared_ptr<SmartTextField>& field);
   void showTypedValuesInFields();
   void updateDisplayLabels();
   void configureApplyButton();
@@ -164,6 +173,15 @@ class GPSCoordinateComponent : public std::enable_shared_from_this<GPSCoordinate
   // Set by Tab in the latitude field or Shift+Tab in the longitude field, whose end of editing
   // follows: the keyboard stays within the pair.
   bool movingWithinPair_ = false;
+  // A pair typed key by key and split at its comma, while the keys go on in the longitude field:
+  // the field typed in, the text up to the longitude, and what the other field held before.
+  struct TypedSplit {
+    bool intoLatitude = true;
+    std::string pairStart;
+    std::string otherBefore;
+    bool otherTypedBefore = false;
+  };
+  std::optional<TypedSplit> typedSplit_;
   EditorWrites writes_;
   // The coordinates (normalized) that a write of this editor is taking: while they are what is
   // typed, Apply stays disabled, so that a click on Apply after leaving a field (which wrote them),

@@ -92,6 +92,13 @@ std::shared_ptr<BuildDirective> IPTCLocationComponent::buildStaticFragment() {
   };
   fakeComboBoxField->downArrowBehaviour = openMenu;
   fakeComboBoxField->upArrowBehaviour = openMenu;
+  // Escape discards an edit not yet written, as reset does; without one it goes on to the window.
+  fakeComboBoxField->escapeBehaviour = [weak] {
+    const auto self = weak.lock();
+    if (!self || self->currentValueInInterface->value() == self->currentValueOnDisk->value()) return false;
+    self->resetToValueOnDisk();
+    return true;
+  };
 
   fakeComboBoxButtonBrick = std::make_shared<FakeComboBoxButtonBrick>();
   fakeComboBoxButtonBrick->setIdentifier("dropdownButton");

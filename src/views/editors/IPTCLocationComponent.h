@@ -2,7 +2,8 @@
 // The editor of one IPTC location field (sub-location, city, province or country) of the selected
 // files: shows the value they share, takes a typed value or one picked from a menu of proposals
 // (values derived from each file's position, and values other files carry), writes it with Apply
-// or Return, and resets it to the value on disk. Typed values stick while the same selection is
+// or Return, and resets it to the value on disk (as Escape in the field does to a value not yet
+// written). Typed values stick while the same selection is
 // read again and are replaced when the selection changes, unless the user has typed in the field
 // since; once the editor's write has ended, it shows what the files hold, unless the user has
 // typed since the write began; a field that shows what the files hold follows them whenever they
