@@ -983,6 +983,15 @@ class LocationEditorsOnRealFilesTest : public LocationEditorsWidgetTest {
     return FileNode::make(name, path.string(), name);
   }
   bool writesEnded() { return !DirectTagWriter::hasPendingWrites(); }
+  // Types a pair into the coordinate fields, Tab between them, and clicks Apply.
+  void typePairAndClickApply(const char* latitude, const char* longitude) {
+    focus(gps->latitudeField);
+    QTest::keyClicks(edit(gps->latitudeField), latitude);
+    QTest::keyClick(edit(gps->latitudeField), Qt::Key_Tab);
+    QTest::keyClick(edit(gps->longitudeField), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit(gps->longitudeField), longitude);
+    QTest::mouseClick(widget(gps->applyButton), Qt::LeftButton);
+  }
   // Every copy of the city the file holds (IPTC, XMP, the location shown), exactly as ExifTool reads it.
   static std::map<std::string, std::string> cityCopies(const std::shared_ptr<Node>& node) {
     const std::string output = pellora::testing::run(
@@ -1118,12 +1127,7 @@ TEST_F(LocationEditorsOnRealFilesTest, AfterItsWriteTheEditorShowsWhatTheFilesHo
   // The coordinates, one file failing, reset clicked during the write: the files now differ.
   direct.fail(photos[2]->absolutePath, "Permission denied");
   direct.hold();
-  focus(gps->latitudeField);
-  QTest::keyClicks(edit(gps->latitudeField), "37.75");
-  QTest::keyClick(edit(gps->latitudeField), Qt::Key_Tab);
-  QTest::keyClick(edit(gps->longitudeField), Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(edit(gps->longitudeField), "46.25");
-  QTest::mouseClick(widget(gps->applyButton), Qt::LeftButton);
+  typePairAndClickApply("37.75", "46.25");
   ASSERT_TRUE(waitUntil([&] { return direct.calls().size() == 4; }));
   QTest::mouseClick(widget(gps->resetButton), Qt::LeftButton);
   direct.release();
@@ -1176,12 +1180,7 @@ TEST_F(LocationEditorsOnRealFilesTest, AfterABatchInWhichFilesVanishedTheEditors
   // The coordinates written, two files vanishing while the first is written: the city editor
   // showed Sydney, which the vanished files no longer hold.
   direct.hold();
-  focus(gps->latitudeField);
-  QTest::keyClicks(edit(gps->latitudeField), "37.75");
-  QTest::keyClick(edit(gps->latitudeField), Qt::Key_Tab);
-  QTest::keyClick(edit(gps->longitudeField), Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(edit(gps->longitudeField), "46.25");
-  QTest::mouseClick(widget(gps->applyButton), Qt::LeftButton);
+  typePairAndClickApply("37.75", "46.25");
   ASSERT_TRUE(waitUntil([&] { return direct.calls().size() == 1; }));
   vanish(c, d);
   direct.release();
@@ -1196,12 +1195,7 @@ TEST_F(LocationEditorsOnRealFilesTest, AfterABatchInWhichFilesVanishedTheEditors
   const auto e = photo("e.jpg");
   const auto f = photo("f.jpg");
   select({e, f}, "-33.856800", "Sydney");
-  focus(gps->latitudeField);
-  QTest::keyClicks(edit(gps->latitudeField), "37.75");
-  QTest::keyClick(edit(gps->latitudeField), Qt::Key_Tab);
-  QTest::keyClick(edit(gps->longitudeField), Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(edit(gps->longitudeField), "46.25");
-  QTest::mouseClick(widget(gps->applyButton), Qt::LeftButton);
+  typePairAndClickApply("37.75", "46.25");
   ASSERT_TRUE(waitUntil([&] { return writesEnded() && gps->currentLongitudeOnDisk->value() == "+46.250000"; }));
   select({a, b, e, f}, "+37.750000", "Sydney");
   const std::size_t before = direct.calls().size();
