@@ -1,5 +1,6 @@
 #include "EndToEndFixture.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
@@ -7,6 +8,14 @@
 namespace fs = std::filesystem;
 
 namespace pellora::e2e {
+
+void EndToEndTest::copiesOf(const std::string& fixture, const fs::path& folder, const std::string& prefix, int count) {
+  for (int i = 0; i < count; ++i) {
+    char number[16];
+    std::snprintf(number, sizeof number, "_%03d.jpg", i);
+    fs::copy_file(fs::path(PELLORA_TEST_FIXTURES) / fixture, folder / (prefix + number));
+  }
+}
 
 void EndToEndTest::SetUp() {
   current = this;

@@ -44,6 +44,9 @@ class EndToEndTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // `count` copies of a fixture file in `folder`, named "PREFIX_000.jpg" and on.
+  static void copiesOf(const std::string& fixture, const std::filesystem::path& folder, const std::string& prefix,
+                       int count);
   bool quitsWith(int status);
   // The item table's cell text (a status cell answers its tooltip); empty when it is not shown.
   std::string cell(int row, const std::string& column);

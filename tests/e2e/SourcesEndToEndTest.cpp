@@ -1,7 +1,6 @@
 // The sources cleared while the files' reads still run: the files that left the list leave the
 // map, cannot be chosen there, and are never written.
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -42,11 +41,7 @@ class SourcesClearedTest : public EndToEndTest {
   std::vector<std::string> fixtureFiles() const override { return {}; }
   void prepareFiles() override {
     const fs::path fixture = fs::path(PELLORA_TEST_FIXTURES) / "location_complete.jpg";
-    for (int i = 0; i < photoCount; ++i) {
-      char name[32];
-      std::snprintf(name, sizeof name, "sydney_%03d.jpg", i);
-      fs::copy_file(fixture, photos / name);
-    }
+    copiesOf("location_complete.jpg", photos, "sydney", photoCount);
     fs::create_directories(later());
     fs::copy_file(fixture, later() / "reykjavik.jpg");
     ProgramDriver::outputOf({"perl", PELLORA_EXIFTOOL, "-q", "-overwrite_original", "-GPSLatitude=64.1466",

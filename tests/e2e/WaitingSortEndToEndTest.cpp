@@ -2,7 +2,6 @@
 // folder handed over by a second start is listed with the rest, and Quit or a signal ends the
 // program between two reads, long before every file is read.
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,12 +29,7 @@ class WaitingSortTest : public EndToEndTest, public ::testing::WithParamInterfac
  protected:
   std::vector<std::string> fixtureFiles() const override { return {}; }
   void prepareFiles() override {
-    const fs::path fixture = fs::path(PELLORA_TEST_FIXTURES) / "location_complete.jpg";
-    for (int i = 0; i < photoCount; ++i) {
-      char name[32];
-      std::snprintf(name, sizeof name, "photo_%03d.jpg", i);
-      fs::copy_file(fixture, photos / name);
-    }
+    copiesOf("location_complete.jpg", photos, "photo", photoCount);
     const fs::path resources = fs::path(PELLORA_EXIFTOOL).parent_path().parent_path();
     fs::create_directories(this->resources());
     for (const auto& entry : fs::directory_iterator(resources)) {
