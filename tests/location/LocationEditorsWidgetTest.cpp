@@ -1184,7 +1184,11 @@ TEST_F(LocationEditorsOnRealFilesTest, AfterABatchInWhichFilesVanishedTheEditors
   ASSERT_TRUE(waitUntil([&] { return direct.calls().size() == 1; }));
   vanish(c, d);
   direct.release();
-  ASSERT_TRUE(waitUntil([&] { return writesEnded() && city->currentValueOnDisk->value().empty(); }));
+  // The writing editor shows the files' values only once its write has ended and they are read
+  // again: its field emptied says that update has arrived.
+  ASSERT_TRUE(waitUntil([&] {
+    return writesEnded() && city->currentValueOnDisk->value().empty() && gps->latitudeField->stringValue().empty();
+  }));
   nothingPending();
   EXPECT_EQ(city->fakeComboBoxField->stringValue(), "");
   select({a, b}, "+37.750000", "Sydney");
@@ -1206,7 +1210,9 @@ TEST_F(LocationEditorsOnRealFilesTest, AfterABatchInWhichFilesVanishedTheEditors
   ASSERT_TRUE(waitUntil([&] { return direct.calls().size() == before + 1; }));
   vanish(e, f);
   direct.release();
-  ASSERT_TRUE(waitUntil([&] { return writesEnded() && gps->currentLatitudeOnDisk->value().empty(); }));
+  ASSERT_TRUE(waitUntil([&] {
+    return writesEnded() && gps->currentLatitudeOnDisk->value().empty() && city->fakeComboBoxField->stringValue().empty();
+  }));
   nothingPending();
   EXPECT_EQ(gps->latitudeField->stringValue(), "");
   select({a, b}, "+37.750000", "Porto");
