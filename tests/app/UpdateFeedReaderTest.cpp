@@ -6,6 +6,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -19,7 +21,9 @@ using Finding = SoftwareUpdater::Finding;
 
 namespace {
 std::string feedFile(const std::string& name, const std::string& text) {
-  const std::string path = ::testing::TempDir() + "/pellora-feed-" + name + ".xml";
+  // Beside this program's own settings, in the temporary folder its main made for it.
+  const std::string path =
+      (std::filesystem::path(std::getenv("PELLORA_DEFAULTS")).parent_path() / ("feed-" + name + ".xml")).string();
   std::ofstream(path) << text;
   return "file://" + path;
 }

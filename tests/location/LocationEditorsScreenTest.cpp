@@ -56,9 +56,10 @@ std::shared_ptr<Node> file(const std::string& name, const std::string& latitude,
   return FileNode::make(name, path, name);
 }
 
+// Everything queued on the main queue so far has run.
 void waitForMainQueue() {
   bool done = false;
-  platform::MainQueue::asyncAfter(0.05, [&] { done = true; });
+  platform::MainQueue::async([&] { done = true; });
   while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
@@ -123,6 +124,10 @@ TEST(LocationEditorsScreen, EachStateInLightAndDark) {
   window.setContentView(stack);
 
   const auto paris = [] { return file("a.jpg", "48.858222", "Paris"); };
+  // Both editors show the values of the selection last made (a value typed before would be replaced).
+  const auto selectionShown = [&] {
+    ASSERT_TRUE(waitUntil([&] { return gps->valuesRequests.selectionShown() && city->valuesRequests.selectionShown(); }));
+  };
   const std::vector<std::pair<std::string, std::function<void()>>> states = {
       {"none", [&] { model->selectedNodes->setValue({}); }},
       {"one", [&] { model->selectedNodes->setValue({paris()}); }},
@@ -130,7 +135,7 @@ TEST(LocationEditorsScreen, EachStateInLightAndDark) {
       {"uncommitted",
        [&] {
          model->selectedNodes->setValue({paris()});
-         waitForMainQueue();
+         selectionShown();
          gps->latitudeField->setStringValue("-33.8688");
          gps->latitudeTyped("-33.8688");
          city->currentValueInInterface->setValue("Sydney");
@@ -138,7 +143,7 @@ TEST(LocationEditorsScreen, EachStateInLightAndDark) {
       {"long-dms",
        [&] {
          model->selectedNodes->setValue({paris()});
-         waitForMainQueue();
+         selectionShown();
          gps->latitudeField->setStringValue("-33.865143");
          gps->latitudeTyped("-33.865143");
          gps->longitudeField->setStringValue("151.215321");
@@ -147,14 +152,14 @@ TEST(LocationEditorsScreen, EachStateInLightAndDark) {
       {"invalid",
        [&] {
          model->selectedNodes->setValue({paris()});
-         waitForMainQueue();
+         selectionShown();
          gps->latitudeField->setStringValue("91");
          gps->latitudeTyped("91");
        }},
       {"invalid-beside-empty",
        [&] {
          model->selectedNodes->setValue({paris()});
-         waitForMainQueue();
+         selectionShown();
          gps->longitudeField->setStringValue("");
          gps->longitudeTyped("");
          gps->latitudeField->setStringValue("abc");
@@ -166,6 +171,7 @@ TEST(LocationEditorsScreen, EachStateInLightAndDark) {
     for (const auto& [name, apply] : states) {
       SCOPED_TRACE(name + (dark ? " dark" : " light"));
       apply();
+      selectionShown();
       waitForMainQueue();
       window.makeKeyAndOrderFront();
       window.layoutIfNeeded();
