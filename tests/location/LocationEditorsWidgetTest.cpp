@@ -1171,6 +1171,23 @@ TEST_F(LocationEditorsOnRealFilesTest, AfterABatchInWhichFilesVanishedTheEditors
     EXPECT_EQ(city->fakeComboBoxField->stringValue(), city->currentValueOnDisk->value());
     EXPECT_FALSE(city->applyButton->isEnabled());
   };
+  // Starts a write and lets two files vanish while its first file is written. The vanished files
+  // hold nothing, so both editors end empty; the writing editor's own update after its write comes
+  // last, and its field emptied says it has arrived.
+  const auto writeWhileTwoVanish = [&](const std::function<void()>& startWrite, const std::shared_ptr<Node>& deleted,
+                                       const std::shared_ptr<Node>& replaced) {
+    const std::size_t before = direct.calls().size();
+    direct.hold();
+    startWrite();
+    ASSERT_TRUE(waitUntil([&] { return direct.calls().size() == before + 1; }));
+    vanish(deleted, replaced);
+    direct.release();
+    ASSERT_TRUE(waitUntil([&] {
+      return writesEnded() && gps->latitudeField->stringValue().empty() && gps->currentLatitudeOnDisk->value().empty() &&
+             city->fakeComboBoxField->stringValue().empty() && city->currentValueOnDisk->value().empty();
+    }));
+    nothingPending();
+  };
   const auto a = photo("a.jpg");
   const auto b = photo("b.jpg");
   const auto c = photo("c.jpg");
@@ -1179,17 +1196,7 @@ TEST_F(LocationEditorsOnRealFilesTest, AfterABatchInWhichFilesVanishedTheEditors
 
   // The coordinates written, two files vanishing while the first is written: the city editor
   // showed Sydney, which the vanished files no longer hold.
-  direct.hold();
-  typePairAndClickApply("37.75", "46.25");
-  ASSERT_TRUE(waitUntil([&] { return direct.calls().size() == 1; }));
-  vanish(c, d);
-  direct.release();
-  // The writing editor shows the files' values only once its write has ended and they are read
-  // again: its field emptied says that update has arrived.
-  ASSERT_TRUE(waitUntil([&] {
-    return writesEnded() && city->currentValueOnDisk->value().empty() && gps->latitudeField->stringValue().empty();
-  }));
-  nothingPending();
+  ASSERT_NO_FATAL_FAILURE(writeWhileTwoVanish([&] { typePairAndClickApply("37.75", "46.25"); }, c, d));
   EXPECT_EQ(city->fakeComboBoxField->stringValue(), "");
   select({a, b}, "+37.750000", "Sydney");
   nothingPending();
@@ -1202,18 +1209,13 @@ TEST_F(LocationEditorsOnRealFilesTest, AfterABatchInWhichFilesVanishedTheEditors
   typePairAndClickApply("37.75", "46.25");
   ASSERT_TRUE(waitUntil([&] { return writesEnded() && gps->currentLongitudeOnDisk->value() == "+46.250000"; }));
   select({a, b, e, f}, "+37.750000", "Sydney");
-  const std::size_t before = direct.calls().size();
-  direct.hold();
-  focus(city->fakeComboBoxField);
-  QTest::keyClicks(edit(city->fakeComboBoxField), "Porto");
-  QTest::mouseClick(widget(city->applyButton), Qt::LeftButton);
-  ASSERT_TRUE(waitUntil([&] { return direct.calls().size() == before + 1; }));
-  vanish(e, f);
-  direct.release();
-  ASSERT_TRUE(waitUntil([&] {
-    return writesEnded() && gps->currentLatitudeOnDisk->value().empty() && city->fakeComboBoxField->stringValue().empty();
-  }));
-  nothingPending();
+  ASSERT_NO_FATAL_FAILURE(writeWhileTwoVanish(
+      [&] {
+        focus(city->fakeComboBoxField);
+        QTest::keyClicks(edit(city->fakeComboBoxField), "Porto");
+        QTest::mouseClick(widget(city->applyButton), Qt::LeftButton);
+      },
+      e, f));
   EXPECT_EQ(gps->latitudeField->stringValue(), "");
   select({a, b}, "+37.750000", "Porto");
   nothingPending();
