@@ -1,6 +1,7 @@
 #include "readers/SpotlightHelper.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "platform/media/DesktopSearchAttributes.h"
 #include "toolkit/text/TextExtensions.h"
@@ -162,23 +163,27 @@ void SpotlightHelper::retrieveAndStoreAllTagsFor(const std::string& path, std::u
 
 void SpotlightHelper::storeNumber(const std::string& path, std::uint64_t generation, const NumericAttribute& entry,
                                   const platform::PropertyNumber& number) const {
-  if (const auto whole = number.exactInteger()) {
-    store(path, generation, entry.storedKey, std::to_string(*whole));
-    return;
-  }
-  double value = number.doubleValue();
-  std::string text = platform::shortestText(value);
-  if (entry.rounding == RoundingPolicy::roundToOneDecimal) {
-    const std::string rounded = singleDigitNumberFormatter.string(value);
-    if (!rounded.empty()) text = rounded;
-  }
+  const std::string text = numberText(entry, number);
   store(path, generation, entry.storedKey, text);
   if (entry.storedKey == "duration") {
-    // The readable text tells the number shown beside it: 4.97 seconds read "5" and "5 seconds",
-    // not "5" and "4 seconds".
-    value = shownValue(text).value_or(value);
+    // Every duration has its readable text, a whole number of seconds too. It tells the number
+    // shown beside it: 4.97 seconds read "5" and "5 seconds", not "5" and "4 seconds".
+    const double value = shownValue(text).value_or(number.doubleValue());
     store(path, generation, "human_readable_duration", formatAsDaysAndHoursAndMinutes(value));
   }
+}
+
+std::string SpotlightHelper::numberText(const NumericAttribute& entry, const platform::PropertyNumber& number) const {
+  if (const auto whole = number.exactInteger()) return std::to_string(*whole);
+  const double value = number.doubleValue();
+  if (entry.rounding == RoundingPolicy::roundToOneDecimal) {
+    const std::string rounded = singleDigitNumberFormatter.string(value);
+    // A length too short for one decimal keeps a second, as ExifTool prints it: 0.028 reads 0.03,
+    // never a length of 0.
+    if (shownValue(rounded) == 0.0 && value != 0) return platform::shortestText(std::round(value * 100) / 100);
+    if (!rounded.empty()) return rounded;
+  }
+  return platform::shortestText(value);
 }
 
 platform::Date SpotlightHelper::getContentCreateDate(const std::string& path) const {

@@ -52,6 +52,8 @@ class SpotlightHelper {
  private:
   void storeNumber(const std::string& path, std::uint64_t generation, const NumericAttribute& entry,
                    const platform::PropertyNumber& number) const;
+  // A whole number's digits, else the number rounded as its entry asks.
+  std::string numberText(const NumericAttribute& entry, const platform::PropertyNumber& number) const;
   void store(const std::string& path, std::uint64_t generation, const std::string& key, const std::string& text) const;
 
   MetadataStorage& storage_;

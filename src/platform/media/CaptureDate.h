@@ -15,7 +15,7 @@ namespace pellora::platform {
 std::optional<Date> exifCaptureDate(const PropertyDictionary& exif);
 
 // From container tags: QuickTime's creation date with its offset, else the movie's creation time
-// (UTC), both in ISO 8601 form. (A WAV file's own dates are read from its chunks: RiffDates.h.)
+// (UTC), both in ISO 8601 form. (A WAV file's own dates are read from its chunks: RiffWaveFacts.h.)
 std::optional<Date> containerCreationDate(const std::vector<std::pair<std::string, std::string>>& tags);
 
 }  // namespace pellora::platform

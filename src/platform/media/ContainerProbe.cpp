@@ -66,6 +66,12 @@ ContainerStream streamOf(const AVStream* stream) {
 
 }  // namespace
 
+std::string_view withoutQuickTimePrefix(std::string_view tag) {
+  constexpr std::string_view quickTime = "com.apple.quicktime.";
+  if (tag.starts_with(quickTime)) tag.remove_prefix(quickTime.size());
+  return tag;
+}
+
 std::optional<ContainerProbe> probeContainer(const std::string& path) {
   if (!isRegularFile(path)) return std::nullopt;
   static std::once_flag quiet;

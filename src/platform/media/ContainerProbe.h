@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,10 @@ struct ContainerProbe {
   std::optional<int64_t> bitRate;
   std::vector<ContainerStream> streams;
 };
+
+// A tag's name without the prefix of QuickTime's metadata keys: "com.apple.quicktime.make" and
+// the user data's "make" (©mak) both name the make.
+std::string_view withoutQuickTimePrefix(std::string_view tag);
 
 // None when the path is not a regular file or not a container of a known audio/video format.
 // Only local files are opened, by a fixed list of demuxers, within a time limit.

@@ -11,7 +11,8 @@
 #include "platform/media/DesktopSearchAttributes.h"
 #include "platform/media/ImageProperties.h"
 #include "platform/media/ImagePropertyKeys.h"
-#include "platform/media/RiffDates.h"
+#include "platform/media/MpegAudioDuration.h"
+#include "platform/media/RiffWaveFacts.h"
 
 namespace pellora::platform {
 namespace {
@@ -208,12 +209,21 @@ void addContainer(const ContainerProbe& probe, Builder& item) {
 
   for (const auto& [tag, value] : probe.tags) {
     if (value.empty()) continue;
+    // A movie's recording device, from its user data (©mak, ©mod) or its metadata keys.
+    if (withoutQuickTimePrefix(tag) == "make") item.setIfAbsent(attribute::AcquisitionMake, value);
+    if (withoutQuickTimePrefix(tag) == "model") item.setIfAbsent(attribute::AcquisitionModel, value);
     if (tag == "title") item.setIfAbsent(attribute::Title, value);
     if (tag == "album") item.setIfAbsent(attribute::Album, value);
     if (tag == "artist") item.setIfAbsent(attribute::Authors, PropertyValue::Array{value});
     if (tag == "copyright") item.setIfAbsent(attribute::Copyright, value);
   }
   if (const auto created = containerCreationDate(probe.tags)) item.setIfAbsent(attribute::ContentCreationDate, *created);
+}
+
+void addWaveFacts(const RiffWaveFacts& wave, Builder& item) {
+  if (wave.creationDate) item.setIfAbsent(attribute::ContentCreationDate, *wave.creationDate);
+  if (!wave.make.empty()) item.setIfAbsent(attribute::AcquisitionMake, wave.make);
+  if (!wave.model.empty()) item.setIfAbsent(attribute::AcquisitionModel, wave.model);
 }
 
 void addExtendedAttributes(const std::string& path, Builder& item) {
@@ -231,13 +241,18 @@ std::optional<DesktopSearchItem> DesktopSearchItem::create(const std::string& pa
   const auto file = FileAttributes::read(path);
   if (!file || file->type != FileAttributes::Type::regular) return std::nullopt;
   Builder item;
+  const auto contentType = contentTypeOf(path);
   if (const auto properties = copyImageProperties(path)) addImage(*properties, item);
   if (const auto probe = probeContainer(path)) {
     addContainer(*probe, item);
-    if (const auto recorded = riffCreationDate(path)) item.setIfAbsent(attribute::ContentCreationDate, *recorded);
+    if (const auto wave = readRiffWaveFacts(path)) addWaveFacts(*wave, item);
+  }
+  if (contentType == "public.mp3" && findProperty(item.attributes, attribute::DurationSeconds) == nullptr) {
+    // A file too short for FFmpeg to know as MPEG audio (a single frame) has its length still.
+    if (const auto seconds = mpegAudioDuration(path)) item.set(attribute::DurationSeconds, *seconds);
   }
   addExtendedAttributes(path, item);
-  if (auto type = contentTypeOf(path)) item.set(attribute::ContentType, std::move(*type));
+  if (contentType) item.set(attribute::ContentType, *contentType);
   item.set(attribute::ContentModificationDate, file->modificationDate);
   if (file->creationDate) item.setIfAbsent(attribute::ContentCreationDate, *file->creationDate);
   return DesktopSearchItem(std::move(item.attributes));

@@ -33,8 +33,7 @@ constexpr std::pair<std::string_view, std::string_view> commonKeys[] = {
 };
 
 std::optional<std::string_view> commonKeyOf(std::string_view tag) {
-  constexpr std::string_view quickTime = "com.apple.quicktime.";
-  if (tag.starts_with(quickTime)) tag.remove_prefix(quickTime.size());
+  tag = withoutQuickTimePrefix(tag);
   for (const auto& [name, common] : commonKeys) {
     if (name == tag) return common;
   }

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QImageReader>
 
+#include "platform/qt/PngImageDataDevice.h"
 #include "platform/qt/QtImages.h"
 
 namespace pellora::platform {
@@ -28,13 +29,10 @@ bool swapsSides(QImageIOHandler::Transformations transformation) {
   return transformation.testFlag(QImageIOHandler::TransformationRotate90);
 }
 
-}  // namespace
-
-std::optional<PixelBuffer> QtPictureDecoder::decode(const std::string& path, std::optional<PixelSize> fitWithin,
-                                                    const DecodingLimits& limits) {
-  LimitedFile file(QString::fromStdString(path), limits);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  QImageReader reader(&file);
+// The picture `device` holds, read by Qt's image readers within the limits.
+std::optional<PixelBuffer> readPicture(QIODevice& device, std::optional<PixelSize> fitWithin,
+                                       const DecodingLimits& limits) {
+  QImageReader reader(&device);
   reader.setAutoTransform(true);
   reader.setAllocationLimit(static_cast<int>(limits.maximumPixels * 4 / (1024 * 1024)));
   const QSize source = reader.size();
@@ -56,6 +54,21 @@ std::optional<PixelBuffer> QtPictureDecoder::decode(const std::string& path, std
   const QImage image = reader.read();
   if (image.isNull() || limits.expired()) return std::nullopt;
   return toPixelBuffer(image);
+}
+
+}  // namespace
+
+std::optional<PixelBuffer> QtPictureDecoder::decode(const std::string& path, std::optional<PixelSize> fitWithin,
+                                                    const DecodingLimits& limits) {
+  LimitedFile file(QString::fromStdString(path), limits);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  if (auto picture = readPicture(file, fitWithin, limits); picture || limits.expired()) return picture;
+  // A PNG whose chunks after the image data cannot be read is read again as its image data alone.
+  const auto imageDataEnd = PngImageDataDevice::imageDataEnd(file);
+  if (!imageDataEnd) return std::nullopt;
+  PngImageDataDevice imageData(file, *imageDataEnd);
+  if (!imageData.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return std::nullopt;
+  return readPicture(imageData, fitWithin, limits);
 }
 
 }  // namespace pellora::platform

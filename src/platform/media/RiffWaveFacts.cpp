@@ -1,4 +1,4 @@
-#include "platform/media/RiffDates.h"
+#include "platform/media/RiffWaveFacts.h"
 
 #include <sys/stat.h>
 
@@ -55,6 +55,7 @@ struct Stated {
   std::string originationDate, originationTime;  // "bext"
   std::string created;                          // INFO "ICRD"
   std::string timeCreated;                      // exif "etim"
+  std::string make, model;                      // exif "ecor", "emdl"
 };
 
 void readChunk(std::string_view id, Bytes body, Stated& stated) {
@@ -66,6 +67,8 @@ void readChunk(std::string_view id, Bytes body, Stated& stated) {
     eachSubChunk(body, [&](std::string_view sub, Bytes text) {
       if (type == "INFO" && sub == "ICRD") stated.created = textOf(text);
       if (type == "exif" && sub == "etim") stated.timeCreated = textOf(text);
+      if (type == "exif" && sub == "ecor") stated.make = textOf(text);
+      if (type == "exif" && sub == "emdl") stated.model = textOf(text);
     });
   }
 }
@@ -143,17 +146,21 @@ std::optional<Date> creationDate(const std::string& created, const std::string& 
   return dayOnly.date(day);
 }
 
+std::optional<Date> statedCreationDate(const Stated& stated) {
+  if (!stated.originationDate.empty()) {
+    const std::string time = withColons(stated.originationTime);  // the time's separators are free too
+    if (auto date = dateAndTime(withColons(stated.originationDate) + " " + time)) return date;
+  }
+  if (stated.created.empty()) return std::nullopt;
+  return creationDate(stated.created, stated.timeCreated);
+}
+
 }  // namespace
 
-std::optional<Date> riffCreationDate(const std::string& path) {
+std::optional<RiffWaveFacts> readRiffWaveFacts(const std::string& path) {
   const auto stated = readStated(path);
   if (!stated) return std::nullopt;
-  if (!stated->originationDate.empty()) {
-    const std::string time = withColons(stated->originationTime);  // the time's separators are free too
-    if (auto date = dateAndTime(withColons(stated->originationDate) + " " + time)) return date;
-  }
-  if (stated->created.empty()) return std::nullopt;
-  return creationDate(stated->created, stated->timeCreated);
+  return RiffWaveFacts{statedCreationDate(*stated), stated->make, stated->model};
 }
 
 }  // namespace pellora::platform
