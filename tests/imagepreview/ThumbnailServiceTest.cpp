@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <zlib.h>
 
 #include <filesystem>
+#include <fstream>
+
+#include "../core/TempDir.h"
 
 #include "MediaFixtures.h"
 #include "platform/media/FileIcon.h"
@@ -90,6 +94,69 @@ TEST(ThumbnailService, DamagedHostileAndForeignFilesGiveNoPicture) {
   }
   EXPECT_EQ(MediaThumbnailService().generateRepresentation({MediaFixtures::shared().folder(), {100, 100}, 2, {}}).image,
             nullptr);
+}
+
+namespace {
+
+// A PNG chunk: length, type, data and CRC.
+std::string pngChunk(const std::string& type, const std::string& data) {
+  const auto bigEndian = [](uLong value) {
+    return std::string{char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+  };
+  const std::string typed = type + data;
+  return bigEndian(data.size()) + typed +
+         bigEndian(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size())));
+}
+
+// A 16 × 16 one-bit grey PNG, black on the left and white on the right, whose background colour and
+// text come after its image data, followed by `ending`.
+std::string halvedPng(const std::string& ending) {
+  std::string rows;
+  for (int y = 0; y < 16; ++y) rows += std::string("\0\0\xff", 3);  // filter byte, 8 black, 8 white
+  uLongf size = compressBound(static_cast<uLong>(rows.size()));
+  std::string compressed(size, '\0');
+  compress(reinterpret_cast<Bytef*>(compressed.data()), &size, reinterpret_cast<const Bytef*>(rows.data()),
+           static_cast<uLong>(rows.size()));
+  compressed.resize(size);
+  return "\x89PNG\r\n\x1a\n" + pngChunk("IHDR", std::string("\0\0\0\x10\0\0\0\x10\x01\0\0\0\0", 13)) +
+         pngChunk("IDAT", compressed) + pngChunk("bKGD", std::string("\0\x01", 2)) +
+         pngChunk("tEXt", std::string("Comment\0small", 13)) + ending;
+}
+
+}  // namespace
+
+// What follows the image data holds no pixels: a missing or damaged end, or a chunk there cut short
+// or unknown, leaves the picture as other readers show it. Pixels cut short give none.
+TEST(ThumbnailService, APngWhoseChunksAfterItsImageDataAreDamagedShowsItsPicture) {
+  const pellora::testing::TempDir folder;
+  const std::string end = pngChunk("IEND", "");
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"whole.png", halvedPng(end)},
+      {"no-end.png", halvedPng("")},
+      {"end-with-wrong-crc.png", halvedPng(end.substr(0, 8) + "crc!")},
+      {"text-cut-short.png", halvedPng(pngChunk("tEXt", "Title\0words").substr(0, 12))},
+      {"unknown-critical-chunk.png", halvedPng(pngChunk("ABCD", "x") + end)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder / c.name;
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    const ThumbnailRepresentation made = MediaThumbnailService().generateRepresentation({path, {100, 100}, 2, {}});
+    ASSERT_NE(made.image, nullptr) << made.error;
+    const auto pixels = made.image->representation(2);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pixels->width, 16);
+    EXPECT_EQ(pixels->height, 16);
+    EXPECT_EQ(pixels->pixel(3, 8) & 0xffffff, 0u);
+    EXPECT_EQ(pixels->pixel(12, 8) & 0xffffff, 0xffffffu);
+    EXPECT_NE(pictureOfFile(path), nullptr);
+  }
+  const std::string cut = folder / "pixels-cut-short.png";
+  std::ofstream(cut, std::ios::binary) << halvedPng(end).substr(0, 45);
+  EXPECT_EQ(MediaThumbnailService().generateRepresentation({cut, {100, 100}, 2, {}}).image, nullptr);
 }
 
 // 839 bytes that claim 15800 × 15800 pixels in progressive scans: libjpeg would hold full-size

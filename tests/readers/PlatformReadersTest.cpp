@@ -1,6 +1,12 @@
 // The image-properties, audio/video and desktop-search readers on real fixture files.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+
+#include "../core/TempDir.h"
+#include "../location/ExifToolReadBack.h"
+#include "../media/WaveChunks.h"
 #include "readers/AVKitHelper.h"
 #include "readers/ImageIOHelper.h"
 #include "readers/SpotlightHelper.h"
@@ -93,9 +99,71 @@ TEST(PlatformReaders, DesktopSearchAttributes) {
   EXPECT_EQ(reader.getContentCreateDate(jpeg), pellora::platform::Date::fromUnixSeconds(1684326612.25));
 
   EXPECT_EQ(stored(movie, "duration", MetadataSource::spotlight), "1");
-  EXPECT_EQ(stored(movie, "human_readable_duration", MetadataSource::spotlight), "<none>");
+  EXPECT_EQ(stored(movie, "human_readable_duration", MetadataSource::spotlight), "1 second");
   EXPECT_EQ(stored(movie, "codecs", MetadataSource::spotlight), "H.264, AAC");
   EXPECT_EQ(stored(movie, "mediatypes", MetadataSource::spotlight), "Video, Sound");
   EXPECT_EQ(MetadataStorage::shared().getWrappedValue(movie, "contentcreationdate", MetadataSource::spotlight),
             WrappedMetaDataValue(WrappedMetaDataValue::DateValue{pellora::platform::Date::fromUnixSeconds(1684326612)}));
+}
+
+// Files made here as a camera or recorder leaves them: the make and model of a movie's user data
+// and metadata keys and of a WAV file's exif list, and lengths of whole seconds and of a few
+// hundredths, shown as ExifTool reads them (its short lengths have two decimals).
+TEST(PlatformReaders, RecordingDevicesAndLengthsAsExifToolReadsThem) {
+  using namespace pellora::testing;
+  const TempDir folder;
+  const auto movie = [&](const std::string& name, std::vector<std::string> metadata) {
+    std::vector<std::string> arguments = {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-t", "3"};
+    arguments.insert(arguments.end(), metadata.begin(), metadata.end());
+    arguments.push_back((folder / name).string());
+    EXPECT_EQ(run("ffmpeg", arguments), "") << name;
+    return (folder / name).string();
+  };
+  const std::string userData = movie("user-data.mov", {"-metadata", "make=Canon", "-metadata", "model=EOS R5"});
+  const std::string keys = movie("keys.mov", {"-movflags", "use_metadata_tags", "-metadata",
+                                              "com.apple.quicktime.make=Apple", "-metadata",
+                                              "com.apple.quicktime.model=iPhone 15"});
+  const std::string wave = (folder / "recorder.wav").string();
+  {
+    using namespace pellora::testing::wave;
+    const std::string device = chunk("LIST", "exif" + chunk("ever", "0220") + chunk("ecor", std::string("Zoom\0", 5)) +
+                                                 chunk("emdl", std::string("H4n Pro\0", 8)));
+    std::ofstream(wave, std::ios::binary) << pellora::testing::wave::wave(device + chunk("data", std::string(224, '\x80')));
+  }
+  // One MPEG-1 layer III frame of 128 kbit/s at 44.1 kHz, 417 bytes, after an ID3v2 tag: too short
+  // for FFmpeg to know it as MPEG audio.
+  const std::string mp3 = (folder / "one-frame.mp3").string();
+  std::ofstream(mp3, std::ios::binary) << std::string("ID3\3\0\0\0\0\0\0", 10) << std::string("\xff\xfb\x90\0", 4)
+                                       << std::string(413, '\0');
+
+  const struct {
+    const std::string& path;
+    const char* make;
+    const char* model;
+    const char* duration;
+    const char* readable;
+  } cases[] = {
+      {userData, "Canon", "EOS R5", "3", "3 seconds"},
+      {keys, "Apple", "iPhone 15", "3", "3 seconds"},
+      {wave, "Zoom", "H4n Pro", "0.03", "less than 1 second"},
+      {mp3, "<none>", "<none>", "0.03", "less than 1 second"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    SpotlightHelper::shared().retrieveAndStoreAllTagsFor(c.path);
+    const auto read = tags(c.path);
+    EXPECT_EQ(stored(c.path, "make", MetadataSource::spotlight), c.make);
+    EXPECT_EQ(stored(c.path, "model", MetadataSource::spotlight), c.model);
+    const auto group = [&](const char* tag) {
+      for (const auto& [key, value] : read) {
+        if (key.ends_with(std::string(":") + tag)) return value;
+      }
+      return std::string("<none>");
+    };
+    EXPECT_EQ(group("Make"), c.make);
+    EXPECT_EQ(group("Model"), c.model);
+    EXPECT_EQ(stored(c.path, "duration", MetadataSource::spotlight), c.duration);
+    EXPECT_NEAR(std::stod(c.duration), std::stod(group("Duration")), 0.005);
+    EXPECT_EQ(stored(c.path, "human_readable_duration", MetadataSource::spotlight), c.readable);
+  }
 }

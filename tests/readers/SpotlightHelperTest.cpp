@@ -79,7 +79,7 @@ TEST(SpotlightHelper, StoredTextOfEachKind) {
 }
 
 // The readable text is made of the duration as shown beside it, rounded to one decimal: both
-// columns tell the same length.
+// columns tell the same length. Every duration has one, a whole number of seconds too.
 TEST(SpotlightHelper, DurationAlsoHumanReadable) {
   const struct {
     double seconds;
@@ -91,7 +91,14 @@ TEST(SpotlightHelper, DurationAlsoHumanReadable) {
       {4.5, "4.5", "4 seconds"},
       {59.96, "60", "1 minute"},
       {0.96, "1", "1 second"},
-      {0.04, "0", "less than 1 second"},
+      // Whole numbers of seconds have their readable text too.
+      {3.0, "3", "3 seconds"},
+      {120.0, "120", "2 minutes"},
+      {0.0, "0", "less than 1 second"},
+      // Too short for one decimal: a second one, as ExifTool prints it, never a length of 0.
+      {0.028, "0.03", "less than 1 second"},
+      {0.04, "0.04", "less than 1 second"},
+      {0.002, "0", "less than 1 second"},
   };
   for (const auto& c : cases) {
     FakeItems items;
@@ -99,9 +106,6 @@ TEST(SpotlightHelper, DurationAlsoHumanReadable) {
     EXPECT_EQ(items.stored("duration"), c.shown) << c.seconds;
     EXPECT_EQ(items.stored("human_readable_duration"), c.readable) << c.seconds;
   }
-  FakeItems whole;
-  whole.read(one(attribute::DurationSeconds, 120.0));
-  EXPECT_EQ(whole.stored("human_readable_duration"), "<none>");
 }
 
 TEST(SpotlightHelper, DatesAndTheFirstOfAList) {
