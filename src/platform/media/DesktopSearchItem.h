@@ -2,8 +2,9 @@
 // The desktop-search attributes of one file (DesktopSearchAttributes.h). This platform keeps no
 // search index, so they are computed when the item is made, from the file itself: file times
 // (statx), extended attributes ("user.xdg.origin.url", "user.xdg.comment"), the content type
-// (libmagic), image metadata (exiv2, libheif) and container metadata (FFmpeg). An attribute that
-// no source gives is absent.
+// (libmagic), image metadata (exiv2, libheif), container metadata (FFmpeg), a WAV file's own
+// chunks and, for an MP3 too short for FFmpeg, its first frame. An attribute that no source gives
+// is absent.
 #include <optional>
 #include <string>
 #include <string_view>
