@@ -7,9 +7,10 @@
 # value is the standard Base64 of the value's UTF-8 bytes. An empty value removes the tag.
 #
 # Exits 0 only when every value is in the file (read back after writing). Otherwise the first line
-# of the output is the reason, without the path or any value: "File not found", "Permission
-# denied", "File is read-only", "File is locked", "No space left on device", or ExifTool's own
-# message. Exit 1: the file could not be written; exit 2: the arguments are wrong.
+# of the output is the reason, without the path, any value or any ExifTool tag name: "File not
+# found", "Permission denied", "File is read-only", "File is locked", "No space left on device", or
+# ExifTool's own message (its tags in words). Exit 1: the file could not be written; exit 2: the
+# arguments are wrong.
 #
 # The file is written in place: it keeps its inode, hard links, extended attributes and birth
 # time. The script holds an exclusive advisory lock (flock) on the file for the whole write, so a
@@ -27,7 +28,8 @@
 # Tags:
 #   GPSLatitude#, GPSLongitude#    signed decimal degrees; EXIF GPS with its reference, the
 #                                  QuickTime coordinates in movies and audio (an existing 3GPP
-#                                  location follows), or XMP GPS in files that keep GPS only there;
+#                                  location and ffmpeg's own "location" key follow), or XMP GPS in
+#                                  files that keep GPS only there;
 #                                  existing XMP copies follow
 #   GPSLatitudeRef, GPSLongitudeRef  "North"/"South", "East"/"West"
 #   XMP:GPSLatitude, XMP:GPSLongitude  the XMP copies, signed decimal degrees
