@@ -122,6 +122,23 @@ sub answer_for {
     my ($path) = @_;
     $et->ExtractInfo($path, [@request]) or return '';
     my $found = index_found();
+    if ($geolocation) {
+        # ExifTool geolocates before it works out a position from a 3GPP location (and then goes by
+        # the file's place names, if any): a file whose position is read from there is read again,
+        # geolocated at that position, so that its proposals follow the position it shows.
+        my @position = map { find_key($found, $_) } qw(GPSLatitude GPSLongitude);
+        if (defined $position[0] && defined $position[1] && from_3gpp_location($position[0])) {
+            my @degrees = map { number(clean($et->GetValue($_, 'ValueConv'))) } @position;
+            if (defined $degrees[0] && defined $degrees[1]) {
+                # (The tags named are not there yet when ExifTool geolocates: the position given counts.)
+                $et->Options(Geolocation => join(',', '$GPSLatitude', '$GPSLongitude', @degrees));
+                my $read = $et->ExtractInfo($path, [@request]);
+                $et->Options(Geolocation => 1);
+                $read or return '';
+                $found = index_found();
+            }
+        }
+    }
 
     my $value = sub {    # the text of "Tag" or "Group:Tag", undef when absent or not text
         my ($tag, $numeric) = @_;

@@ -7,9 +7,10 @@
 # value is the standard Base64 of the value's UTF-8 bytes. An empty value removes the tag.
 #
 # Exits 0 only when every value is in the file (read back after writing). Otherwise the first line
-# of the output is the reason, without the path or any value: "File not found", "Permission
-# denied", "File is read-only", "File is locked", "No space left on device", or ExifTool's own
-# message. Exit 1: the file could not be written; exit 2: the arguments are wrong.
+# of the output is the reason, without the path, any value or any ExifTool tag name: "File not
+# found", "Permission denied", "File is read-only", "File is locked", "No space left on device", or
+# ExifTool's own message (its tags in words). Exit 1: the file could not be written; exit 2: the
+# arguments are wrong.
 #
 # The file is written in place: it keeps its inode, hard links, extended attributes and birth
 # time. The script holds an exclusive advisory lock (flock) on the file for the whole write, so a
@@ -27,7 +28,8 @@
 # Tags:
 #   GPSLatitude#, GPSLongitude#    signed decimal degrees; EXIF GPS with its reference, the
 #                                  QuickTime coordinates in movies and audio (an existing 3GPP
-#                                  location follows), or XMP GPS in files that keep GPS only there;
+#                                  location and ffmpeg's own "location" key follow), or XMP GPS in
+#                                  files that keep GPS only there;
 #                                  existing XMP copies follow
 #   GPSLatitudeRef, GPSLongitudeRef  "North"/"South", "East"/"West"
 #   XMP:GPSLatitude, XMP:GPSLongitude  the XMP copies, signed decimal degrees
@@ -104,12 +106,54 @@ my %XMP_ONLY_GPS_TYPE = map { $_ => 1 } qw(XMP GIF PDF IND);
 
 my $GPS_TOLERANCE = 5e-7;    # degrees lost to EXIF's rational storage
 
+# The ffmpeg muxer's own ISO 6709 position key in a movie's metadata keys (written with
+# "use_metadata_tags"), which ExifTool does not know: made known so that it follows the coordinates.
+%Image::ExifTool::UserDefined = (
+    'Image::ExifTool::QuickTime::Keys' => {
+        'location' => {
+            Name         => 'ISO6709Location',
+            Groups       => { 2 => 'Location' },
+            ValueConv    => 'Image::ExifTool::QuickTime::ConvertISO6709($val)',
+            ValueConvInv => 'Image::ExifTool::QuickTime::ConvInvISO6709($val)',
+        },
+    },
+);
+
+# ExifTool's tag names in the user's words, for the reasons given (a reason never names a tag).
+my %TAG_IN_WORDS = (
+    (map { $_ => 'the coordinates' } qw(GPSCoordinates GPSPosition LocationInformation ISO6709Location)),
+    GPSLatitude    => 'the latitude',              GPSLongitude    => 'the longitude',
+    GPSLatitudeRef => "the latitude's hemisphere", GPSLongitudeRef => "the longitude's hemisphere",
+    (map { $_ => 'the city' } qw(City LocationShownCity)),
+    (map { $_ => 'the province or state' } qw(Province-State State LocationShownProvinceState)),
+    (map { $_ => 'the sub-location' } qw(Sub-location Location LocationShownSublocation)),
+    (map { $_ => 'the country' } qw(Country-PrimaryLocationName Country LocationShownCountryName)),
+    LocationShown  => 'the location shown',
+);
+
 exit main();
 
 sub fail {
     my ($status, $line) = @_;
-    print "$line\n";
+    print in_words($line), "\n";
     exit $status;
+}
+
+# A reason with every ExifTool tag it names ("ItemList:GPSCoordinates", "XMP-exif:GPSLatitude",
+# "GPSCoordinates") put in the user's words; a tag without words becomes "a value".
+sub in_words {
+    my ($line) = @_;
+    $line =~ s{\b[A-Za-z][\w-]*:([A-Za-z][\w-]*)}{$TAG_IN_WORDS{$1} // 'a value'}ge;
+    # Ungrouped, only the names no sentence uses as a word (capitals inside, or a hyphen).
+    $line =~ s{\b([A-Za-z][\w-]*)\b}{my $w = $1; ($w =~ /^.+[A-Z]|-/ && $TAG_IN_WORDS{$w}) || $w}ge;
+    return $line;
+}
+
+# A number as ExifTool's writers read it: plain decimals, never an exponent ("0.000001", not "1e-06").
+sub plain {
+    my ($number) = @_;
+    my $text = sprintf('%.12f', $number) =~ s/\.?0+$//r;
+    return $text eq '-0' ? '0' : $text;
 }
 
 # The program's words for a system error.
@@ -208,7 +252,8 @@ sub main {
         ($file_type, $base_type) = ($extension, $known_type);
     } else {
         $et->Options(Charset => 'UTF8');
-        $info = $et->ImageInfo($path, qw(FileType XMP-x:XMPToolkit XMP:all QuickTime:GPSCoordinates QuickTime:LocationInformation));
+        $info = $et->ImageInfo($path, qw(FileType XMP-x:XMPToolkit XMP:all QuickTime:GPSCoordinates QuickTime:LocationInformation
+            QuickTime:ISO6709Location));
         fail(1, $$info{Error}) if $$info{Error};
         ($file_type, $base_type) = ($$info{FileType} // '', $$et{FILE_TYPE} // '');
     }
@@ -286,7 +331,7 @@ sub main {
         }
         if (defined $coordinate{$axis}) {
             my $negative = $coordinate{$axis} < 0 || ($reference{$axis} // '') =~ /^[SW]$/;
-            $set->("GPS:GPS$axis", abs($coordinate{$axis}), numeric => 1);
+            $set->("GPS:GPS$axis", plain(abs($coordinate{$axis})), numeric => 1);
             $set->("GPS:GPS${axis}Ref", $negative ? ($axis eq 'Latitude' ? 'S' : 'W') : ($axis eq 'Latitude' ? 'N' : 'E'),
                 numeric => 1);
             $follow_gps{$axis} = $coordinate{$axis};    # the XMP copy follows
@@ -299,17 +344,26 @@ sub main {
         # file, and every copy the file has is written so that they stay in step.
         my @places = grep { /^LocationInformation\b/ } keys %$info;    # 3GPP locations
         my @old = split /[\s,]+/, ($et->GetValue('GPSCoordinates', 'ValueConv') // '');
+        my @muxer_keys = grep { /^ISO6709Location\b/ } keys %$info;    # ffmpeg's own ISO 6709 key
+        @old = split /[\s,]+/, ($et->GetValue($muxer_keys[0], 'ValueConv') // '') if !@old && @muxer_keys;
         @old = ($et->GetValue($places[0], 'ValueConv') // '') =~ /Lat=(\S+) Lon=(\S+)/ if !@old && @places;
         my $latitude  = $coordinate{Latitude}  // decimal($old[0], 90);
         my $longitude = $coordinate{Longitude} // decimal($old[1], 180);
         fail(1, 'Both coordinates are needed for this file type') unless defined $latitude && defined $longitude;
         my $altitude = decimal($old[2], 1e6);
-        my $text = join ' ', $latitude, $longitude, defined $altitude ? $altitude : ();
+        my $text = join ' ', map { plain($_) } $latitude, $longitude, defined $altitude ? $altitude : ();
         my @groups = map { $et->GetGroup($_, 1) } grep { /^GPSCoordinates\b/ } keys %$info;
         @groups = ('QuickTime') unless @groups;
         my %seen;
         $set->("$_:GPSCoordinates", $text, numeric => 1) for grep { !$seen{$_}++ } @groups;
         $follow_gps{$_} = $coordinate{$_} for grep { defined $coordinate{$_} } qw(Latitude Longitude);
+        # ffmpeg's key takes the coordinates too, keeping an altitude of its own.
+        for my $key (@muxer_keys) {
+            my (undef, undef, $own_altitude) = split /[\s,]+/, ($et->GetValue($key, 'ValueConv') // '');
+            $own_altitude = decimal($own_altitude, 1e6);
+            my $place = join ' ', map { plain($_) } $latitude, $longitude, defined $own_altitude ? $own_altitude : ();
+            $set->($et->GetGroup($key, 1) . ':ISO6709Location', $place, numeric => 1);
+        }
         # A 3GPP location keeps its name, role, altitude, body and notes and takes the coordinates, in
         # its own precision (a 65536th of a degree).
         %seen = ();
@@ -322,13 +376,13 @@ sub main {
     }
     for my $axis (qw(Latitude Longitude)) {
         if (defined $xmp_gps{$axis}) {
-            $set->("XMP-exif:GPS$axis", $xmp_gps{$axis}, numeric => 1);
+            $set->("XMP-exif:GPS$axis", plain($xmp_gps{$axis}), numeric => 1);
         } elsif (defined $follow_gps{$axis}) {
             # Existing XMP coordinates follow the new ones.
             if (%$info) {
-                $set->("XMP-exif:GPS$axis", $follow_gps{$axis}, numeric => 1) if $has_xmp_gps{$axis};
+                $set->("XMP-exif:GPS$axis", plain($follow_gps{$axis}), numeric => 1) if $has_xmp_gps{$axis};
             } else {
-                $set->("XMP-exif:GPS$axis", $follow_gps{$axis}, numeric => 1, EditOnly => 1, conditional => 1);
+                $set->("XMP-exif:GPS$axis", plain($follow_gps{$axis}), numeric => 1, EditOnly => 1, conditional => 1);
             }
         }
     }
@@ -433,7 +487,7 @@ sub main {
     }
     if (my $missing = verify($temporary, \@expect, 1)) {
         $drop->();
-        fail(1, "The value of $missing could not be written");
+        fail(1, ucfirst(in_words($missing)) . ' could not be written');
     }
     test_hold('temporary');
 

@@ -2,7 +2,7 @@
 // One key's value over several files: the one value they share, their different values in the
 // order first met, no value at all, or still waiting for a file's value. `someMissing` tells
 // that some file has no value beside those that have one. Values of a numeric key (ending in "#")
-// differ only as numbers; the text first met stands for its number.
+// differ only as numbers (coordinates as shown); the text first met stands for its number.
 #include <string>
 #include <variant>
 #include <vector>

@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <utility>
 
+#include "catalogue/CoordinateText.h"
 #include "platform/core/MainQueue.h"
 #include "platform/core/NumberText.h"
 
 namespace pellora {
 namespace {
 // A key ending in "#" holds ExifTool's number for its tag: texts of one number ("-41.2865" and
-// "-41.28650") are one value.
+// "-41.28650") are one value, and coordinates that show as one ("2.29448100008889" and "2.294481").
 bool sameValue(std::string_view key, const std::string& a, const std::string& b) {
   if (a == b) return true;
+  if (isCoordinateKey(key)) return sameShownCoordinate(a, b);
   if (!key.ends_with('#')) return false;
   const auto first = platform::doubleFromText(a);
   const auto second = platform::doubleFromText(b);

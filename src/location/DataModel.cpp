@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "location/DecimalText.h"
+#include "catalogue/CoordinateText.h"
 #include "platform/core/UserDefaults.h"
 #include "toolkit/variables/DefaultsCast.h"
 
@@ -161,8 +161,9 @@ void DataModel::updateCurrentPinDisplay() {
   if (index >= 0 && index < static_cast<std::int64_t>(current.size())) {
     const Pin& pin = current[static_cast<std::size_t>(index)];
     currentPinName->setValue(pin.name);
-    pinnedLatitudeString->setValue(shortestPlainDecimalText(pin.latitude));
-    pinnedLongitudeString->setValue(shortestPlainDecimalText(pin.longitude));
+    // As precise as the editors show coordinates.
+    pinnedLatitudeString->setValue(normalizedCoordinateText(pin.latitude));
+    pinnedLongitudeString->setValue(normalizedCoordinateText(pin.longitude));
     pinnedSublocationName->setValue(pin.sublocation);
     pinnedLocationCity->setValue(pin.city);
     pinnedLocationRegion->setValue(pin.region);

@@ -9,8 +9,7 @@ namespace pellora {
 
 std::string shortestDecimalText(double value);
 
-// The same, never in exponent form: 0.0000926 is "0.0000926", never "9.26e-05". A pin's
-// coordinate is shown in this form.
+// The same, never in exponent form: 0.0000926 is "0.0000926", never "9.26e-05".
 std::string shortestPlainDecimalText(double value);
 
 // A number's text as ExifTool writes it, shown as a plain decimal: "1e-05" is "0.00001" and

@@ -24,8 +24,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 8> keywordMe
     {"read-only", "File is read-only"},
     {"locked", "File is locked"},
     {"in use", "File is in use"},
-    {"No space", "Disk is full"},
-    {"Disk full", "Disk is full"},
+    {"No space", ExifWriteManager::diskFullMessage},
+    {"Disk full", ExifWriteManager::diskFullMessage},
 }};
 
 bool isBlank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }

@@ -30,6 +30,9 @@ class ExifWriteManager {
   // last tag is left out.
   static std::vector<std::string> scriptArguments(const std::string& path, const std::vector<std::string>& tagValuePairs);
 
+  // The failure message of a write that found no room on the disk.
+  static constexpr std::string_view diskFullMessage = "Disk is full";
+
   // The short failure message for the script's output and exit status.
   static std::string parseExifToolError(std::string_view output, int terminationStatus);
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "catalogue/CoordinateText.h"
 #include "location/DecimalText.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberText.h"
@@ -221,13 +222,7 @@ std::string LocationHelper::formatToDMM(double coordinate, bool isLatitude) cons
 }
 
 std::string LocationHelper::formatToNormalizedDecimal(double coordinate) const {
-  if (!std::isfinite(coordinate)) return "";
-  if (coordinate == 0) return "+0.000000";  // zero (-0.0 too) has no hemisphere
-  std::string text = fixed(coordinate, 6);
-  // A value too small for six decimals keeps its hemisphere and reads back the same:
-  // -0.0000001, never -0.000000 (which reads as 0) or -1e-07.
-  if (text == "0.000000" || text == "-0.000000") text = shortestPlainDecimalText(coordinate);
-  return text.front() == '-' ? text : "+" + text;
+  return normalizedCoordinateText(coordinate);
 }
 
 std::string LocationHelper::truncateDecimalString(std::string_view text, int after) const {

@@ -325,8 +325,12 @@ void WriteEngine::showErrorSummary(const std::vector<Failure>& failures) {
     alert.informativeText = fileName(failures.front().first) + ": " + failures.front().second;
     alert.addButton("OK");
   } else {
+    // A full disk is the one cause known for sure, when every file failed for it.
+    const bool diskFull = std::all_of(failures.begin(), failures.end(),
+                                      [](const Failure& failure) { return failure.second == ExifWriteManager::diskFullMessage; });
     alert.informativeText = std::to_string(failures.size()) +
-                            " files could not be modified. This may be due to permission issues or locked files.";
+                            (diskFull ? " files could not be modified because the disk is full."
+                                      : " files could not be modified. This may be due to permission issues or locked files.");
     alert.addButton("OK");
     alert.addButton("Show Details\u2026");
   }

@@ -257,8 +257,8 @@ TEST_F(MapDelegateTest, APinChosenOnTheMapIsShownAndANewPinsMarkerChoosesNothing
   choose(delegate->pinMarkers()[1].pointAnnotation);
   EXPECT_EQ(model->currentPinIndex->value(), 1);
   EXPECT_EQ(model->currentPinName->value(), "Pin 2");
-  EXPECT_EQ(model->pinnedLatitudeString->value(), "30.0");
-  EXPECT_EQ(model->pinnedLongitudeString->value(), "50.0");
+  EXPECT_EQ(model->pinnedLatitudeString->value(), "+30.000000");
+  EXPECT_EQ(model->pinnedLongitudeString->value(), "+50.000000");
   // Choosing the current pin again (centring on it does) keeps a coordinate picked since.
   model->pinnedLatitudeString->setValue("+1.000000");
   choose(delegate->pinMarkers()[1].pointAnnotation);

@@ -136,8 +136,8 @@ TEST(PinnedPanelScreen, ShowsTheSquaresAndCopyButtonsOnlyWithAPinnedCoordinate) 
   platform::Appearance::setDark(false);
 }
 
-// A pin a few metres from the prime meridian: its longitude shows as a decimal, never in exponent
-// form, and its DMS and DMM lines read as the pin's position.
+// A pin a few metres from the prime meridian: its longitude shows as a decimal with the editors'
+// six decimals, never in exponent form, and its DMS and DMM lines read as the pin's position.
 TEST(PinnedPanelScreen, APinBesideThePrimeMeridianShowsItsLongitudeAsADecimal) {
   for (const bool dark : {false, true}) {
     SCOPED_TRACE(dark);
@@ -152,8 +152,8 @@ TEST(PinnedPanelScreen, APinBesideThePrimeMeridianShowsItsLongitudeAsADecimal) {
     model->updateCurrentPinDisplay();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model->pinnedCoordinateDMS->value().empty(); }, 30000))
         << "the pinned coordinate's texts never came";
-    EXPECT_EQ(panel->pinnedLongitudeWall->decimalField->stringValue(), "0.00009268892742397838");
-    EXPECT_EQ(panel->pinnedLatitudeWall->decimalField->stringValue(), "51.4769");
+    EXPECT_EQ(panel->pinnedLongitudeWall->decimalField->stringValue(), "+0.000093");
+    EXPECT_EQ(panel->pinnedLatitudeWall->decimalField->stringValue(), "+51.476900");
     EXPECT_EQ(model->pinnedCoordinateDMS->value(), "51°28'36.84\"N, 0°0'0.33\"E");
     EXPECT_EQ(model->pinnedCoordinateDMM->value(), "51°28.614'N, 0°0.006'E");
     // The box keeps its width: a text longer than it ends with "…" at its edge, as any long one.
@@ -181,9 +181,11 @@ TEST(PinnedPanelScreen, PinButtonsStepThroughThePinsAndThePanelShowsThePinReache
     const char* name;
     const char* latitude;
   };
-  const Click clicks[] = {{panel->prevPinButton.get(), "Pin 2", "20.5"}, {panel->prevPinButton.get(), "Pin 1", "10.5"},
-                          {panel->prevPinButton.get(), "Pin 3", "30.5"}, {panel->nextPinButton.get(), "Pin 1", "10.5"},
-                          {panel->nextPinButton.get(), "Pin 2", "20.5"}};
+  const Click clicks[] = {{panel->prevPinButton.get(), "Pin 2", "+20.500000"},
+                          {panel->prevPinButton.get(), "Pin 1", "+10.500000"},
+                          {panel->prevPinButton.get(), "Pin 3", "+30.500000"},
+                          {panel->nextPinButton.get(), "Pin 1", "+10.500000"},
+                          {panel->nextPinButton.get(), "Pin 2", "+20.500000"}};
   for (const Click& click : clicks) {
     click.button->performClick();
     EXPECT_EQ(label->stringValue(), click.name);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "LaunchedWindowTesting.h"
-#include "location/DecimalText.h"
 #include "location/LocationHelper.h"
 #include "platform/core/MainQueue.h"
 #include "platform/map/MapView.h"
@@ -82,12 +81,15 @@ class WindowPinsScreenTest : public LaunchedWindowTest {
       if (seen != wanted) found += what + " \"" + seen + "\" for " + pin.name + "'s \"" + wanted + "\"; ";
     };
     expect("pin label", shown("pinLabel"), pin.name);
-    expect("latitude", panel().pinnedLatitudeWall->decimalField->stringValue(), shortestPlainDecimalText(pin.latitude));
-    expect("longitude", panel().pinnedLongitudeWall->decimalField->stringValue(), shortestPlainDecimalText(pin.longitude));
+    // The coordinates as the editors show them, and the lines of what is shown.
+    const std::string latitude = helper.formatToNormalizedDecimal(pin.latitude);
+    const std::string longitude = helper.formatToNormalizedDecimal(pin.longitude);
+    expect("latitude", panel().pinnedLatitudeWall->decimalField->stringValue(), latitude);
+    expect("longitude", panel().pinnedLongitudeWall->decimalField->stringValue(), longitude);
     expect("DMS line", shown("pinnedCoordinateDMSLabel"),
-           helper.formatToDMS(pin.latitude, true) + ", " + helper.formatToDMS(pin.longitude, false));
+           helper.formatToDMS(std::stod(latitude), true) + ", " + helper.formatToDMS(std::stod(longitude), false));
     expect("DMM line", shown("pinnedCoordinateDMMLabel"),
-           helper.formatToDMM(pin.latitude, true) + ", " + helper.formatToDMM(pin.longitude, false));
+           helper.formatToDMM(std::stod(latitude), true) + ", " + helper.formatToDMM(std::stod(longitude), false));
     expect("city", shown("cityField"), pin.city);
     expect("province", shown("provinceField"), pin.region);
     expect("country", shown("countryField"), pin.country);

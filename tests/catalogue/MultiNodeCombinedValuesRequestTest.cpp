@@ -83,6 +83,13 @@ TEST_F(MultiNodeCombinedValuesRequestTest, ANumericKeysValuesAreComparedAsNumber
       {"GPSLongitude#", {"139.7454", "139.74541"}, Combined::MultipleValues{{"139.7454", "139.74541"}, false}},
       {"GPSLatitude#", {"12.5", "12.5 N"}, Combined::MultipleValues{{"12.5", "12.5 N"}, false}},
       {"City", {"1.0", "1"}, Combined::MultipleValues{{"1.0", "1"}, false}},
+      // Coordinates are one value when they show as one, with six decimals.
+      {"GPSLongitude#", {"2.29448100008889", "2.294481"}, Combined::SingleValue{"2.29448100008889", false}},
+      {"XMPGPSLongitude#", {"139.745433", "139.745432999911"}, Combined::SingleValue{"139.745433", false}},
+      {"GPSLatitude#", {"48.85837", "48.858371"}, Combined::MultipleValues{{"48.85837", "48.858371"}, false}},
+      {"XMPGPSLatitude#", {"-0.0000001", "-1e-07", "1e-07"}, Combined::MultipleValues{{"-0.0000001", "1e-07"}, false}},
+      {"GPSLatitude#", {"0", "-0.0"}, Combined::SingleValue{"0", false}},
+      {"GPSAltitude#", {"12.0000001", "12"}, Combined::MultipleValues{{"12.0000001", "12"}, false}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key + " " + c.values.front());

@@ -9,6 +9,7 @@
 
 #include "location/DataModel.h"
 #include "location/DecimalText.h"
+#include "location/LocationHelper.h"
 #include "platform/core/UserDefaults.h"
 
 using namespace pellora;
@@ -224,7 +225,7 @@ TEST_F(DataModelTest, DeletingTheOnlyPinClearsThePinnedTexts) {
   model.currentPinIndex->setValue(0);
   model.updateCurrentPinDisplay();
   EXPECT_EQ(pinnedTexts(model),
-            (std::vector<std::string>{"Pin 1", "48.8738", "2.295", "sub 48.873800", "city", "region", "country"}));
+            (std::vector<std::string>{"Pin 1", "+48.873800", "+2.295000", "sub 48.873800", "city", "region", "country"}));
 
   std::vector<bool> hasPinsHeard;
   model.hasPins->addColdListener([&](bool value) { hasPinsHeard.push_back(value); });
@@ -233,6 +234,23 @@ TEST_F(DataModelTest, DeletingTheOnlyPinClearsThePinnedTexts) {
   EXPECT_EQ(hasPinsHeard, std::vector<bool>{false});
   EXPECT_EQ(model.currentPinIndex->value(), -1);
   EXPECT_EQ(pinnedTexts(model), (std::vector<std::string>{"No Pin", "", "", "", "", "", ""}));
+}
+
+// The pinned panel shows a pin's coordinates as precisely as the editors show a file's: six
+// decimals, never the seventeen digits of a point picked on the map.
+TEST_F(DataModelTest, APinsCoordinatesShowWithTheEditorsPrecision) {
+  const std::vector<std::pair<double, std::string>> cases = {
+      {40.46783294111323, "+40.467833"}, {-3.7038, "-3.703800"}, {0.0, "+0.000000"}, {-0.0000001, "-0.0000001"},
+  };
+  for (const auto& [coordinate, shown] : cases) {
+    DataModel model;
+    model.pins->setValue({pin("Pin 1", coordinate, -coordinate)});
+    model.currentPinIndex->setValue(0);
+    model.updateCurrentPinDisplay();
+    EXPECT_EQ(model.pinnedLatitudeString->value(), shown);
+    EXPECT_EQ(model.pinnedLatitudeString->value(), LocationHelper::shared().formatToNormalizedDecimal(coordinate));
+    EXPECT_EQ(model.pinnedLongitudeString->value(), LocationHelper::shared().formatToNormalizedDecimal(-coordinate));
+  }
 }
 
 TEST_F(DataModelTest, PinDisplayAssignsItsTextsInOrder) {
@@ -263,7 +281,7 @@ TEST(DecimalText, IsTheShortestTextThatReadsBackWithAFractionDigit) {
   EXPECT_EQ(shortestDecimalText(std::numeric_limits<double>::quiet_NaN()), "nan");
 }
 
-// A pin's coordinate as the pinned panel shows it: as short, but never in exponent form.
+// As short, but never in exponent form.
 TEST(DecimalText, PlainFormHasNoExponentAndReadsBack) {
   const std::vector<std::pair<double, std::string>> cases = {
       {9.268892742397838e-05, "0.00009268892742397838"}, {-0.0000001, "-0.0000001"}, {0.0001, "0.0001"},

@@ -15,6 +15,7 @@
 #include "location/DataModel.h"
 #include "location/DirectTagWriter.h"
 #include "views/editors/GPSCoordinateComponent.h"
+#include "views/editors/IPTCLimit.h"
 #include "views/editors/IPTCLocationComponent.h"
 #include "platform/core/PumpedMainExecutor.h"
 #include "platform/ui/Workspace.h"
@@ -278,3 +279,27 @@ TEST_F(LocationEditorsTest, IPTCFieldShowsValuesProposalsAndWrites) {
   EXPECT_EQ(writer.calls()[0].pairs, (std::vector<std::string>{"City", "Lyon"}));
 }
 }  // namespace
+
+// IPTC keeps the start of a long value, cut on a character's boundary: at the limit itself, or up to
+// three bytes short of it where a four-byte character straddles it. A value that long, the start
+// of its XMP copy, stands for that whole copy; one byte shorter, it is a value of its own.
+TEST(IPTCLimit, AValueUpToThreeBytesShortOfTheLimitMayBeACutCopy) {
+  const iptcLimit::Field city = *iptcLimit::fieldOf("City");
+  ASSERT_EQ(city.byteLimit, 32u);
+  const std::string emoji = "\xF0\x9F\x8C\x8D";  // four bytes
+  struct Case {
+    std::string iptc, xmpCopy;
+    std::string held;  // what the file holds whole
+  };
+  const std::string longCopy = std::string(29, 'a') + emoji + "b";
+  const std::vector<Case> cases = {
+      {iptcLimit::cutToLimit(longCopy, 32), longCopy, longCopy},  // 29 bytes: the emoji straddles the limit
+      {std::string(32, 'a'), std::string(33, 'a'), std::string(33, 'a')},
+      {std::string(28, 'a'), std::string(28, 'a') + emoji + "b", std::string(28, 'a')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.iptc.size()) + " bytes in IPTC");
+    EXPECT_EQ(iptcLimit::heldWhole(city, c.iptc, c.xmpCopy), c.held);
+  }
+  EXPECT_EQ(cases[0].iptc.size(), 29u);
+}

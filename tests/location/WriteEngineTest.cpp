@@ -237,6 +237,28 @@ TEST_F(WriteEngineTest, ManyFailuresOfferDetailsAndTheClipboard) {
   EXPECT_NE(copied.find("/nonexistent-pellora-write/f25.jpg\n  Error: File is locked\n\n"), std::string::npos);
 }
 
+// The summary names a full disk when every file failed for want of room, and only then.
+TEST_F(WriteEngineTest, TheSummarySaysTheDiskIsFullWhenEveryFailureIsAFullDisk) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"Disk is full", "Disk is full", "Disk is full"}, "3 files could not be modified because the disk is full."},
+      {{"Disk is full", "File is locked"},
+       "2 files could not be modified. This may be due to permission issues or locked files."},
+  };
+  int file = 0;
+  for (const auto& [reasons, summary] : cases) {
+    const std::size_t before = alerts->alerts.size();
+    for (const auto& reason : reasons) {
+      const std::string name = "full" + std::to_string(++file) + ".jpg";
+      writer.fail("/nonexistent-pellora-write/" + name, reason);
+      engine->enqueueWrite(write(name, {"City", "X"}));
+    }
+    engine->flushImmediately();
+    settle();
+    ASSERT_EQ(alerts->alerts.size(), before + 1);
+    EXPECT_EQ(alerts->alerts.back().informativeText, summary);
+  }
+}
+
 TEST_F(WriteEngineTest, EachBatchShowsItsOwnFailuresOnce) {
   writer.fail("/nonexistent-pellora-write/first.jpg", "Permission denied");
   writer.fail("/nonexistent-pellora-write/second.jpg", "File is locked");

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,6 +71,23 @@ std::vector<fs::path> leftovers(const fs::path& folder) {
     if (entry.path().filename().string().find(".pellora-") != std::string::npos) found.push_back(entry.path());
   }
   return found;
+}
+
+// Runs one of the script's own functions on the arguments, one result line each: the script is
+// loaded without writing anything (its run ends at once, for want of arguments).
+std::string scriptFunction(const std::string& function, const std::vector<std::string>& arguments) {
+  const std::string loader = R"(
+    BEGIN { *CORE::GLOBAL::exit = sub { die "exit\n" } }
+    my ($script, $function, @arguments) = @ARGV;
+    @ARGV = ();
+    $0 = $script;
+    { local *STDOUT; open STDOUT, '>', '/dev/null'; do $script; }
+    my $call = \&{"main::$function"};
+    print $call->($_), "\n" for @arguments;
+  )";
+  std::vector<std::string> perlArguments{"-e", loader, script(), function};
+  perlArguments.insert(perlArguments.end(), arguments.begin(), arguments.end());
+  return run("/usr/bin/perl", perlArguments);
 }
 
 class WriteScriptTest : public ::testing::Test {
@@ -415,6 +433,90 @@ TEST_F(WriteScriptTest, FailuresGiveOneLineInTheProgramsWords) {
   EXPECT_EQ(run(script(), {jpeg, "<none>", "City", platform::base64Encoded("\xff\xfe")}, &status),
             "Invalid text value for City\n");
   EXPECT_EQ(contents(jpeg), before);
+}
+
+// ExifTool's own reasons name its tags ("ItemList:GPSCoordinates"); the reason the script gives
+// says what the user knows instead.
+TEST_F(WriteScriptTest, ReasonsNameNoTagButWhatTheUserKnows) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"The value of ItemList:GPSCoordinates could not be written", "The value of the coordinates could not be written"},
+      {"Sorry, XMP-exif:GPSLatitude doesn't exist or isn't writable", "Sorry, the latitude doesn't exist or isn't writable"},
+      {"Can't convert GPSCoordinates (not a floating point number)", "Can't convert the coordinates (not a floating point number)"},
+      {"Bad IPTC:Country-PrimaryLocationName and Keys:ISO6709Location", "Bad the country and the coordinates"},
+      {"Cannot write XMP-iptcExt:LocationShown", "Cannot write the location shown"},
+      {"Error in IPTC:CodedCharacterSet", "Error in a value"},
+      {"Not a valid JPEG in City or Country", "Not a valid JPEG in City or Country"},
+      {"Error: Not a valid MOV file", "Error: Not a valid MOV file"},
+  };
+  std::vector<std::string> reasons;
+  std::string expected;
+  for (const auto& [reason, words] : cases) {
+    reasons.push_back(reason);
+    expected += words + "\n";
+  }
+  EXPECT_EQ(scriptFunction("in_words", reasons), expected);
+}
+
+// A write that fails is put down to a full disk only when the disk has no room: a file that takes
+// more bytes is on a disk with room; /dev/full takes none.
+TEST_F(WriteScriptTest, OnlyADiskWithoutRoomIsFull) {
+  const auto file = (folder / "probe").string();
+  std::ofstream(file).put('x');
+  EXPECT_EQ(scriptFunction("disk_is_full", {file, "/dev/full"}), "0\n1\n");
+}
+
+// Coordinates too small for six decimals go into movies and audio as into pictures, and read back.
+TEST_F(WriteScriptTest, CoordinatesNearZeroAreWrittenIntoEveryType) {
+  for (const std::string fixture : {"movie.mov", "clip.mp4", "audio.m4a", "photo.jpg", "alpha.png"}) {
+    for (const double sign : {1.0, -1.0}) {
+      SCOPED_TRACE(fixture + (sign > 0 ? " +" : " -"));
+      const auto path = (folder / ((sign > 0 ? "p" : "n") + fixture)).string();
+      fs::copy_file(media / fixture, path);
+      const std::string latitude = sign > 0 ? "0.000001" : "-0.000001";
+      const std::string longitude = sign > 0 ? "-0.000009" : "0.0000001";
+      std::string message;
+      ASSERT_TRUE(ExifWriteManager::shared().setTagsOfFile(path, {"GPSLatitude#", latitude, "GPSLongitude#", longitude},
+                                                           &message))
+          << message;
+      const auto position = value(tags(path), "Composite:GPSPosition");
+      ASSERT_NE(position.find(' '), std::string::npos) << position;
+      EXPECT_NEAR(std::stod(position.substr(0, position.find(' '))), std::stod(latitude), 1e-9) << position;
+      EXPECT_NEAR(std::stod(position.substr(position.find(' ') + 1)), std::stod(longitude), 1e-9) << position;
+    }
+  }
+}
+
+// A movie that also keeps its position in ffmpeg's own metadata key (Sydney) holds the new place
+// (Wellington) in every copy after a write: that key, the QuickTime coordinates and the 3GPP location.
+TEST_F(WriteScriptTest, FFmpegsPositionKeyFollowsTheCoordinates) {
+  const auto path = copy("location_ffmpeg_key.mov");
+  ASSERT_NE(value(tags(path), "Keys:Location"), "(none)") << "the fixture holds ffmpeg's key";
+  std::string message;
+  ASSERT_TRUE(ExifWriteManager::shared().setTagsOfFile(path, {"GPSLatitude#", "-41.2865", "GPSLongitude#", "174.7762"},
+                                                       &message))
+      << message;
+  const auto values = tags(path);
+  // Each copy's two first numbers, as its format writes them.
+  const std::map<std::string, std::pair<double, double>> copies = [&] {
+    std::map<std::string, std::pair<double, double>> found;
+    for (const auto& [tag, text] : values) {
+      if (tag.starts_with("Composite:") || (tag.find("GPS") == std::string::npos && tag.find("Location") == std::string::npos)) {
+        continue;
+      }
+      const std::regex pair(R"(([-+]?\d+(?:\.\d+)?)[ +]*?(?:Lon=)?([-+]?\d+(?:\.\d+)?))");
+      std::smatch match;
+      const std::string numbers = text.find("Lat=") != std::string::npos ? text.substr(text.find("Lat=") + 4) : text;
+      if (std::regex_search(numbers, match, pair)) found[tag] = {std::stod(match[1]), std::stod(match[2])};
+    }
+    return found;
+  }();
+  for (const std::string tag : {"Keys:Location", "ItemList:GPSCoordinates", "UserData:LocationInformation"}) {
+    EXPECT_TRUE(copies.contains(tag)) << tag;
+  }
+  for (const auto& [tag, position] : copies) {
+    EXPECT_NEAR(position.first, -41.2865, 2e-5) << tag << " = " << value(values, tag);
+    EXPECT_NEAR(position.second, 174.7762, 2e-5) << tag << " = " << value(values, tag);
+  }
 }
 
 TEST_F(WriteScriptTest, AKilledWriteIsFinishedOrUndoneByTheNextRunInItsFolder) {

@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPalette>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <filesystem>
 #include <string>
@@ -99,4 +102,44 @@ TEST(AlertBox, TextFromOutsideStaysPlainTextWithoutLinks) {
     keepPicture(*box, std::string("markup-") + (dark ? "dark" : "light"));
     box->hide();
   }
+}
+
+// The failed-files list at its longest (twenty files and the count of the rest) fits the screen:
+// the alert lies on it, its text scrolls to the last entry, and the pointer reaches every button.
+TEST(AlertBox, TheLongestFailedFilesListFitsTheScreenWithEveryButtonInReach) {
+  std::string list;
+  for (int i = 1; i <= 20; ++i) {
+    list += std::to_string(i) + ". photo-" + std::to_string(i) + ".jpg\n   Disk is full\n\n";
+  }
+  list += "\u2026 and 5 more files";
+  for (const bool dark : {false, true}) {
+    const auto box = makeAlertBox({"Failed Files", list, {"OK", "Copy to Clipboard"}, AlertStyle::informational});
+    if (dark) darken(*box);
+    box->show();
+    QApplication::processEvents();
+    const QRect screen = box->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(box->frameGeometry())) << box->frameGeometry().height() << " on " << screen.height();
+    ASSERT_EQ(box->buttons().size(), 2);
+    for (QAbstractButton* button : box->buttons()) {
+      const QPoint middle = button->mapToGlobal(button->rect().center());
+      EXPECT_TRUE(screen.contains(middle)) << button->text().toStdString();
+      EXPECT_EQ(QApplication::widgetAt(middle), button) << button->text().toStdString();
+    }
+    auto* scroll = box->findChild<QScrollArea*>("alertInformativeScroll");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(showsText(*box, list));
+    const auto* text = qobject_cast<QLabel*>(scroll->widget());
+    ASSERT_NE(text, nullptr);
+    EXPECT_GT(text->height(), scroll->viewport()->height()) << "the list scrolls";
+    EXPECT_LE(text->width(), scroll->viewport()->width()) << "lines are not cut at the right";
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    const QPoint lastLine = text->mapTo(scroll->viewport(), QPoint(0, text->height() - 1));
+    EXPECT_TRUE(scroll->viewport()->rect().contains(lastLine)) << "the last entry can be scrolled to";
+    keepPicture(*box, std::string("failed-files-") + (dark ? "dark" : "light"));
+    box->hide();
+  }
+  // A short text is shown as it is, without a scroll area.
+  const auto shortBox = makeAlertBox(refused);
+  EXPECT_EQ(shortBox->findChild<QScrollArea*>("alertInformativeScroll"), nullptr);
 }

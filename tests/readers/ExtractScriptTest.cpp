@@ -223,6 +223,46 @@ TEST_F(ExtractScript, AMoviesPositionIsReadFromItsQuickTimeCoordinatesBeforeIts3
   EXPECT_EQ(values.at("GPSAltitude#"), "0");
 }
 
+// The proposed sub-location, city, province and country follow the position read, whatever its
+// copy: a movie whose only position is a 3GPP location gets those of a JPEG or a movie with QuickTime
+// coordinates at that point, also when it holds a city name elsewhere.
+TEST_F(ExtractScript, ProposalsFollowThePositionReadWhateverItsCopy) {
+  pellora::testing::TempDir folder;
+  const auto copyWritten = [&](const std::string& fixture, const std::string& name, const std::vector<std::string>& tags) {
+    const auto path = (folder / name).string();
+    std::filesystem::copy_file(fixtures + "/" + fixture, path);
+    if (tags.empty()) return path;
+    std::vector<std::string> arguments{"-q", "-q", "-overwrite_original"};
+    arguments.insert(arguments.end(), tags.begin(), tags.end());
+    arguments.push_back(path);
+    int status = -1;
+    EXPECT_EQ(pellora::testing::run(pellora::testing::exiftool(), arguments, &status), "");
+    EXPECT_EQ(status, 0);
+    return path;
+  };
+  // The 3GPP fixture's point (London), as that copy keeps it.
+  const std::string latitude = "51.50739", longitude = "-0.12779";
+  const auto photo = read(copyWritten("media/photo.jpg", "a.jpg",
+                                      {"-EXIF:GPSLatitude=" + latitude, "-EXIF:GPSLatitudeRef=N",
+                                       "-EXIF:GPSLongitude=" + longitude, "-EXIF:GPSLongitudeRef=W"}));
+  ASSERT_EQ(photo.at("GeolocationCity"), "London");
+  const std::vector<std::pair<std::string, std::string>> movies = {
+      {"QuickTime coordinates", copyWritten("media/clip.mp4", "keys.mp4",
+                                            {"-Keys:GPSCoordinates=" + latitude + ", " + longitude})},
+      {"3GPP location alone", copyWritten("media/location_3gpp.mp4", "3gpp.mp4", {})},
+      {"3GPP location beside a city name",
+       copyWritten("media/location_3gpp.mp4", "3gpp-paris.mp4", {"-XMP-photoshop:City=Paris"})},
+  };
+  for (const auto& [what, path] : movies) {
+    SCOPED_TRACE(what);
+    const auto movie = read(path);
+    EXPECT_EQ(movie.at("GPSLatitude#"), latitude);
+    for (const char* key : {"computedSublocation", "computedCity", "GeolocationRegion", "GeolocationCountry"}) {
+      EXPECT_EQ(movie.contains(key) ? movie.at(key) : "(none)", photo.contains(key) ? photo.at(key) : "(none)") << key;
+    }
+  }
+}
+
 TEST_F(ExtractScript, ForgedKeysAndMarkerInAValueStoreNothingForged) {
   const auto values = fixture("copyright_injection.jpg");
   EXPECT_EQ(values.at("City"), "Real");

@@ -1,11 +1,45 @@
 #include "platform/qt/QtAlertPresenter.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <algorithm>
 
 namespace pellora::platform {
+
+namespace {
+// An informative text taller than half the screen (a list of twenty failed files) scrolls inside
+// the alert, so that the alert and its buttons stay on the screen; a shorter one is shown as it is.
+void scrollLongInformativeText(QMessageBox& box) {
+  auto* informative = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  const QScreen* screen = box.screen() != nullptr ? box.screen() : QGuiApplication::primaryScreen();
+  if (informative == nullptr || grid == nullptr || screen == nullptr) return;
+  const int tallest = screen->availableGeometry().height() / 2;
+  const int widest = std::min(screen->availableGeometry().width() / 2, 600);
+  const QFontMetrics metrics(informative->font());
+  const QRect natural = metrics.boundingRect(QRect(0, 0, widest, 1 << 20), Qt::TextWordWrap, informative->text());
+  if (natural.height() <= tallest) return;
+  int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+  grid->getItemPosition(grid->indexOf(informative), &row, &column, &rowSpan, &columnSpan);
+  grid->removeWidget(informative);
+  auto* scroll = new QScrollArea(&box);
+  scroll->setObjectName(QStringLiteral("alertInformativeScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(informative);
+  scroll->setFixedHeight(tallest);
+  scroll->setMinimumWidth(natural.width() + scroll->verticalScrollBar()->sizeHint().width() + metrics.averageCharWidth());
+  grid->addWidget(scroll, row, column, rowSpan, columnSpan);
+}
+}  // namespace
 
 std::unique_ptr<QMessageBox> makeAlertBox(const AlertContent& content, QWidget* parent) {
   auto box = std::make_unique<QMessageBox>(parent);
@@ -39,6 +73,7 @@ std::unique_ptr<QMessageBox> makeAlertBox(const AlertContent& content, QWidget* 
     if (response == Alert::firstButtonReturn) box->setDefaultButton(button);
     ++response;
   }
+  scrollLongInformativeText(*box);
   return box;
 }
 
