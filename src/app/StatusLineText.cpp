@@ -23,6 +23,23 @@ std::string sortingText(int phase) {
   }
 }
 
+std::string programMessage(ProgramPhase programPhase, const WriteEngineViewModel& write) {
+  switch (programPhase) {
+    case ProgramPhase::finishingWritesToQuit:
+      if (write.isActive) {
+        return filledInNumbers(localized("Quitting once the writes are done: writing %d of %d...", "status message"),
+                               {write.currentFileIndex + 1, write.totalFileCount});
+      }
+      return localized("Quitting once the writes are done...", "status message");
+    case ProgramPhase::waitingForEarlierProgram:
+      return localized("Waiting for the Pellora that is quitting to finish its writes; the files are read then...",
+                       "status message");
+    case ProgramPhase::running:
+      break;
+  }
+  return {};
+}
+
 std::string leadingMessage(const OutputEngineViewModel& output, const WriteEngineViewModel& write, int phase) {
   switch (output.activeStage) {
     case OutputOperationTypeEnum::ready:
@@ -45,8 +62,9 @@ std::string leadingMessage(const OutputEngineViewModel& output, const WriteEngin
 }  // namespace
 
 std::string composeStatusLineText(const OutputEngineViewModel& output, const WriteEngineViewModel& write,
-                                  std::int64_t selectedCount, int phase) {
-  return leadingMessage(output, write, phase) +
+                                  std::int64_t selectedCount, int phase, ProgramPhase programPhase) {
+  const std::string program = programMessage(programPhase, write);
+  return (program.empty() ? leadingMessage(output, write, phase) : program) +
          filledInNumbers(localized(" (%d items | %d selected | %d metadata items). ", "status message"),
                          {std::max(output.totalItemProcessing, output.currentNumberOfItems), selectedCount,
                           output.currentNumberOfMetadataItems});
