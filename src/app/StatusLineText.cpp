@@ -23,14 +23,17 @@ std::string sortingText(int phase) {
   }
 }
 
+// The write under way, counted from one, in a message with two numbers; the other message between
+// two writes.
+std::string writeProgress(const WriteEngineViewModel& write, const std::string& counted, const std::string& otherwise) {
+  return write.isActive ? filledInNumbers(counted, {write.currentFileIndex + 1, write.totalFileCount}) : otherwise;
+}
+
 std::string programMessage(ProgramPhase programPhase, const WriteEngineViewModel& write) {
   switch (programPhase) {
     case ProgramPhase::finishingWritesToQuit:
-      if (write.isActive) {
-        return filledInNumbers(localized("Quitting once the writes are done: writing %d of %d...", "status message"),
-                               {write.currentFileIndex + 1, write.totalFileCount});
-      }
-      return localized("Quitting once the writes are done...", "status message");
+      return writeProgress(write, localized("Quitting once the writes are done: writing %d of %d...", "status message"),
+                           localized("Quitting once the writes are done...", "status message"));
     case ProgramPhase::waitingForEarlierProgram:
       return localized("Waiting for the Pellora that is quitting to finish its writes; the files are read then...",
                        "status message");
@@ -43,11 +46,8 @@ std::string programMessage(ProgramPhase programPhase, const WriteEngineViewModel
 std::string leadingMessage(const OutputEngineViewModel& output, const WriteEngineViewModel& write, int phase) {
   switch (output.activeStage) {
     case OutputOperationTypeEnum::ready:
-      if (write.isActive) {
-        return filledInNumbers(localized("Writing %d of %d...", "status message for write operations"),
-                               {write.currentFileIndex + 1, write.totalFileCount});
-      }
-      return localized("Ready.", "status line message");
+      return writeProgress(write, localized("Writing %d of %d...", "status message for write operations"),
+                           localized("Ready.", "status line message"));
     case OutputOperationTypeEnum::computingOutput:
       return filledInNumbers(localized("Computing output (%d/%d)...", "status message"),
                              {output.currentItemProcessing, output.currentNumberOfItems});
