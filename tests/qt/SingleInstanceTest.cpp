@@ -119,7 +119,7 @@ TEST_F(SingleInstance, ARefusedStartLearnsWhenTheQuittingProgramHasEnded) {
   ASSERT_EQ(handOver({"/photos/a.jpg"}), HandOverAnswer::quitting);
   ended = false;
   whenQuittingProgramHasEnded([&] { ended = true; });
-  // A later start's full exchange goes through the same loop: the quitting program still runs.
+  // Another start meanwhile is refused as well: the quitting program still runs.
   EXPECT_EQ(handOver({"/photos/b.jpg"}), HandOverAnswer::quitting);
   stopWaitingForQuittingProgram();  // only the wait begun first is followed here
   EXPECT_FALSE(ended);
