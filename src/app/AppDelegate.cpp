@@ -15,6 +15,7 @@
 #include "views/editors/GPSCoordinateComponent.h"
 #include "views/editors/IPTCLocationComponent.h"
 #include "location/WriteEngine.h"
+#include "platform/core/ActivitySignal.h"
 #include "platform/core/Alert.h"
 #include "platform/core/AutomationProbes.h"
 #include "platform/core/LocalizedStrings.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/Workspace.h"
 #include "readers/ExifToolHelper.h"
 #include "views/map/MapDelegate.h"
+#include "toolkit/bricks/SingleLineLabel.h"
 #include "toolkit/bricks/SmartMenuItem.h"
 
 namespace pellora {
@@ -58,6 +60,7 @@ AppDelegate::AppDelegate(Services services)
 AppDelegate::~AppDelegate() {
   platform::AutomationProbes::remove("outputText");
   platform::AutomationProbes::remove("filesRead");
+  platform::AutomationProbes::remove("statusLine");
   platform::ActionRouter::shared().setDelegateLink({});
   if (current == this) current = nullptr;
 }
@@ -95,7 +98,15 @@ void AppDelegate::finishInitialization() {
   willFinishLaunchingCallbackList.push_back([this](SmartAppDelegate&, const Notification&) {
     // The engine's sorted list becomes the rows of the main window's item tables.
     if (mainWindow != nullptr) outputEngine->setPreviewTableUpdater(mainWindow->mainContentViewController->previewTableUpdater());
-    outputEngine->startListening(dataModel);
+    // A start lists its own paths only: a list stored by another program (one that is quitting,
+    // or one that ended without forgetting it) is not this start's.
+    forgetSources();
+    // While a program that was quitting still writes, nothing is read (the status line says so):
+    // every file is read as those writes left it.
+    platform::Application::shared().afterEarlierProgramEnded([this] {
+      outputEngine->startListening(dataModel);
+      platform::ActivitySignal::raise();
+    });
   });
   willTerminateCallbackList.push_back([this](SmartAppDelegate&, const Notification&) { forgetSources(); });
   willFinishLaunchingCallbackList.push_back([this](SmartAppDelegate&, const Notification&) {
@@ -111,7 +122,11 @@ void AppDelegate::finishInitialization() {
 platform::TerminateReply AppDelegate::applicationShouldTerminate() {
   const std::shared_ptr<WriteEngine> engine = services_.writeEngine;
   if (!engine->hasPendingWrites() && !DirectTagWriter::hasPendingWrites()) return platform::TerminateReply::terminateNow;
-  platform::printLine("Quit: waiting for the pending writes to finish");
+  platform::platformLog("Quit: waiting for the pending writes to finish");
+  // The window stays (closing it is how this quit may have begun) and tells of the writes until
+  // the program ends.
+  if (mainWindow != nullptr) mainWindow->window().makeKeyAndOrderFront();
+  platform::ActivitySignal::raise();
   std::thread([engine] {
     engine->flushImmediately();
     engine->waitForCompletion();
@@ -146,14 +161,18 @@ void AppDelegate::openFiles(const std::vector<std::string>& paths) {
 }
 
 // For checking the program from outside: the maps' state and places, the last rendering of the
-// file list, and how many files the list holds and how many of them the extract script has read
-// ("2000 1998").
+// file list, how many files the list holds and how many of them the extract script has read
+// ("2000 1998"), and the status line's text.
 void AppDelegate::addAutomationProbes() {
   platform::MapAutomation::install(std::make_shared<platform::MapViewAutomation>());
   const std::weak_ptr<OutputEngine> engine = outputEngine;
   platform::AutomationProbes::add("outputText", [engine] {
     const auto strong = engine.lock();
     return strong != nullptr ? strong->currentOutputString().value_or("") : std::string();
+  });
+  platform::AutomationProbes::add("statusLine", [this] {
+    const auto content = mainWindow != nullptr ? mainWindow->mainContentViewController : nullptr;
+    return content != nullptr && content->statusLine != nullptr ? content->statusLine->stringValue() : std::string();
   });
   platform::AutomationProbes::add("filesRead", [engine] {
     const auto strong = engine.lock();

@@ -25,6 +25,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainQueue.h"
 #include "platform/map/MapView.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/OpenPanel.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
@@ -199,8 +200,12 @@ std::string MainContentViewController::composeStatusLine() {
   const auto seconds = static_cast<std::int64_t>(std::floor(platform::Date::now().timeIntervalSinceReferenceDate));
   const int phase = static_cast<int>(((seconds % 4) + 4) % 4);
   const EngineProgressReader::Progress& progress = progressReader->request();
+  const platform::Application& application = platform::Application::shared();
+  const ProgramPhase programPhase = application.isAwaitingTerminationReply()   ? ProgramPhase::finishingWritesToQuit
+                                    : application.isWaitingForEarlierProgram() ? ProgramPhase::waitingForEarlierProgram
+                                                                                : ProgramPhase::running;
   return composeStatusLineText(progress.output, progress.write,
-                               static_cast<std::int64_t>(model().selectedNodes->value().size()), phase);
+                               static_cast<std::int64_t>(model().selectedNodes->value().size()), phase, programPhase);
 }
 
 void MainContentViewController::updateStatusLine() {

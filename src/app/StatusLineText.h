@@ -10,8 +10,18 @@
 
 namespace pellora {
 
+// What the program as a whole is doing, which the line tells before the engines' stages.
+enum class ProgramPhase {
+  running,
+  // A quit waits for the queued writes: the line says so, with their progress.
+  finishingWritesToQuit,
+  // Another program that was quitting when this one started still writes: nothing is read yet.
+  waitingForEarlierProgram,
+};
+
 // `phase` (0...3, one step a second) sets the number of dots of the sorting text.
 std::string composeStatusLineText(const OutputEngineViewModel& output, const WriteEngineViewModel& write,
-                                  std::int64_t selectedCount, int phase);
+                                  std::int64_t selectedCount, int phase,
+                                  ProgramPhase programPhase = ProgramPhase::running);
 
 }  // namespace pellora

@@ -45,7 +45,7 @@ void CSVOutputOperation::render() {
       lines += "latitude reference: ";
       lines += reference != nullptr ? std::string_view(reference->value) : std::string_view("none");
     }
-    platform::printLine(lines);
+    platform::debugLog(lines);
     currentFileCount_ += static_cast<std::int64_t>(end - batch);
   }
 }

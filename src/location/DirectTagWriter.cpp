@@ -108,7 +108,7 @@ bool DirectTagWriter::writeEachFile(const std::vector<std::shared_ptr<Node>>& no
       order.waitForEarlier(path, number);
       // A file that has left the file list since the click is not written.
       if (file.node->isWithdrawn()) {
-        platform::printLine("Not written, no longer listed: " + path);
+        platform::debugLog("Not written, no longer listed: " + path);
         order.end(path, number);
         continue;
       }
@@ -122,7 +122,7 @@ bool DirectTagWriter::writeEachFile(const std::vector<std::shared_ptr<Node>>& no
       const bool written = write(path, file.pairs, &message);
       order.end(path, number);
       if (!written) {
-        platform::printLine("Direct write failed: " + path + ": " + message);
+        platform::platformLog("Direct write failed: " + path + ": " + message);
         failures.emplace_back(path, message.empty() ? "Unknown error" : message);
       }
       platform::MainQueue::async([node = file.node, afterEachFile] {

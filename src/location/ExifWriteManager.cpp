@@ -76,7 +76,6 @@ bool ExifWriteManager::setTagsOfFile(const std::string& path, const std::vector<
   const auto task = platform::Process::launch(options, &launchError);
   if (!task) {
     const std::string line = "Failed to run task: " + launchError;
-    platform::printLine(line);
     platform::platformLog(line);
     return fail("Failed to launch exiftool: " + launchError);
   }
@@ -112,22 +111,22 @@ void ExifWriteManager::reapplyExistingAttributes(const std::optional<platform::F
   if (!attributes) return;
   std::string error;
   if (!platform::FileAttributes::setTimes(path, attributes->accessTime, attributes->modificationTime, &error)) {
-    platform::printLine("Failed to set modification date: " + error);
+    platform::platformLog("Failed to set modification date: " + error);
   }
   const auto now = platform::FileAttributes::read(path);
   if (!now) return;
   // Linux cannot set a birth time: it survives only because the script writes in place.
   if (attributes->birthTime && now->birthTime && *attributes->birthTime != *now->birthTime) {
-    platform::printLine("Failed to set creation date: the file system keeps its own");
+    platform::platformLog("Failed to set creation date: the file system keeps its own");
   }
   error.clear();
   if (now->permissions != attributes->permissions &&
       !platform::FileAttributes::setPermissions(path, attributes->permissions, &error)) {
-    platform::printLine("Failed to set remaining attributes: " + error);
+    platform::platformLog("Failed to set remaining attributes: " + error);
   }
   if ((now->owner != attributes->owner || now->group != attributes->group) &&
       !platform::FileAttributes::setOwner(path, attributes->owner, attributes->group, &error)) {
-    platform::printLine("Failed to set remaining attributes: " + error);
+    platform::platformLog("Failed to set remaining attributes: " + error);
   }
 }
 

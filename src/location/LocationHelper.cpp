@@ -159,7 +159,7 @@ std::optional<LocationHelper::Coordinate> LocationHelper::coordinateFromDD(std::
   const auto latitude = doubleFromText(latitudeString);
   const auto longitude = doubleFromText(longitudeString);
   if (!latitude || !longitude) {
-    platform::printLine("Invalid latitude or longitude string.");
+    platform::debugLog("Invalid latitude or longitude string.");
     return std::nullopt;
   }
   return Coordinate{*latitude, *longitude};

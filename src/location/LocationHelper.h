@@ -51,7 +51,7 @@ class LocationHelper {
   // The coordinate editor's two fields; a whole pair may be pasted into either. Empty fields read as 0.
   ParsedCoordinates parseCoordinateFields(std::string_view latitudeInput, std::string_view longitudeInput) const;
 
-  // Two plain decimal texts; prints "Invalid latitude or longitude string." when either is not one.
+  // Two plain decimal texts; traces "Invalid latitude or longitude string." when either is not one.
   std::optional<Coordinate> coordinateFromDD(std::string_view latitudeString, std::string_view longitudeString) const;
   // A file's stored GPS values with their references ("N", "north", "S", "south", "E", "east", "W",
   // "west", in any case). The reference decides the hemisphere whatever sign the value carries.

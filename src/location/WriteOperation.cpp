@@ -36,7 +36,7 @@ void WriteOperation::main() {
     bool success = false;
     std::string message;
     if (withdrawn) {
-      platform::printLine("Not written, no longer listed: " + write.filePath);
+      platform::debugLog("Not written, no longer listed: " + write.filePath);
     } else {
       {
         std::lock_guard guard(progressMutex_);

@@ -83,7 +83,7 @@ void AVKitHelper::storeId3Item(const std::string& path, std::uint64_t generation
   if (entry != stringValueKeys.end()) {
     if (item.stringValue) store(path, generation, entry->second, *item.stringValue);
   } else if (item.stringValue) {
-    platform::printLine(platform::debugDescription("key not recognized: " + key + ", value " + *item.stringValue));
+    platform::debugLog(platform::debugDescription("key not recognized: " + key + ", value " + *item.stringValue));
   }
 }
 

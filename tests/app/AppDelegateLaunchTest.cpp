@@ -8,6 +8,9 @@
 #include "../core/TempDir.h"
 #include "app/MainContentViewController.h"
 #include "app/MainWindow.h"
+#include "catalogue/FlatFileList.h"
+#include "catalogue/Node.h"
+#include "filelist/OutputEngine.h"
 #include "filelist/SourceListData.h"
 #include "location/DataModel.h"
 #include "readers/ExifToolHelper.h"
@@ -117,6 +120,27 @@ TEST_F(AppDelegateLaunchTest, PathsThatDoNotExistAreToldInOneAlertAndLeftOut) {
   EXPECT_EQ(alerts->shown()[0].messageText, "These files and folders could not be found:");
   EXPECT_EQ(alerts->shown()[0].informativeText, (folder / "a.jpg").string() + "\n/nonexistent-pellora/--verbose");
   EXPECT_EQ(SourceListData().value(), (Titles{(folder / "b.jpg").string()}));
+}
+
+// A start lists its own paths only, whatever another program stored; while a program that was
+// quitting still writes, nothing is listed or read.
+TEST_F(AppDelegateLaunchTest, AStartListsOnlyItsOwnPathsAndReadsThemOnceAnEarlierProgramHasEnded) {
+  const pellora::testing::TempDir folder;
+  for (const char* name : {"mine.jpg", "theirs.jpg"}) std::ofstream(folder / name) << "x";
+  platform::UserDefaults::standard().set(SourceListData::storageKey,
+                                         platform::DefaultsValue(Titles{(folder / "theirs.jpg").string()}));
+  platform::Application::shared().waitForEarlierProgram();
+  launch({(folder / "mine.jpg").string()});
+  EXPECT_EQ(SourceListData().value(), (Titles{(folder / "mine.jpg").string()}));
+  const auto listed = [&] {
+    const auto list = delegate->outputEngine->flatFileList();
+    return list != nullptr ? list->files.size() : 0u;
+  };
+  main->runUntil([] { return false; }, 0.3);
+  EXPECT_EQ(listed(), 0u) << "listed before the earlier program ended";
+  platform::Application::shared().earlierProgramEnded();
+  ASSERT_TRUE(main->runUntil([&] { return listed() == 1u; }, 30));
+  EXPECT_EQ(delegate->outputEngine->flatFileList()->files.front()->absolutePath, (folder / "mine.jpg").string());
 }
 
 TEST_F(AppDelegateLaunchTest, WillTerminateForgetsTheSourcesAndKeepsTheOpenInfoPanesHeight) {

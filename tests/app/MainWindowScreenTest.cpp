@@ -19,8 +19,10 @@
 #include "platform/qt/ControlPeer.h"
 #include "platform/qt/ViewImage.h"
 #include "platform/ui/Appearance.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/DesktopAppearance.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextMeasurer.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ClipView.h"
 #include "toolkit/bricks/SingleLineLabel.h"
@@ -132,6 +134,48 @@ TEST_F(MainWindowScreen, EachTabLightAndDarkShowsItsContent) {
       if (tab.segment >= 1) shows(*content.mapView, 0.05);
       if (tab.segment == 3) shows(*content.minimalPreviewTableScrollView, 0.02);
     }
+  }
+}
+
+// The status line of a quit that waits for its writes and of a start that waits for a quitting
+// program: the whole text in sight, light and dark.
+TEST_F(MainWindowScreen, TheStatusLineTellsOfAQuitsWritesAndOfAWaitForAQuittingProgram) {
+  // Answers a quit later, as the program's delegate does with writes queued.
+  struct DeferringDelegate : platform::ApplicationDelegate {
+    platform::TerminateReply applicationShouldTerminate() override { return platform::TerminateReply::terminateLater; }
+  } deferring;
+  for (const bool dark : {false, true}) {
+    platform::Appearance::setDark(dark);
+    testing::MainWindowFixture screen;
+    MainContentViewController& content = screen.content();
+    screen.list(testing::cityFiles());
+    platform::Application& application = platform::Application::shared();
+    const struct {
+      const char* name;
+      std::function<void()> enter;
+      std::string text;
+    } phases[] = {
+        {"quitting", [&] {
+           application.setDelegate(&deferring);
+           application.terminate();
+         },
+         "Quitting once the writes are done..."},
+        {"waiting", [&] { application.waitForEarlierProgram(); },
+         "Waiting for the Pellora that is quitting to finish its writes; the files are read then..."},
+    };
+    for (const auto& phase : phases) {
+      SCOPED_TRACE(phase.name);
+      application.reset();
+      phase.enter();
+      content.statusLine->setStringValue(content.composeStatusLine());
+      EXPECT_EQ(content.statusLine->stringValue().rfind(phase.text, 0), 0u) << content.statusLine->stringValue();
+      const testing::PictureProbe picture = pictureOf(screen, std::string("main-window-status-") + phase.name, dark);
+      const double textWidth = platform::TextMeasurer::shared().advance(content.statusLine->stringValue(),
+                                                                        content.statusLine->font());
+      EXPECT_GE(content.statusLine->bounds().width(), textWidth) << "the text is cut";
+      EXPECT_GT(contentShare(picture.image(), areaOf(*content.statusLine, picture.image())), 0.005);
+    }
+    application.reset();
   }
 }
 

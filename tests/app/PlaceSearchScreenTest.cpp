@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "../core/DebugTraces.h"
 #include "../qt/PictureProbe.h"
 #include "views/map/MapWallActions.h"
 #include "views/map/MapWallControls.h"
@@ -270,15 +271,23 @@ TEST(PlaceSearchScreen, CoordinatesTypedInEachFormMoveTheMapWithASmallSpanAndOut
   }
 }
 
-// The search's debug lines are plain lines on standard output.
-TEST(PlaceSearchScreen, TheSearchWritesItsDebugLinesOnStandardOutput) {
+// The search's debug lines are developer traces on standard error; normal use writes none.
+TEST(PlaceSearchScreen, TheSearchTracesItsStepsOnlyWhenDebugging) {
   SearchScreen screen;
-  ::testing::internal::CaptureStdout();
-  screen.controls.mapSearchField->setStringValue("48.8584, 2.2945");
-  screen.key(Qt::Key_Return);
-  screen.controls.mapSearchField->setStringValue("91, 10");
-  screen.key(Qt::Key_Return);
-  const std::string output = ::testing::internal::GetCapturedStdout();
+  const auto search = [&] {
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    screen.controls.mapSearchField->setStringValue("48.8584, 2.2945");
+    screen.key(Qt::Key_Return);
+    screen.controls.mapSearchField->setStringValue("91, 10");
+    screen.key(Qt::Key_Return);
+    const std::string traced = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    return traced;
+  };
+  EXPECT_EQ(search(), "");
+  const DebugTracesOn traces;
+  const std::string output = loggedMessages(search());
   for (const char* line :
        {"\n{Tovik} Valid coordinates detected in search: 48.8584", "\n{Tovik} Navigating to coordinates: 48.8584",
         "\n{Tovik} No search results and no valid coordinates\n"}) {

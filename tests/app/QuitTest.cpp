@@ -86,10 +86,11 @@ TEST_F(QuitTest, APendingWriteFinishesWholeBeforeTheProgramEnds_AndASecondReques
   EXPECT_EQ(std::count(delegate->log.begin(), delegate->log.end(), "willTerminate"), 1);
 }
 
+// The window stays, telling of the writes, until the program ends.
 TEST_F(QuitTest, ClosingTheLastWindowWithAPendingWriteWaitsForIt) {
   queueWrite();
   platform::ActionRouter::shared().send("performClose:");
-  EXPECT_FALSE(delegate->mainWindow->window().isVisible());
+  EXPECT_TRUE(delegate->mainWindow->window().isVisible());
   EXPECT_EQ(backend->exits, 0);
   ASSERT_TRUE(main->runUntil([&] { return exited(); }, 10));
   EXPECT_EQ(fileText(), whole);

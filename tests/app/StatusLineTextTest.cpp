@@ -76,4 +76,31 @@ TEST(StatusLineText, ComposesTheStageMessageAndTheCounts) {
   }
 }
 
+// What the program as a whole does comes first, whatever the file-list engine does: a quit that
+// waits for its writes tells their progress; a start after a quitting program tells why nothing
+// is read yet.
+TEST(StatusLineText, TheProgramsOwnPhaseTakesTheLine) {
+  const WriteEngineViewModel idle;
+  const struct {
+    const char* situation;
+    OutputEngineViewModel output;
+    WriteEngineViewModel write;
+    ProgramPhase phase;
+    std::string expected;
+  } cases[] = {
+      {"quitting, the third of fifty written", output(Stage::computingOutput, 30, 1, 30), writing(2, 50),
+       ProgramPhase::finishingWritesToQuit,
+       "Quitting once the writes are done: writing 3 of 50... (30 items | 3 selected | 40 metadata items). "},
+      {"quitting between two batches", output(Stage::ready, 12), idle, ProgramPhase::finishingWritesToQuit,
+       "Quitting once the writes are done... (12 items | 3 selected | 40 metadata items). "},
+      {"waiting for the quitting program", output(Stage::ready, 0), idle, ProgramPhase::waitingForEarlierProgram,
+       "Waiting for the Pellora that is quitting to finish its writes; the files are read then... "
+       "(0 items | 3 selected | 40 metadata items). "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.situation);
+    EXPECT_EQ(composeStatusLineText(c.output, c.write, 3, 0, c.phase), c.expected);
+  }
+}
+
 }  // namespace pellora

@@ -1,3 +1,4 @@
+#include "../core/DebugTraces.h"
 #include "toolkit/bricks/ViewCaptureReference.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@ TEST(ViewCaptureReference, ResolvesTheCapturedViewWhateverTheAnchor) {
 TEST(ViewCaptureReference, AMissingCaptureWarnsAndThenStopsTheLayout) {
   const auto reference = ViewCaptureReference::make(std::make_shared<ViewCaptures>(), "previousPinButton");
   auto container = testing_views::makeContainer();
+  const DebugTracesOn traces;  // the warning is a developer trace
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(reference->resolveItem(*container), nullptr);
   const std::string log = ::testing::internal::GetCapturedStderr();

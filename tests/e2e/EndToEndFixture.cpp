@@ -28,8 +28,7 @@ void EndToEndTest::SetUp() {
   for (const std::string& file : fixtureFiles()) fs::copy_file(fs::path(PELLORA_TEST_FIXTURES) / file, photos / file);
   prepareFiles();
   if (HasFatalFailure()) return;
-  program = std::make_unique<ProgramDriver>(work, std::vector<std::string>{photos.string()}, programPath(),
-                                            programEnvironment());
+  program = std::make_unique<ProgramDriver>(work, programArguments(), programPath(), programEnvironment());
   ASSERT_TRUE(program->connect()) << program->log();
   // The main window hides its title, so it is known by being the one window shown.
   ASSERT_TRUE(program->waitFor([&] { return program->request({"windows"}).size() > 1; })) << program->log();

@@ -38,6 +38,8 @@ class EndToEndTest : public ::testing::Test {
   // then): the built program unless a test says.
   virtual std::string programPath() const { return PELLORA_PROGRAM; }
   virtual std::vector<std::string> programEnvironment() const { return {}; }
+  // The program's command line: the folder of fixture files unless a test says.
+  virtual std::vector<std::string> programArguments() const { return {photos.string()}; }
   // Runs once the fixture files are in place, before the program starts.
   virtual void prepareFiles() {}
 

@@ -106,14 +106,16 @@ std::vector<std::string> fieldsOf(const std::string& line) {
 }  // namespace
 
 ProgramDriver::ProgramDriver(const fs::path& workFolder, const std::vector<std::string>& arguments,
-                             const std::string& program, const std::vector<std::string>& environment) {
+                             const std::string& program, const std::vector<std::string>& environment,
+                             const std::string& logName) {
   const fs::path privateFolder = workFolder / "automation";
   fs::create_directories(privateFolder);
   ::chmod(privateFolder.c_str(), 0700);
   fs::create_directories(workFolder / "settings");
   fs::create_directories(workFolder / "home");
-  socketPath_ = privateFolder / "socket";
-  logPath_ = workFolder / "program.log";
+  // A second program's automation socket is its own, beside the first's.
+  socketPath_ = privateFolder / (logName == "program.log" ? std::string("socket") : logName + ".socket");
+  logPath_ = workFolder / logName;
   const std::string display = startDisplay(&displayPid_);
   environment_ = {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "PELLORA_AUTOMATION_SOCKET=" + socketPath_.string(),
                   "PELLORA_DEFAULTS=" + (workFolder / "settings" / "defaults.json").string(),

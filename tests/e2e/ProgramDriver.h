@@ -14,8 +14,11 @@ namespace pellora::e2e {
 class ProgramDriver {
  public:
   // `program` is the built program unless named; `environment` adds to or replaces its variables.
+  // A second program on the same folder (its settings and runtime folder) keeps its own log and
+  // automation socket.
   ProgramDriver(const std::filesystem::path& workFolder, const std::vector<std::string>& arguments,
-                const std::string& program = PELLORA_PROGRAM, const std::vector<std::string>& environment = {});
+                const std::string& program = PELLORA_PROGRAM, const std::vector<std::string>& environment = {},
+                const std::string& logName = "program.log");
   ~ProgramDriver();
   ProgramDriver(const ProgramDriver&) = delete;
   ProgramDriver& operator=(const ProgramDriver&) = delete;

@@ -1,6 +1,7 @@
 // The program among the desktop's ways of ending and starting it: a signal (a kill, Ctrl+C in a
 // terminal, the end of a session) quits as the Quit item does, a second start hands its paths to
 // the running window, and --help and --version answer without a window.
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -161,6 +162,80 @@ TEST_F(SignalQuitWithAlertTest, AnswersNoAlertAndQuitsOnceTheWritesAreDone) {
   ASSERT_TRUE(settings.is_object()) << settings.dump();
   EXPECT_FALSE(settings.contains("Sources")) << settings.dump();
 }
+
+// A start while the program quits with its writes held: the new window lists only its own paths,
+// says that it waits, and reads its files once the quitting program has ended, so that it shows
+// the values written; the quitting window says that it finishes its writes until it closes (also
+// when closing it began the quit). The quitting program's end leaves the new program's socket: a
+// third start hands its paths over.
+class StartDuringQuitTest : public SignalQuitTest {
+ protected:
+  std::string statusLine(ProgramDriver& driver) { return driver.answer({"probe", "statusLine"}); }
+  int rows(ProgramDriver& driver) { return std::atoi(driver.answer({"rows", itemTable}).c_str()); }
+  void startDuringQuit(const std::vector<std::string>& quit);
+};
+
+void StartDuringQuitTest::startDuringQuit(const std::vector<std::string>& quit) {
+  MapAnnotation pin;
+  ASSERT_NO_FATAL_FAILURE(queueHeldWrites(&pin));
+  ASSERT_TRUE(program->ok(quit));
+  ASSERT_TRUE(program->waitFor([&] {
+    return !program->running() || statusLine(*program).rfind("Quitting once the writes are done", 0) == 0;
+  })) << statusLine(*program);
+  ASSERT_TRUE(program->running()) << program->log();
+  EXPECT_EQ(program->request({"windows"}).size(), 2u) << "the window stays while the writes finish";
+
+  // The new start names the folder whose files are being written, and one more.
+  const fs::path more = work / "More";
+  fs::create_directories(more);
+  fs::copy_file(fs::path(PELLORA_TEST_FIXTURES) / "location_divergent_city.jpg", more / "second.jpg");
+  auto next = std::make_unique<ProgramDriver>(work, std::vector<std::string>{(photos / fixtureFiles()[0]).string(),
+                                                                             more.string()},
+                                              PELLORA_PROGRAM, std::vector<std::string>{}, "next.log");
+  ASSERT_TRUE(next->connect()) << next->log();
+  ASSERT_TRUE(next->waitFor([&] {
+    return statusLine(*next).rfind("Waiting for the Pellora that is quitting to finish its writes", 0) == 0;
+  })) << statusLine(*next) << next->log();
+  EXPECT_EQ(next->answer({"probe", "filesRead"}), "0 0") << "listed before the writes landed";
+  EXPECT_TRUE(program->running());
+
+  release();
+  ASSERT_TRUE(quitsWith(0)) << program->log();
+  // Two files, the written one at the pin's place.
+  ASSERT_TRUE(next->waitFor([&] { return next->answer({"probe", "filesRead"}) == "2 2"; }))
+      << next->answer({"probe", "filesRead"}) << next->log();
+  std::swap(program, next);
+  ASSERT_TRUE(program->ok({"menu", "View", "Map"}));
+  EXPECT_TRUE(program->waitFor([&] {
+    const std::optional<MapState> shown = map();
+    for (const MapAnnotation& annotation : shown ? shown->annotations : std::vector<MapAnnotation>{}) {
+      if (std::abs(annotation.latitude - pin.latitude) < 1e-4 && std::abs(annotation.longitude - pin.longitude) < 1e-4) {
+        return true;
+      }
+    }
+    return false;
+  })) << "the written position is not shown";
+  EXPECT_EQ(statusLine(*program).rfind("Waiting", 0), std::string::npos) << statusLine(*program);
+  ASSERT_TRUE(program->ok({"menu", "View", "Items"}));
+  ASSERT_TRUE(program->waitFor([&] { return rows(*program) == 2; })) << rows(*program);
+
+  // A third start reaches the new program.
+  const fs::path third = work / "Third";
+  fs::create_directories(third);
+  fs::copy_file(fs::path(PELLORA_TEST_FIXTURES) / "padded_make.jpg", third / "third.jpg");
+  EXPECT_EQ(program->startAgain({third.string()}), 0);
+  EXPECT_TRUE(program->waitFor([&] { return rowOf("third.jpg").has_value(); })) << program->log();
+  EXPECT_EQ(rows(*program), 3);
+  ASSERT_TRUE(program->ok({"menu", "Pellora", "Quit Pellora"}));
+  EXPECT_TRUE(quitsWith(0)) << program->log();
+  std::swap(program, next);
+}
+
+TEST_F(StartDuringQuitTest, AStartWhileTheQuitItemWaitsForTheWrites) {
+  startDuringQuit({"menu", "Pellora", "Quit Pellora"});
+}
+
+TEST_F(StartDuringQuitTest, AStartWhileClosingTheWindowWaitsForTheWrites) { startDuringQuit({"menu", "File", "Close"}); }
 
 // A second start (a file manager's "Open with" again) adds its folder to the running window and
 // ends; the running program keeps one list.

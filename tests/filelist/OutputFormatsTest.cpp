@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/DebugTraces.h"
 #include "../catalogue/NodeTesting.h"
 #include "catalogue/FileNode.h"
 #include "catalogue/MetadataStorage.h"
@@ -503,7 +504,7 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 
 // The default format renders no text and leaves the map alone, also for files whose image
 // properties hold a complete position: files with GPS are shown by their own markers. Each file
-// gives one diagnostic line with the latitude reference its image properties hold in the store;
+// gives one developer trace line (with PELLORA_DEBUG) with the latitude reference its image properties hold in the store;
 // the rendering reads no file (it would hold the engine's worker), so a file whose image
 // properties have not been read has none until they are. It counts its files like any other.
 TEST_F(OutputFormatsTest, CSVRendersNoTextAndPlacesNothingOnTheMap) {
@@ -518,10 +519,15 @@ TEST_F(OutputFormatsTest, CSVRendersNoTextAndPlacesNothingOnTheMap) {
   const auto operation = CSVOutputFormat().getOutputOperation(DataModelSnapshot{}, *engine, files);
   EXPECT_EQ(operation->type(), OutputOperationTypeEnum::computingOutput);
   EXPECT_EQ(operation->totalFileCount(), 4);
+  // The lines are developer traces, on standard error.
+  const DebugTracesOn traces;
   const auto printedLines = [&] {
     ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(render(CSVOutputFormat(), DataModelSnapshot{}, files), "");
-    return ::testing::internal::GetCapturedStdout();
+    const std::string traced = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    return loggedMessages(traced);
   };
   EXPECT_EQ(printedLines(),
             "latitude reference: N\nlatitude reference: S\nlatitude reference: none\nlatitude reference: none\n");
@@ -542,9 +548,10 @@ TEST_F(OutputFormatsTest, CSVIsTheEnginesDefaultRenderingAndLeavesAnEmptyText) {
   auto files = std::make_shared<FlatFileList>();
   files->files = {imageFile("held.jpg", "N")};
   const auto standard = OutputEngine::make();
-  ::testing::internal::CaptureStdout();
+  const DebugTracesOn traces;
+  ::testing::internal::CaptureStderr();
   standard->launchOutputOperation(DataModelSnapshot{}, files);
   ASSERT_TRUE(main->runUntil([&] { return standard->isIdle(); }, 20));
-  EXPECT_EQ(occurrences(::testing::internal::GetCapturedStdout(), "latitude reference"), 1u);
+  EXPECT_EQ(occurrences(::testing::internal::GetCapturedStderr(), "latitude reference"), 1u);
   EXPECT_EQ(standard->currentOutputString(), std::optional<std::string>(""));
 }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "../core/DebugTraces.h"
 #include "location/LocationHelper.h"
 #include "platform/core/MainQueue.h"
 #include "platform/core/PumpedMainExecutor.h"
@@ -145,11 +146,19 @@ TEST(LocationHelper, StoredReferencesDecideTheHemisphere) {
 TEST(LocationHelper, ReadsPlainDecimalPairsAndSaysWhenItCannot) {
   EXPECT_EQ(helper().coordinateFromDD("48.85", "-2.35"), (LocationHelper::Coordinate{48.85, -2.35}));
   EXPECT_EQ(helper().coordinateFromDD("500", "1e3"), (LocationHelper::Coordinate{500, 1000})) << "no range check";
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(helper().coordinateFromDD("48,85", "2"), none);
-  EXPECT_EQ(helper().coordinateFromDD(" 48.85", "2"), none);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "Invalid latitude or longitude string.\nInvalid latitude or longitude string.\n");
+  // Said as a developer trace on standard error; normal use writes nothing.
+  const auto rejected = [&] {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(helper().coordinateFromDD("48,85", "2"), none);
+    EXPECT_EQ(helper().coordinateFromDD(" 48.85", "2"), none);
+    const std::string traced = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    return loggedMessages(traced);
+  };
+  EXPECT_EQ(rejected(), "");
+  const DebugTracesOn traces;
+  EXPECT_EQ(rejected(), "Invalid latitude or longitude string.\nInvalid latitude or longitude string.\n");
 }
 
 TEST(LocationHelper, WritesDMSDMMAndSignedDecimalText) {

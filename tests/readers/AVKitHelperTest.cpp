@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "../core/DebugTraces.h"
 #include "platform/media/MediaMetadataItem.h"
 #include "readers/AVKitHelper.h"
 
@@ -28,11 +29,16 @@ struct FakeAssets {
   std::string stored(const char* key) {
     return storage.getStringValue("/m/a.mp3", key, MetadataSource::avKit).value_or("<none>");
   }
-  // Reads the fake asset and answers what the reader wrote to standard output.
+  // Reads the fake asset and answers what the reader traced (developer traces on); it writes
+  // nothing on standard output.
   std::string read() {
+    const DebugTracesOn traces;
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     helper.retrieveAndStoreAllTagsFor("/m/a.mp3");
-    return testing::internal::GetCapturedStdout();
+    const std::string traced = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    return loggedMessages(traced);
   }
 };
 

@@ -62,12 +62,12 @@ TEST(PlatformReaders, AudioAndVideoItems) {
   auto& reader = AVKitHelper::shared();
   const std::string v22 = fixture("tag_v22.mp3"), v23 = fixture("tag_v23.mp3"), m4a = fixture("audio.m4a"),
                     movie = fixture("movie.mov");
+  // Unknown frames are developer traces: nothing is written in normal use.
   testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   for (const auto& path : {v22, v23, m4a, movie}) reader.retrieveAndStoreAllTagsFor(path);
-  const std::string output = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(output,
-            "\"key not recognized: TCP, value 1\"\n"
-            "\"key not recognized: TCMP, value 1\"\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 
   EXPECT_EQ(stored(v22, "id3_title_description", MetadataSource::avKit), "Title v2.2");
   EXPECT_EQ(stored(v23, "id3_title_description", MetadataSource::avKit), "Title v2.3 \xC3\xBC");

@@ -108,7 +108,9 @@ bool DefaultsFile::save(const DefaultsValue::Dictionary& values) const {
   if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), error);
   if (error) return fail(error.message());
 
-  const std::string text = toJson(DefaultsValue(values)).dump(2) + "\n";
+  // JSON holds UTF-8 only: a text that is not (a path's name may be any bytes) is stored with its
+  // bad bytes replaced; the values in memory keep theirs.
+  const std::string text = toJson(DefaultsValue(values)).dump(2, ' ', false, json::error_handler_t::replace) + "\n";
   static std::atomic<unsigned> serial{0};
   const std::string temporary =
       path_.string() + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(serial++);

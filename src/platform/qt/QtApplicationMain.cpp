@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QTimer>
-#include <QDir>
-#include <QFileInfo>
 
 #include "platform/core/BackgroundWork.h"
 #include "platform/core/Log.h"
@@ -25,32 +23,18 @@
 
 namespace pellora::platform {
 
-namespace {
-// The arguments after the program's name, as absolute paths (Qt has taken its own options).
-std::vector<std::string> pathsFromArguments() {
-  std::vector<std::string> paths;
-  const QStringList arguments = QCoreApplication::arguments();
-  bool optionsEnded = false;
-  for (qsizetype i = 1; i < arguments.size(); ++i) {
-    if (arguments[i].isEmpty()) continue;
-    // "--" ends the options: the words after it are paths, even those that begin with a dash.
-    if (!optionsEnded && arguments[i] == QLatin1String("--")) {
-      optionsEnded = true;
-      continue;
-    }
-    paths.push_back(QDir::cleanPath(QFileInfo(arguments[i]).absoluteFilePath()).toStdString());
-  }
-  return paths;
-}
-}  // namespace
-
-int applicationMain(int argc, char** argv, const std::string& productName,
+int applicationMain(const char* programName, std::vector<std::string> paths, const std::string& productName,
                     const std::function<std::unique_ptr<ApplicationDelegate>()>& makeDelegate) {
+  // Qt sees the program's name alone: the paths are ours, whatever they look like.
+  static int argc = 1;
+  static char* argv[] = {const_cast<char*>(programName), nullptr};
   QApplication app(argc, argv);
   QApplication::setApplicationName(toQString(productName));
   QApplication::setDesktopFileName(QStringLiteral("pellora"));
-  const std::vector<std::string> paths = pathsFromArguments();
-  if (handOverToRunningProgram(paths)) return 0;
+  const HandOverAnswer answer = handOverToRunningProgram(paths);
+  if (answer == HandOverAnswer::taken) return 0;
+  // Its files are read once the quitting program's writes have landed.
+  if (answer == HandOverAnswer::quitting) Application::shared().waitForEarlierProgram();
   listenForLaterStarts([](const std::vector<std::string>& files) { return Application::shared().openFilesOfLaterStart(files); });
   Process::ignoreBrokenPipes();
   installQtPlatform();
@@ -64,7 +48,8 @@ int applicationMain(int argc, char** argv, const std::string& productName,
   std::unique_ptr<ApplicationDelegate> delegate = makeDelegate();
   if (delegate == nullptr) fatal("no application delegate");
   application.setDelegate(delegate.get());
-  application.finishLaunching(paths);
+  application.finishLaunching(std::move(paths));
+  whenQuittingProgramHasEnded([] { Application::shared().earlierProgramEnded(); });
   AutomationServer::startIfEnabled();
   // The updater's own schedule: a check at launch once its interval has passed.
   QTimer::singleShot(0, &app, [] {
@@ -75,6 +60,7 @@ int applicationMain(int argc, char** argv, const std::string& productName,
   const int code = app.exec();
   // Quitting: a later start opens a window of its own rather than hand its paths to this one.
   stopListeningForLaterStarts();
+  stopWaitingForQuittingProgram();
   terminationSignalsEndAtOnce();
   application.sendWillTerminate();
   WindowHost::releaseAll();

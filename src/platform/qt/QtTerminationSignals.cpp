@@ -37,11 +37,11 @@ void onTerminationSignal(int number) {
 void handle(int number) {
   static int handled = 0;
   if (++handled == 1) {
-    printLine("Quit requested by signal " + std::to_string(number));
+    platformLog("Quit requested by signal " + std::to_string(number));
     Application::shared().terminateUnattended();
     return;
   }
-  printLine("Ending at once on a second signal " + std::to_string(number));
+  platformLog("Ending at once on a second signal " + std::to_string(number));
   // The sources are forgotten and the settings saved; writes still running are not waited for.
   Application::shared().sendWillTerminate();
   endAsTheSignalWould(number);

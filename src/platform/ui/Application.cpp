@@ -27,7 +27,8 @@ ApplicationBackend* Application::backend() { return installedBackend().get(); }
 void Application::reset() {
   delegate_ = nullptr;
   mainMenu_.reset();
-  active_ = awaitingReply_ = terminating_ = willTerminateSent_ = false;
+  active_ = awaitingReply_ = terminating_ = willTerminateSent_ = waitingForEarlierProgram_ = false;
+  afterEarlierProgram_.clear();
   Alert::resumeShowing();
 }
 
@@ -58,6 +59,21 @@ bool Application::openFilesOfLaterStart(const std::vector<std::string>& files) {
   if (!files.empty()) delegate_->openFiles(files);
   arrangeInFront();
   return true;
+}
+
+void Application::afterEarlierProgramEnded(std::function<void()> work) {
+  if (waitingForEarlierProgram_) {
+    afterEarlierProgram_.push_back(std::move(work));
+  } else {
+    work();
+  }
+}
+
+void Application::earlierProgramEnded() {
+  waitingForEarlierProgram_ = false;
+  const std::vector<std::function<void()>> waiting = std::move(afterEarlierProgram_);
+  afterEarlierProgram_.clear();
+  for (const auto& work : waiting) work();
 }
 
 void Application::activeChanged(bool active) {

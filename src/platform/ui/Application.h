@@ -54,6 +54,15 @@ class Application {
   bool openFilesOfLaterStart(const std::vector<std::string>& files);
   bool isActive() const { return active_; }
 
+  // Another program of the same settings was quitting when this one started, its queued writes
+  // still landing: until it has ended, the work handed to afterEarlierProgramEnded waits (the files
+  // are read only then, never before those writes).
+  void waitForEarlierProgram() { waitingForEarlierProgram_ = true; }
+  bool isWaitingForEarlierProgram() const { return waitingForEarlierProgram_; }
+  // Runs `work` at once when no earlier program is waited for, else once it has ended.
+  void afterEarlierProgramEnded(std::function<void()> work);
+  void earlierProgramEnded();
+
   // The one quit request. Ignored while an answer is awaited or termination is under way.
   void terminate();
   // A quit no one attends (a signal's): no dialog waits for an answer (Alert::stopShowing()), then
@@ -82,6 +91,8 @@ class Application {
   bool awaitingReply_ = false;
   bool terminating_ = false;
   bool willTerminateSent_ = false;
+  bool waitingForEarlierProgram_ = false;
+  std::vector<std::function<void()>> afterEarlierProgram_;
 };
 
 }  // namespace pellora::platform

@@ -14,12 +14,12 @@ void ViewCaptureReference::capture(platform::View& view) const {
 platform::LayoutItem* ViewCaptureReference::resolveItem(platform::View&) const {
   const auto found = captures_->capturedViews.find(key_);
   if (found != captures_->capturedViews.end() && found->second != nullptr) return found->second.get();
-  platform::platformLog("{Tovik} WARNING: ViewCaptureReference.resolveItem() for key '" + key_ + "' returned NIL");
-  platform::platformLog("{Tovik} This usually means:");
-  platform::platformLog("{Tovik}   1. The view hasn't been captured yet (did you call .capture(V." + key_ + ")?)");
-  platform::platformLog("{Tovik}   2. The layout recipe is being applied before .build() completes");
-  platform::platformLog("{Tovik}   3. You're using a ViewCaptureReference before the directives that create it");
-  platform::platformLog(
+  platform::debugLog("{Tovik} WARNING: ViewCaptureReference.resolveItem() for key '" + key_ + "' returned NIL");
+  platform::debugLog("{Tovik} This usually means:");
+  platform::debugLog("{Tovik}   1. The view hasn't been captured yet (did you call .capture(V." + key_ + ")?)");
+  platform::debugLog("{Tovik}   2. The layout recipe is being applied before .build() completes");
+  platform::debugLog("{Tovik}   3. You're using a ViewCaptureReference before the directives that create it");
+  platform::debugLog(
       "{Tovik} TIP: .capture() uses .buildAndLayout phase so captures happen during .build(), not .activate()");
   return nullptr;
 }

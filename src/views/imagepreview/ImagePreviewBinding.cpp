@@ -6,10 +6,10 @@ namespace pellora::views {
 
 std::shared_ptr<Binding> ImagePreviewBinding::activate() {
   auto view = view_.lock();
-  platform::platformLog(std::string("{Tovik} ImagePreviewBinding.activate() called, view=") +
+  platform::debugLog(std::string("{Tovik} ImagePreviewBinding.activate() called, view=") +
                         (view ? "ImagePreviewView" : "nil") + ", pathsVariable=" + (pathsVariable_ ? "true" : "false"));
   if (pathsVariable_) {
-    platform::platformLog("{Tovik} calling view.bindPaths");
+    platform::debugLog("{Tovik} calling view.bindPaths");
     if (view) view->bindPaths(*pathsVariable_);
   }
   if (selectionVariable_ && view) view->bindSelection(*selectionVariable_);

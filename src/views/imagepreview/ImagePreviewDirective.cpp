@@ -5,17 +5,17 @@
 namespace pellora::BuildDirectivesNamespace {
 
 BuiltView ImagePreview::buildLeaf() {
-  platform::platformLog(std::string("{Tovik} ImagePreview.buildLeaf() called, pathsVariable=") +
+  platform::debugLog(std::string("{Tovik} ImagePreview.buildLeaf() called, pathsVariable=") +
                         (pathsVariable ? "true" : "false"));
   auto view = views::ImagePreviewView::make(configuration);
   view->setTranslatesAutoresizingMaskIntoConstraints(false);
   auto binding = std::make_shared<views::ImagePreviewBinding>(view);
   if (pathsVariable) {
-    platform::platformLog("{Tovik} storing pathsVariable in binding");
+    platform::debugLog("{Tovik} storing pathsVariable in binding");
     binding->bindPaths(*pathsVariable);
   }
   if (selectionVariable) binding->bindSelection(*selectionVariable);
-  platform::platformLog("{Tovik} returning binding and view");
+  platform::debugLog("{Tovik} returning binding and view");
   return {binding, view};
 }
 

@@ -29,7 +29,7 @@ constexpr double buttonSide = 28;
 constexpr double stackStep = 4;
 constexpr double hoverFadeSeconds = 0.2;
 
-void debugLog(const std::string& line) { platform::platformLog("{Tovik} " + line); }
+void debugLog(const std::string& line) { platform::debugLog("{Tovik} " + line); }
 
 bool hasPreviewableExtension(const std::string& path) {
   static const std::array<std::string, 18> extensions = {"jpg", "jpeg", "png", "gif",  "bmp", "tiff",

@@ -23,7 +23,7 @@ using platform::Size;
 
 namespace {
 
-void debugLog(const std::string& line) { platform::platformLog("{Tovik} " + line); }
+void debugLog(const std::string& line) { platform::debugLog("{Tovik} " + line); }
 
 // A new transparent bitmap of w × h pixels (premultiplied, y up) with the drawing done into it, or
 // nothing without a renderer.

@@ -342,7 +342,7 @@ void MapDelegate::chooseCluster(const std::shared_ptr<ClusterAnnotation>& cluste
 
 void MapDelegate::chooseFile(const std::shared_ptr<MediaFileMapAnnotation>& annotation, AnnotationView& view) {
   if (lastClusterSelectionTime && clock_() - *lastClusterSelectionTime < std::chrono::milliseconds(500)) {
-    platform::printLine("MapDelegate: Ignoring individual annotation selection immediately after cluster selection");
+    platform::debugLog("MapDelegate: Ignoring individual annotation selection immediately after cluster selection");
     mapView->deselectAnnotation(annotation, false);
     return;
   }

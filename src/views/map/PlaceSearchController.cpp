@@ -27,7 +27,7 @@ constexpr double listMaximumHeight = 220;
 // The region a chosen place is shown with, in degrees each way.
 constexpr double placeSpan = 0.01;
 
-void debugLog(const std::string& line) { platform::printLine("{Tovik} " + line); }
+void debugLog(const std::string& line) { platform::debugLog("{Tovik} " + line); }
 
 std::string pairText(double latitude, double longitude) {
   return std::to_string(latitude) + ", " + std::to_string(longitude);
@@ -224,7 +224,7 @@ void PlaceSearchController::performSearchForResult(const platform::LocalSearchCo
     if (response && !response->mapItems.empty()) {
       (*controller)->goTo(response->mapItems.front().coordinate);
     } else if (error) {
-      platform::printLine("Search error: " + error->localizedDescription);
+      platform::debugLog("Search error: " + error->localizedDescription);
     }
   });
 }
