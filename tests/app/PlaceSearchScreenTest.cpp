@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -159,7 +160,7 @@ TEST(PlaceSearchScreen, ArrowsChooseReturnGoesToTheChoiceAndEscapeForgetsItWhile
 }
 
 // Each list is as tall as its proposals up to five rows, whatever the list before it held: one
-// proposal, then many, then two.
+// proposal, then many, then a few.
 TEST(PlaceSearchScreen, EachListShowsItsProposalsUpToFiveRows) {
   SearchScreen screen;
   for (const char* text : {"ouagadougou", "san", "lyon"}) {
@@ -168,6 +169,10 @@ TEST(PlaceSearchScreen, EachListShowsItsProposalsUpToFiveRows) {
     screen.type(text);
     const auto count = static_cast<double>(screen.search.searchResults().size());
     EXPECT_EQ(screen.list()->height(), static_cast<int>(44 * std::min(count, 5.0)));
+    // A scroll bar only where proposals lie out of sight.
+    bool scrollBar = false;
+    for (const QScrollBar* bar : screen.list()->findChildren<QScrollBar*>()) scrollBar |= bar->isVisible();
+    EXPECT_EQ(scrollBar, count > 5);
     EXPECT_LT(screen.list()->geometry().bottom(), screen.field()->mapToGlobal(QPoint(0, 0)).y());
     EXPECT_TRUE(screen.typingInField());
   }

@@ -186,6 +186,8 @@ void PlaceSearchController::setupSearchResultsPopover() {
   const double height = searchResultsListHeight();
   auto scroll = std::make_shared<platform::NonActivatingScrollView>(platform::Rect(0, 0, listWidth, height));
   scroll->setDocumentView(searchResultsTableView_);
+  // A scroller only while some proposals lie out of sight.
+  scroll->setAutohidesScrollers(true);
 
   auto content = std::make_shared<platform::ViewController>();
   content->setView(scroll);
