@@ -4,13 +4,13 @@
 // are taken. Set PELLORA_KEEP_SNAPSHOTS to keep its pictures (light and dark; paths printed).
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -23,7 +23,6 @@
 #include <string>
 
 #include "PictureProbe.h"
-#include "platform/qt/FilesAndFoldersDialog.h"
 #include "platform/qt/QtOpenPanelPresenter.h"
 #include "platform/ui/Appearance.h"
 
@@ -59,8 +58,10 @@ struct Panel {
       : owned(shown == nullptr ? makeOpenDialog(addSourceOptions) : nullptr), dialog(shown != nullptr ? shown : owned.get()) {
     dialog->setDirectory(QString::fromStdString(folder.string()));
     if (shown == nullptr) dialog->show();
-    list = dialog->findChild<QListView*>("listView");
-    EXPECT_TRUE(list != nullptr);
+    // The view shown (list or details); both share one selection.
+    list = dialog->findChild<QAbstractItemView*>("listView");
+    if (list == nullptr || !list->isVisible()) list = dialog->findChild<QAbstractItemView*>("treeView");
+    EXPECT_TRUE(list != nullptr && list->isVisible());
     add = dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Open);
     waitForListing(folder);
   }
@@ -97,7 +98,7 @@ struct Panel {
 
   std::unique_ptr<QFileDialog> owned;
   QFileDialog* dialog;
-  QListView* list = nullptr;
+  QAbstractItemView* list = nullptr;
   QPushButton* add = nullptr;
 };
 
