@@ -14,6 +14,7 @@
 #include "views/map/MapOverlayMode.h"
 #include "views/map/MapOverlayHost.h"
 #include "views/map/MapWallActions.h"
+#include "app/QuindleSplitViewDelegate.h"
 #include "app/StatusLineRest.h"
 #include "filelist/OutputEngine.h"
 #include "filelist/OutputEngineViewModel.h"
@@ -141,8 +142,10 @@ class MainContentViewController : public NiblessViewController,
   static constexpr double minimumHeight = 600;
   static constexpr double narrowTableWidth = 280;
   // The split view's smallest useful height: the info pane's least, the divider, and the table's
-  // header with two of its two-line rows.
-  static constexpr double splitViewMinimumHeight = 200 + 1 + 24 + 2 * 43;
+  // least (its header and four rows).
+  static constexpr double splitViewMinimumHeight = 200 + 1 + QuindleSplitViewDelegate::minimumHeightOfTable;
+  // The Combined tab's map takes at least this share of the tab's height.
+  static constexpr double combinedMapLeastShare = 0.4;
 
   std::shared_ptr<SmartTimerWrapper> windowUITimer;
   bool statusLineShown = false;

@@ -318,15 +318,18 @@ void MainContentViewController::reparentViews(PreviewTab tab) {
       break;
     case PreviewTab::vertical: {
       const bool mapMoved = moveMapGroup(*combinedWall, [this, inset] {
-        // 0.6 of the width, but never so high that the split view below falls under its least.
+        // 0.6 of the width, but never so high that the split view below falls under its least;
+        // where the wall is too low for both, the map keeps 0.4 of its height.
         auto proportional = mapView->heightAnchor().constraintEqualTo(combinedWall->widthAnchor(), 0.6, 0);
         proportional->setPriority(platform::layoutPriority::defaultHigh);
+        auto leavingSplitView = mapView->heightAnchor().constraintLessThanOrEqualTo(
+            combinedWall->heightAnchor(), -(splitViewMinimumHeight + inset));
+        leavingSplitView->setPriority(platform::layoutPriority::required - 1);
         return std::vector<LayoutConstraintPtr>{
             mapView->leftAnchor().constraintEqualTo(combinedWall->leftAnchor()),
             mapView->rightAnchor().constraintEqualTo(combinedWall->rightAnchor()),
-            mapView->topAnchor().constraintEqualTo(combinedWall->topAnchor()), proportional,
-            mapView->heightAnchor().constraintLessThanOrEqualTo(combinedWall->heightAnchor(),
-                                                                 -(splitViewMinimumHeight + inset))};
+            mapView->topAnchor().constraintEqualTo(combinedWall->topAnchor()), proportional, leavingSplitView,
+            mapView->heightAnchor().constraintGreaterThanOrEqualTo(combinedWall->heightAnchor(), combinedMapLeastShare, 0)};
       });
       // Back in the wall with the map, the split view is tied to the map again even if it stayed.
       moveSplitView(*combinedWall, mapMoved, [this, inset] {

@@ -1,5 +1,7 @@
 #include "app/QuindleSplitViewDelegate.h"
 
+#include <algorithm>
+
 #include "platform/ui/SplitView.h"
 
 namespace pellora {
@@ -14,8 +16,10 @@ bool QuindleSplitViewDelegate::shouldCollapseSubviewForDoubleClickOnDivider(plat
 }
 
 // The divider's position is its top edge: the info pane starts below the divider's thickness.
+// The table's least gives way to the info pane's least, never to its most.
 double QuindleSplitViewDelegate::constrainMinCoordinate(platform::SplitView& split, double, int) {
-  return split.frame().height() - split.dividerThickness() - maximumHeightOfInfoPane;
+  const double panes = split.frame().height() - split.dividerThickness();
+  return std::min(std::max(panes - maximumHeightOfInfoPane, minimumHeightOfTable), panes - minimumHeightOfInfoPane);
 }
 
 double QuindleSplitViewDelegate::constrainMaxCoordinate(platform::SplitView& split, double, int) {

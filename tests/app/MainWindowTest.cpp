@@ -84,7 +84,8 @@ void expectOneOfEach(MainWindowFixture& screen) {
 void expectFills(const View& view, const View& wall) { EXPECT_EQ(view.frame(), wall.bounds()); }
 
 // Combined: the map across the top, 0.6 of the width high unless the split view below would get
-// less than its least; the split view below it, down to the bottom.
+// less than its least, and never less than 0.4 of the height; the split view below it, down to the
+// bottom.
 void expectCombined(MainWindowFixture& screen) {
   MainContentViewController& content = screen.content();
   const Wall& wall = *content.combinedWall;
@@ -100,8 +101,12 @@ void expectCombined(MainWindowFixture& screen) {
   EXPECT_EQ(split.width(), bounds.width());
   const double gap = map.minY() - split.maxY();
   EXPECT_GT(gap, 0);
-  EXPECT_NEAR(map.height(), std::min(0.6 * bounds.width(), bounds.height() - gap - content.splitViewMinimumHeight), 0.5);
-  EXPECT_GE(split.height(), content.splitViewMinimumHeight - 0.5);
+  const double least = content.combinedMapLeastShare * bounds.height();
+  EXPECT_NEAR(map.height(),
+              std::max(std::min(0.6 * bounds.width(), bounds.height() - gap - content.splitViewMinimumHeight), least), 0.5);
+  if (map.height() > least + 0.5) {
+    EXPECT_GE(split.height(), content.splitViewMinimumHeight - 0.5);
+  }
 }
 }  // namespace
 
@@ -172,6 +177,102 @@ TEST_F(MainWindow_, TheCombinedMapIsCappedOnWideWindowsAndProportionalOnTallOnes
     screen.showSegment(2);
     expectCombined(screen);
   }
+}
+
+// At 1400 x 900 the Combined tab shares the height out: the map above, the table with its header
+// and four rows, the info pane at least at its least, even where the stored pane is at its most
+// and however far its divider is dragged up.
+TEST_F(MainWindow_, TheCombinedTabGivesTheMapTheTableAndTheInfoPaneEachAShare) {
+  MainWindowFixture screen({1400, 900}, [](DataModel& model) {
+    model.previewMode->setValue(2);
+    model.infoPaneHeight->setValue(400);
+  });
+  MainContentViewController& content = screen.content();
+  screen.list(testing::cityFiles());
+  screen.showSegment(2);
+  QuindleSplitView& split = *content.splitView;
+  const double wall = content.combinedWall->bounds().height();
+  const auto table = [&] { return content.previewTableScrollView->frame().height(); };
+  const auto pane = [&] { return content.infoPaneView->frame().height(); };
+  // The stored height is put back half a second after the build, as far as the table lets it.
+  const double panes = split.frame().height() - split.dividerThickness();
+  ASSERT_TRUE(screen.main->runUntil([&] { return std::abs(table() - (24 + 4 * 43)) < 0.5; }, 10)) << table();
+  EXPECT_NEAR(pane(), panes - table(), 0.5);
+  EXPECT_GE(pane(), 200 - 0.5);
+  EXPECT_GE(content.mapView->frame().height(), 0.4 * wall);
+  split.setPositionOfDivider(0, 0);
+  screen.layOut();
+  EXPECT_GE(table(), 24 + 4 * 43 - 0.5);
+  EXPECT_GE(pane(), 200 - 0.5);
+}
+
+// Files far north and far south: until it is moved, the map shows every file's marker whole (the
+// balloon above its place inside the map), on the Map tab and in the Combined tab's shorter map;
+// once the user moved it, markers that arrive later leave it where it is.
+TEST_F(MainWindow_, TheMapShowsEveryFilesMarkerWholeUntilItIsMoved) {
+  MainWindowFixture screen;
+  MainContentViewController& content = screen.content();
+  struct Place {
+    const char* name;
+    const char* latitude;
+    const char* latitudeRef;
+    const char* longitude;
+    const char* longitudeRef;
+  };
+  const Place places[] = {{"reykjavik.jpg", "64.1466", "N", "21.9426", "W"},
+                          {"oslo.jpg", "59.9139", "N", "10.7522", "E"},
+                          {"sydney.jpg", "33.8688", "S", "151.2093", "E"},
+                          {"paris.jpg", "48.8566", "N", "2.3522", "E"}};
+  std::vector<std::shared_ptr<Node>> files;
+  for (const Place& place : places) {
+    files.push_back(testing::storedNode({place.name,
+                                         {{"GPSLatitude#", place.latitude},
+                                          {"GPSLatitudeRef", place.latitudeRef},
+                                          {"GPSLongitude#", place.longitude},
+                                          {"GPSLongitudeRef", place.longitudeRef}},
+                                         DataAvailabilty::complete,
+                                         DataAvailabilty::none}));
+  }
+  screen.list(files);
+  screen.showSegment(1);
+  for (const auto& file : files) content.mapDelegate->addMarker(file);  // as the readers add them
+  screen.layOut();
+  platform::MapView& map = *content.mapView;
+  const auto expectWhole = [&] {
+    ASSERT_EQ(content.mapDelegate->markers().size(), files.size());
+    const Rect bounds = map.bounds();
+    for (const auto& marker : content.mapDelegate->markers()) {
+      // The balloon stands on its place (y up) and is 28 x 36.
+      const platform::Point tip = map.convertCoordinateToPoint(marker.pointAnnotation->coordinate(), &map);
+      EXPECT_GE(tip.y, bounds.minY()) << marker.node->name;
+      EXPECT_LE(tip.y + 36, bounds.maxY()) << marker.node->name;
+      EXPECT_GE(tip.x - 14, bounds.minX()) << marker.node->name;
+      EXPECT_LE(tip.x + 14, bounds.maxX()) << marker.node->name;
+    }
+  };
+  {
+    SCOPED_TRACE("map tab");
+    expectWhole();
+  }
+  screen.showSegment(2);
+  {
+    SCOPED_TRACE("combined tab");
+    expectWhole();
+  }
+
+  map.setCenterCoordinate({0, 100}, false);  // as a drag does
+  const auto moved = map.region();
+  content.mapDelegate->addMarker(testing::storedNode({"cape-town.jpg",
+                                                       {{"GPSLatitude#", "33.9249"},
+                                                        {"GPSLatitudeRef", "S"},
+                                                        {"GPSLongitude#", "18.4241"},
+                                                        {"GPSLongitudeRef", "E"}},
+                                                       DataAvailabilty::complete,
+                                                       DataAvailabilty::none}));
+  screen.layOut();
+  EXPECT_EQ(content.mapDelegate->markers().size(), files.size() + 1);
+  EXPECT_NEAR(map.region().center.latitude, moved.center.latitude, 1e-9);
+  EXPECT_NEAR(map.region().center.longitude, moved.center.longitude, 1e-9);
 }
 
 TEST_F(MainWindow_, TheWaitingTabShowsWhileDataIsAwaitedWhateverTheSegment) {

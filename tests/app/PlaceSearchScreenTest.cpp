@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -49,7 +51,8 @@ const CoordinateRegion europe{{48, 8}, {25, 35}};
 constexpr int searchCap = 120'000;
 
 struct SearchScreen {
-  SearchScreen() {
+  explicit SearchScreen(platform::Size size = {900, 600})
+      : window(size), map(std::make_shared<platform::MapView>(platform::Rect(platform::Point(), size))) {
     platform::MapView::setAnimationsEnabled(false);
     window.contentView()->addSubview(map);
     controls.placeOver(*map);
@@ -80,6 +83,12 @@ struct SearchScreen {
     EXPECT_EQ(map->lastRequestedRegion()->span, (platform::CoordinateSpan{0.01, 0.01}));
   }
 
+  QWidget* list() const { return platform::WindowHost::of(search.searchResultsPopover()->hostWindow()); }
+  // Deletes what was typed; the list closes.
+  void clear() {
+    while (!controls.mapSearchField->stringValue().empty()) key(Qt::Key_Backspace);
+  }
+
   QImage picture() {
     window.contentView()->layoutSubtreeIfNeeded();
     QWidget* host = platform::WindowHost::of(window);
@@ -92,8 +101,8 @@ struct SearchScreen {
     return image;
   }
 
-  platform::Window window{platform::Size{900, 600}};
-  std::shared_ptr<platform::MapView> map = std::make_shared<platform::MapView>(platform::Rect(0, 0, 900, 600));
+  platform::Window window;
+  std::shared_ptr<platform::MapView> map;
   std::shared_ptr<MapWallControls::ModeVariable> mode =
       std::make_shared<MapWallControls::ModeVariable>(MapOverlayMode::fileSelector);
   NoActions actions;
@@ -149,6 +158,39 @@ TEST(PlaceSearchScreen, ArrowsChooseReturnGoesToTheChoiceAndEscapeForgetsItWhile
   EXPECT_FALSE(screen.listShown());
   EXPECT_EQ(screen.search.selectedSearchResultIndex(), -1);
   EXPECT_TRUE(screen.typingInField());
+}
+
+// Each list is as tall as its proposals up to five rows, whatever the list before it held: one
+// proposal, then many, then a few.
+TEST(PlaceSearchScreen, EachListShowsItsProposalsUpToFiveRows) {
+  SearchScreen screen;
+  for (const char* text : {"ouagadougou", "san", "lyon"}) {
+    SCOPED_TRACE(text);
+    screen.clear();
+    screen.type(text);
+    const auto count = static_cast<double>(screen.search.searchResults().size());
+    EXPECT_EQ(screen.list()->height(), static_cast<int>(44 * std::min(count, 5.0)));
+    // A scroll bar only where proposals lie out of sight.
+    bool scrollBar = false;
+    for (const QScrollBar* bar : screen.list()->findChildren<QScrollBar*>()) scrollBar |= bar->isVisible();
+    EXPECT_EQ(scrollBar, count > 5);
+    EXPECT_LT(screen.list()->geometry().bottom(), screen.field()->mapToGlobal(QPoint(0, 0)).y());
+    EXPECT_TRUE(screen.typingInField());
+  }
+}
+
+// Above a field low in a short window, the list takes the rows that fit between the field and the
+// window's top.
+TEST(PlaceSearchScreen, TheListTakesTheRowsThatFitAboveTheField) {
+  SearchScreen screen({900, 170});
+  screen.type("san");
+  ASSERT_GE(screen.search.searchResults().size(), 5u);
+  const int fieldTop = screen.field()->mapTo(platform::WindowHost::of(screen.window), QPoint(0, 0)).y();
+  const int rows = (fieldTop - 2) / 44;
+  ASSERT_GE(rows, 1);
+  ASSERT_LT(rows, 5);
+  EXPECT_EQ(screen.list()->height(), 44 * rows);
+  EXPECT_GE(screen.list()->geometry().top(), platform::WindowHost::of(screen.window)->mapToGlobal(QPoint(0, 0)).y());
 }
 
 TEST(PlaceSearchScreen, TheFieldKeepsQtsFocusWhileTheListShows) {

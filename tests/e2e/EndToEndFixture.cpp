@@ -1,5 +1,6 @@
 #include "EndToEndFixture.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -108,6 +109,18 @@ std::optional<MapState> EndToEndTest::map() {
     state.annotations.push_back(annotation);
   }
   return state;
+}
+
+bool EndToEndTest::showOnMap(const std::string& latitude, const std::string& longitude) {
+  if (!program->ok({"type", "@NSSearchField", latitude + ", " + longitude}) ||
+      !program->ok({"key", "@NSSearchField", "Return"})) {
+    return false;
+  }
+  return program->waitFor([&] {
+    const auto shown = map();
+    return shown && std::fabs(shown->latitude - std::stod(latitude)) < 0.01 &&
+           std::fabs(shown->longitude - std::stod(longitude)) < 0.01 && shown->latitudeSpan < 0.1;
+  });
 }
 
 namespace {

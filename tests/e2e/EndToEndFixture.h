@@ -57,6 +57,8 @@ class EndToEndTest : public ::testing::Test {
   // Every fixture file has a row and every row's GPS and IPTC states are known.
   bool tableIsFull();
   std::optional<MapState> map();
+  // The place typed into the map's search field as a user would, and the map closed in on it.
+  bool showOnMap(const std::string& latitude, const std::string& longitude);
   // The view is shown in the window now.
   bool isShown(const std::string& identifier) { return program->ok({"text", identifier}); }
 

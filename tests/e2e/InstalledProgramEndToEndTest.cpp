@@ -64,8 +64,11 @@ TEST_F(InstalledProgramTest, ReadsAndWritesThroughItsOwnScriptsAndNamesItselfToT
   const auto types = entry.find("\nMimeType=");
   ASSERT_NE(types, std::string::npos) << entry;
   const std::string typeLine = entry.substr(types, entry.find('\n', types + 1) - types);
-  EXPECT_NE(typeLine.find("image/jpeg;"), std::string::npos) << typeLine;
-  EXPECT_EQ(typeLine.find("inode/directory"), std::string::npos) << typeLine;
+  // "Open with" is offered for the files it lists and writes (Photoshop's among them) and for
+  // folders, which it takes as sources.
+  for (const char* type : {"image/jpeg;", "image/vnd.adobe.photoshop;", "video/quicktime;", "inode/directory;"}) {
+    EXPECT_NE(typeLine.find(type), std::string::npos) << type << " in " << typeLine;
+  }
   if (fs::exists("/usr/bin/update-desktop-database")) {
     EXPECT_TRUE(fs::exists(prefix() / "share" / "applications" / "mimeinfo.cache"));
   }

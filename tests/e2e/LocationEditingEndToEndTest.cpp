@@ -118,6 +118,8 @@ TEST_F(LocationEditingTest, APinDroppedOnTheMapIsAppliedToTwoFiles) {
 
   ASSERT_TRUE(program->ok({"menu", "View", "Map"}));
   ASSERT_TRUE(program->waitFor([&] { return isShown("?Drop a new pin"); }));
+  // The map shows the files' places: Lyon is sought first.
+  ASSERT_TRUE(showOnMap("45.764", "4.8357")) << program->log();
   ASSERT_TRUE(program->ok({"click", "?Drop a new pin"}));
   // A pin is made once its place is known (Lyon).
   ASSERT_TRUE(program->ok({"mapclick", mapView, "45.764", "4.8357"}));

@@ -63,6 +63,8 @@ class SignalQuitTest : public EndToEndTest, public ::testing::WithParamInterface
     ASSERT_TRUE(program->waitFor([&] { return program->answer({"text", "label"}).find("8") != std::string::npos; }));
     ASSERT_TRUE(program->ok({"menu", "View", "Map"}));
     ASSERT_TRUE(program->waitFor([&] { return isShown("?Drop a new pin"); }));
+    // The map shows the files' places: Lyon is sought first.
+    ASSERT_TRUE(showOnMap("45.764", "4.8357")) << program->log();
     ASSERT_TRUE(program->ok({"click", "?Drop a new pin"}));
     ASSERT_TRUE(program->ok({"mapclick", mapView, "45.764", "4.8357"}));
     ASSERT_TRUE(program->waitFor([&] {

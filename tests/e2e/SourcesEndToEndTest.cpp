@@ -81,13 +81,7 @@ TEST_F(SourcesClearedTest, FilesOfClearedSourcesLeaveTheMapAndAreNeverWritten) {
       << ::testing::PrintToString(fileAnnotations().size()) << " file annotations\n" << program->log();
 
   // Where the cleared files' markers were, a click chooses nothing; an Apply then writes nothing.
-  ASSERT_TRUE(program->ok({"type", "@NSSearchField", "-33.8568, 151.2153"}));
-  ASSERT_TRUE(program->ok({"key", "@NSSearchField", "Return"}));
-  ASSERT_TRUE(program->waitFor([&] {
-    const auto shown = map();
-    return shown && std::fabs(shown->latitude + 33.8568) < 0.01 && std::fabs(shown->longitude - 151.2153) < 0.01 &&
-           shown->latitudeSpan < 0.1;
-  })) << program->log();
+  ASSERT_TRUE(showOnMap("-33.8568", "151.2153")) << program->log();
   // The map glides there: a place is clicked once it is shown.
   const auto click = [&](const char* latitude, const char* longitude) {
     return program->waitFor([&] { return program->ok({"mapclick", mapView, latitude, longitude}); });

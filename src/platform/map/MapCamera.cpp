@@ -63,6 +63,26 @@ double MapCamera::scaleToFit(const CoordinateRegion& region) const {
   return scale;
 }
 
+void MapCamera::showWorldPoints(const std::vector<mercator::WorldPoint>& points, Room room, double closest) {
+  if (points.empty() || viewSize_.width <= 0 || viewSize_.height <= 0) return;
+  double minX = points.front().x, maxX = minX, minY = points.front().y, maxY = minY;
+  for (const auto& point : points) {
+    minX = std::min(minX, point.x), maxX = std::max(maxX, point.x);
+    minY = std::min(minY, point.y), maxY = std::max(maxY, point.y);
+  }
+  const double width = std::max(1.0, viewSize_.width - 2 * room.side);
+  const double height = std::max(1.0, viewSize_.height - room.above - room.below);
+  const mercator::WorldPoint middle{(minX + maxX) / 2, (minY + maxY) / 2};
+  center_ = middle;
+  double scale = std::min(maxX > minX ? width / (maxX - minX) : HUGE_VAL, maxY > minY ? height / (maxY - minY) : HUGE_VAL);
+  scale = std::min(scale, scaleToFit(CoordinateRegion{mercator::unproject(middle), CoordinateSpan{closest, closest}}));
+  scale_ = std::max(scale, minimumScale());
+  // World y runs south: the room above pushes the points down in the view, the room below up.
+  center_.y = middle.y - (room.above - room.below) / (2 * scale_);
+  pending_.reset();
+  keepOnWorld();
+}
+
 // Near a pole the centre moves towards the equator until the view's edge meets the world's.
 void MapCamera::keepOnWorld() {
   if (viewSize_.height <= 0 || scale_ <= 0) return;

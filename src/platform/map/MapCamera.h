@@ -5,6 +5,7 @@
 // than smallestSpan, and the view stays on the world: it never shows beyond its north or south edge
 // unless it is taller than the whole world (then the world sits in its middle).
 #include <optional>
+#include <vector>
 
 #include "platform/geo/CoordinateRegion.h"
 #include "platform/map/Mercator.h"
@@ -28,6 +29,13 @@ class MapCamera {
   // The centre latitude is clamped to the square world, spans to [smallestSpan, 180] and
   // [smallestSpan, 360].
   bool setRegion(const CoordinateRegion& region);
+  // Shows the world points whole with room around them (view points: above, below and on each
+  // side), as near as the spans allow but never nearer than a region of `closest` degrees each
+  // way: the largest such scale, centred on them. Nothing happens while the view has no size.
+  struct Room {
+    double above = 0, below = 0, side = 0;
+  };
+  void showWorldPoints(const std::vector<mercator::WorldPoint>& points, Room room, double closest);
   // The region shown: the centre's coordinate and the spans of the view's edges.
   CoordinateRegion region() const;
   // Keeps the scale; false for a coordinate that is not valid.

@@ -20,6 +20,11 @@ namespace pellora::platform {
 namespace {
 bool animationsOn = true;
 constexpr double animationSeconds = 0.25;
+// Around places shown whole: a selected marker's height above, as much below for its title and
+// the controls along the map's bottom edge, half a title's width beside.
+constexpr MapCamera::Room annotationRoom{56, 56, 60};
+// The nearest a region of shown places comes, in degrees each way.
+constexpr double fitClosestSpan = 0.01;
 }  // namespace
 
 MapView::MapView(const Rect& frame) : View(frame) { preloadBaseMapData(); }
@@ -47,7 +52,21 @@ void MapView::syncSize() const {
   const Size size = bounds().size;
   if (camera_.viewSize() != size) {
     camera_.setViewSize(size);
+    if (!shownPoints_.empty()) camera_.showWorldPoints(shownPoints_, annotationRoom, fitClosestSpan);
   }
+}
+
+void MapView::showAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations, bool animated) {
+  std::vector<mercator::WorldPoint> points;
+  for (const auto& annotation : annotations) {
+    if (annotation && isValidCoordinate(annotation->coordinate())) points.push_back(mercator::project(annotation->coordinate()));
+  }
+  if (points.empty()) return;
+  syncSize();
+  cameraWillChange(animated);
+  shownPoints_ = std::move(points);
+  camera_.showWorldPoints(shownPoints_, annotationRoom, fitClosestSpan);
+  setNeedsDisplay(true);
 }
 
 CoordinateRegion MapView::region() const {
@@ -96,6 +115,8 @@ LocationCoordinate2D MapView::convertPointToCoordinate(Point point, const View* 
 
 // The drawn camera eases from where it was towards the model's for a quarter of a second.
 void MapView::cameraWillChange(bool animated) {
+  ++regionChanges_;
+  shownPoints_.clear();
   if (!animated || !animationsOn || window() == nullptr) {
     animation_.reset();
     return;

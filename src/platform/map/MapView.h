@@ -9,6 +9,7 @@
 // Main thread only.
 #include <chrono>
 #include <map>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
@@ -47,6 +48,12 @@ class MapView : public View {
   std::optional<CoordinateRegion> lastRequestedRegion() const { return lastRequested_; }
   LocationCoordinate2D centerCoordinate() const;
   void setCenterCoordinate(const LocationCoordinate2D& center, bool animated);
+  // Shows the annotations whole, with room for a selected marker above each place and a title
+  // below it, as near as the spans allow but no nearer than 0.01 degrees; they stay so when the
+  // view changes size, until the region is changed otherwise. Not a region request.
+  void showAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations, bool animated);
+  // How often the region has been changed (set, centred, zoomed or shown), by the program or the user.
+  std::uint64_t regionChangeCount() const { return regionChanges_; }
   // Between coordinates and points of another view of the tree (null: the window's content).
   Point convertCoordinateToPoint(const LocationCoordinate2D& coordinate, const View* toView) const;
   LocationCoordinate2D convertPointToCoordinate(Point point, const View* fromView) const;
@@ -144,6 +151,9 @@ class MapView : public View {
   MapViewDelegate* delegate_ = nullptr;
   mutable MapCamera camera_;
   std::optional<CoordinateRegion> lastRequested_;
+  std::uint64_t regionChanges_ = 0;
+  // What showAnnotations shows, fitted again at each new size until the region changes otherwise.
+  mutable std::vector<mercator::WorldPoint> shownPoints_;
   mutable std::optional<Animation> animation_;  // ends when drawn past its time
   std::shared_ptr<RepeatingTimer> animationTimer_;
   std::vector<MapPlace> places_;  // largest first

@@ -1,41 +1,25 @@
 #include "platform/qt/QtOpenPanelPresenter.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
-#include <QFileInfo>
-#include <algorithm>
 
+#include "platform/qt/FilesAndFoldersDialog.h"
 #include "platform/qt/QtConversions.h"
 
 namespace pellora::platform {
 
-// The base dialog in folder mode accepts only when the first item chosen is a folder; here any
-// existing items are taken. Otherwise (a typed name that does not exist) the base decides.
-void FilesAndFoldersDialog::accept() {
-  const QStringList chosen = selectedFiles();
-  const bool allExist = !chosen.isEmpty() && std::all_of(chosen.begin(), chosen.end(), [](const QString& path) {
-    return QFileInfo::exists(path);
-  });
-  if (!allExist) return QFileDialog::accept();
-  QDialog::accept();
-}
-
 std::unique_ptr<QFileDialog> makeOpenDialog(const OpenPanelOptions& options, QWidget* parent) {
-  const bool both = options.canChooseFiles && options.canChooseDirectories;
-  std::unique_ptr<QFileDialog> dialog =
-      both ? std::make_unique<FilesAndFoldersDialog>(parent) : std::make_unique<QFileDialog>(parent);
-  dialog->setAcceptMode(QFileDialog::AcceptOpen);
-  if (both) {
-    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog->setFileMode(QFileDialog::Directory);
-    dialog->setOption(QFileDialog::ShowDirsOnly, false);
-    const auto mode = options.allowsMultipleSelection ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection;
-    for (auto* view : dialog->findChildren<QAbstractItemView*>()) view->setSelectionMode(mode);
-  } else if (options.canChooseDirectories) {
-    dialog->setFileMode(QFileDialog::Directory);
-    dialog->setOption(QFileDialog::ShowDirsOnly, true);
+  std::unique_ptr<QFileDialog> dialog;
+  if (options.canChooseFiles && options.canChooseDirectories) {
+    dialog = std::make_unique<FilesAndFoldersDialog>(options.allowsMultipleSelection, parent);
   } else {
-    dialog->setFileMode(options.allowsMultipleSelection ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog = std::make_unique<QFileDialog>(parent);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    if (options.canChooseDirectories) {
+      dialog->setFileMode(QFileDialog::Directory);
+      dialog->setOption(QFileDialog::ShowDirsOnly, true);
+    } else {
+      dialog->setFileMode(options.allowsMultipleSelection ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    }
   }
   if (!options.prompt.empty()) dialog->setLabelText(QFileDialog::Accept, toQString(options.prompt));
   return dialog;

@@ -57,6 +57,11 @@ class LayoutAnchor {
   {
     return make(LayoutRelation::equal, other, multiplier, constant);
   }
+  LayoutConstraintPtr constraintGreaterThanOrEqualTo(const LayoutAnchor& other, double multiplier, double constant) const
+    requires(axis == AnchorAxis::dimension)
+  {
+    return make(LayoutRelation::greaterThanOrEqual, other, multiplier, constant);
+  }
 
  private:
   LayoutConstraintPtr make(LayoutRelation relation, const LayoutAnchor& other, double multiplier,

@@ -79,10 +79,12 @@ bool MapDelegate::runPending() {
 // In call order; the annotations of a run of new markers go onto the map in one call.
 void MapDelegate::apply(std::vector<PendingChange>& changes) {
   std::vector<std::shared_ptr<Annotation>> adding;
+  bool added = false;
   const auto flush = [&] {
     if (adding.empty()) return;
     mapView->addAnnotations(adding);
     adding.clear();
+    added = true;
   };
   for (PendingChange& change : changes) {
     if (auto* newMarker = std::get_if<MarkerHandOver::NewMarker>(&change)) {
@@ -103,6 +105,18 @@ void MapDelegate::apply(std::vector<PendingChange>& changes) {
     }
   }
   flush();
+  if (added) showMarkersUntilMoved();
+}
+
+// Until the user or the program moves the map, it shows every file's marker whole as they arrive.
+void MapDelegate::showMarkersUntilMoved() {
+  if (mapView->regionChangeCount() != regionChangesShown) return;
+  std::vector<std::shared_ptr<Annotation>> shown;
+  for (const Marker& marker : markers_) {
+    if (marker.pointAnnotation) shown.push_back(marker.pointAnnotation);
+  }
+  mapView->showAnnotations(shown, false);
+  regionChangesShown = mapView->regionChangeCount();
 }
 
 // Markers of files ----------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 // The readers reach it through its MapMarkerSink side from any thread: the changes of the lists and
 // the map are handed to the main thread in call order (one hand-over for a burst of calls), a burst
 // of new markers read from the store on the calling thread.
+// Until the user or the program moves the map, it shows every file's marker whole as they arrive.
 // Everything else runs on the main thread.
 #include <chrono>
 #include <cstdint>
@@ -84,6 +85,7 @@ class MapDelegate : public platform::MapViewDelegate,
   // Applies what other threads handed over; false when there was nothing.
   bool runPending();
   void apply(std::vector<PendingChange>& changes);
+  void showMarkersUntilMoved();
   DataModel& model() const;
   bool isSelected(const Node& node) const;
   ClusterSelectionState clusterSelectionState(const platform::ClusterAnnotation& cluster) const;
@@ -98,6 +100,8 @@ class MapDelegate : public platform::MapViewDelegate,
   const std::shared_ptr<DataModel> dataModel;
   MapSelectionHost* const host;
   std::vector<Marker> markers_;
+  // The map's region changes when it last showed the markers: any other change is a move.
+  std::uint64_t regionChangesShown = 0;
   absl::flat_hash_set<std::string> markedPaths;  // the paths in markers_: most adds are of new files
   std::vector<PinMarker> pinMarkers_;
   bool selectingNewPinMarker = false;  // the select-and-let-go that colours a new pin's marker

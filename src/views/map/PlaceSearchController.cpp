@@ -24,6 +24,8 @@ using platform::LocationCoordinate2D;
 constexpr double rowHeight = 44;
 constexpr double listWidth = 300;
 constexpr double listMaximumHeight = 220;
+// Between the field and the list above it, as the popover leaves it.
+constexpr double popoverGap = 2;
 // The region a chosen place is shown with, in degrees each way.
 constexpr double placeSpan = 0.01;
 
@@ -133,7 +135,25 @@ void PlaceSearchController::completerDidUpdateResults(platform::LocalSearchCompl
   if (!searchResultsPopover_) setupSearchResultsPopover();
   searchResultsTableView_->reloadData();
   searchResultsTableView_->deselectAll();
-  if (!searchResultsPopover_->isShown()) showSearchResultsPopover();
+  searchResultsPopover_->setContentSize({listWidth, searchResultsListHeight()});
+  if (!searchResultsPopover_->isShown()) {
+    showSearchResultsPopover();
+  } else {
+    // Placed again at its new height; the keyboard stays where it is.
+    searchResultsPopover_->show(mapSearchField_.bounds(), mapSearchField_, platform::RectEdge::maxY);
+  }
+}
+
+// As many rows as there are proposals, as fit between the field and the window's top, and at
+// most five; one row at least.
+double PlaceSearchController::searchResultsListHeight() const {
+  double room = listMaximumHeight;
+  if (platform::Window* window = mapSearchField_.window(); window != nullptr && window->contentView() != nullptr) {
+    const platform::Rect field = mapSearchField_.convertRectToView(mapSearchField_.bounds(), nullptr);
+    room = std::min(room, window->contentView()->bounds().height() - field.maxY() - popoverGap);
+  }
+  const double rows = std::min(static_cast<double>(searchResults_.size()), std::floor(room / rowHeight));
+  return rowHeight * std::max(rows, 1.0);
 }
 
 void PlaceSearchController::completerDidFailWithError(platform::LocalSearchCompleter&, const platform::SearchError&) {
@@ -162,10 +182,12 @@ void PlaceSearchController::setupSearchResultsPopover() {
   searchResultsTableView_->setDelegate(this);
   searchResultsTableView_->setDataSource(this);
 
-  // Sized for the first proposals; later lists scroll inside it.
-  const double height = std::min(rowHeight * static_cast<double>(searchResults_.size()), listMaximumHeight);
+  // Sized for each list of proposals as it comes (completerDidUpdateResults).
+  const double height = searchResultsListHeight();
   auto scroll = std::make_shared<platform::NonActivatingScrollView>(platform::Rect(0, 0, listWidth, height));
   scroll->setDocumentView(searchResultsTableView_);
+  // A scroller only while some proposals lie out of sight.
+  scroll->setAutohidesScrollers(true);
 
   auto content = std::make_shared<platform::ViewController>();
   content->setView(scroll);

@@ -1,7 +1,8 @@
 #pragma once
 // The place search on the map: what the user types into the map's search field goes to the place
 // completer, whose proposals show in a list in a popover above the field that never takes the
-// keyboard, so the user goes on typing and steers the list with Down, Up, Return and Escape.
+// keyboard (as tall as its proposals, up to five rows, as far as there is room above the field),
+// so the user goes on typing and steers the list with Down, Up, Return and Escape.
 // Return goes to the coordinates typed (in any form the location helper reads), else to the chosen
 // proposal (the first when none is chosen), found through a local search. Either only moves the
 // map, to a small region around the place; nothing else changes. Main thread only.
@@ -57,6 +58,7 @@ class PlaceSearchController : public platform::LocalSearchCompleterDelegate,
 
  private:
   void setupSearchResultsPopover();
+  double searchResultsListHeight() const;
   void showSearchResultsPopover();
   void closeSearchResultsPopover();
   void moveSelection(int step);
