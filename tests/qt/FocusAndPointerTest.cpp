@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -18,6 +19,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/PopUpButton.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
@@ -111,6 +113,79 @@ TEST(Focus, ReturnAndEscapeInAFieldReachTheDefaultAndCancelButtons) {
   form.ok->setEnabled(false);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   EXPECT_EQ(form.heard, (std::vector<std::string>{"return"}));
+}
+
+// A pointer click on a button, check box, radio button or segmented control gives it the keyboard:
+// Space then acts on what was clicked, never on the control that had the keyboard before (here
+// Cancel). A field holding an edit not yet written keeps the keyboard through a
+// click, and the keys go on in it; a field merely clicked into does not.
+TEST(Focus, SpaceActsOnTheControlClickedUnlessAFieldKeepsItsEdit) {
+  Form form;
+  auto check = form.button("Check", "", 10, 80);
+  check->setButtonType(ButtonType::switchButton);
+  auto radio = form.button("Radio", "", 110, 80);
+  radio->setButtonType(ButtonType::radio);
+  auto segments = std::make_shared<SegmentedControl>(Rect(10, 50, 160, 24));
+  segments->setSegmentCount(3);
+  for (int i = 0; i < 3; ++i) segments->setLabel("S" + std::to_string(i), i);
+  segments->setSelectedSegment(0);
+  form.window.contentView()->addSubview(segments);
+  // What the pointer lands on: the control's widget, or for the segments the middle one.
+  const auto clicked = [&](Control& control) -> QWidget* {
+    QWidget* widget = form.widget(control);
+    const auto cells = widget->findChildren<QToolButton*>();
+    return &control == segments.get() ? static_cast<QWidget*>(cells.at(1)) : widget;
+  };
+  struct Case {
+    Control* control;
+    std::vector<std::string> heardOnClick;  // and on Space
+  };
+  const std::vector<Case> cases = {
+      {form.ok.get(), {"OK"}}, {check.get(), {"Check"}}, {radio.get(), {"Radio"}}, {segments.get(), {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(form.widget(*c.control)->metaObject()->className());
+    // The keyboard on Cancel, as Tab or an earlier click leaves it.
+    ASSERT_TRUE(form.window.makeFirstResponder(form.cancel.get()));
+    ASSERT_TRUE(form.widget(*form.cancel)->hasFocus());
+    form.heard.clear();
+    QTest::mouseClick(clicked(*c.control), Qt::LeftButton);
+    EXPECT_EQ(form.heard, c.heardOnClick);
+    EXPECT_EQ(form.window.firstResponder(), c.control);
+    EXPECT_TRUE(form.widget(*c.control)->hasFocus());
+    form.heard.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(form.heard, c.heardOnClick) << "Space acts on the control clicked, never on Cancel";
+  }
+  // The segments clicked take the arrow keys too.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+  EXPECT_EQ(segments->selectedSegment(), 2);
+
+  // A field merely clicked into lets the click take the keyboard.
+  QTest::mouseClick(form.widget(*form.city), Qt::LeftButton);
+  QTest::mouseClick(form.widget(*check), Qt::LeftButton);
+  EXPECT_EQ(form.window.firstResponder(), check.get());
+
+  // Text typed and not yet taken: the field keeps the keyboard through a click on any of them.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(form.widget(*c.control)->metaObject()->className());
+    QTest::mouseClick(form.widget(*form.city), Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClicks(QApplication::focusWidget(), "Gent");
+    ASSERT_TRUE(form.city->holdsUnwrittenEdit());
+    form.heard.clear();
+    QTest::mouseClick(clicked(*c.control), Qt::LeftButton);
+    EXPECT_EQ(form.window.firstResponder(), form.city.get());
+    EXPECT_TRUE(form.widget(*form.city)->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    const std::string text = form.city->stringValue();
+    EXPECT_EQ(text.substr(text.size() - 5), "Gent ") << "Space goes on in the field";
+    EXPECT_EQ(form.heard, c.heardOnClick) << "the click acted once, Space not at all";
+    // Return takes the edit: a click then takes the keyboard.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(form.city->holdsUnwrittenEdit());
+  }
+  QTest::mouseClick(form.widget(*radio), Qt::LeftButton);
+  EXPECT_EQ(form.window.firstResponder(), radio.get());
 }
 
 namespace {
