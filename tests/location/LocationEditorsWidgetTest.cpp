@@ -305,6 +305,8 @@ TEST_F(LocationEditorsWidgetTest, APastedPairFillsBothFieldsAtOnce) {
       EXPECT_EQ(gps->latitudeField->stringValue(), "+48.858200");
       EXPECT_EQ(gps->longitudeField->stringValue(), "+2.294500");
       EXPECT_EQ(gps->coordinateDMM->value(), "48°51.492'N, 2°17.670'E");
+      // Abandoned, so that the next round's selection does not write it.
+      QTest::keyClick(edit(field), Qt::Key_Escape);
     }
   }
   EXPECT_TRUE(direct.calls().empty() && queued.calls().empty()) << "a paste writes nothing before the field is committed";
@@ -418,6 +420,8 @@ TEST_F(LocationEditorsWidgetTest, TextTypedInEitherFieldOutlastsARead) {
     EXPECT_EQ(typedInto->stringValue(), "-12.5");
     EXPECT_EQ(edit(typedInto)->text().toStdString(), "-12.5");
     EXPECT_EQ(other->stringValue(), intoLatitude ? "+20.000000" : "+10.000000");
+    // Abandoned, so that the next round's selection does not write it.
+    QTest::keyClick(edit(typedInto), Qt::Key_Escape);
   }
   EXPECT_TRUE(direct.calls().empty() && queued.calls().empty());
 }
@@ -687,9 +691,9 @@ TEST_F(LocationEditorsWidgetTest, ApplyDisabledUnderTheKeyboardLeavesItInTheEdit
 }
 
 // The selection changes while the keyboard stays in a field holding text typed for the files
-// before (a selection made on the map, or with Apply's keyboard handed back to the field): the
-// keyboard leaving the field before the new files' values arrive writes nothing into them, and the
-// values, once there, replace the old text.
+// before (a selection made on the map, or with Apply's keyboard handed back to the field): the text
+// is written into the files it was typed for, the keyboard leaving the field before the new files'
+// values arrive writes nothing into them, and the values, once there, replace the old text.
 TEST_F(LocationEditorsWidgetTest, TextTypedForTheFilesBeforeIsNeverWrittenIntoANewSelection) {
   struct Case {
     const char* name;
@@ -698,7 +702,8 @@ TEST_F(LocationEditorsWidgetTest, TextTypedForTheFilesBeforeIsNeverWrittenIntoAN
   };
   for (const Case& c : std::vector<Case>{{"latitude", true, true}, {"longitude", true, false}, {"city", false, false}}) {
     SCOPED_TRACE(c.name);
-    select({file("1", "2", "Paris")}, "+1.000000", "Paris");
+    const auto before = file("1", "2", "Paris");
+    select({before}, "+1.000000", "Paris");
     const auto& field = c.gpsEditor ? (c.intoLatitude ? gps->latitudeField : gps->longitudeField) : city->fakeComboBoxField;
     const std::size_t queuedBefore = queued.calls().size();
     const std::size_t directBefore = direct.calls().size();
@@ -715,7 +720,9 @@ TEST_F(LocationEditorsWidgetTest, TextTypedForTheFilesBeforeIsNeverWrittenIntoAN
     DataCoordinator::shared().queue().waitUntilAllOperationsAreFinished();
     ASSERT_TRUE(waitUntil([&] { return !engine->hasPendingWrites() && !DirectTagWriter::hasPendingWrites(); }));
     EXPECT_EQ(queued.calls().size(), queuedBefore);
-    EXPECT_EQ(direct.calls().size(), directBefore);
+    // Moving on wrote the text into the file it was typed for, and only there.
+    ASSERT_EQ(direct.calls().size(), directBefore + 1);
+    EXPECT_EQ(direct.calls().back().path, before->absolutePath);
     EXPECT_FALSE(gps->applyButton->isEnabled());
     EXPECT_FALSE(city->applyButton->isEnabled());
   }
@@ -926,13 +933,18 @@ TEST_F(LocationEditorsWidgetTest, TypedAndPastedTextFollowOneRule) {
 // the files before, is the new files' own, but the latitude is not: Return writes nothing until
 // the new files' values have arrived, and then the pair of their latitude and the typed longitude.
 TEST_F(LocationEditorsWidgetTest, ALongitudeTypedAfterASelectionChangeWaitsForTheNewFilesLatitude) {
-  select({file("1", "2")}, "+1.000000");
+  const auto before = file("1", "2");
+  select({before}, "+1.000000");
   focus(gps->latitudeField);
   QTest::keyClicks(edit(gps->latitudeField), "-70.5");
   const std::vector<std::shared_ptr<Node>> others = {file("3", "4"), file("3", "4")};
   {
     pellora::testing::QueueHold hold;  // the new files' values stay unread
     model->selectedNodes->setValue(others);
+    // Moving on wrote the latitude typed for the file before into it.
+    ASSERT_TRUE(waitUntil([&] { return direct.calls().size() == 1 && !DirectTagWriter::hasPendingWrites(); }));
+    EXPECT_EQ(direct.calls()[0].path, before->absolutePath);
+    EXPECT_EQ(written(direct.calls()[0].pairs, "GPSLatitude#"), "-70.500000");
     QTest::mouseClick(edit(gps->longitudeField), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return edit(gps->longitudeField)->hasFocus(); }));
     QTest::keyClick(edit(gps->longitudeField), Qt::Key_A, Qt::ControlModifier);
@@ -942,18 +954,18 @@ TEST_F(LocationEditorsWidgetTest, ALongitudeTypedAfterASelectionChangeWaitsForTh
     EXPECT_EQ(gps->latitudeField->stringValue(), "-70.500000");
     EXPECT_FALSE(gps->applyButton->isEnabled());
     EXPECT_FALSE(engine->hasPendingWrites() || DirectTagWriter::hasPendingWrites());
-    EXPECT_TRUE(queued.calls().empty() && direct.calls().empty());
+    EXPECT_TRUE(queued.calls().empty() && direct.calls().size() == 1);
   }
   ASSERT_TRUE(waitUntil([&] { return gps->latitudeField->stringValue() == "+3.000000"; }))
       << gps->latitudeField->stringValue();
   EXPECT_EQ(gps->longitudeField->stringValue(), "+20.000000");
-  EXPECT_TRUE(queued.calls().empty() && direct.calls().empty());
+  EXPECT_TRUE(queued.calls().empty() && direct.calls().size() == 1);
   QTest::keyClick(edit(gps->longitudeField), Qt::Key_Return);
-  ASSERT_TRUE(waitUntil([&] { return direct.calls().size() == 2 && !DirectTagWriter::hasPendingWrites(); }));
+  ASSERT_TRUE(waitUntil([&] { return direct.calls().size() == 3 && !DirectTagWriter::hasPendingWrites(); }));
   for (std::size_t i = 0; i < 2; ++i) {
-    EXPECT_EQ(direct.calls()[i].path, others[i]->absolutePath);
-    EXPECT_EQ(written(direct.calls()[i].pairs, "GPSLatitude#"), "+3.000000");
-    EXPECT_EQ(written(direct.calls()[i].pairs, "GPSLongitude#"), "+20.000000");
+    EXPECT_EQ(direct.calls()[i + 1].path, others[i]->absolutePath);
+    EXPECT_EQ(written(direct.calls()[i + 1].pairs, "GPSLatitude#"), "+3.000000");
+    EXPECT_EQ(written(direct.calls()[i + 1].pairs, "GPSLongitude#"), "+20.000000");
   }
 }
 
@@ -1301,8 +1313,11 @@ TEST_F(LocationEditorsWidgetTest, PastedTextThatIsTheFilesCityOnOneLineWritesNot
     focus(city->fakeComboBoxField);
     QApplication::clipboard()->setText(QString::fromUtf8(pasted));
     QTest::keyClick(edit(city->fakeComboBoxField), Qt::Key_V, Qt::ControlModifier);
-    ASSERT_EQ(city->fakeComboBoxField->stringValue(), "Bergen") << "shown on one line from the paste on";
-    EXPECT_EQ(edit(city->fakeComboBoxField)->text(), QStringLiteral("Bergen"));
+    // Shown on one line from the paste on; a no-break space alone before the city is what one key
+    // could have typed, and stays until the field is committed.
+    const std::string shown = std::string(pasted).starts_with("\u00A0") ? pasted : "Bergen";
+    ASSERT_EQ(city->fakeComboBoxField->stringValue(), shown);
+    EXPECT_EQ(edit(city->fakeComboBoxField)->text().toStdString(), shown);
     EXPECT_FALSE(city->applyButton->isEnabled());
     EXPECT_EQ(city->fakeComboBoxField->textColor(), platform::Color::labelColor());
     QTest::keyClick(edit(city->fakeComboBoxField), Qt::Key_Return);

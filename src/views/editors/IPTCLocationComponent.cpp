@@ -82,8 +82,9 @@ std::shared_ptr<BuildDirective> IPTCLocationComponent::buildStaticFragment() {
   fakeComboBoxField->textChangedAction = [weak](const std::string& value) {
     const auto self = weak.lock();
     if (!self || self->configuringField_) return;
-    // Pasted (or dropped) text shows on one line at once; keys show as they are typed.
-    const bool pasted = arrivedWhole(self->currentValueInInterface->value(), value);
+    // Pasted (or dropped) text, or text holding a line end or tab, which no key types here, shows
+    // on one line at once; keys show as they are typed (a space typed at the end stays).
+    const bool pasted = arrivedWhole(self->currentValueInInterface->value(), value) || onOneLine(value) != value;
     self->userChose(pasted ? locationFieldText::oneLine(value) : value);
   };
   fakeComboBoxField->holdsUnwrittenEditFunction = [weak] {
