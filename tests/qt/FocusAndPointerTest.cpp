@@ -3,6 +3,7 @@
 // and pointer moves over the window reach tracking areas.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -10,6 +11,7 @@
 #include <QToolButton>
 #include <QTest>
 #include <QWheelEvent>
+#include <set>
 
 #include "PictureProbe.h"
 #include "platform/qt/ControlPeer.h"
@@ -99,6 +101,34 @@ TEST(Focus, TabAndBacktabFollowTheKeyViewLoop) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
   EXPECT_EQ(form.window.firstResponder(), form.ok.get());
   EXPECT_TRUE(form.widget(*form.ok)->hasFocus());
+}
+
+// Each stop of the key-view loop, buttons, check boxes, radio buttons and segments among them,
+// is one that assistive technology hears as able to take the keyboard, and as holding it once
+// reached: a screen reader's user goes by the same stops.
+TEST(Focus, EveryTabStopCanTakeTheKeyboardForAssistiveTechnology) {
+  Form form;
+  auto check = form.button("Check", "", 10, 80);
+  check->setButtonType(ButtonType::switchButton);
+  auto radio = form.button("Radio", "", 110, 80);
+  radio->setButtonType(ButtonType::radio);
+  auto segments = std::make_shared<SegmentedControl>(Rect(10, 50, 160, 24));
+  segments->setSegmentCount(2);
+  form.window.contentView()->addSubview(segments);
+  form.window.makeFirstResponder(form.name.get());
+  std::set<View*> reached;
+  for (int i = 0; i < 7; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    View* stop = form.window.firstResponder();
+    ASSERT_NE(stop, nullptr);
+    reached.insert(stop);
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(form.widget(*stop));
+    ASSERT_NE(heard, nullptr);
+    EXPECT_TRUE(heard->state().focusable) << heard->text(QAccessible::Name).toStdString();
+    EXPECT_TRUE(heard->state().focused) << heard->text(QAccessible::Name).toStdString();
+  }
+  EXPECT_EQ(reached, (std::set<View*>{form.name.get(), form.city.get(), form.ok.get(), form.cancel.get(), check.get(),
+                                      radio.get(), segments.get()}));
 }
 
 TEST(Focus, ReturnAndEscapeInAFieldReachTheDefaultAndCancelButtons) {
