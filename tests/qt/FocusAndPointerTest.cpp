@@ -145,10 +145,28 @@ TEST(Focus, ReturnAndEscapeInAFieldReachTheDefaultAndCancelButtons) {
   EXPECT_EQ(form.heard, (std::vector<std::string>{"return"}));
 }
 
+// A field whose owner takes the text at the end of editing: until then it holds an edit.
+class FieldKeepingItsEdit : public TextField {
+ public:
+  using TextField::TextField;
+  bool holdsUnwrittenEdit() const override { return edited_; }
+  void textDidChange() override {
+    edited_ = true;
+    TextField::textDidChange();
+  }
+  void textDidEndEditing(TextMovement movement) override {
+    edited_ = false;
+    TextField::textDidEndEditing(movement);
+  }
+
+ private:
+  bool edited_ = false;
+};
+
 // A pointer click on a button, check box, radio button or segmented control gives it the keyboard:
 // Space then acts on what was clicked, never on the control that had the keyboard before (here
-// Cancel). A field holding an edit not yet written keeps the keyboard through a
-// click, and the keys go on in it; a field merely clicked into does not.
+// Cancel). A field holding an edit not yet taken keeps the keyboard through a click, and the keys
+// go on in it; a plain field does not.
 TEST(Focus, SpaceActsOnTheControlClickedUnlessAFieldKeepsItsEdit) {
   Form form;
   auto check = form.button("Check", "", 10, 80);
@@ -190,29 +208,34 @@ TEST(Focus, SpaceActsOnTheControlClickedUnlessAFieldKeepsItsEdit) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
   EXPECT_EQ(segments->selectedSegment(), 2);
 
-  // A field merely clicked into lets the click take the keyboard.
-  QTest::mouseClick(form.widget(*form.city), Qt::LeftButton);
-  QTest::mouseClick(form.widget(*check), Qt::LeftButton);
-  EXPECT_EQ(form.window.firstResponder(), check.get());
+  // A plain field, typed in or not, lets the click take the keyboard.
+  for (const char* typed : {"", "Gent"}) {
+    QTest::mouseClick(form.widget(*form.city), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    QTest::mouseClick(form.widget(*check), Qt::LeftButton);
+    EXPECT_EQ(form.window.firstResponder(), check.get()) << typed;
+  }
 
-  // Text typed and not yet taken: the field keeps the keyboard through a click on any of them.
+  // A field whose text typed is not yet taken keeps the keyboard through a click on any of them.
+  auto held = std::make_shared<FieldKeepingItsEdit>(Rect(10, 0, 280, 18));
+  form.window.contentView()->addSubview(held);
   for (const Case& c : cases) {
     SCOPED_TRACE(form.widget(*c.control)->metaObject()->className());
-    QTest::mouseClick(form.widget(*form.city), Qt::LeftButton);
+    QTest::mouseClick(form.widget(*held), Qt::LeftButton);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
     QTest::keyClicks(QApplication::focusWidget(), "Gent");
-    ASSERT_TRUE(form.city->holdsUnwrittenEdit());
+    ASSERT_TRUE(held->holdsUnwrittenEdit());
     form.heard.clear();
     QTest::mouseClick(clicked(*c.control), Qt::LeftButton);
-    EXPECT_EQ(form.window.firstResponder(), form.city.get());
-    EXPECT_TRUE(form.widget(*form.city)->hasFocus());
+    EXPECT_EQ(form.window.firstResponder(), held.get());
+    EXPECT_TRUE(form.widget(*held)->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    const std::string text = form.city->stringValue();
+    const std::string text = held->stringValue();
     EXPECT_EQ(text.substr(text.size() - 5), "Gent ") << "Space goes on in the field";
     EXPECT_EQ(form.heard, c.heardOnClick) << "the click acted once, Space not at all";
     // Return takes the edit: a click then takes the keyboard.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_FALSE(form.city->holdsUnwrittenEdit());
+    EXPECT_FALSE(held->holdsUnwrittenEdit());
   }
   QTest::mouseClick(form.widget(*radio), Qt::LeftButton);
   EXPECT_EQ(form.window.firstResponder(), radio.get());

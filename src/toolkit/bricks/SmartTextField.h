@@ -36,8 +36,7 @@ class SmartTextField : public platform::TextField, public BrickType {
   std::function<bool()> downArrowBehaviour;
   std::function<bool()> tabBehaviour;
   std::function<bool()> escapeBehaviour;
-  // Whether the field holds an edit that leaving it has yet to write; none: the user changed the
-  // text in this session.
+  // Whether the field holds an edit that leaving it has yet to write; none: it holds none.
   std::function<bool()> holdsUnwrittenEditFunction;
   // Also run the return closure when editing ends other than by Return, or on every change.
   bool callsReturnKeyFunctionOnResigningFirstResponder = false;

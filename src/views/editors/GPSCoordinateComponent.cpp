@@ -736,7 +736,8 @@ bool GPSCoordinateComponent::writeCoordinate(platform::LocationCoordinate2D coor
 }
 
 bool GPSCoordinateComponent::holdsUnwrittenEdit() const {
-  const bool typed = latitudeTypedForSelection_ || longitudeTypedForSelection_;
+  // A write that has begun took what was typed before it (a failed one said so in its alert).
+  const bool typed = (latitudeTypedForSelection_ || longitudeTypedForSelection_) && writes_.typedSinceLastBegan();
   return typed && isModified() && !(writing_ && *writing_ == normalizedTypedTexts());
 }
 

@@ -361,7 +361,9 @@ bool IPTCLocationComponent::write(const std::string& value, const std::vector<st
 
 bool IPTCLocationComponent::holdsUnwrittenEdit() const {
   const std::string value = typedValue();
-  return typedForSelection_ && value != currentValueOnDisk->value() && writing_ != value;
+  // A write that has begun took what was typed before it (a failed one said so in its alert).
+  return typedForSelection_ && writes_.typedSinceLastBegan() && value != currentValueOnDisk->value() &&
+         writing_ != value;
 }
 
 void IPTCLocationComponent::userChose(const std::string& value) {
