@@ -25,6 +25,7 @@
 #include "platform/map/MapViewAutomation.h"
 #include "platform/ui/ActionRouter.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Workspace.h"
 #include "readers/ExifToolHelper.h"
 #include "views/map/MapDelegate.h"
@@ -120,6 +121,12 @@ void AppDelegate::finishInitialization() {
 }
 
 platform::TerminateReply AppDelegate::applicationShouldTerminate() {
+  // A field's typed edit is written as leaving the field writes it, and waited for with the rest.
+  if (mainWindow != nullptr) {
+    if (auto* field = dynamic_cast<platform::TextField*>(mainWindow->window().firstResponder())) {
+      field->editingSessionEnded();
+    }
+  }
   const std::shared_ptr<WriteEngine> engine = services_.writeEngine;
   if (!engine->hasPendingWrites() && !DirectTagWriter::hasPendingWrites()) return platform::TerminateReply::terminateNow;
   platform::platformLog("Quit: waiting for the pending writes to finish");

@@ -402,6 +402,56 @@ TEST_F(HeldPairWriteTest, TabBetweenTheCoordinatesThenApplyWritesThePairOnceAndK
   EXPECT_EQ(locationTags(file).value("IPTC:City", ""), "Bergen");
 }
 
+// Whatever moves on to other files writes a city typed for the file before, without Return: the
+// Go menu's steps, a click on open sea on the map. Quit writes the city typed last
+// before the program ends.
+TEST_F(LocationEditingTest, MovingOnOrQuittingWritesTheTypedCity) {
+  ASSERT_TRUE(program->waitFor([&] { return tableIsFull(); })) << program->log();
+  const auto cityOf = [&](const char* name) { return locationTags(photos / name).value("IPTC:City", ""); };
+  const std::string otherCity = cityOf("padded_make.jpg");
+  // The city editor shows the file's city (its XMP copy where it has one): the keys typed then replace it.
+  const auto cityShown = [&](const char* name) {
+    return program->waitFor([&] {
+      const nlohmann::json tags = locationTags(photos / name);
+      return program->answer({"text", "valueField#1"}) == tags.value("XMP-photoshop:City", tags.value("IPTC:City", ""));
+    });
+  };
+  struct Step {
+    const char* city;
+    std::function<bool()> moveOn;
+  };
+  const std::vector<Step> steps = {
+      {"Lucca", [&] { return program->ok({"menu", "Go", "Next Item or Group"}); }},
+      {"Pisa", [&] { return program->ok({"menu", "Go", "Previous Item or Group"}); }},
+      {"Siena", [&] {
+         return program->ok({"menu", "View", "Map"}) && program->waitFor([&] { return isShown(mapView); }) &&
+                program->ok({"mapclick", mapView, "0", "-30"});
+       }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.city);
+    ASSERT_TRUE(program->ok({"menu", "View", "Items"}));
+    ASSERT_TRUE(program->waitFor([&] { return isShown(itemTable); }));
+    ASSERT_TRUE(select("cesu8_emoji.jpg"));
+    ASSERT_TRUE(cityShown("cesu8_emoji.jpg"));
+    ASSERT_TRUE(typeInto("valueField#1", step.city));
+    ASSERT_TRUE(step.moveOn());
+    EXPECT_TRUE(program->waitFor([&] { return cityOf("cesu8_emoji.jpg") == step.city; }))
+        << locationTags(photos / "cesu8_emoji.jpg").dump() << program->log();
+  }
+  EXPECT_EQ(cityOf("padded_make.jpg"), otherCity) << "the files moved on to got nothing";
+
+  ASSERT_TRUE(program->ok({"menu", "View", "Items"}));
+  ASSERT_TRUE(program->waitFor([&] { return isShown(itemTable); }));
+  ASSERT_TRUE(select("padded_make.jpg"));
+  ASSERT_TRUE(cityShown("padded_make.jpg"));
+  ASSERT_TRUE(typeInto("valueField#1", "Arezzo"));
+  ASSERT_TRUE(program->ok({"menu", "Pellora", "Quit Pellora"}));
+  ASSERT_TRUE(quitsWith(0)) << program->log();
+  EXPECT_EQ(cityOf("padded_make.jpg"), "Arezzo");
+  EXPECT_EQ(cityOf("cesu8_emoji.jpg"), "Siena");
+}
+
 class QuitWhileWritingTest : public WithWritesHeld<LocationEditingTest> {};
 
 TEST_F(QuitWhileWritingTest, QuitWhileAWriteIsPendingEndsOnlyAfterTheWrite) {

@@ -124,7 +124,7 @@ TEST(LocationEditorsScreen, EachStateInLightAndDark) {
   window.setContentView(stack);
 
   const auto paris = [] { return file("a.jpg", "48.858222", "Paris"); };
-  // Both editors show the values of the selection last made (a value typed before would be replaced).
+  // Both editors show the values of the selection last made.
   const auto selectionShown = [&] {
     ASSERT_TRUE(waitUntil([&] { return gps->valuesRequests.selectionShown() && city->valuesRequests.selectionShown(); }));
   };
@@ -170,6 +170,9 @@ TEST(LocationEditorsScreen, EachStateInLightAndDark) {
     platform::Appearance::setDark(dark);
     for (const auto& [name, apply] : states) {
       SCOPED_TRACE(name + (dark ? " dark" : " light"));
+      // The state before is abandoned as reset abandons it: moving on would write a typed edit.
+      gps->resetToValuesOnDisk();
+      city->resetToValueOnDisk();
       apply();
       selectionShown();
       waitForMainQueue();

@@ -305,6 +305,8 @@ TEST_F(LocationEditorsWidgetTest, APastedPairFillsBothFieldsAtOnce) {
       EXPECT_EQ(gps->latitudeField->stringValue(), "+48.858200");
       EXPECT_EQ(gps->longitudeField->stringValue(), "+2.294500");
       EXPECT_EQ(gps->coordinateDMM->value(), "48°51.492'N, 2°17.670'E");
+      // Abandoned, so that the next round's selection does not write it.
+      QTest::keyClick(edit(field), Qt::Key_Escape);
     }
   }
   EXPECT_TRUE(direct.calls().empty() && queued.calls().empty()) << "a paste writes nothing before the field is committed";
@@ -418,6 +420,8 @@ TEST_F(LocationEditorsWidgetTest, TextTypedInEitherFieldOutlastsARead) {
     EXPECT_EQ(typedInto->stringValue(), "-12.5");
     EXPECT_EQ(edit(typedInto)->text().toStdString(), "-12.5");
     EXPECT_EQ(other->stringValue(), intoLatitude ? "+20.000000" : "+10.000000");
+    // Abandoned, so that the next round's selection does not write it.
+    QTest::keyClick(edit(typedInto), Qt::Key_Escape);
   }
   EXPECT_TRUE(direct.calls().empty() && queued.calls().empty());
 }
@@ -687,9 +691,9 @@ TEST_F(LocationEditorsWidgetTest, ApplyDisabledUnderTheKeyboardLeavesItInTheEdit
 }
 
 // The selection changes while the keyboard stays in a field holding text typed for the files
-// before (a selection made on the map, or with Apply's keyboard handed back to the field): the
-// keyboard leaving the field before the new files' values arrive writes nothing into them, and the
-// values, once there, replace the old text.
+// before (a selection made on the map, or with Apply's keyboard handed back to the field): the text
+// is written into the files it was typed for, the keyboard leaving the field before the new files'
+// values arrive writes nothing into them, and the values, once there, replace the old text.
 TEST_F(LocationEditorsWidgetTest, TextTypedForTheFilesBeforeIsNeverWrittenIntoANewSelection) {
   struct Case {
     const char* name;
@@ -698,7 +702,8 @@ TEST_F(LocationEditorsWidgetTest, TextTypedForTheFilesBeforeIsNeverWrittenIntoAN
   };
   for (const Case& c : std::vector<Case>{{"latitude", true, true}, {"longitude", true, false}, {"city", false, false}}) {
     SCOPED_TRACE(c.name);
-    select({file("1", "2", "Paris")}, "+1.000000", "Paris");
+    const auto before = file("1", "2", "Paris");
+    select({before}, "+1.000000", "Paris");
     const auto& field = c.gpsEditor ? (c.intoLatitude ? gps->latitudeField : gps->longitudeField) : city->fakeComboBoxField;
     const std::size_t queuedBefore = queued.calls().size();
     const std::size_t directBefore = direct.calls().size();
@@ -715,7 +720,9 @@ TEST_F(LocationEditorsWidgetTest, TextTypedForTheFilesBeforeIsNeverWrittenIntoAN
     DataCoordinator::shared().queue().waitUntilAllOperationsAreFinished();
     ASSERT_TRUE(waitUntil([&] { return !engine->hasPendingWrites() && !DirectTagWriter::hasPendingWrites(); }));
     EXPECT_EQ(queued.calls().size(), queuedBefore);
-    EXPECT_EQ(direct.calls().size(), directBefore);
+    // Moving on wrote the text into the file it was typed for, and only there.
+    ASSERT_EQ(direct.calls().size(), directBefore + 1);
+    EXPECT_EQ(direct.calls().back().path, before->absolutePath);
     EXPECT_FALSE(gps->applyButton->isEnabled());
     EXPECT_FALSE(city->applyButton->isEnabled());
   }
@@ -926,13 +933,18 @@ TEST_F(LocationEditorsWidgetTest, TypedAndPastedTextFollowOneRule) {
 // the files before, is the new files' own, but the latitude is not: Return writes nothing until
 // the new files' values have arrived, and then the pair of their latitude and the typed longitude.
 TEST_F(LocationEditorsWidgetTest, ALongitudeTypedAfterASelectionChangeWaitsForTheNewFilesLatitude) {
-  select({file("1", "2")}, "+1.000000");
+  const auto before = file("1", "2");
+  select({before}, "+1.000000");
   focus(gps->latitudeField);
   QTest::keyClicks(edit(gps->latitudeField), "-70.5");
   const std::vector<std::shared_ptr<Node>> others = {file("3", "4"), file("3", "4")};
   {
     pellora::testing::QueueHold hold;  // the new files' values stay unread
     model->selectedNodes->setValue(others);
+    // Moving on wrote the latitude typed for the file before into it.
+    ASSERT_TRUE(waitUntil([&] { return direct.calls().size() == 1 && !DirectTagWriter::hasPendingWrites(); }));
+    EXPECT_EQ(direct.calls()[0].path, before->absolutePath);
+    EXPECT_EQ(written(direct.calls()[0].pairs, "GPSLatitude#"), "-70.500000");
     QTest::mouseClick(edit(gps->longitudeField), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return edit(gps->longitudeField)->hasFocus(); }));
     QTest::keyClick(edit(gps->longitudeField), Qt::Key_A, Qt::ControlModifier);
@@ -942,18 +954,18 @@ TEST_F(LocationEditorsWidgetTest, ALongitudeTypedAfterASelectionChangeWaitsForTh
     EXPECT_EQ(gps->latitudeField->stringValue(), "-70.500000");
     EXPECT_FALSE(gps->applyButton->isEnabled());
     EXPECT_FALSE(engine->hasPendingWrites() || DirectTagWriter::hasPendingWrites());
-    EXPECT_TRUE(queued.calls().empty() && direct.calls().empty());
+    EXPECT_TRUE(queued.calls().empty() && direct.calls().size() == 1);
   }
   ASSERT_TRUE(waitUntil([&] { return gps->latitudeField->stringValue() == "+3.000000"; }))
       << gps->latitudeField->stringValue();
   EXPECT_EQ(gps->longitudeField->stringValue(), "+20.000000");
-  EXPECT_TRUE(queued.calls().empty() && direct.calls().empty());
+  EXPECT_TRUE(queued.calls().empty() && direct.calls().size() == 1);
   QTest::keyClick(edit(gps->longitudeField), Qt::Key_Return);
-  ASSERT_TRUE(waitUntil([&] { return direct.calls().size() == 2 && !DirectTagWriter::hasPendingWrites(); }));
+  ASSERT_TRUE(waitUntil([&] { return direct.calls().size() == 3 && !DirectTagWriter::hasPendingWrites(); }));
   for (std::size_t i = 0; i < 2; ++i) {
-    EXPECT_EQ(direct.calls()[i].path, others[i]->absolutePath);
-    EXPECT_EQ(written(direct.calls()[i].pairs, "GPSLatitude#"), "+3.000000");
-    EXPECT_EQ(written(direct.calls()[i].pairs, "GPSLongitude#"), "+20.000000");
+    EXPECT_EQ(direct.calls()[i + 1].path, others[i]->absolutePath);
+    EXPECT_EQ(written(direct.calls()[i + 1].pairs, "GPSLatitude#"), "+3.000000");
+    EXPECT_EQ(written(direct.calls()[i + 1].pairs, "GPSLongitude#"), "+20.000000");
   }
 }
 
@@ -1053,7 +1065,8 @@ TEST_F(LocationEditorsOnRealFilesTest, TextPastedOrTypedIntoTheCityIsWrittenAsOn
     } else {
       QTest::keyClicks(edit(city->fakeComboBoxField), QString::fromStdString(c.text));
     }
-    ASSERT_EQ(edit(city->fakeComboBoxField)->text().toStdString(), c.text) << "the field takes the text as it comes";
+    ASSERT_EQ(edit(city->fakeComboBoxField)->text().toStdString(), c.pasted ? c.expected : c.text)
+        << "a paste shows on one line at once; keys show as they are typed";
     QTest::keyClick(edit(city->fakeComboBoxField), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return writesEnded() && city->currentValueOnDisk->value() == c.expected; }))
         << city->currentValueOnDisk->value();
@@ -1300,11 +1313,142 @@ TEST_F(LocationEditorsWidgetTest, PastedTextThatIsTheFilesCityOnOneLineWritesNot
     focus(city->fakeComboBoxField);
     QApplication::clipboard()->setText(QString::fromUtf8(pasted));
     QTest::keyClick(edit(city->fakeComboBoxField), Qt::Key_V, Qt::ControlModifier);
-    ASSERT_EQ(city->fakeComboBoxField->stringValue(), pasted);
+    // Shown on one line from the paste on; a no-break space alone before the city is what one key
+    // could have typed, and stays until the field is committed.
+    const std::string shown = std::string(pasted).starts_with("\u00A0") ? pasted : "Bergen";
+    ASSERT_EQ(city->fakeComboBoxField->stringValue(), shown);
+    EXPECT_EQ(edit(city->fakeComboBoxField)->text().toStdString(), shown);
     EXPECT_FALSE(city->applyButton->isEnabled());
     EXPECT_EQ(city->fakeComboBoxField->textColor(), platform::Color::labelColor());
     QTest::keyClick(edit(city->fakeComboBoxField), Qt::Key_Return);
   }
   focus(gps->latitudeField);
   EXPECT_EQ(direct.calls().size(), before);
+}
+
+// Moving on to other files (here the selection set as the table, the item buttons, the Go menu or
+// the map set it) writes an edit typed in any field into the files it was typed for, one file or
+// three, and the field then shows the new files' values; the new files get nothing. An edit
+// abandoned with Escape is written nowhere.
+TEST_F(LocationEditorsWidgetTest, MovingOnToOtherFilesWritesTheTypedEditIntoTheFilesItWasTypedFor) {
+  enum class Editor { latitude, longitude, city };
+  enum class To { otherFile, nothing };
+  for (const int count : {1, 3}) {
+    for (const Editor editor : {Editor::latitude, Editor::longitude, Editor::city}) {
+      for (const To to : {To::otherFile, To::nothing}) {
+        for (const bool abandoned : {false, true}) {
+          SCOPED_TRACE(std::to_string(count) + " files, editor " + std::to_string(static_cast<int>(editor)) +
+                       (to == To::nothing ? ", to nothing" : ", to another file") + (abandoned ? ", Escape" : ""));
+          std::vector<std::shared_ptr<Node>> nodes;
+          for (int i = 0; i < count; ++i) nodes.push_back(file("1", "2", "Gent"));
+          select(nodes, "+1.000000", "Gent");
+          const std::size_t before = direct.calls().size();
+          const auto& field = editor == Editor::latitude    ? gps->latitudeField
+                              : editor == Editor::longitude ? gps->longitudeField
+                                                            : city->fakeComboBoxField;
+          focus(field);
+          QTest::keyClicks(edit(field), editor == Editor::city ? "Lucca" : "43.84");
+          if (abandoned) QTest::keyClick(edit(field), Qt::Key_Escape);
+          EXPECT_TRUE(edit(field)->hasFocus());
+
+          if (to == To::otherFile) {
+            select({file("5", "6", "Oslo")}, "+5.000000", "Oslo");
+          } else {
+            select({}, "", "");
+          }
+          EXPECT_EQ(field->stringValue(), to == To::nothing                ? ""
+                                          : editor == Editor::longitude ? "+6.000000"
+                                          : editor == Editor::latitude  ? "+5.000000"
+                                                                        : "Oslo");
+          ASSERT_TRUE(waitUntil([&] { return !DirectTagWriter::hasPendingWrites(); }));
+          const auto calls = direct.calls();
+          if (abandoned) {
+            EXPECT_EQ(calls.size(), before);
+            continue;
+          }
+          ASSERT_EQ(calls.size(), before + count);
+          for (int i = 0; i < count; ++i) {
+            const Pairs& pairs = calls[before + i].pairs;
+            EXPECT_EQ(calls[before + i].path, nodes[i]->absolutePath);
+            if (editor == Editor::city) {
+              EXPECT_EQ(pairs, (Pairs{"City", "Lucca"}));
+            } else {
+              EXPECT_EQ(written(pairs, "GPSLatitude#"), editor == Editor::latitude ? "+43.840000" : "+1.000000");
+              EXPECT_EQ(written(pairs, "GPSLongitude#"), editor == Editor::longitude ? "+43.840000" : "+2.000000");
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// Escape in a field without an edit goes on to the window (here its cancel button); with an edit it
+// discards the edit and stops there.
+TEST_F(LocationEditorsWidgetTest, EscapeWithoutAnEditReachesTheWindow) {
+  int cancelled = 0;
+  auto cancel = std::make_shared<platform::Button>(platform::Rect(300, 0, 80, 20));
+  cancel->setTitle("Cancel");
+  cancel->setKeyEquivalent("\x1b");
+  cancel->setAction([&](platform::Control&) { ++cancelled; });
+  window.contentView()->addSubview(cancel);
+  select({file("1", "2", "Gent")}, "+1.000000", "Gent");
+  for (const auto& field : {city->fakeComboBoxField, gps->latitudeField, gps->longitudeField}) {
+    SCOPED_TRACE(field->identifier());
+    cancelled = 0;
+    focus(field);
+    QTest::keyClick(edit(field), Qt::Key_Escape);
+    EXPECT_EQ(cancelled, 1);
+    QTest::keyClicks(edit(field), field == city->fakeComboBoxField ? "Lucca" : "7");
+    QTest::keyClick(edit(field), Qt::Key_Escape);
+    EXPECT_EQ(cancelled, 1) << "Escape discarded the edit and went no further";
+    EXPECT_FALSE(city->applyButton->isEnabled() || gps->applyButton->isEnabled());
+  }
+}
+
+// A click on a button while a field holds an edit not yet written leaves the field the keyboard
+// (reset discards the edit; Space then goes on in the field); without one the click takes it, so
+// Space presses what was clicked.
+TEST_F(LocationEditorsWidgetTest, AClickOnAButtonTakesTheKeyboardUnlessAFieldHoldsAnEdit) {
+  select({file("1", "2", "Gent")}, "+1.000000", "Gent");
+  focus(city->fakeComboBoxField);
+  QTest::keyClicks(edit(city->fakeComboBoxField), "Lucca");
+  QTest::mouseClick(widget(gps->resetButton), Qt::LeftButton);
+  EXPECT_EQ(window.firstResponder(), city->fakeComboBoxField.get()) << "the edit keeps the keyboard";
+  QTest::mouseClick(widget(city->resetButton), Qt::LeftButton);
+  EXPECT_EQ(window.firstResponder(), city->fakeComboBoxField.get());
+  EXPECT_EQ(city->fakeComboBoxField->stringValue(), "Gent") << "reset discarded the edit";
+  // No edit any more: the click takes the keyboard.
+  QTest::mouseClick(widget(gps->resetButton), Qt::LeftButton);
+  EXPECT_EQ(window.firstResponder(), gps->resetButton.get());
+  EXPECT_TRUE(widget(gps->resetButton)->hasFocus());
+  // Typed coordinates, then a click on the copy button: the latitude keeps the keyboard.
+  focus(gps->latitudeField);
+  QTest::keyClicks(edit(gps->latitudeField), "7");
+  QTest::mouseClick(widget(gps->copyDMSButton), Qt::LeftButton);
+  EXPECT_EQ(window.firstResponder(), gps->latitudeField.get());
+  QTest::keyClick(edit(gps->latitudeField), Qt::Key_Escape);
+  ASSERT_TRUE(waitUntil([&] { return !DirectTagWriter::hasPendingWrites() && !engine->hasPendingWrites(); }));
+  EXPECT_TRUE(direct.calls().empty() && queued.calls().empty()) << "no click wrote the edit";
+}
+
+// Three real photos: a city typed for the first and a position typed for all three are in the
+// files, as ExifTool reads them, once the selection has moved on (to the next file, to nothing).
+TEST_F(LocationEditorsOnRealFilesTest, MovingOnWritesTheTypedEditIntoTheFiles) {
+  const std::vector<std::shared_ptr<Node>> photos{photo("a.jpg"), photo("b.jpg"), photo("c.jpg")};
+  select({photos[0]}, "-33.856800", "Sydney");
+  focus(city->fakeComboBoxField);
+  QTest::keyClicks(edit(city->fakeComboBoxField), "Lucca");
+  select({photos[1]}, "-33.856800", "Sydney");
+  select(photos, "-33.856800", "");
+  focus(gps->latitudeField);
+  QTest::keyClicks(edit(gps->latitudeField), "43.84");
+  select({}, "", "");
+  ASSERT_TRUE(waitUntil([&] { return writesEnded(); }));
+  EXPECT_EQ(cityCopies(photos[0]).at("IPTC:City"), "Lucca");
+  EXPECT_EQ(cityCopies(photos[1]).at("IPTC:City"), "Sydney");
+  for (const auto& node : photos) {
+    const std::string latitude = pellora::testing::run(pellora::testing::exiftool(), {"-s3", "-n", "-GPSLatitude", node->absolutePath});
+    EXPECT_EQ(latitude.substr(0, 5), "43.84") << node->name;
+  }
 }

@@ -286,7 +286,7 @@ TEST(ControlActions, LeftAndRightMoveTheSelectedSegment) {
   Shown shown(segmented);
   QWidget* widget = shown.widget<QWidget>(*segmented);
   ASSERT_NE(widget, nullptr);
-  EXPECT_EQ(widget->focusPolicy(), Qt::StrongFocus);
+  EXPECT_TRUE(widget->focusPolicy() & Qt::TabFocus) << "Tab reaches it";
   const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
       {Qt::Key_Right, Qt::NoModifier}, {Qt::Key_Right, Qt::NoModifier}, {Qt::Key_Right, Qt::NoModifier},
       {Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Left, Qt::NoModifier}, {Qt::Key_Left, Qt::NoModifier},

@@ -3,12 +3,15 @@
 // and pointer moves over the window reach tracking areas.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 #include <QWheelEvent>
+#include <set>
 
 #include "PictureProbe.h"
 #include "platform/qt/ControlPeer.h"
@@ -18,6 +21,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/PopUpButton.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
@@ -99,6 +103,34 @@ TEST(Focus, TabAndBacktabFollowTheKeyViewLoop) {
   EXPECT_TRUE(form.widget(*form.ok)->hasFocus());
 }
 
+// Each stop of the key-view loop, buttons, check boxes, radio buttons and segments among them,
+// is one that assistive technology hears as able to take the keyboard, and as holding it once
+// reached: a screen reader's user goes by the same stops.
+TEST(Focus, EveryTabStopCanTakeTheKeyboardForAssistiveTechnology) {
+  Form form;
+  auto check = form.button("Check", "", 10, 80);
+  check->setButtonType(ButtonType::switchButton);
+  auto radio = form.button("Radio", "", 110, 80);
+  radio->setButtonType(ButtonType::radio);
+  auto segments = std::make_shared<SegmentedControl>(Rect(10, 50, 160, 24));
+  segments->setSegmentCount(2);
+  form.window.contentView()->addSubview(segments);
+  form.window.makeFirstResponder(form.name.get());
+  std::set<View*> reached;
+  for (int i = 0; i < 7; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    View* stop = form.window.firstResponder();
+    ASSERT_NE(stop, nullptr);
+    reached.insert(stop);
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(form.widget(*stop));
+    ASSERT_NE(heard, nullptr);
+    EXPECT_TRUE(heard->state().focusable) << heard->text(QAccessible::Name).toStdString();
+    EXPECT_TRUE(heard->state().focused) << heard->text(QAccessible::Name).toStdString();
+  }
+  EXPECT_EQ(reached, (std::set<View*>{form.name.get(), form.city.get(), form.ok.get(), form.cancel.get(), check.get(),
+                                      radio.get(), segments.get()}));
+}
+
 TEST(Focus, ReturnAndEscapeInAFieldReachTheDefaultAndCancelButtons) {
   Form form;
   form.window.makeFirstResponder(form.name.get());
@@ -111,6 +143,102 @@ TEST(Focus, ReturnAndEscapeInAFieldReachTheDefaultAndCancelButtons) {
   form.ok->setEnabled(false);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   EXPECT_EQ(form.heard, (std::vector<std::string>{"return"}));
+}
+
+// A field whose owner takes the text at the end of editing: until then it holds an edit.
+class FieldKeepingItsEdit : public TextField {
+ public:
+  using TextField::TextField;
+  bool holdsUnwrittenEdit() const override { return edited_; }
+  void textDidChange() override {
+    edited_ = true;
+    TextField::textDidChange();
+  }
+  void textDidEndEditing(TextMovement movement) override {
+    edited_ = false;
+    TextField::textDidEndEditing(movement);
+  }
+
+ private:
+  bool edited_ = false;
+};
+
+// A pointer click on a button, check box, radio button or segmented control gives it the keyboard:
+// Space then acts on what was clicked, never on the control that had the keyboard before (here
+// Cancel). A field holding an edit not yet taken keeps the keyboard through a click, and the keys
+// go on in it; a plain field does not.
+TEST(Focus, SpaceActsOnTheControlClickedUnlessAFieldKeepsItsEdit) {
+  Form form;
+  auto check = form.button("Check", "", 10, 80);
+  check->setButtonType(ButtonType::switchButton);
+  auto radio = form.button("Radio", "", 110, 80);
+  radio->setButtonType(ButtonType::radio);
+  auto segments = std::make_shared<SegmentedControl>(Rect(10, 50, 160, 24));
+  segments->setSegmentCount(3);
+  for (int i = 0; i < 3; ++i) segments->setLabel("S" + std::to_string(i), i);
+  segments->setSelectedSegment(0);
+  form.window.contentView()->addSubview(segments);
+  // What the pointer lands on: the control's widget, or for the segments the middle one.
+  const auto clicked = [&](Control& control) -> QWidget* {
+    QWidget* widget = form.widget(control);
+    const auto cells = widget->findChildren<QToolButton*>();
+    return &control == segments.get() ? static_cast<QWidget*>(cells.at(1)) : widget;
+  };
+  struct Case {
+    Control* control;
+    std::vector<std::string> heardOnClick;  // and on Space
+  };
+  const std::vector<Case> cases = {
+      {form.ok.get(), {"OK"}}, {check.get(), {"Check"}}, {radio.get(), {"Radio"}}, {segments.get(), {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(form.widget(*c.control)->metaObject()->className());
+    // The keyboard on Cancel, as Tab or an earlier click leaves it.
+    ASSERT_TRUE(form.window.makeFirstResponder(form.cancel.get()));
+    ASSERT_TRUE(form.widget(*form.cancel)->hasFocus());
+    form.heard.clear();
+    QTest::mouseClick(clicked(*c.control), Qt::LeftButton);
+    EXPECT_EQ(form.heard, c.heardOnClick);
+    EXPECT_EQ(form.window.firstResponder(), c.control);
+    EXPECT_TRUE(form.widget(*c.control)->hasFocus());
+    form.heard.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(form.heard, c.heardOnClick) << "Space acts on the control clicked, never on Cancel";
+  }
+  // The segments clicked take the arrow keys too.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+  EXPECT_EQ(segments->selectedSegment(), 2);
+
+  // A plain field, typed in or not, lets the click take the keyboard.
+  for (const char* typed : {"", "Gent"}) {
+    QTest::mouseClick(form.widget(*form.city), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    QTest::mouseClick(form.widget(*check), Qt::LeftButton);
+    EXPECT_EQ(form.window.firstResponder(), check.get()) << typed;
+  }
+
+  // A field whose text typed is not yet taken keeps the keyboard through a click on any of them.
+  auto held = std::make_shared<FieldKeepingItsEdit>(Rect(10, 0, 280, 18));
+  form.window.contentView()->addSubview(held);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(form.widget(*c.control)->metaObject()->className());
+    QTest::mouseClick(form.widget(*held), Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClicks(QApplication::focusWidget(), "Gent");
+    ASSERT_TRUE(held->holdsUnwrittenEdit());
+    form.heard.clear();
+    QTest::mouseClick(clicked(*c.control), Qt::LeftButton);
+    EXPECT_EQ(form.window.firstResponder(), held.get());
+    EXPECT_TRUE(form.widget(*held)->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    const std::string text = held->stringValue();
+    EXPECT_EQ(text.substr(text.size() - 5), "Gent ") << "Space goes on in the field";
+    EXPECT_EQ(form.heard, c.heardOnClick) << "the click acted once, Space not at all";
+    // Return takes the edit: a click then takes the keyboard.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(held->holdsUnwrittenEdit());
+  }
+  QTest::mouseClick(form.widget(*radio), Qt::LeftButton);
+  EXPECT_EQ(form.window.firstResponder(), radio.get());
 }
 
 namespace {

@@ -1,8 +1,8 @@
 // Push buttons (toggles among them), check boxes and radio buttons. Qt never moves a button's
 // state itself: a click asks the view (which knows mixed, grouping and "stays on"), and the view's
-// new state is shown. A click on a button leaves the keyboard where it is: a field being edited
-// goes on being edited (a click on its reset button discards the edit, never ends it first); Tab
-// still reaches the buttons.
+// new state is shown. A click on a button gives it the keyboard, unless a field holds an edit not
+// yet written: that field goes on being edited (a click on its reset button discards the edit,
+// never ends it first). Tab reaches the buttons either way.
 #include <QCheckBox>
 #include <QRadioButton>
 
@@ -51,7 +51,7 @@ void clickToView(QAbstractButton& widget, const std::weak_ptr<Control>& control)
 // Every kind of this file is a button.
 class ButtonKind : public ControlKind {
  public:
-  bool takesKeyboardOnClick() const override { return false; }
+  bool leavesAnEditTheKeyboard() const override { return true; }
 };
 
 class PushButtonKind : public ButtonKind {

@@ -266,6 +266,7 @@ class SegmentsWidget : public QWidget {
 
 class SegmentedKind : public ControlKind {
  public:
+  bool leavesAnEditTheKeyboard() const override { return true; }
   bool handles(const Control& control) const override {
     return dynamic_cast<const SegmentedControl*>(&control) != nullptr;
   }

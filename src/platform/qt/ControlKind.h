@@ -26,8 +26,9 @@ class ControlKind {
   virtual Size measure(QWidget& widget, const Control& control) const;
   // Where the text's baseline lies from the top at that height: widgets centre their line of text.
   virtual std::optional<double> baseline(QWidget& widget, double height) const;
-  // Whether a click gives the widget the keyboard (Tab reaches it either way).
-  virtual bool takesKeyboardOnClick() const { return true; }
+  // Whether a click leaves the keyboard to a text field holding an edit not yet written (and
+  // gives it the widget otherwise); false: the click gives it the widget. Tab reaches it either way.
+  virtual bool leavesAnEditTheKeyboard() const { return false; }
 
   // The kind for a control, or null; kinds registered later are asked first.
   static const ControlKind* find(const Control& control);

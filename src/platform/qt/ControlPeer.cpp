@@ -12,6 +12,7 @@
 #include "platform/qt/QtAppearance.h"
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtImages.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowPeer.h"
 
@@ -79,7 +80,8 @@ void showControl(const ControlKind& kind, QWidget& widget, const Control& contro
   const QFont font = controlFont(control);
   if (widget.font() != font) widget.setFont(font);
   widget.setEnabled(control.isEnabled());
-  const Qt::FocusPolicy focus = kind.takesKeyboardOnClick() ? Qt::StrongFocus : Qt::TabFocus;
+  // Qt gives no keyboard on a click to a kind that may leave it to an edit: the peer decides.
+  const Qt::FocusPolicy focus = kind.leavesAnEditTheKeyboard() ? Qt::TabFocus : Qt::StrongFocus;
   widget.setFocusPolicy(control.acceptsFirstResponder() ? focus : Qt::NoFocus);
   kind.show(widget, control);
 }
@@ -183,6 +185,7 @@ bool ControlPeer::eventFilter(QObject* watched, QEvent* event) {
     wheelEvent(&passed);
     return true;
   }
+  if (event->type() == QEvent::MouseButtonPress && kind_->leavesAnEditTheKeyboard()) takeKeyboardOnClick();
   // Qt gave the widget focus (a click, or Tab handled by us): the control becomes first responder.
   if (event->type() == QEvent::FocusIn && view() != nullptr) {
     if (Window* window = view()->window(); window != nullptr && window->firstResponder() != view()) {
@@ -191,6 +194,18 @@ bool ControlPeer::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return false;
+}
+
+// Space and Return after the click act on the clicked control, unless a field keeps the keyboard
+// for an edit not yet written (a click on its reset button discards the edit, never writes it).
+void ControlPeer::takeKeyboardOnClick() {
+  if (view() == nullptr || widget_ == nullptr || widget_->hasFocus()) return;
+  auto& control = static_cast<Control&>(*view());
+  Window* window = control.window();
+  if (window == nullptr || !control.acceptsFirstResponder()) return;
+  const auto* field = dynamic_cast<const TextField*>(window->firstResponder());
+  if (field != nullptr && field->holdsUnwrittenEdit()) return;
+  widget_->setFocus(Qt::MouseFocusReason);
 }
 
 QWidget* QtControlMeasurer::measuringWidget(const ControlKind& kind, const Control& control) {

@@ -29,6 +29,9 @@ class ControlPeer : public PeerWidget {
   // Before the widget of a control being disabled loses the keyboard: it goes to the view the
   // control names, not on to the next widget.
   void handOverKeyboardOnDisabling(Control& control);
+  // A pointer press on a kind that leaves an edit the keyboard: the widget takes it, unless a
+  // text field holding an edit not yet written has it.
+  void takeKeyboardOnClick();
 
   const ControlKind* kind_;
   QWidget* widget_ = nullptr;

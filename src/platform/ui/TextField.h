@@ -102,6 +102,10 @@ class TextField : public Control {
   // A command key; true when taken, false to let the usual handling run.
   virtual bool doCommand(TextCommand) { return false; }
 
+  // The field holds an edit that its owner has yet to take (and that leaving the field would
+  // take): a click on a button leaves such a field the keyboard. A plain field holds none.
+  virtual bool holdsUnwrittenEdit() const { return false; }
+
   // The backend's side, for what the user does while the field has the keyboard.
   bool isEditing() const { return editing_; }
   void editingSessionBegan();

@@ -82,6 +82,10 @@ bool SmartTextField::doCommand(platform::TextCommand command) {
   return platform::TextField::doCommand(command);
 }
 
+bool SmartTextField::holdsUnwrittenEdit() const {
+  return holdsUnwrittenEditFunction ? holdsUnwrittenEditFunction() : platform::TextField::holdsUnwrittenEdit();
+}
+
 void SmartTextField::regular() {
   setControlSize(platform::ControlSize::regular);
   setFont(platform::Font::systemFont(platform::ControlSize::regular));

@@ -36,6 +36,8 @@ class SmartTextField : public platform::TextField, public BrickType {
   std::function<bool()> downArrowBehaviour;
   std::function<bool()> tabBehaviour;
   std::function<bool()> escapeBehaviour;
+  // Whether the field holds an edit that leaving it has yet to write; none: it holds none.
+  std::function<bool()> holdsUnwrittenEditFunction;
   // Also run the return closure when editing ends other than by Return, or on every change.
   bool callsReturnKeyFunctionOnResigningFirstResponder = false;
   bool callsReturnKeyFunctionOnTextHasChanged = false;
@@ -47,6 +49,7 @@ class SmartTextField : public platform::TextField, public BrickType {
   void textDidChange() override;
   void textDidEndEditing(platform::TextMovement movement) override;
   bool doCommand(platform::TextCommand command) override;
+  bool holdsUnwrittenEdit() const override;
 
   // Control size and its system font.
   void regular();

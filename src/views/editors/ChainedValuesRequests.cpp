@@ -28,6 +28,11 @@ bool ChainedValuesRequests::recordSelection(const Nodes& selection) {
   return changed;
 }
 
+const ChainedValuesRequests::Nodes& ChainedValuesRequests::recordedSelection() const {
+  static const Nodes none;
+  return previousSelection_ ? *previousSelection_ : none;
+}
+
 bool ChainedValuesRequests::selectionShown() const { return !state_->changePending; }
 
 std::shared_ptr<MultiNodeCombinedValuesRequest> ChainedValuesRequests::first() const { return state_->first; }

@@ -24,6 +24,8 @@ class ChainedValuesRequests {
 
   // Records the selection; true when it differs from the last one, and for the first.
   bool recordSelection(const Nodes& selection);
+  // The selection recorded last; empty before the first.
+  const Nodes& recordedSelection() const;
 
   // The last recorded selection's values have reached the editor's update (from within the update
   // on). Until then what the editor shows belongs to the selection before: nothing of it is written.

@@ -17,6 +17,8 @@ class EditorWrites {
     showFiles_ = false;
   }
   void typed() { typedSinceLastBegan_ = true; }
+  // The user has typed since the last write began, or ever when none has.
+  bool typedSinceLastBegan() const { return typedSinceLastBegan_; }
   // The write has ended and its files have been read again: true when it was the last one started
   // and the user has not typed since it began; the next update then shows the files.
   bool ended(unsigned write) {

@@ -310,6 +310,10 @@ std::shared_ptr<Wall> GPSCoordinateComponent::makeCoordinateBox(const std::strin
     const auto self = weak.lock();
     return self && self->discardEdit();
   };
+  field->holdsUnwrittenEditFunction = [weak] {
+    const auto self = weak.lock();
+    return self && self->holdsUnwrittenEdit();
+  };
   box->addSubview(signLabel);
   box->addSubview(field);
   box->addSubview(refLabel);
@@ -372,7 +376,14 @@ void GPSCoordinateComponent::configureListeners() {
 }
 
 void GPSCoordinateComponent::selectionChanged(const std::vector<std::shared_ptr<Node>>& selection) {
+  const std::vector<std::shared_ptr<Node>> before = valuesRequests.recordedSelection();
+  const auto edited = holdsUnwrittenEdit() ? typedCoordinate() : std::nullopt;
   const bool changed = valuesRequests.recordSelection(selection);
+  // Moving on to other files writes the pair into the files it was typed for, as leaving the
+  // fields does (a pair that does not read is written nowhere, there as here).
+  if (changed && edited && !before.empty() && writeCoordinate(*edited, before, writingFinished(normalizedTypedTexts()))) {
+    writes_.started();
+  }
   if (changed) latitudeTypedForSelection_ = longitudeTypedForSelection_ = false;
   typedSplit_.reset();
   hasSelection_ = !selection.empty();
@@ -693,13 +704,22 @@ void GPSCoordinateComponent::executeApplyButton() {
                                "alert text"));
     return;
   }
-  const auto& helper = LocationHelper::shared();
-  const std::string latitude = helper.formatToNormalizedDecimal(coordinate->latitude);
-  const std::string longitude = helper.formatToNormalizedDecimal(coordinate->longitude);
-  const auto model = requireModel();
   const auto coordinates = normalizedTypedTexts();
-  const bool queued = DirectTagWriter::writeEachFile(
-      model->selectedNodes->value(),
+  if (writeCoordinate(*coordinate, requireModel()->selectedNodes->value(), writingFinished(coordinates))) {
+    writingStarted(coordinates);
+  }
+  configureApplyButton();
+}
+
+bool GPSCoordinateComponent::writeCoordinate(platform::LocationCoordinate2D coordinate,
+                                             const std::vector<std::shared_ptr<Node>>& nodes,
+                                             std::function<void()> finished) {
+  const auto& helper = LocationHelper::shared();
+  const std::string latitude = helper.formatToNormalizedDecimal(coordinate.latitude);
+  const std::string longitude = helper.formatToNormalizedDecimal(coordinate.longitude);
+  const auto model = requireModel();
+  return DirectTagWriter::writeEachFile(
+      nodes,
       [&](const std::string& path) {
         std::vector<std::string> pairs{latitudeExifKey, latitude, longitudeExifKey, longitude};
         if (!isQuickTimeFamily(path)) {
@@ -709,12 +729,16 @@ void GPSCoordinateComponent::executeApplyButton() {
         return pairs;
       },
       {},
-      [model, finished = writingFinished(coordinates)] {
+      [model, finished = std::move(finished)] {
         model->selectedNodes->setValue(model->selectedNodes->value());
         finished();
       });
-  if (queued) writingStarted(coordinates);
-  configureApplyButton();
+}
+
+bool GPSCoordinateComponent::holdsUnwrittenEdit() const {
+  // A write that has begun took what was typed before it (a failed one said so in its alert).
+  const bool typed = (latitudeTypedForSelection_ || longitudeTypedForSelection_) && writes_.typedSinceLastBegan();
+  return typed && isModified() && !(writing_ && *writing_ == normalizedTypedTexts());
 }
 
 std::pair<std::string, std::string> GPSCoordinateComponent::normalizedTypedTexts() const {

@@ -5,11 +5,12 @@
 // the typed position, and reset to the values on disk (Escape in a field holding an edit not yet
 // written does the same; a click on a button never ends a field's edit). The two fields are one
 // coordinate: the pair is written when the keyboard leaves both, never on the way from one field
-// to the other. Typed and pasted text are read by one rule, that of the DMS line. Typed
-// values stick while the same selection is read again and are replaced when the selection changes,
-// unless the user has typed in the field since; once the editor's write has ended, it shows what
-// the files hold, unless the user has typed since the write began. A field that shows what the
-// files hold follows them whenever they are read again. Main thread only.
+// to the other. Typed and pasted text are read by one rule, that of the DMS line. Typed values
+// stick while the same selection is read again. When the selection changes, a pair typed for the
+// files before is written into them, as leaving the fields writes it, and the fields show the new
+// files' values unless the user has typed in them since the change. Once the editor's write has
+// ended, it shows what the files hold, unless the user has typed since the write began. A field
+// that shows what the files hold follows them whenever they are read again. Main thread only.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -112,6 +113,9 @@ class GPSCoordinateComponent : public std::enable_shared_from_this<GPSCoordinate
   // Both typed values empty, or both readable and in range.
   bool isInputValid() const;
   bool isModified() const;
+  // The user typed values for the selection that differ from the files' and no write of this
+  // editor is taking them: leaving the fields, or moving on to other files, writes them.
+  bool holdsUnwrittenEdit() const;
   // Empty text, or only white space, becomes empty; a readable value in range becomes its normalized
   // decimal ("+48.858222"); anything else is kept as typed.
   static std::string normalizeCoordinateValue(const std::string& text, bool isLatitude);
@@ -159,6 +163,10 @@ class GPSCoordinateComponent : public std::enable_shared_from_this<GPSCoordinate
   std::function<void()> writingFinished(std::pair<std::string, std::string> coordinates);
   // The write of the coordinates was queued.
   void writingStarted(std::pair<std::string, std::string> coordinates);
+  // The direct write of the coordinate into the nodes, each read again after, `finished` after the
+  // last; true when queued.
+  bool writeCoordinate(platform::LocationCoordinate2D coordinate, const std::vector<std::shared_ptr<Node>>& nodes,
+                       std::function<void()> finished);
   // Both typed values read and in range, neither empty: what the direct write and the pin take.
   std::optional<platform::LocationCoordinate2D> typedCoordinate() const;
 

@@ -11,6 +11,7 @@
 #include "views/editors/EditorControls.h"
 #include "views/editors/IPTCLimit.h"
 #include "views/editors/LocationFieldText.h"
+#include "views/editors/TypedTextChange.h"
 #include "platform/core/LocalizedStrings.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Menu.h"
@@ -80,7 +81,15 @@ std::shared_ptr<BuildDirective> IPTCLocationComponent::buildStaticFragment() {
   fakeComboBoxField->setTranslatesAutoresizingMaskIntoConstraints(false);
   fakeComboBoxField->textChangedAction = [weak](const std::string& value) {
     const auto self = weak.lock();
-    if (self && !self->configuringField_) self->userChose(value);
+    if (!self || self->configuringField_) return;
+    // Pasted (or dropped) text, or text holding a line end or tab, which no key types here, shows
+    // on one line at once; keys show as they are typed (a space typed at the end stays).
+    const bool pasted = arrivedWhole(self->currentValueInInterface->value(), value) || onOneLine(value) != value;
+    self->userChose(pasted ? locationFieldText::oneLine(value) : value);
+  };
+  fakeComboBoxField->holdsUnwrittenEditFunction = [weak] {
+    const auto self = weak.lock();
+    return self && self->holdsUnwrittenEdit();
   };
   fakeComboBoxField->returnKeyActionFunction = [weak] {
     const auto self = weak.lock();
@@ -166,7 +175,11 @@ void IPTCLocationComponent::configureListeners() {
 }
 
 void IPTCLocationComponent::selectionChanged(const std::vector<std::shared_ptr<Node>>& selection) {
+  const std::vector<std::shared_ptr<Node>> before = valuesRequests.recordedSelection();
+  const bool edited = holdsUnwrittenEdit();
   const bool changed = valuesRequests.recordSelection(selection);
+  // Moving on to other files writes the edit into the files it was typed for, as leaving the field does.
+  if (changed && edited && !before.empty()) write(typedValue(), before);
   if (changed) typedForSelection_ = false;
   const bool selected = !selection.empty();
   if (fakeComboBoxField) {
@@ -324,9 +337,14 @@ void IPTCLocationComponent::executeApplyButton() {
   const std::string value = typedValue();
   // The field shows what is written.
   currentValueInInterface->setValue(value);
+  if (write(value, requireModel()->selectedNodes->value())) writing_ = value;
+  configureApplyButton();
+}
+
+bool IPTCLocationComponent::write(const std::string& value, const std::vector<std::shared_ptr<Node>>& nodes) {
   const auto model = requireModel();
   const bool queued = DirectTagWriter::writeEachFile(
-      model->selectedNodes->value(), [&](const std::string&) { return std::vector<std::string>{exifToolsValueKey, value}; },
+      nodes, [&](const std::string&) { return std::vector<std::string>{exifToolsValueKey, value}; },
       [model] { model->selectedNodes->setValue(model->selectedNodes->value()); },
       [weak = weak_from_this(), value, write = writes_.nextWrite()] {
         const auto self = weak.lock();
@@ -337,11 +355,15 @@ void IPTCLocationComponent::executeApplyButton() {
         if (self->writes_.ended(write)) self->requestValues();
         self->configureApplyButton();
       });
-  if (queued) {
-    writing_ = value;
-    writes_.started();
-  }
-  configureApplyButton();
+  if (queued) writes_.started();
+  return queued;
+}
+
+bool IPTCLocationComponent::holdsUnwrittenEdit() const {
+  const std::string value = typedValue();
+  // A write that has begun took what was typed before it (a failed one said so in its alert).
+  return typedForSelection_ && writes_.typedSinceLastBegan() && value != currentValueOnDisk->value() &&
+         writing_ != value;
 }
 
 void IPTCLocationComponent::userChose(const std::string& value) {

@@ -3,13 +3,14 @@
 // files: shows the value they share, takes a typed value or one picked from a menu of proposals
 // (values derived from each file's position, and values other files carry), writes it with Apply
 // or Return, and resets it to the value on disk (as Escape in the field does to a value not yet
-// written). Typed values stick while the same selection is
-// read again and are replaced when the selection changes, unless the user has typed in the field
-// since; once the editor's write has ended, it shows what the files hold, unless the user has
-// typed since the write began; a field that shows what the files hold follows them whenever they
-// are read again. A value longer than IPTC takes is held whole by the XMP copy, of which the IPTC
-// copy keeps the start: the editor shows it whole. The field holds one line (LocationFieldText):
-// that is what it shows of the files and what it writes. Main thread only.
+// written). Typed values stick while the same selection is read again. When the selection
+// changes, an edit typed for the files before is written into them, as leaving the field writes
+// it, and the field shows the new files' value unless the user has typed in it since the change.
+// Once the editor's write has ended, it shows what the files hold, unless the user has typed since
+// the write began; a field that shows what the files hold follows them whenever they are read
+// again. A value longer than IPTC takes is held whole by the XMP copy, of which the IPTC copy
+// keeps the start: the editor shows it whole. The field holds one line (LocationFieldText): that
+// is what it shows of the files, of a paste, and what it writes. Main thread only.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -65,6 +66,9 @@ class IPTCLocationComponent : public std::enable_shared_from_this<IPTCLocationCo
   void triggerInterfaceUpdate(bool updateInterfaceValue);
   // The typed value becomes the on-disk value.
   void resetToValueOnDisk();
+  // The user typed (or picked) a value for the selection that differs from the files' and no
+  // write of this editor is taking: leaving the field, or moving on to other files, writes it.
+  bool holdsUnwrittenEdit() const;
 
  private:
   void selectionChanged(const std::vector<std::shared_ptr<Node>>& selection);
@@ -77,6 +81,8 @@ class IPTCLocationComponent : public std::enable_shared_from_this<IPTCLocationCo
   std::string typedValue() const;
   // A value typed in the field or picked from the menu.
   void userChose(const std::string& value);
+  // Writes the value into the nodes, each read again after; true when queued.
+  bool write(const std::string& value, const std::vector<std::shared_ptr<Node>>& nodes);
   void setOnDiskValue(const std::string& value, bool updateInterfaceValue);
   void setPlaceholderIfNone(const std::string& placeholder);
   void addSection(const std::string& header, const std::vector<std::string>& values);
