@@ -37,8 +37,7 @@ void ScannerOperation::scan() {
     return;
   }
   // Writes killed in an earlier run are finished or undone before any of their files is read.
-  InterruptedWriteRecovery::recoverOnce(dataModelSnapshot.sourceList);
-  if (isCancelled()) return;
+  if (!InterruptedWriteRecovery::recoverOnce(dataModelSnapshot.sourceList, [this] { return isCancelled(); })) return;
   scanner.firstSortMode = dataModelSnapshot.firstSortMode;
   scanner.secondSortMode = dataModelSnapshot.secondSortMode;
   for (const auto& sourcePath : dataModelSnapshot.sourceList) {
@@ -50,13 +49,14 @@ void ScannerOperation::scan() {
       scanner.createOneFile(sourcePath, "");
     }
     scanner.isSorting = true;
-    // A sort that has files to read first can take minutes: it is left to a re-sort, which the
-    // user's next step may abandon, and the files are listed as walked meanwhile.
-    if (!sortWaitsForReads) {
-      sortWaitsForReads = scanner.flatFileList.sortWaitsForReads(scanner.firstSortMode, scanner.secondSortMode);
-    }
-    if (!sortWaitsForReads) scanner.flatFileList.sort(scanner.firstSortMode, scanner.secondSortMode);
   }
+  // One stable sort of the whole list orders it as a stable sort after each source would: files
+  // the orders find the same keep the order walked. Sorting after each source would take time
+  // that grows with the square of the sources (thousands of files handed over one by one).
+  // A sort that has files to read first can take minutes: it is left to a re-sort, which the
+  // user's next step may abandon, and the files are listed as walked meanwhile.
+  sortWaitsForReads = scanner.flatFileList.sortWaitsForReads(scanner.firstSortMode, scanner.secondSortMode);
+  if (!sortWaitsForReads) scanner.flatFileList.sort(scanner.firstSortMode, scanner.secondSortMode);
   flatFileList = std::make_shared<FlatFileList>(std::move(scanner.flatFileList));
 }
 

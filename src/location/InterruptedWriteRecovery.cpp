@@ -1,6 +1,7 @@
 #include "location/InterruptedWriteRecovery.h"
 
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <set>
 
@@ -62,45 +63,70 @@ void runRecovery(const std::vector<std::string>& folders) {
 }
 }  // namespace
 
-std::vector<std::string> InterruptedWriteRecovery::foldersWithLeftovers(const std::string& source) {
-  std::vector<std::string> found;
+namespace {
+// Adds to `found` the folders of the source (a file's own folder, or the folder and those below it)
+// that hold leftovers, listing none that `listed` holds and adding those it lists. False when
+// `cancelled` answered true before the source was done.
+bool findLeftovers(const std::string& source, std::set<std::string>& listed, const std::function<bool()>& cancelled,
+                   std::vector<std::string>& found) {
+  const auto check = [&](const fs::path& folder) {
+    if (listed.insert(folder.string()).second && holdsLeftovers(folder)) found.push_back(folder.string());
+  };
   std::error_code error;
   const fs::path path(source);
   if (!fs::is_directory(path, error)) {
-    if (path.has_parent_path() && holdsLeftovers(path.parent_path())) found.push_back(path.parent_path().string());
-    return found;
+    if (path.has_parent_path()) check(path.parent_path());
+    return true;
   }
-  if (holdsLeftovers(path)) found.push_back(path.string());
+  check(path);
   fs::recursive_directory_iterator it(path, fs::directory_options::skip_permission_denied, error);
   for (const fs::recursive_directory_iterator end; !error && it != end; it.increment(error)) {
     std::error_code typeError;
     if (!it->is_directory(typeError) || it->is_symlink(typeError)) continue;
+    if (cancelled && cancelled()) return false;
     if (it->path().filename().string().front() == '.') {
       it.disable_recursion_pending();
       continue;
     }
-    if (holdsLeftovers(it->path())) found.push_back(it->path().string());
+    check(it->path());
   }
+  return true;
+}
+}  // namespace
+
+std::vector<std::string> InterruptedWriteRecovery::foldersWithLeftovers(const std::string& source) {
+  std::set<std::string> listed;
+  std::vector<std::string> found;
+  findLeftovers(source, listed, nullptr, found);
   return found;
 }
 
-void InterruptedWriteRecovery::recoverOnce(const std::vector<std::string>& sources) {
+bool InterruptedWriteRecovery::recoverOnce(const std::vector<std::string>& sources, const std::function<bool()>& cancelled) {
   static std::mutex mutex;
+  // A source is walked, and a folder listed, once per process.
   static auto* recovered = new std::set<std::string>;
-  // One recovery at a time; a source is walked once per process.
+  static auto* listedFolders = new std::set<std::string>;
   static bool temporaryFolderSeen = false;
+  // One recovery at a time.
   std::lock_guard guard(mutex);
   std::error_code error;
   const bool inTemporaryFolder = !temporaryFolderSeen && holdsLeftovers(fs::temp_directory_path(error));
   temporaryFolderSeen = true;
   std::vector<std::string> folders;
+  bool complete = true;
   for (const std::string& source : sources) {
-    if (!recovered->insert(source).second) continue;
-    for (std::string& folder : foldersWithLeftovers(source)) folders.push_back(std::move(folder));
+    if (recovered->contains(source)) continue;
+    if ((cancelled && cancelled()) || !findLeftovers(source, *listedFolders, cancelled, folders)) {
+      complete = false;
+      break;
+    }
+    recovered->insert(source);
   }
-  if (folders.empty() && !inTemporaryFolder) return;
+  // Also when cancelled: the folders found are marked listed, so they are recovered now.
+  if (folders.empty() && !inTemporaryFolder) return complete;
   platform::printLine("Finishing or undoing interrupted writes (" + std::to_string(folders.size()) + " folders)");
   runRecovery(folders);
+  return complete;
 }
 
 }  // namespace pellora
