@@ -134,7 +134,7 @@ void OutputEngine::launchScanOperation() {
   // The files of a source that has left the list go now, not once the remaining sources have been
   // scanned again (seconds for a large folder): meanwhile they would still be read and written.
   serialQueue.sync([&] {
-    sources_ = snapshot.sourceList;
+    sources_.emplace(snapshot.sourceList);
     if (withdrawOutsideSources() && !stopping) updatePreviewTable();
   });
   auto operation = std::make_shared<ScannerOperation>(*this, std::move(snapshot));
@@ -268,8 +268,7 @@ void OutputEngine::handOver(std::shared_ptr<const FlatFileList> list, const Data
 
 bool OutputEngine::withdrawOutsideSources() {
   if (!sources_) return false;
-  const SourceListData::Coverage coverage(*sources_);
-  const auto outside = listedNodes_.letGoUnless([&](const std::string& path) { return coverage.covers(path); });
+  const auto outside = listedNodes_.letGoUnless([&](const std::string& path) { return sources_->covers(path); });
   if (outside.empty()) return false;
   DataCoordinator::shared().withdraw(outside);
   if (flatFileList_) {

@@ -23,6 +23,7 @@
 #include "catalogue/ListedNodes.h"
 #include "filelist/OutputEngineViewModel.h"
 #include "filelist/OutputFormatType.h"
+#include "filelist/SourceListData.h"
 #include "location/DataModelSnapshot.h"
 #include "location/OutputFormatIndexEnum.h"
 #include "platform/core/OperationQueue.h"
@@ -111,7 +112,7 @@ class OutputEngine : public std::enable_shared_from_this<OutputEngine> {
   std::shared_ptr<const FlatFileList> flatFileList_;
   ListedNodes listedNodes_;
   // The stored sources as last seen by a scan's launch; none before the first.
-  std::optional<std::vector<std::string>> sources_;
+  std::optional<SourceListData::Coverage> sources_;
   std::vector<std::unique_ptr<KVOResponder>> kvoResponders;
   platform::SerialQueue serialQueue{"outputEngineSerialQueue"};
   platform::OperationQueue operationQueue{"mainOperationQueue", 1};

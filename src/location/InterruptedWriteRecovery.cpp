@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
-#include <set>
+#include <unordered_set>
 
 #include "platform/core/Log.h"
 #include "platform/core/Process.h"
@@ -64,22 +64,24 @@ void runRecovery(const std::vector<std::string>& folders) {
 }  // namespace
 
 namespace {
+using Paths = std::unordered_set<std::string>;
+
 // Adds to `found` the folders of the source (a file's own folder, or the folder and those below it)
 // that hold leftovers, listing none that `listed` holds and adding those it lists. False when
 // `cancelled` answered true before the source was done.
-bool findLeftovers(const std::string& source, std::set<std::string>& listed, const std::function<bool()>& cancelled,
+bool findLeftovers(const std::string& source, bool isFolder, Paths& listed, const std::function<bool()>& cancelled,
                    std::vector<std::string>& found) {
-  const auto check = [&](const fs::path& folder) {
-    if (listed.insert(folder.string()).second && holdsLeftovers(folder)) found.push_back(folder.string());
+  const auto check = [&](std::string folder) {
+    if (!listed.insert(folder).second || !holdsLeftovers(folder)) return;
+    found.push_back(std::move(folder));
   };
-  std::error_code error;
-  const fs::path path(source);
-  if (!fs::is_directory(path, error)) {
-    if (path.has_parent_path()) check(path.parent_path());
+  if (!isFolder) {
+    if (const auto slash = source.rfind('/'); slash != std::string::npos) check(source.substr(0, slash == 0 ? 1 : slash));
     return true;
   }
-  check(path);
-  fs::recursive_directory_iterator it(path, fs::directory_options::skip_permission_denied, error);
+  check(source);
+  std::error_code error;
+  fs::recursive_directory_iterator it(source, fs::directory_options::skip_permission_denied, error);
   for (const fs::recursive_directory_iterator end; !error && it != end; it.increment(error)) {
     std::error_code typeError;
     if (!it->is_directory(typeError) || it->is_symlink(typeError)) continue;
@@ -88,24 +90,26 @@ bool findLeftovers(const std::string& source, std::set<std::string>& listed, con
       it.disable_recursion_pending();
       continue;
     }
-    check(it->path());
+    check(it->path().string());
   }
   return true;
 }
 }  // namespace
 
 std::vector<std::string> InterruptedWriteRecovery::foldersWithLeftovers(const std::string& source) {
-  std::set<std::string> listed;
+  Paths listed;
   std::vector<std::string> found;
-  findLeftovers(source, listed, nullptr, found);
+  std::error_code error;
+  findLeftovers(source, fs::is_directory(source, error), listed, nullptr, found);
   return found;
 }
 
-bool InterruptedWriteRecovery::recoverOnce(const std::vector<std::string>& sources, const std::function<bool()>& cancelled) {
+bool InterruptedWriteRecovery::recoverOnce(const std::vector<std::string>& sources, const std::function<bool()>& cancelled,
+                                           const std::function<bool(std::size_t source)>& isFolder) {
   static std::mutex mutex;
   // A source is walked, and a folder listed, once per process.
-  static auto* recovered = new std::set<std::string>;
-  static auto* listedFolders = new std::set<std::string>;
+  static auto* recovered = new Paths;
+  static auto* listedFolders = new Paths;
   static bool temporaryFolderSeen = false;
   // One recovery at a time.
   std::lock_guard guard(mutex);
@@ -114,9 +118,15 @@ bool InterruptedWriteRecovery::recoverOnce(const std::vector<std::string>& sourc
   temporaryFolderSeen = true;
   std::vector<std::string> folders;
   bool complete = true;
-  for (const std::string& source : sources) {
+  for (std::size_t index = 0; index < sources.size(); ++index) {
+    const std::string& source = sources[index];
     if (recovered->contains(source)) continue;
-    if ((cancelled && cancelled()) || !findLeftovers(source, *listedFolders, cancelled, folders)) {
+    if (cancelled && cancelled()) {
+      complete = false;
+      break;
+    }
+    const bool folder = isFolder ? isFolder(index) : fs::is_directory(source, error);
+    if (!findLeftovers(source, folder, *listedFolders, cancelled, folders)) {
       complete = false;
       break;
     }

@@ -472,3 +472,23 @@ TEST_F(OutputEngineTest, AnOrderChosenBeforeTheFirstListSortsTheScansList) {
   EXPECT_EQ(namesOf(engine->flatFileList()), (std::vector<std::string>{"c.jpg", "b.jpg", "a.jpg"}));
   EXPECT_EQ(namesOf(shown.back()), namesOf(engine->flatFileList()));
 }
+
+// Many sources in one folder are told apart by its listing: a folder among them is walked (also
+// through a link), a file and a missing path are one node each.
+TEST_F(OutputEngineTest, AScanOfManySourcesInOneFolderWalksTheFoldersAmongThem) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 100; ++i) names.push_back("IMG_" + std::to_string(1000 + i) + ".jpg");
+  const auto folder = makeFiles(names, "many");
+  makeFiles({"inside.jpg"}, "many/sub");
+  makeFiles({"linked.jpg"}, "elsewhere");
+  std::filesystem::create_directory_symlink(files / "elsewhere", folder / "link");
+  DataModelSnapshot snapshot;
+  for (const auto& name : names) snapshot.sourceList.push_back((folder / name).string());
+  for (const char* name : {"sub", "link", "missing.jpg"}) snapshot.sourceList.push_back((folder / name).string());
+  ScannerOperation scan(*engine, snapshot);
+  scan.start();
+  ASSERT_TRUE(scan.flatFileList);
+  auto expected = names;
+  expected.insert(expected.end(), {"inside.jpg", "linked.jpg", "missing.jpg"});
+  EXPECT_EQ(namesOf(scan.flatFileList), expected);
+}
