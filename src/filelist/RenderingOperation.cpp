@@ -16,8 +16,6 @@ RenderingOperation::RenderingOperation(OutputEngine& outputEngine, DataModelSnap
 
 void RenderingOperation::main() {
   if (isCancelled()) return;
-  if (auto current = outputEngine.flatFileList()) flatFileList = std::move(current);
-  totalFileCount_ = static_cast<std::int64_t>(flatFileList->files.size());
   render();
   if (abandoned_) return;
   finishedText = std::make_shared<const std::string>(std::move(outputString_));

@@ -1,11 +1,10 @@
 #pragma once
 // What the renderings of the output formats share: the snapshot they were launched with (never
 // the live model, so later option changes do not reach them), the list, an item formatter and the
-// growing text. The list is the engine's when the rendering starts (one handed over since its
-// launch is the newer), or the one given when the engine has none. A rendering cancelled before it
-// starts renders and reports nothing; one cancelled while it renders, maybe waiting for files to be
-// read, stops before the next file and reports nothing: whatever cancelled it (new sources,
-// another order, new columns, the engine's end) brings a newer rendering or none is wanted.
+// growing text. A rendering cancelled before it starts renders and reports nothing; one cancelled
+// while it renders, maybe waiting for files to be read, stops before the next file and reports
+// nothing: whatever cancelled it (new sources, another order, new columns, the engine's end)
+// brings a rendering of the newer list, or none is wanted.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -47,11 +46,10 @@ class RenderingOperation : public OutputFormatOperation {
                         const std::function<void(Node& node, std::vector<WrappedMetaDataValue>& values)>& row);
 
   std::atomic<std::int64_t> currentFileCount_{0};
-  std::atomic<std::int64_t> totalFileCount_;
+  const std::int64_t totalFileCount_;
   OutputEngine& outputEngine;
   const DataModelSnapshot dataModelSnapshot;
-  // Set when the rendering starts; not changed while it renders.
-  std::shared_ptr<const FlatFileList> flatFileList;
+  const std::shared_ptr<const FlatFileList> flatFileList;
   std::string outputString_;
   const std::unique_ptr<MetadataItemFormatterType> itemFormatter;
 

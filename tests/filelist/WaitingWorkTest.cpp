@@ -242,12 +242,21 @@ TEST_F(WaitingRenderingTest, EveryFormatCancelledWhileItWaitsForAReadReportsNoth
     for (const char* file : {"a.jpg", "b.jpg"}) list->files.push_back(FileNode::make(file, (folder / file).string(), ""));
     const auto operation = format->getOutputOperation(snapshot, *engine, list);
     const int before = gate.reached();
-    std::thread rendering([&] { operation->start(); });
-    ASSERT_TRUE(main->runUntil([&] { return gate.reached() == before + 1; }, 60));
+    gate.allow(before);  // the rendering's first read waits
+    std::atomic<bool> ended{false};
+    std::thread rendering([&] {
+      operation->start();
+      ended = true;
+    });
+    const bool waited = main->runUntil([&] { return gate.reached() == before + 1; }, 60);
     operation->cancel();
     gate.allow(before + 1);
+    const bool endedAtTheRead = main->runUntil([&] { return ended || gate.reached() > before + 1; }, 60);
+    const int reached = gate.reached();
+    gate.allow(std::numeric_limits<int>::max());  // a test that fails here fails, and does not hang
     rendering.join();
-    EXPECT_EQ(gate.reached(), before + 1) << "read on once cancelled";
+    ASSERT_TRUE(waited && endedAtTheRead);
+    EXPECT_EQ(reached, before + 1) << "read on once cancelled";
     EXPECT_FALSE(operation->outputString());
     EXPECT_FALSE(engine->currentOutputString());
   }
