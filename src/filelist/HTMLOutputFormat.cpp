@@ -110,7 +110,7 @@ void HTMLOutputOperation::render() {
   }
   const std::string rowStart = tabs(3) + "<tr>";
   const std::string rowEnd = tabs(3) + "</tr>";
-  forEachRow(*flatFileList, columns, [&](Node& node, std::vector<WrappedMetaDataValue>& values) {
+  forEachListedRow(columns, [&](Node& node, std::vector<WrappedMetaDataValue>& values) {
     appendLine(rowStart);
     for (size_t column = 0; column < columns.size(); ++column) {
       const std::string& columnId = columns[column];

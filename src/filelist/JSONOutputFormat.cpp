@@ -94,7 +94,7 @@ void JSONOutputOperation::render() {
   output = "[";
   output += lineEnd;
   size_t file = 0;
-  forEachRow(*flatFileList, columns, [&](Node& node, std::vector<WrappedMetaDataValue>& values) {
+  forEachListedRow(columns, [&](Node& node, std::vector<WrappedMetaDataValue>& values) {
     output += objectStart;
     for (size_t column = 0; column < columns.size(); ++column) {
       const std::string& columnId = columns[column];

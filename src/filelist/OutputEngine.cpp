@@ -87,7 +87,9 @@ void OutputEngine::startListening(std::shared_ptr<DataModel> newModel) {
   observe(SourceListData::storageKey, [](OutputEngine& engine) { engine.scheduleScan(); });
   observe(ColumnListData::storageKey, [](OutputEngine& engine) {
     // A re-sort waiting for its reads would hold the rendering back: it is made again after it.
+    // Renderings of the old columns, maybe waiting for reads too, are overtaken by this one.
     const bool abandoned = engine.cancelReSorts();
+    engine.cancelRenderings();
     engine.renderCurrentList();
     engine.updatePreviewTable();
     if (abandoned) engine.launchReSortOperation();
@@ -101,7 +103,12 @@ void OutputEngine::startListening(std::shared_ptr<DataModel> newModel) {
   model.processFolders->addColdListener(rescan);
   model.processSubFolders->addColdListener(rescan);
   observe("outputFormat", [](OutputEngine& engine) { engine.renderCurrentList(); });
-  const auto resort = withEngine([](OutputEngine& engine) { engine.launchReSortOperation(); });
+  // Another order: the re-sort's list is rendered once sorted, with a newer snapshot than any
+  // rendering queued or under way, which would only hold the re-sort back.
+  const auto resort = withEngine([](OutputEngine& engine) {
+    engine.cancelRenderings();
+    engine.launchReSortOperation();
+  });
   model.firstSortMode->addColdListener(resort);
   model.secondSortMode->addColdListener(resort);
   const auto render = withEngine([](OutputEngine& engine) { engine.renderCurrentList(); });
@@ -127,7 +134,7 @@ void OutputEngine::launchScanOperation() {
   // The files of a source that has left the list go now, not once the remaining sources have been
   // scanned again (seconds for a large folder): meanwhile they would still be read and written.
   serialQueue.sync([&] {
-    sources_ = snapshot.sourceList;
+    sources_.emplace(snapshot.sourceList);
     if (withdrawOutsideSources() && !stopping) updatePreviewTable();
   });
   auto operation = std::make_shared<ScannerOperation>(*this, std::move(snapshot));
@@ -155,21 +162,33 @@ void OutputEngine::launchReSortOperation() {
   platform::ActivitySignal::raise();
 }
 
-bool OutputEngine::cancelReSorts() {
+namespace {
+bool isReSort(const platform::Operation& operation) {
+  return dynamic_cast<const ReSortFlatFileListOperation*>(&operation) != nullptr;
+}
+bool isRendering(const platform::Operation& operation) {
+  return dynamic_cast<const OutputFormatOperationType*>(&operation) != nullptr;
+}
+}  // namespace
+
+bool OutputEngine::cancelOperations(bool (*matches)(const platform::Operation&)) {
   bool cancelled = false;
   for (const auto& operation : operationQueue.operations()) {
-    if (!dynamic_cast<ReSortFlatFileListOperation*>(operation.get()) || operation->isCancelled()) continue;
+    if (!matches(*operation) || operation->isCancelled()) continue;
     operation->cancel();
     cancelled = true;
   }
   return cancelled;
 }
 
+bool OutputEngine::cancelReSorts() { return cancelOperations(isReSort); }
+
+void OutputEngine::cancelRenderings() { cancelOperations(isRendering); }
+
 bool OutputEngine::reSortIsQueued() {
   const auto operations = operationQueue.operations();
-  return std::any_of(operations.begin(), operations.end(), [](const auto& operation) {
-    return dynamic_cast<ReSortFlatFileListOperation*>(operation.get()) && !operation->isCancelled();
-  });
+  return std::any_of(operations.begin(), operations.end(),
+                     [](const auto& operation) { return isReSort(*operation) && !operation->isCancelled(); });
 }
 
 void OutputEngine::launchOutputOperation(const DataModelSnapshot& dataModelSnapshot,
@@ -249,8 +268,7 @@ void OutputEngine::handOver(std::shared_ptr<const FlatFileList> list, const Data
 
 bool OutputEngine::withdrawOutsideSources() {
   if (!sources_) return false;
-  const SourceListData::Coverage coverage(*sources_);
-  const auto outside = listedNodes_.letGoUnless([&](const std::string& path) { return coverage.covers(path); });
+  const auto outside = listedNodes_.letGoUnless([&](const std::string& path) { return sources_->covers(path); });
   if (outside.empty()) return false;
   DataCoordinator::shared().withdraw(outside);
   if (flatFileList_) {

@@ -2,10 +2,12 @@
 // Keeps the flat file list of the stored sources, sorted by the model's two orders, and renders it
 // in the chosen output format. Each change it watches launches one kind of work: a change of the
 // sources a scan (cancelling all queued work), a change of a sort order a re-sort (cancelling the
-// earlier ones), a change of the format, the columns or an output option a rendering (a change of
-// the columns goes ahead of a re-sort, which is made again after it). A sort that waits for files
-// to be read is always a re-sort's, so the user's next step can abandon it; meanwhile the list
-// holds every file as walked. The work runs one operation at a time on
+// earlier ones and the renderings, whose list it replaces), a change of the format, the columns or
+// an output option a rendering (a change of the columns cancels the renderings of the old ones and
+// goes ahead of a re-sort, which is made again after it). A sort that waits for files to be read is
+// always a re-sort's, and a rendering that waits for them stops once cancelled, so the user's next
+// step can abandon either; meanwhile the list holds every file as walked. The work runs one
+// operation at a time on
 // the engine's own queue, never on the main thread; results are handed over on the engine's serial
 // queue and the item tables are refreshed on the main queue.
 #include <atomic>
@@ -21,6 +23,7 @@
 #include "catalogue/ListedNodes.h"
 #include "filelist/OutputEngineViewModel.h"
 #include "filelist/OutputFormatType.h"
+#include "filelist/SourceListData.h"
 #include "location/DataModelSnapshot.h"
 #include "location/OutputFormatIndexEnum.h"
 #include "platform/core/OperationQueue.h"
@@ -92,9 +95,13 @@ class OutputEngine : public std::enable_shared_from_this<OutputEngine> {
   // files that left the list are withdrawn from the readers and the map.
   void handOver(std::shared_ptr<const FlatFileList> list, const DataModelSnapshot& snapshot, bool afterScan,
                 bool sorted);
+  // Cancels every operation queued or running that `matches`; true when there was one.
+  bool cancelOperations(bool (*matches)(const platform::Operation&));
   // Cancels every re-sort queued or running (one waiting for its reads stops between two reads);
   // true when there was one.
   bool cancelReSorts();
+  // Cancels every rendering queued or running (one under way stops before its next file).
+  void cancelRenderings();
   // Whether a re-sort is queued or running, not cancelled.
   bool reSortIsQueued();
   // On serialQueue: withdraws the files that no source of the stored list covers any more and
@@ -105,7 +112,7 @@ class OutputEngine : public std::enable_shared_from_this<OutputEngine> {
   std::shared_ptr<const FlatFileList> flatFileList_;
   ListedNodes listedNodes_;
   // The stored sources as last seen by a scan's launch; none before the first.
-  std::optional<std::vector<std::string>> sources_;
+  std::optional<SourceListData::Coverage> sources_;
   std::vector<std::unique_ptr<KVOResponder>> kvoResponders;
   platform::SerialQueue serialQueue{"outputEngineSerialQueue"};
   platform::OperationQueue operationQueue{"mainOperationQueue", 1};

@@ -72,9 +72,10 @@ std::string columnValue(Node& node, const std::string& columnId, const MetadataI
   return textOf(node.getWrappedValueSync(columnId), columnId, formatter);
 }
 
-void forEachRow(const FlatFileList& list, const std::vector<std::string>& columns,
-                const std::function<void(Node& node, std::vector<WrappedMetaDataValue>& values)>& row) {
-  if (list.files.empty()) return;
+bool forEachRow(const FlatFileList& list, const std::vector<std::string>& columns,
+                const std::function<void(Node& node, std::vector<WrappedMetaDataValue>& values)>& row,
+                const std::function<bool()>& abandoned) {
+  if (list.files.empty()) return true;
   // The node-field columns are written from the nodes themselves: nothing is read for them (an empty
   // key has no value).
   std::vector<std::string> keys = columns;
@@ -84,9 +85,11 @@ void forEachRow(const FlatFileList& list, const std::vector<std::string>& column
   const Node::RowKeys resolved = list.files.front()->rowKeys(keys);
   std::vector<WrappedMetaDataValue> values(columns.size());
   for (const auto& node : list.files) {
+    if (abandoned && abandoned()) return false;
     node->getRowSync(keys, resolved, values);
     row(*node, values);
   }
+  return true;
 }
 
 }  // namespace pellora

@@ -37,8 +37,11 @@ std::string columnValue(Node& node, const std::string& columnId, const MetadataI
 
 // Calls `row` for each file of the list, in order, with its values of the columns ([c] for
 // columns[c]; nothing is read for the node-field columns, which stay without a value). Each file's
-// values are read in one store lookup, into the same values from file to file.
-void forEachRow(const FlatFileList& list, const std::vector<std::string>& columns,
-                const std::function<void(Node& node, std::vector<WrappedMetaDataValue>& values)>& row);
+// values are read in one store lookup, into the same values from file to file; a file whose values
+// have not been read is read then. With `abandoned`, it is asked before each file: once it answers
+// true no further file is read or passed on, and false is returned.
+bool forEachRow(const FlatFileList& list, const std::vector<std::string>& columns,
+                const std::function<void(Node& node, std::vector<WrappedMetaDataValue>& values)>& row,
+                const std::function<bool()>& abandoned = nullptr);
 
 }  // namespace pellora

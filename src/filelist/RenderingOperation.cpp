@@ -1,6 +1,7 @@
 #include "filelist/RenderingOperation.h"
 
 #include "filelist/OutputEngine.h"
+#include "filelist/OutputText.h"
 
 namespace pellora {
 
@@ -16,8 +17,15 @@ RenderingOperation::RenderingOperation(OutputEngine& outputEngine, DataModelSnap
 void RenderingOperation::main() {
   if (isCancelled()) return;
   render();
+  if (abandoned_) return;
   finishedText = std::make_shared<const std::string>(std::move(outputString_));
   outputEngine.outputOperationFinished(*this);
+}
+
+void RenderingOperation::forEachListedRow(
+    const std::vector<std::string>& columns,
+    const std::function<void(Node& node, std::vector<WrappedMetaDataValue>& values)>& row) {
+  if (!forEachRow(*flatFileList, columns, row, [this] { return isCancelled(); })) abandoned_ = true;
 }
 
 }  // namespace pellora

@@ -1,15 +1,21 @@
 #pragma once
 // What the renderings of the output formats share: the snapshot they were launched with (never
 // the live model, so later option changes do not reach them), the list, an item formatter and the
-// growing text. A rendering cancelled before it starts renders and reports nothing; once started
-// it runs to its end and reports to the engine.
+// growing text. A rendering cancelled before it starts renders and reports nothing; one cancelled
+// while it renders, maybe waiting for files to be read, stops before the next file and reports
+// nothing: whatever cancelled it (new sources, another order, new columns, the engine's end)
+// brings a rendering of the newer list, or none is wanted.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "catalogue/FlatFileList.h"
 #include "catalogue/MetadataItemFormatterType.h"
+#include "catalogue/Node.h"
+#include "catalogue/WrappedMetaDataValue.h"
 #include "filelist/OutputFormatOperationType.h"
 #include "location/DataModelSnapshot.h"
 
@@ -35,6 +41,9 @@ class RenderingOperation : public OutputFormatOperation {
   // Builds outputString_ from the list, on the engine's worker thread; it is then moved, not copied,
   // into the finished text.
   virtual void render() = 0;
+  // forEachRow over the list, stopping once the rendering is cancelled (the text is then dropped).
+  void forEachListedRow(const std::vector<std::string>& columns,
+                        const std::function<void(Node& node, std::vector<WrappedMetaDataValue>& values)>& row);
 
   std::atomic<std::int64_t> currentFileCount_{0};
   const std::int64_t totalFileCount_;
@@ -46,6 +55,7 @@ class RenderingOperation : public OutputFormatOperation {
 
  private:
   std::shared_ptr<const std::string> finishedText;
+  bool abandoned_ = false;
 };
 
 }  // namespace pellora

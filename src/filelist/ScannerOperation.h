@@ -1,10 +1,10 @@
 #pragma once
 // Builds a new flat file list from the snapshot's sources: a folder is walked deeply (files only),
-// anything else becomes one file node; the list is sorted by the snapshot's two orders after each
-// source. A file reached through two sources is listed once. A sort that has files to read first is
-// not made: the list stays as walked from then on, every source's files in it, and the engine has a
-// re-sort order it. Reports its list to the engine unless cancelled; a cancelled scan hands the
-// engine the nodes it made.
+// anything else becomes one file node; the whole list is then sorted by the snapshot's two orders
+// (stably: the order a sort after each source would give). A file reached through two sources is
+// listed once. A sort that has files to read first is not made: the list stays as walked, and the
+// engine has a re-sort order it. Reports its list to the engine unless cancelled; a cancelled scan
+// hands the engine the nodes it made.
 #include <memory>
 #include <string>
 #include <unordered_set>

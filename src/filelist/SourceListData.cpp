@@ -46,11 +46,12 @@ bool SourceListData::Coverage::covers(const std::string& path) const {
 }
 
 void SourceListData::add(const std::vector<std::string>& paths, bool interactive) {
-  const std::vector<std::string> existing = value();
+  // Built once for all the paths: thousands may be handed over at once.
+  const Coverage existing(value());
   std::vector<std::string> accepted;
   bool refusedAny = false;
   for (const auto& path : paths) {
-    if (isCovered(path, existing)) {
+    if (existing.covers(path)) {
       refusedAny = true;
     } else {
       accepted.push_back(path);

@@ -43,7 +43,7 @@ void TSVOutputOperation::render() {
     }
     addLineBreak();
   }
-  forEachRow(*flatFileList, columns, [&](Node& node, std::vector<WrappedMetaDataValue>& values) {
+  forEachListedRow(columns, [&](Node& node, std::vector<WrappedMetaDataValue>& values) {
     for (size_t column = 0; column < columns.size(); ++column) {
       const std::string& columnId = columns[column];
       const auto* field = nodeFieldValue(node, columnId);

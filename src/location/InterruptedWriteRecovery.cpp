@@ -1,8 +1,9 @@
 #include "location/InterruptedWriteRecovery.h"
 
 #include <filesystem>
+#include <functional>
 #include <mutex>
-#include <set>
+#include <unordered_set>
 
 #include "platform/core/Log.h"
 #include "platform/core/Process.h"
@@ -62,45 +63,80 @@ void runRecovery(const std::vector<std::string>& folders) {
 }
 }  // namespace
 
-std::vector<std::string> InterruptedWriteRecovery::foldersWithLeftovers(const std::string& source) {
-  std::vector<std::string> found;
-  std::error_code error;
-  const fs::path path(source);
-  if (!fs::is_directory(path, error)) {
-    if (path.has_parent_path() && holdsLeftovers(path.parent_path())) found.push_back(path.parent_path().string());
-    return found;
+namespace {
+using Paths = std::unordered_set<std::string>;
+
+// Adds to `found` the folders of the source (a file's own folder, or the folder and those below it)
+// that hold leftovers, listing none that `listed` holds and adding those it lists. False when
+// `cancelled` answered true before the source was done.
+bool findLeftovers(const std::string& source, bool isFolder, Paths& listed, const std::function<bool()>& cancelled,
+                   std::vector<std::string>& found) {
+  const auto check = [&](std::string folder) {
+    if (!listed.insert(folder).second || !holdsLeftovers(folder)) return;
+    found.push_back(std::move(folder));
+  };
+  if (!isFolder) {
+    if (const auto slash = source.rfind('/'); slash != std::string::npos) check(source.substr(0, slash == 0 ? 1 : slash));
+    return true;
   }
-  if (holdsLeftovers(path)) found.push_back(path.string());
-  fs::recursive_directory_iterator it(path, fs::directory_options::skip_permission_denied, error);
+  check(source);
+  std::error_code error;
+  fs::recursive_directory_iterator it(source, fs::directory_options::skip_permission_denied, error);
   for (const fs::recursive_directory_iterator end; !error && it != end; it.increment(error)) {
     std::error_code typeError;
     if (!it->is_directory(typeError) || it->is_symlink(typeError)) continue;
+    if (cancelled && cancelled()) return false;
     if (it->path().filename().string().front() == '.') {
       it.disable_recursion_pending();
       continue;
     }
-    if (holdsLeftovers(it->path())) found.push_back(it->path().string());
+    check(it->path().string());
   }
+  return true;
+}
+}  // namespace
+
+std::vector<std::string> InterruptedWriteRecovery::foldersWithLeftovers(const std::string& source) {
+  Paths listed;
+  std::vector<std::string> found;
+  std::error_code error;
+  findLeftovers(source, fs::is_directory(source, error), listed, nullptr, found);
   return found;
 }
 
-void InterruptedWriteRecovery::recoverOnce(const std::vector<std::string>& sources) {
+bool InterruptedWriteRecovery::recoverOnce(const std::vector<std::string>& sources, const std::function<bool()>& cancelled,
+                                           const std::function<bool(std::size_t source)>& isFolder) {
   static std::mutex mutex;
-  static auto* recovered = new std::set<std::string>;
-  // One recovery at a time; a source is walked once per process.
+  // A source is walked, and a folder listed, once per process.
+  static auto* recovered = new Paths;
+  static auto* listedFolders = new Paths;
   static bool temporaryFolderSeen = false;
+  // One recovery at a time.
   std::lock_guard guard(mutex);
   std::error_code error;
   const bool inTemporaryFolder = !temporaryFolderSeen && holdsLeftovers(fs::temp_directory_path(error));
   temporaryFolderSeen = true;
   std::vector<std::string> folders;
-  for (const std::string& source : sources) {
-    if (!recovered->insert(source).second) continue;
-    for (std::string& folder : foldersWithLeftovers(source)) folders.push_back(std::move(folder));
+  bool complete = true;
+  for (std::size_t index = 0; index < sources.size(); ++index) {
+    const std::string& source = sources[index];
+    if (recovered->contains(source)) continue;
+    if (cancelled && cancelled()) {
+      complete = false;
+      break;
+    }
+    const bool folder = isFolder ? isFolder(index) : fs::is_directory(source, error);
+    if (!findLeftovers(source, folder, *listedFolders, cancelled, folders)) {
+      complete = false;
+      break;
+    }
+    recovered->insert(source);
   }
-  if (folders.empty() && !inTemporaryFolder) return;
+  // Also when cancelled: the folders found are marked listed, so they are recovered now.
+  if (folders.empty() && !inTemporaryFolder) return complete;
   platform::printLine("Finishing or undoing interrupted writes (" + std::to_string(folders.size()) + " folders)");
   runRecovery(folders);
+  return complete;
 }
 
 }  // namespace pellora

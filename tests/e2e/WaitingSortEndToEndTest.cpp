@@ -1,6 +1,7 @@
-// A location order chosen over many photos whose reads are slow: while the sort waits for them, a
-// folder handed over by a second start is listed with the rest, and Quit or a signal ends the
-// program between two reads, long before every file is read.
+// A location order chosen over many photos whose reads are slow, or a rendering of their cities:
+// while the sort or the rendering waits for them, a folder handed over by a second start is listed
+// with the rest, and Quit or a signal ends the program between two reads, long before every file
+// is read.
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -89,6 +90,42 @@ TEST_P(WaitingSortTest, EveryFileStaysListedAndTheProgramEndsWithoutWaitingForTh
   ASSERT_TRUE(quitsWith(0)) << program->log();
   EXPECT_LT(reads(), photoCount) << "the program ended only once every file was read";
 }
+
+// The stored output renders the files' cities as JSON: the rendering after the first scan waits for
+// the reads.
+class WaitingRenderingTest : public WaitingSortTest {
+ protected:
+  void prepareFiles() override {
+    WaitingSortTest::prepareFiles();
+    fs::create_directories(work / "settings");
+    std::ofstream(work / "settings" / "defaults.json") << R"({"Columns": ["name", "City"], "outputFormat": 5})";
+  }
+};
+
+TEST_P(WaitingRenderingTest, EveryFileStaysListedAndTheProgramEndsWithoutWaitingForTheReads) {
+  ASSERT_TRUE(program->waitFor([&] { return rows() == photoCount; })) << program->log();
+  ASSERT_TRUE(program->waitFor([&] { return statusLine().starts_with("Computing output"); })) << statusLine();
+
+  // A second start's folder joins the listed files while the rendering waits.
+  const fs::path more = work / "More";
+  fs::create_directories(more);
+  fs::copy_file(fs::path(PELLORA_TEST_FIXTURES) / "location_divergent_city.jpg", more / "second.jpg");
+  ASSERT_EQ(program->startAgain({more.string()}), 0) << program->log();
+  ASSERT_TRUE(program->waitFor([&] { return rows() == photoCount + 1; })) << program->log();
+  ASSERT_LT(reads(), photoCount) << "listed only once every file was read";
+
+  if (GetParam().signal == 0) {
+    ASSERT_TRUE(program->ok({"menu", "Pellora", "Quit Pellora"}));
+  } else {
+    ASSERT_TRUE(program->signal(GetParam().signal));
+  }
+  ASSERT_TRUE(quitsWith(0)) << program->log();
+  EXPECT_LT(reads(), photoCount) << "the program ended only once every file was read";
+}
+
+INSTANTIATE_TEST_SUITE_P(Quits, WaitingRenderingTest,
+                         ::testing::Values(QuitCase{"QuitItem", 0}, QuitCase{"Terminate", SIGTERM}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Quits, WaitingSortTest,
                          ::testing::Values(QuitCase{"QuitItem", 0}, QuitCase{"Terminate", SIGTERM},

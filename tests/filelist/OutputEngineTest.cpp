@@ -15,8 +15,6 @@
 #include <thread>
 #include <vector>
 
-#include "../catalogue/NodeTesting.h"
-#include "../core/TempDir.h"
 #include "catalogue/FileNode.h"
 #include "catalogue/MetadataStorage.h"
 #include "filelist/ReSortFlatFileListOperation.h"
@@ -25,150 +23,11 @@
 #include "location/DataModel.h"
 #include "readers/DataCoordinator.h"
 #include "readers/RetrievalOperation.h"
+#include "OutputEngineTesting.h"
 #include "platform/core/UserDefaults.h"
 
 using namespace pellora;
-using platform::DefaultsValue;
-using platform::UserDefaults;
-
-namespace {
-// This program's standard defaults live in a temporary folder, removed at exit after their last save.
-std::filesystem::path defaultsFolder;
-const bool defaultsInTemporaryFolder = [] {
-  std::string pattern = (std::filesystem::temp_directory_path() / "pellora-engine-XXXXXX").string();
-  defaultsFolder = ::mkdtemp(pattern.data());
-  std::atexit([] { std::filesystem::remove_all(defaultsFolder); });
-  ::setenv("PELLORA_DEFAULTS", (defaultsFolder / "defaults.json").c_str(), 1);
-  return true;
-}();
-
-UserDefaults& store() { return UserDefaults::standard(); }
-
-// What the renderings saw, with a gate that holds them while they run.
-struct RenderLog {
-  std::mutex mutex;
-  std::condition_variable changed;
-  std::vector<DataModelSnapshot> snapshots;
-  std::vector<std::shared_ptr<const FlatFileList>> lists;
-  int running = 0;
-  // How many files a rendering may pass; they wait at the next one.
-  std::int64_t allowedFiles = std::numeric_limits<std::int64_t>::max();
-
-  void allow(std::int64_t files) {
-    std::lock_guard lock(mutex);
-    allowedFiles = files;
-    changed.notify_all();
-  }
-  size_t renderings() {
-    std::lock_guard lock(mutex);
-    return snapshots.size();
-  }
-};
-
-class RecordingRendering : public OutputFormatOperation {
- public:
-  RecordingRendering(std::shared_ptr<RenderLog> log, DataModelSnapshot snapshot, OutputEngine& engine,
-                     std::shared_ptr<const FlatFileList> list)
-      : log(std::move(log)), snapshot(std::move(snapshot)), engine(engine), list(std::move(list)) {}
-
-  void main() override {
-    if (isCancelled()) return;
-    {
-      std::unique_lock lock(log->mutex);
-      log->snapshots.push_back(snapshot);
-      log->lists.push_back(list);
-      ++log->running;
-      for (std::int64_t file = 0; file < totalFileCount(); ++file) {
-        log->changed.wait(lock, [&] { return log->allowedFiles > file; });
-        written = file + 1;
-      }
-      --log->running;
-    }
-    engine.outputOperationFinished(*this);
-  }
-  std::int64_t currentFileCount() const override { return written; }
-  std::int64_t totalFileCount() const override { return static_cast<std::int64_t>(list->files.size()); }
-  OutputOperationTypeEnum type() const override { return OutputOperationTypeEnum::computingOutput; }
-  bool indeterminateProgress() const override { return false; }
-  std::shared_ptr<const std::string> outputString() const override {
-    return std::make_shared<const std::string>("files: " + std::to_string(written));
-  }
-
- private:
-  std::shared_ptr<RenderLog> log;
-  DataModelSnapshot snapshot;
-  OutputEngine& engine;
-  std::shared_ptr<const FlatFileList> list;
-  std::atomic<std::int64_t> written{0};
-};
-
-class RecordingFormat : public OutputFormatType {
- public:
-  explicit RecordingFormat(std::shared_ptr<RenderLog> log) : log(std::move(log)) {}
-  std::shared_ptr<OutputFormatOperation> getOutputOperation(const DataModelSnapshot& snapshot, OutputEngine& engine,
-                                                            std::shared_ptr<const FlatFileList> list) const override {
-    return std::make_shared<RecordingRendering>(log, snapshot, engine, std::move(list));
-  }
-
- private:
-  std::shared_ptr<RenderLog> log;
-};
-
-std::vector<std::string> namesOf(const std::shared_ptr<const FlatFileList>& list) {
-  std::vector<std::string> names;
-  if (list) {
-    for (const auto& node : list->files) names.push_back(node->name);
-  }
-  return names;
-}
-
-const char* const settingKeys[] = {"Sources", "Columns", "outputFormat", "boolValuesMode", "quoteStrings", "encodingMode",
-                                   "processFiles"};
-
-class OutputEngineTest : public pellora::testing::NodeTestBase {
- protected:
-  void SetUp() override {
-    NodeTestBase::SetUp();
-    for (const char* key : settingKeys) store().remove(key);
-    model = std::make_shared<DataModel>();
-    engine = OutputEngine::make({{OutputFormatIndexEnum::CSV, std::make_shared<RecordingFormat>(log)},
-                                 {OutputFormatIndexEnum::TSV, std::make_shared<RecordingFormat>(log)}});
-    engine->setPreviewTableUpdater([this](const std::shared_ptr<const FlatFileList>& list) { shown.push_back(list); });
-  }
-  void TearDown() override {
-    log->allow(std::numeric_limits<std::int64_t>::max());
-    engine.reset();
-    NodeTestBase::TearDown();
-  }
-
-  // Waits until no operation is queued or running and the main queue has nothing left to do.
-  void settle() {
-    ASSERT_TRUE(main->runUntil([&] { return engine->isIdle(); }, 20));
-    main->drain();
-  }
-  void waitForRunningRendering() {
-    ASSERT_TRUE(main->runUntil(
-        [&] {
-          std::lock_guard lock(log->mutex);
-          return log->running == 1;
-        },
-        20));
-  }
-  std::filesystem::path makeFiles(const std::vector<std::string>& names, const std::string& folder = "") {
-    const auto where = folder.empty() ? files.path() : files / folder;
-    std::filesystem::create_directories(where);
-    for (const auto& name : names) std::ofstream(where / name) << name;
-    return where;
-  }
-  void setSources(const std::vector<std::string>& paths) { store().set("Sources", DefaultsValue(paths)); }
-
-  pellora::testing::TempDir files;
-  std::shared_ptr<RenderLog> log = std::make_shared<RenderLog>();
-  std::shared_ptr<DataModel> model;
-  std::shared_ptr<OutputEngine> engine;
-  std::vector<std::shared_ptr<const FlatFileList>> shown;
-};
-}  // namespace
+using namespace pellora::testing;
 
 TEST_F(OutputEngineTest, WithNoSourcesTheFirstScanGivesAnEmptyListRenderedAndShownOnce) {
   engine->startListening(model);
@@ -595,117 +454,41 @@ TEST_F(OutputEngineTest, TheNodesOfACancelledScanAreWithdrawnWithTheirSource) {
       << queued.size() << " still listed";
 }
 
-namespace {
-// Four photos in two folders, one city: in the city order the second order decides.
-class WaitingSortTest : public OutputEngineTest {
- protected:
-  // The engine goes in the base's TearDown, after the sort's reads are let through.
-  void TearDown() override {
-    gate.allow(std::numeric_limits<int>::max());
-    hold.release();
-    OutputEngineTest::TearDown();
-  }
-  std::filesystem::path photos(const std::vector<std::string>& names, const std::string& folder) {
-    const auto where = files / folder;
-    std::filesystem::create_directories(where);
-    for (const auto& name : names) {
-      std::filesystem::copy_file(std::string(PELLORA_TEST_FIXTURES) + "/location_complete.jpg", where / name);
-    }
-    return where;
-  }
-  // Both folders listed in the city order: the files are shown as walked while the sort waits at its
-  // first read, which the gate holds.
-  void startSortWaitingForReads() {
-    first = photos({"a.jpg", "b.jpg", "c.jpg"}, "first");
-    second = photos({"d.jpg"}, "second");
-    model->firstSortMode->setValue(SortMode::cityAscending);
-    model->secondSortMode->setValue(SortMode::nameDescending);
-    setSources({first.string(), second.string()});
-    engine->startListening(model);
-    ASSERT_TRUE(main->runUntil([&] { return gate.reached() == 1 && shownCount() == 4; }, 60)) << shownCount();
-    EXPECT_EQ(engine->createOutputEngineViewModel().activeStage, OutputOperationTypeEnum::resorting);
-    EXPECT_EQ(engine->currentFileCount(), 4);
-  }
-  size_t shownCount() const { return !shown.empty() && shown.back() ? shown.back()->files.size() : 0; }
 
-  std::filesystem::path first, second;
-  pellora::testing::QueueHold hold;  // the readers' own queue reads none of the files: the sorts do
-  pellora::testing::ReadGate gate;
-};
-}  // namespace
-
-// Every source's files are listed while the sort waits, and stay listed when the columns change; a
-// folder added meanwhile is listed before the running sort has read its files.
-TEST_F(WaitingSortTest, EveryListedFileStaysListedWhileALocationSortWaitsForItsReads) {
-  ASSERT_NO_FATAL_FAILURE(startSortWaitingForReads());
-  store().set("Columns", DefaultsValue(std::vector<std::string>{"name", "City"}));
-  main->drain();
-  EXPECT_EQ(shownCount(), 4u) << "a column change shows the list";
-
-  const auto third = photos({"e.jpg"}, "third");
-  setSources({first.string(), second.string(), third.string()});
-  main->drain();
-  gate.allow(1);  // the read under way ends; the sort goes no further
-  ASSERT_TRUE(main->runUntil([&] { return shownCount() == 5; }, 60)) << "the added folder waits for the sort";
-  ASSERT_TRUE(main->runUntil([&] { return gate.reached() == 2; }, 60)) << "the next sort waits for its reads";
-  EXPECT_EQ(engine->createOutputEngineViewModel().activeStage, OutputOperationTypeEnum::resorting);
-
-  gate.allow(std::numeric_limits<int>::max());
-  settle();
-  EXPECT_EQ(namesOf(engine->flatFileList()), (std::vector<std::string>{"e.jpg", "d.jpg", "c.jpg", "b.jpg", "a.jpg"}));
-  EXPECT_EQ(shown.back(), engine->flatFileList());
-}
-
-// Another order is sorted without waiting for the reads the abandoned sort was waiting for.
-TEST_F(WaitingSortTest, AnotherOrderAbandonsASortWaitingForItsReads) {
-  ASSERT_NO_FATAL_FAILURE(startSortWaitingForReads());
-  model->stepperMode->setValue(StepperMode::inactive);  // Step by Item: the name order
-  gate.allow(1);
-  settle();
-  EXPECT_EQ(namesOf(engine->flatFileList()), (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
-  EXPECT_EQ(shown.back(), engine->flatFileList());
-  EXPECT_EQ(gate.reached(), 1) << "the abandoned sort read on";
-  ASSERT_FALSE(log->snapshots.empty());
-  EXPECT_EQ(log->snapshots.back().firstSortMode, SortMode::nameAndSequenceAscending);
-}
-
-// A change of the columns renders the listed files first; the sort is made again after it.
-TEST_F(WaitingSortTest, AColumnChangeIsRenderedAheadOfASortWaitingForItsReads) {
-  ASSERT_NO_FATAL_FAILURE(startSortWaitingForReads());
-  log->allow(0);  // renderings wait once started
-  store().set("Columns", DefaultsValue(std::vector<std::string>{"name", "City"}));
-  main->drain();
-  gate.allow(1);
+// An order chosen while the first scan is queued is the list's: its re-sort, launched with no list
+// yet, sorts the scan's list once it starts.
+TEST_F(OutputEngineTest, AnOrderChosenBeforeTheFirstListSortsTheScansList) {
+  makeFiles({"a.jpg", "b.jpg", "c.jpg"});
+  log->allow(0);  // a rendering holds the worker: the first scan waits behind it
+  auto oneFile = std::make_shared<FlatFileList>();
+  oneFile->files.push_back(FileNode::make("x.jpg", (files / "x.jpg").string(), ""));
+  engine->launchOutputOperation(model->createSnapshot(), oneFile);
   waitForRunningRendering();
-  EXPECT_EQ(gate.reached(), 1) << "the sort read on before the rendering";
-  EXPECT_EQ(log->lists.back()->files.size(), 4u);
-  EXPECT_EQ(log->snapshots.back().columnList, (std::vector<std::string>{"name", "City"}));
-
+  setSources({files.path().string()});
+  engine->startListening(model);  // the scan, in the name order
+  model->firstSortMode->setValue(SortMode::nameDescending);
   log->allow(std::numeric_limits<std::int64_t>::max());
-  gate.allow(std::numeric_limits<int>::max());
   settle();
-  EXPECT_EQ(namesOf(engine->flatFileList()), (std::vector<std::string>{"d.jpg", "c.jpg", "b.jpg", "a.jpg"}));
-  EXPECT_EQ(log->lists.back(), engine->flatFileList()) << "the sorted list is rendered last";
+  EXPECT_EQ(namesOf(engine->flatFileList()), (std::vector<std::string>{"c.jpg", "b.jpg", "a.jpg"}));
+  EXPECT_EQ(namesOf(shown.back()), namesOf(engine->flatFileList()));
 }
 
-// Quitting ends the engine between two reads, not once every file is read.
-TEST_F(WaitingSortTest, TheEnginesEndAbandonsASortWaitingForItsReads) {
-  ASSERT_NO_FATAL_FAILURE(startSortWaitingForReads());
-  std::atomic<bool> ended{false};
-  std::thread ending([&] {
-    engine.reset();
-    ended = true;
-  });
-  // One read at a time goes through until the engine has ended: its end may come after the next one.
-  int allowed = 0;
-  const bool endedInTime = main->runUntil(
-      [&] {
-        if (gate.reached() > allowed) gate.allow(allowed = gate.reached());
-        return ended.load();
-      },
-      60);
-  gate.allow(std::numeric_limits<int>::max());  // a test that fails here fails, and does not hang
-  ending.join();
-  ASSERT_TRUE(endedInTime);
-  EXPECT_LT(gate.reached(), 4) << "the engine waited for every read of the sort";
+// Many sources in one folder are told apart by its listing: a folder among them is walked (also
+// through a link), a file and a missing path are one node each.
+TEST_F(OutputEngineTest, AScanOfManySourcesInOneFolderWalksTheFoldersAmongThem) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 100; ++i) names.push_back("IMG_" + std::to_string(1000 + i) + ".jpg");
+  const auto folder = makeFiles(names, "many");
+  makeFiles({"inside.jpg"}, "many/sub");
+  makeFiles({"linked.jpg"}, "elsewhere");
+  std::filesystem::create_directory_symlink(files / "elsewhere", folder / "link");
+  DataModelSnapshot snapshot;
+  for (const auto& name : names) snapshot.sourceList.push_back((folder / name).string());
+  for (const char* name : {"sub", "link", "missing.jpg"}) snapshot.sourceList.push_back((folder / name).string());
+  ScannerOperation scan(*engine, snapshot);
+  scan.start();
+  ASSERT_TRUE(scan.flatFileList);
+  auto expected = names;
+  expected.insert(expected.end(), {"inside.jpg", "linked.jpg", "missing.jpg"});
+  EXPECT_EQ(namesOf(scan.flatFileList), expected);
 }

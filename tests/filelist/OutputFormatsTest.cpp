@@ -306,6 +306,7 @@ TEST_F(OutputFormatsTest, JSONStaysValidForANameThatIsNotUTF8) {
   DataModelSnapshot snapshot;
   snapshot.columnList = {"name", "absolute_path", "City"};
   const auto parsed = nlohmann::json::parse(render(JSONOutputFormat(), snapshot, files));
+  ASSERT_TRUE(parsed.is_array() && parsed.size() == 1u) << parsed.dump();
   EXPECT_EQ(parsed[0]["name"], "caf\uFFFD \uFFFD\uFFFD.jpg");
   EXPECT_EQ(parsed[0]["absolute_path"], "/latin1/caf\uFFFD \uFFFD\uFFFD.jpg");
   EXPECT_EQ(parsed[0]["City"], "Z\uFFFDrich");

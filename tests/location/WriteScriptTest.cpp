@@ -603,6 +603,24 @@ TEST_F(WriteScriptTest, KilledWritesInASourcesFoldersAreRecoveredOnceBeforeItIsL
   }
 }
 
+// Many files of a folder handed over one by one: the recovery stops once the scan is cancelled, and
+// the sources it had not listed by then are listed by the next one.
+TEST_F(WriteScriptTest, TheRecoveryOfFileSourcesStopsWhenCancelledAndTheNextOneGoesOn) {
+  std::vector<std::string> sources;
+  for (const char* name : {"first", "second"}) {
+    fs::create_directories(folder / name);
+    // A write killed before its copy was complete: the copy without its marker, which the recovery removes.
+    std::ofstream(folder / name / ".photo.jpg.pellora-1-1") << "part of a copy";
+    for (int i = 0; i < 3; ++i) sources.push_back((folder / name / ("photo" + std::to_string(i) + ".jpg")).string());
+  }
+  int asked = 0;
+  EXPECT_FALSE(InterruptedWriteRecovery::recoverOnce(sources, [&] { return ++asked > 2; }));
+  EXPECT_TRUE(leftovers(folder / "first").empty()) << "a folder found before the cancellation is recovered";
+  EXPECT_EQ(leftovers(folder / "second").size(), 1u) << "listed after the cancellation";
+  EXPECT_TRUE(InterruptedWriteRecovery::recoverOnce(sources, [] { return false; }));
+  EXPECT_TRUE(leftovers(folder / "second").empty());
+}
+
 TEST_F(WriteScriptTest, ASecondWriterOfTheFileWaitsForTheFirst) {
   const auto path = copy("photo.jpg");
   // The first writer has read the file and checked its new content, and holds there.

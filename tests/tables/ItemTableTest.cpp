@@ -1,5 +1,5 @@
 // The item table: rows from the engine's hand-off, selection to and from the model, drops, the
-// header drag writing "Columns", and registrations that stay flat while rows scroll by.
+// header drag that moves and stores nothing, and registrations that stay flat while rows scroll by.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,8 @@
 #include "filelist/SourceListData.h"
 #include "platform/core/Alert.h"
 #include "platform/ui/ClipView.h"
+#include "platform/ui/Event.h"
+#include "platform/ui/TableHeaderView.h"
 #include "views/tables/MinimalPreviewTableViewController.h"
 #include "views/tables/SingleLinePreviewTableCellView.h"
 
@@ -184,14 +186,35 @@ TEST_F(ItemTable, DropsFromOutsideAddLocalSourcesOnALaterTurn) {
   EXPECT_TRUE(alerts->shown().empty());
 }
 
-TEST_F(ItemTable, AHeaderDragStoresTheColumnOrderAndTheRefreshRestoresTheFixedOne) {
+// The columns keep their fixed order: a header drag moves none on screen and leaves the output's
+// column list as the user stored it, in both tables.
+TEST_F(ItemTable, AHeaderDragMovesNoColumnAndStoresNothing) {
+  const Paths outputColumns{"name", "absolute_path"};
+  defaults.set(ColumnListData::storageKey, DefaultsValue(outputColumns));
+  minimal->scrollView->setTranslatesAutoresizingMaskIntoConstraints(true);
+  minimal->scrollView->setFrame(Rect(0, 0, 700, 300));
+  const auto minimalRoot = std::make_shared<View>(Rect(0, 0, 700, 300));
+  minimalRoot->addSubview(minimal->scrollView);
   show(files(3));
-  // "City" before "name", as a header drag does: the move, then the delegate told on release.
-  table->tableView->moveColumn(3, 0);
-  table->tableView->delegate()->didDragTableColumn(*table->tableView, *table->tableView->tableColumns()[0]);
-  EXPECT_EQ(defaults.stringList("Columns"),
-            (Paths{"City", "name", "GPSDataAvailable", "Sub-location", "Province-State", "Country", "IPTCDataComplete"}));
-  show(files(3));
+  minimalRoot->layoutSubtreeIfNeeded();
+  for (PreviewTableViewController* controller : {table.get(), static_cast<PreviewTableViewController*>(minimal.get())}) {
+    const Paths before = columnIdentifiers(*controller);
+    TableHeaderView* header = controller->tableView->headerView();
+    ASSERT_NE(header, nullptr);
+    // The scroll view is y up and 300 high: the header's titles lie in its top points. From the
+    // first title to the last one, as the pointer drags it.
+    auto at = [](double x) {
+      Event event;
+      event.locationInWindow = {x, 290};
+      return event;
+    };
+    header->mouseDown(at(10));
+    for (double x = 60; x < 690; x += 50) header->mouseDragged(at(x));
+    header->mouseUp(at(690));
+    EXPECT_EQ(columnIdentifiers(*controller), before) << "moved on screen";
+    main->drain();
+    EXPECT_EQ(defaults.stringList(ColumnListData::storageKey), outputColumns) << "stored";
+  }
   EXPECT_EQ(columnIdentifiers(*table), fixedColumns);
   EXPECT_EQ(table->tableView->tableColumns()[6]->width(), 40);
 }

@@ -131,10 +131,13 @@ TEST_F(TablesScreen, StatesSelectionAndEmptyInLightAndDark) {
   }
 }
 
-TEST_F(TablesScreen, TheHeaderShowsTheTitlesAndADraggedTitleStoresTheColumnOrder) {
+// The item table's columns keep their fixed order: a title dragged by the pointer moves none and
+// leaves the output's column list as stored.
+TEST_F(TablesScreen, TheHeaderShowsTheTitlesAndADraggedTitleMovesAndStoresNothing) {
   const std::vector<std::string> fixed{"name", "GPSDataAvailable", "Sub-location", "City", "Province-State", "Country",
                                        "IPTCDataComplete"};
-  UserDefaults::standard().remove("Columns");
+  const std::vector<std::string> outputColumns{"name", "absolute_path"};
+  UserDefaults::standard().set("Columns", DefaultsValue(outputColumns));
   ItemTableWindow screen(stateFiles());
   TableHeaderView* header = screen.table->tableView->headerView();
   ASSERT_NE(header, nullptr);
@@ -142,14 +145,9 @@ TEST_F(TablesScreen, TheHeaderShowsTheTitlesAndADraggedTitleStoresTheColumnOrder
   EXPECT_EQ(header->superview(), screen.table->scrollView.get());
 
   screen.dragTitle("City", "name");
-  const std::vector<std::string> dragged{"City", "name", "GPSDataAvailable", "Sub-location", "Province-State",
-                                         "Country", "IPTCDataComplete"};
-  EXPECT_EQ(screen.identifiers(), dragged);
-  EXPECT_EQ(UserDefaults::standard().stringList("Columns"), dragged);
-  // The engine's refresh puts the table's own order back; the stored list keeps the dragged one.
-  PreviewTableViewController::previewTableUpdater(screen.table, {})(std::make_shared<FlatFileList>());
   EXPECT_EQ(screen.identifiers(), fixed);
-  EXPECT_EQ(UserDefaults::standard().stringList("Columns"), dragged);
+  EXPECT_EQ(UserDefaults::standard().stringList("Columns"), outputColumns);
+  UserDefaults::standard().remove("Columns");
 }
 
 TEST_F(TablesScreen, TagListInLightAndDark) {

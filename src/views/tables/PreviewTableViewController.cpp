@@ -4,7 +4,6 @@
 
 #include "catalogue/FlatFileList.h"
 #include "catalogue/TagManager.h"
-#include "filelist/ColumnListData.h"
 #include "filelist/SourceListData.h"
 #include "platform/core/MainQueue.h"
 #include "platform/core/Log.h"
@@ -41,11 +40,13 @@ void PreviewTableViewController::build() {
   tableView->setDataSource(previewTableViewDataSource.get());
   tableView->setDelegate(this);
   tableView->setAllowsMultipleSelection(true);
-  tableView->setAllowsColumnReordering(true);
+  // The columns stand in their fixed order: a header drag would show an order that no refresh
+  // keeps, and store it over the output's own column list.
+  tableView->setAllowsColumnReordering(false);
   tableView->setColumnAutoresizingStyle(ColumnAutoresizingStyle::uniform);
   tableView->setUsesAutomaticRowHeights(true);
   tableView->setRowHeight(24);
-  // The column titles; dragging one reorders the columns.
+  // The column titles.
   tableView->setHeaderView(std::make_shared<TableHeaderView>(*tableView));
 
   scrollView = std::make_shared<ScrollView>(Rect(0, 0, 100, 100));
@@ -148,12 +149,6 @@ std::shared_ptr<View> PreviewTableViewController::viewFor(TableView&, const Tabl
   cell->observe(identifier);
   cell->configureCell();
   return cell;
-}
-
-void PreviewTableViewController::didDragTableColumn(TableView& table, const TableColumn&) {
-  std::vector<std::string> identifiers;
-  for (const auto& column : table.tableColumns()) identifiers.push_back(column->identifier());
-  defaults_.set(ColumnListData::storageKey, DefaultsValue(std::move(identifiers)));
 }
 
 OutputEngine::PreviewTableUpdater PreviewTableViewController::previewTableUpdater(

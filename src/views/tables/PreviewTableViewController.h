@@ -1,9 +1,9 @@
 #pragma once
 // The item table: one row per file of the file-list engine's sorted list, with fixed columns (name,
 // GPS status, the four IPTC location fields, IPTC status). Selecting rows makes those files the
-// model's selection; files and folders dropped from outside become sources; dragging a column
-// header stores the new order as the output column list. The main window holds two of them, this
-// one and the minimal table, over one data source.
+// model's selection; files and folders dropped from outside become sources. The columns keep their
+// fixed order: a header drag moves none and stores nothing, so the output's column list stays the
+// user's. The main window holds two of them, this one and the minimal table, over one data source.
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,7 +48,6 @@ class PreviewTableViewController : public NiblessViewController, public platform
   std::shared_ptr<platform::View> viewFor(platform::TableView& table, const platform::TableColumn& column,
                                           int row) override;
   void selectionDidChange(platform::TableView& table) override { tableViewSelectionDidChange(table); }
-  void didDragTableColumn(platform::TableView& table, const platform::TableColumn& column) override;
 
  protected:
   // Replaces the table's columns with these, titled by the catalogue, the status columns 40 wide.
