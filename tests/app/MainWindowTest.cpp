@@ -207,11 +207,11 @@ TEST_F(MainWindow_, TheCombinedTabGivesTheMapTheTableAndTheInfoPaneEachAShare) {
 }
 
 // Files far north and far south: until it is moved, the map shows every file's marker whole (the
-// balloon above its place inside the map), on the Map tab and in the Combined tab's shorter map;
-// once the user moved it, markers that arrive later leave it where it is.
+// balloon above its place inside the map and below the pointer-mode buttons laid over its top
+// edge), on the Map tab and in the Combined tab's shorter map, at 1400 x 900 and at a smaller
+// window, whichever tab was shown first; once the user moved it, markers that arrive later leave
+// it where it is.
 TEST_F(MainWindow_, TheMapShowsEveryFilesMarkerWholeUntilItIsMoved) {
-  MainWindowFixture screen;
-  MainContentViewController& content = screen.content();
   struct Place {
     const char* name;
     const char* latitude;
@@ -223,56 +223,61 @@ TEST_F(MainWindow_, TheMapShowsEveryFilesMarkerWholeUntilItIsMoved) {
                           {"oslo.jpg", "59.9139", "N", "10.7522", "E"},
                           {"sydney.jpg", "33.8688", "S", "151.2093", "E"},
                           {"paris.jpg", "48.8566", "N", "2.3522", "E"}};
-  std::vector<std::shared_ptr<Node>> files;
-  for (const Place& place : places) {
-    files.push_back(testing::storedNode({place.name,
-                                         {{"GPSLatitude#", place.latitude},
-                                          {"GPSLatitudeRef", place.latitudeRef},
-                                          {"GPSLongitude#", place.longitude},
-                                          {"GPSLongitudeRef", place.longitudeRef}},
-                                         DataAvailabilty::complete,
-                                         DataAvailabilty::none}));
-  }
-  screen.list(files);
-  screen.showSegment(1);
-  for (const auto& file : files) content.mapDelegate->addMarker(file);  // as the readers add them
-  screen.layOut();
-  platform::MapView& map = *content.mapView;
-  const auto expectWhole = [&] {
-    ASSERT_EQ(content.mapDelegate->markers().size(), files.size());
-    const Rect bounds = map.bounds();
-    for (const auto& marker : content.mapDelegate->markers()) {
-      // The balloon stands on its place (y up) and is 28 x 36.
-      const platform::Point tip = map.convertCoordinateToPoint(marker.pointAnnotation->coordinate(), &map);
-      EXPECT_GE(tip.y, bounds.minY()) << marker.node->name;
-      EXPECT_LE(tip.y + 36, bounds.maxY()) << marker.node->name;
-      EXPECT_GE(tip.x - 14, bounds.minX()) << marker.node->name;
-      EXPECT_LE(tip.x + 14, bounds.maxX()) << marker.node->name;
-    }
+  const auto stored = [](const Place& place) {
+    return testing::storedNode({place.name,
+                                {{"GPSLatitude#", place.latitude},
+                                 {"GPSLatitudeRef", place.latitudeRef},
+                                 {"GPSLongitude#", place.longitude},
+                                 {"GPSLongitudeRef", place.longitudeRef}},
+                                DataAvailabilty::complete,
+                                DataAvailabilty::none});
   };
-  {
-    SCOPED_TRACE("map tab");
-    expectWhole();
-  }
-  screen.showSegment(2);
-  {
-    SCOPED_TRACE("combined tab");
-    expectWhole();
-  }
+  struct Case {
+    platform::Size size;
+    std::vector<std::int64_t> tabs;  // the first is shown when the markers arrive
+  };
+  const Case cases[] = {{{1400, 900}, {1, 2}}, {{1400, 900}, {0, 2, 1}}, {{1100, 720}, {1, 2}}, {{1100, 720}, {0, 2, 1}}};
+  for (const Case& one : cases) {
+    SCOPED_TRACE(::testing::Message() << one.size.width << " x " << one.size.height << ", first tab " << one.tabs.front());
+    MainWindowFixture screen(one.size);
+    MainContentViewController& content = screen.content();
+    std::vector<std::shared_ptr<Node>> files;
+    for (const Place& place : places) files.push_back(stored(place));
+    screen.list(files);
+    screen.showSegment(one.tabs.front());
+    for (const auto& file : files) content.mapDelegate->addMarker(file);  // as the readers add them
+    screen.layOut();
+    platform::MapView& map = *content.mapView;
+    const auto expectWhole = [&] {
+      ASSERT_EQ(content.mapDelegate->markers().size(), files.size());
+      const Rect bounds = map.bounds();
+      const View& buttons = *content.mapWallControls->mapModeToolbarView;
+      const Rect overButtons = map.convertRectFromView(buttons.frame(), buttons.superview());
+      ASSERT_GT(overButtons.height(), 0);
+      for (const auto& marker : content.mapDelegate->markers()) {
+        // The balloon stands on its place (y up) and is 28 x 36.
+        const platform::Point tip = map.convertCoordinateToPoint(marker.pointAnnotation->coordinate(), &map);
+        EXPECT_GE(tip.y, bounds.minY()) << marker.node->name;
+        EXPECT_LE(tip.y + 36, overButtons.minY()) << marker.node->name;
+        EXPECT_GE(tip.x - 14, bounds.minX()) << marker.node->name;
+        EXPECT_LE(tip.x + 14, bounds.maxX()) << marker.node->name;
+      }
+    };
+    for (const std::int64_t tab : one.tabs) {
+      screen.showSegment(tab);
+      if (tab == 0) continue;
+      SCOPED_TRACE(tab == 1 ? "map tab" : "combined tab");
+      expectWhole();
+    }
 
-  map.setCenterCoordinate({0, 100}, false);  // as a drag does
-  const auto moved = map.region();
-  content.mapDelegate->addMarker(testing::storedNode({"cape-town.jpg",
-                                                       {{"GPSLatitude#", "33.9249"},
-                                                        {"GPSLatitudeRef", "S"},
-                                                        {"GPSLongitude#", "18.4241"},
-                                                        {"GPSLongitudeRef", "E"}},
-                                                       DataAvailabilty::complete,
-                                                       DataAvailabilty::none}));
-  screen.layOut();
-  EXPECT_EQ(content.mapDelegate->markers().size(), files.size() + 1);
-  EXPECT_NEAR(map.region().center.latitude, moved.center.latitude, 1e-9);
-  EXPECT_NEAR(map.region().center.longitude, moved.center.longitude, 1e-9);
+    map.setCenterCoordinate({0, 100}, false);  // as a drag does
+    const auto moved = map.region();
+    content.mapDelegate->addMarker(stored({"cape-town.jpg", "33.9249", "S", "18.4241", "E"}));
+    screen.layOut();
+    EXPECT_EQ(content.mapDelegate->markers().size(), files.size() + 1);
+    EXPECT_NEAR(map.region().center.latitude, moved.center.latitude, 1e-9);
+    EXPECT_NEAR(map.region().center.longitude, moved.center.longitude, 1e-9);
+  }
 }
 
 TEST_F(MainWindow_, TheWaitingTabShowsWhileDataIsAwaitedWhateverTheSegment) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/map/MapCamera.h"
 #include "platform/map/MapDecorations.h"
@@ -221,12 +222,49 @@ TEST(MapCamera, TheViewStaysOnTheWorld) {
   }
 }
 
+// Places far north and far south in a short, wide map: shown whole between the rooms above and
+// below, the world narrower than the map where its width leaves them no room; dragging or zooming
+// out from there keeps the scale rather than zooming in.
+TEST(MapCamera, ShowsPointsWholeInAShortWideView) {
+  const std::vector<mercator::WorldPoint> points{mercator::project({64.15, -21.94}), mercator::project({-33.87, 151.21})};
+  const MapCamera::Room room{104, 56, 60};
+  for (const Size size : {Size{900, 600}, Size{700, 250}, Size{1000, 400}}) {
+    SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+    MapCamera camera = cameraOfSize(size.width, size.height);
+    camera.showWorldPoints(points, room, 0.01);
+    for (const auto& point : points) {
+      const Point at = camera.pointForWorld(point);  // y up
+      EXPECT_LE(at.y, size.height - room.above + 1e-6);
+      EXPECT_GE(at.y, room.below - 1e-6);
+      EXPECT_GE(at.x, room.side - 1e-6);
+      EXPECT_LE(at.x, size.width - room.side + 1e-6);
+    }
+    const double fitted = camera.scale();
+    camera.setCenterAndScale(camera.center(), fitted);  // as a drag does
+    EXPECT_EQ(camera.scale(), fitted);
+    camera.zoom(0.5, Point{size.width / 2, size.height / 2});
+    EXPECT_EQ(camera.scale(), std::min(fitted, size.width));
+  }
+}
+
 // From the world to the closest zoom, in a narrow map and a wide one, two meridians stand at least
-// their labels' width apart: labels along the edge never run into each other.
+// their labels' width apart: labels along the edge never run into each other; also where a short
+// map shows the world narrower than itself.
 TEST(MapGraticule, MeridianLabelsNeverMeet) {
-  for (const double width : {320.0, 450.0, 900.0, 1600.0}) {
-    MapCamera camera = cameraOfSize(width, 600);
-    ASSERT_TRUE(camera.setRegion({{34.99, 135.75}, {120, 120}}));
+  struct Case {
+    double width, height;
+    bool shortFit;  // fitted to places near both poles: the world narrower than the map
+  };
+  for (const Case c : {Case{320, 600, false}, Case{450, 600, false}, Case{900, 600, false}, Case{1600, 600, false},
+                       Case{1600, 250, true}}) {
+    const double width = c.width;
+    MapCamera camera = cameraOfSize(width, c.height);
+    if (c.shortFit) {
+      camera.showWorldPoints({mercator::project({80, 0}), mercator::project({-80, 0})}, {104, 56, 60}, 0.01);
+      ASSERT_LT(camera.scale(), width / 4);
+    } else {
+      ASSERT_TRUE(camera.setRegion({{34.99, 135.75}, {120, 120}}));
+    }
     for (int zoom = 0; zoom < 40; ++zoom) {
       const Graticule graticule = graticuleLines(camera);
       for (std::size_t i = 1; i < graticule.meridians.size(); ++i) {
@@ -235,9 +273,9 @@ TEST(MapGraticule, MeridianLabelsNeverMeet) {
         EXPECT_GE(room, TextLayout::boundingSize(previous.label, Font::systemFont(10)).width + 6)
             << width << " wide, " << previous.label << " beside " << graticule.meridians[i].label;
       }
-      camera.zoom(1.6, Point{width / 2, 300});
+      camera.zoom(1.6, Point{width / 2, c.height / 2});
     }
-    EXPECT_LE(camera.region().span.longitudeDelta, MapCamera::smallestSpan * width / 300) << "reached the closest zoom";
+    EXPECT_LE(camera.region().span.longitudeDelta, 2 * MapCamera::smallestSpan * width / c.height) << "reached the closest zoom";
   }
 }
 

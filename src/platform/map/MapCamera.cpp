@@ -76,11 +76,16 @@ void MapCamera::showWorldPoints(const std::vector<mercator::WorldPoint>& points,
   center_ = middle;
   double scale = std::min(maxX > minX ? width / (maxX - minX) : HUGE_VAL, maxY > minY ? height / (maxY - minY) : HUGE_VAL);
   scale = std::min(scale, scaleToFit(CoordinateRegion{mercator::unproject(middle), CoordinateSpan{closest, closest}}));
-  scale_ = std::max(scale, minimumScale());
+  // A short, wide view may show the world narrower than itself (repeated side by side), as far
+  // as its height between the rooms holds the world's: the points are then always shown whole.
+  scale_ = std::max(scale, std::min(minimumScale(), height));
   // World y runs south: the room above pushes the points down in the view, the room below up.
   center_.y = middle.y - (room.above - room.below) / (2 * scale_);
   pending_.reset();
-  keepOnWorld();
+  // The view stays on the world except for the rooms: they may reach past its edge.
+  const double halfHeight = viewSize_.height / (2 * scale_);
+  const double northmost = halfHeight - room.above / scale_, southmost = 1 - halfHeight + room.below / scale_;
+  center_.y = northmost <= southmost ? std::clamp(center_.y, northmost, southmost) : 0.5;
 }
 
 // Near a pole the centre moves towards the equator until the view's edge meets the world's.
@@ -124,7 +129,8 @@ void MapCamera::setCenterAndScale(mercator::WorldPoint center, double scale) {
   center.x -= std::floor(center.x);
   center.y = std::clamp(center.y, 0.0, 1.0);
   center_ = center;
-  scale_ = std::max(scale, minimumScale());
+  // A fit may have gone below the least scale (showWorldPoints): moving on from it goes no lower.
+  scale_ = std::max(scale, std::min(minimumScale(), scale_));
   keepOnWorld();
 }
 
@@ -138,7 +144,9 @@ double MapCamera::maximumScale() const {
 void MapCamera::zoom(double factor, Point anchor) {
   if (!std::isfinite(factor) || factor <= 0 || pending_) return;
   const mercator::WorldPoint held = worldForPoint(anchor);
-  const double scale = std::clamp(scale_ * factor, minimumScale(), std::max(minimumScale(), maximumScale()));
+  // From a fit below the least scale, zooming out stays there rather than zooming in.
+  const double least = std::min(minimumScale(), scale_);
+  const double scale = std::clamp(scale_ * factor, least, std::max(least, maximumScale()));
   // The anchor's offset from the view's centre, in world units at the new scale.
   const double dx = (anchor.x - viewSize_.width / 2) / scale;
   const double dy = (anchor.y - viewSize_.height / 2) / scale;

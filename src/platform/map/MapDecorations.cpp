@@ -66,9 +66,11 @@ void drawBackedText(DrawingContext& context, const std::string& text, Point topL
 Graticule graticuleLines(const MapCamera& camera) {
   const Size size = camera.viewSize();
   const CoordinateRegion region = camera.region();
-  static constexpr std::array<double, 10> steps{30, 10, 5, 1, 0.5, 0.1, 0.05, 0.01, 0.005, 0.001};
+  // The coarsest steps serve only where the world is too narrow for labels every 30 degrees.
+  static constexpr std::array<double, 13> steps{180, 90, 60, 30, 10, 5, 1, 0.5, 0.1, 0.05, 0.01, 0.005, 0.001};
+  static constexpr std::size_t widestSpanned = 3;
   std::size_t chosen = steps.size() - 1;
-  for (std::size_t i = 0; i < steps.size(); ++i) {
+  for (std::size_t i = widestSpanned; i < steps.size(); ++i) {
     if (region.span.longitudeDelta / steps[i] >= 3) {
       chosen = i;
       break;
@@ -76,7 +78,8 @@ Graticule graticuleLines(const MapCamera& camera) {
   }
   // Neighbouring meridians stand at least a label apart, so that their labels never meet: where
   // they would, the lines are drawn at the next coarser step.
-  const double pointsPerDegree = size.width / region.span.longitudeDelta;
+  // The world is `scale` points wide, also where it is narrower than the view.
+  const double pointsPerDegree = camera.scale() / 360;
   while (chosen > 0 && pointsPerDegree * steps[chosen] < widestLabelWidth(decimalsFor(steps[chosen])) + labelGap) {
     --chosen;
   }

@@ -52,7 +52,7 @@ void MapView::syncSize() const {
   const Size size = bounds().size;
   if (camera_.viewSize() != size) {
     camera_.setViewSize(size);
-    if (!shownPoints_.empty()) camera_.showWorldPoints(shownPoints_, annotationRoom, fitClosestSpan);
+    if (!shownPoints_.empty()) camera_.showWorldPoints(shownPoints_, shownRoom(), fitClosestSpan);
   }
 }
 
@@ -65,8 +65,27 @@ void MapView::showAnnotations(const std::vector<std::shared_ptr<Annotation>>& an
   syncSize();
   cameraWillChange(animated);
   shownPoints_ = std::move(points);
-  camera_.showWorldPoints(shownPoints_, annotationRoom, fitClosestSpan);
+  camera_.showWorldPoints(shownPoints_, shownRoom(), fitClosestSpan);
   setNeedsDisplay(true);
+}
+
+void MapView::setCoveredTop(double height) {
+  if (coveredTop_ == height) return;
+  coveredTop_ = height;
+  if (!shownPoints_.empty() && camera_.viewSize().width > 0) {
+    camera_.showWorldPoints(shownPoints_, shownRoom(), fitClosestSpan);
+    setNeedsDisplay(true);
+  }
+}
+
+// The room above starts below what covers the map's top edge: the controls laid over it and the
+// data credit.
+MapCamera::Room MapView::shownRoom() const {
+  MapCamera::Room room = annotationRoom;
+  const double credit =
+      camera_.viewSize().height > 0 ? camera_.viewSize().height - furnitureFrames(camera_).front().minY() : 0;
+  room.above += std::max(coveredTop_, credit);
+  return room;
 }
 
 CoordinateRegion MapView::region() const {

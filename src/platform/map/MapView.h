@@ -52,6 +52,9 @@ class MapView : public View {
   // below it, as near as the spans allow but no nearer than 0.01 degrees; they stay so when the
   // view changes size, until the region is changed otherwise. Not a region request.
   void showAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations, bool animated);
+  // How far down from its top edge controls laid over the map cover it: annotations shown whole
+  // are kept below that, as below the data credit.
+  void setCoveredTop(double height);
   // How often the region has been changed (set, centred, zoomed or shown), by the program or the user.
   std::uint64_t regionChangeCount() const { return regionChanges_; }
   // Between coordinates and points of another view of the tree (null: the window's content).
@@ -152,6 +155,9 @@ class MapView : public View {
   mutable MapCamera camera_;
   std::optional<CoordinateRegion> lastRequested_;
   std::uint64_t regionChanges_ = 0;
+  double coveredTop_ = 0;
+  // The room kept around annotations shown whole.
+  MapCamera::Room shownRoom() const;
   // What showAnnotations shows, fitted again at each new size until the region changes otherwise.
   mutable std::vector<mercator::WorldPoint> shownPoints_;
   mutable std::optional<Animation> animation_;  // ends when drawn past its time

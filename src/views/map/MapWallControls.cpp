@@ -77,6 +77,9 @@ std::shared_ptr<MapSearchField> makeSearchField() {
   field->setTranslatesAutoresizingMaskIntoConstraints(false);
   return field;
 }
+
+// The mode toolbar's distance from the map's top and left edges.
+constexpr double toolbarInset = 10;
 }  // namespace
 
 MapWallControls::MapWallControls(std::shared_ptr<ModeVariable> overlayMode, MapWallActions& actions)
@@ -110,7 +113,7 @@ platform::LayoutConstraintPtr MapWallControls::searchFieldWidth() const {
   return width;
 }
 
-void MapWallControls::placeOver(platform::View& mapView) {
+void MapWallControls::placeOver(platform::MapView& mapView) {
   platform::LayoutConstraint::deactivate(placement);
   platform::View* wall = mapView.superview();
   if (wall == nullptr) return;
@@ -121,8 +124,8 @@ void MapWallControls::placeOver(platform::View& mapView) {
     if (view->superview() != wall) wall->addSubview(view);
   }
   placement = {
-      mapModeToolbarView->topAnchor().constraintEqualTo(mapView.topAnchor(), 10),
-      mapModeToolbarView->leadingAnchor().constraintEqualTo(mapView.leadingAnchor(), 10),
+      mapModeToolbarView->topAnchor().constraintEqualTo(mapView.topAnchor(), toolbarInset),
+      mapModeToolbarView->leadingAnchor().constraintEqualTo(mapView.leadingAnchor(), toolbarInset),
       mapZoomToolbarView->bottomAnchor().constraintEqualTo(mapView.bottomAnchor(), -10),
       mapZoomToolbarView->trailingAnchor().constraintEqualTo(mapView.trailingAnchor(), -10),
       mapSearchField->bottomAnchor().constraintEqualTo(mapView.bottomAnchor(), -10),
@@ -130,6 +133,7 @@ void MapWallControls::placeOver(platform::View& mapView) {
       searchFieldWidth(),
   };
   platform::LayoutConstraint::activate(placement);
+  mapView.setCoveredTop(toolbarInset + mapModeToolbarView->fittingSize().height);
 }
 
 }  // namespace pellora

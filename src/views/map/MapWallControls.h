@@ -8,6 +8,7 @@
 
 #include "views/map/MapOverlayMode.h"
 #include "views/map/MapSearchField.h"
+#include "platform/map/MapView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/StackView.h"
@@ -25,8 +26,9 @@ class MapWallControls {
   // The buttons send their actions to `actions`, which must outlive the controls.
   MapWallControls(std::shared_ptr<ModeVariable> overlayMode, MapWallActions& actions);
 
-  // Adds the controls to the map view's superview, over the map view, and pins them to its corners.
-  void placeOver(platform::View& mapView);
+  // Adds the controls to the map view's superview, over the map view, and pins them to its corners;
+  // tells the map how far the mode toolbar covers its top edge.
+  void placeOver(platform::MapView& mapView);
 
   const std::shared_ptr<platform::StackView> mapModeToolbarView;
   const std::shared_ptr<platform::StackView> mapZoomToolbarView;
