@@ -295,3 +295,14 @@ TEST_F(MapAnnotations, DrawsClustersAfterMarkersAndTheSelectionLast) {
   }
   EXPECT_EQ(fills, (std::vector<std::string>{"b", "cluster", "a"}));
 }
+
+// Files taken at one place (or a few streets apart) are shown with the coast and towns around
+// them: the base map holds no streets, so a closer fit would show bare land.
+TEST_F(MapAnnotations, PlacesShownTogetherKeepTheirSurroundingsInView) {
+  for (const double apart : {0.0, 0.001}) {
+    map->showAnnotations({point(-33.8568, 151.2153), point(-33.8568 + apart, 151.2153 + apart)}, false);
+    const CoordinateRegion region = map->region();
+    EXPECT_GE(region.span.latitudeDelta, 1.0) << apart;
+    EXPECT_GE(region.span.longitudeDelta, 1.0) << apart;
+  }
+}

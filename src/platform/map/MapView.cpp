@@ -23,8 +23,9 @@ constexpr double animationSeconds = 0.25;
 // Around places shown whole: a selected marker's height above, as much below for its title and
 // the controls along the map's bottom edge, half a title's width beside.
 constexpr MapCamera::Room annotationRoom{56, 56, 60};
-// The nearest a region of shown places comes, in degrees each way.
-constexpr double fitClosestSpan = 0.01;
+// The nearest a region of shown places comes, in degrees each way: files taken at one place show
+// with the coast, borders and towns around it, since the base map holds no streets.
+constexpr double fitClosestSpan = 1.0;
 }  // namespace
 
 MapView::MapView(const Rect& frame) : View(frame) { preloadBaseMapData(); }
