@@ -7,6 +7,7 @@
 
 #include "platform/core/UserDefaults.h"
 #include "toolkit/bricks/ColorDefaults.h"
+#include "../core/TempDir.h"
 
 using namespace pellora;
 using platform::Color;
@@ -15,10 +16,8 @@ using platform::UserDefaults;
 namespace {
 // This program's standard defaults live in a temporary folder, removed at exit.
 const std::filesystem::path defaultsFolder = [] {
-  std::string pattern = (std::filesystem::temp_directory_path() / "pellora-bricks-XXXXXX").string();
-  std::filesystem::path folder = ::mkdtemp(pattern.data());
+  std::filesystem::path folder = pellora::testing::temporaryFolderRemovedAtExit("pellora-bricks");
   ::setenv("PELLORA_DEFAULTS", (folder / "defaults.json").c_str(), 1);
-  std::atexit([] { std::filesystem::remove_all(defaultsFolder); });
   return folder;
 }();
 }  // namespace

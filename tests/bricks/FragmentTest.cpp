@@ -20,21 +20,20 @@
 #include "toolkit/bricks/HideableFragmentWall.h"
 #include "toolkit/variables/StraightVariable.h"
 #include "toolkit/variables/UserDefaultsVariable.h"
+#include "../core/TempDir.h"
 
 using namespace pellora;
 using namespace pellora::testing_directives;
 using platform::View;
-using testing::ElementsAre;
+using ::testing::ElementsAre;
 namespace D = BuildDirectivesNamespace;
 namespace visibility = platform::stackViewVisibilityPriority;
 
 namespace {
 // This program's user defaults live in a temporary folder, removed at exit.
 const std::filesystem::path defaultsFolder = [] {
-  std::string pattern = (std::filesystem::temp_directory_path() / "pellora-fragments-XXXXXX").string();
-  std::filesystem::path folder = ::mkdtemp(pattern.data());
+  std::filesystem::path folder = pellora::testing::temporaryFolderRemovedAtExit("pellora-fragments");
   ::setenv("PELLORA_DEFAULTS", (folder / "defaults.json").c_str(), 1);
-  std::atexit([] { std::filesystem::remove_all(defaultsFolder); });
   return folder;
 }();
 
@@ -90,14 +89,14 @@ TEST(Fragments, AFragmentBuiltInAStackIsInstalledThereAsWideAsTheStack) {
 TEST(Fragments, ADynamicFragmentFollowsItsVariableAndGivesItsSpaceBack) {
   auto paths = std::make_shared<StraightVariable<std::vector<std::string>>>(std::vector<std::string>());
   const DebugTracesOn traces;
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   const auto preview = D::DynamicFragmentWall<std::vector<std::string>>::showWhen(
       paths, [](const std::vector<std::string>& p) { return !p.empty(); }, nullptr);
   const auto assembly = build({stackOf([&] {
     return BuildDirectiveBuilder::buildBlock(D::FragmentWall::make()->height(100), preview->height(50),
                                              D::FragmentWall::make()->height(20));
   })});
-  const std::string log = testing::internal::GetCapturedStderr();
+  const std::string log = ::testing::internal::GetCapturedStderr();
   for (const char* line : {"first", "second", "DynamicFragmentWall building container", "frag wall bind - init 1",
                            "frag wall bind - init 3"}) {
     EXPECT_NE(log.find(std::string(" pellora: ") + line + "\n"), std::string::npos) << line;

@@ -1,8 +1,10 @@
 #pragma once
 // A fresh temporary folder for one test, removed afterwards.
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace pellora::testing {
 
@@ -22,5 +24,25 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// A fresh temporary folder for the whole test program, removed when the program ends. The names
+// are kept in storage that no destructor frees: the removal runs among the exit handlers, after
+// objects made before their registration are gone, and must never read a freed name.
+inline std::filesystem::path temporaryFolderRemovedAtExit(const std::string& prefix) {
+  static std::vector<std::string>* const folders = [] {
+    std::atexit([] {
+      std::error_code ignored;
+      for (const auto& folder : *folders) std::filesystem::remove_all(folder, ignored);
+    });
+    return new std::vector<std::string>;
+  }();
+  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    std::perror("mkdtemp");
+    std::abort();
+  }
+  folders->push_back(pattern);
+  return pattern;
+}
 
 }  // namespace pellora::testing
