@@ -18,6 +18,12 @@
 
 namespace pellora::bench {
 
+// Ends the benchmark with its reason.
+[[noreturn]] inline void fail(const char* what) {
+  std::fprintf(stderr, "%s\n", what);
+  std::exit(1);
+}
+
 // A camera-sized (24 megapixel) noisy JPEG made by ffmpeg at `path`; `seed` makes each one differ.
 // Ends the benchmark when ffmpeg cannot make it.
 inline void makeCameraJpeg(const std::string& path, int seed) {

@@ -28,10 +28,7 @@ constexpr int filesPerFolder = 100;
 constexpr size_t fileCount = folderCount * filesPerFolder;
 constexpr int runs = 3;
 
-void fail(const char* what) {
-  std::fprintf(stderr, "%s\n", what);
-  std::exit(1);
-}
+using bench::fail;
 
 struct EngineRun {
   std::shared_ptr<platform::PumpedMainExecutor> main = platform::PumpedMainExecutor::install();

@@ -29,10 +29,7 @@ constexpr int fileCount = 5000;
 constexpr int smallFolderFiles = 10;
 constexpr int runs = 3;
 
-void fail(const char* what) {
-  std::fprintf(stderr, "%s\n", what);
-  std::exit(1);
-}
+using bench::fail;
 
 struct EngineRun {
   std::shared_ptr<platform::PumpedMainExecutor> main = platform::PumpedMainExecutor::install();

@@ -59,6 +59,24 @@ class WaitingSortTest : public EndToEndTest, public ::testing::WithParamInterfac
     return lines;
   }
   int rows() { return std::atoi(program->answer({"rows", itemTable}).c_str()); }
+  // While the work waits for the reads, a second start's folder joins the listed files; then Quit or
+  // the signal ends the program long before every file is read.
+  void handOverAFolderThenQuitDuringTheWait() {
+    const fs::path more = work / "More";
+    fs::create_directories(more);
+    fs::copy_file(fs::path(PELLORA_TEST_FIXTURES) / "location_divergent_city.jpg", more / "second.jpg");
+    ASSERT_EQ(program->startAgain({more.string()}), 0) << program->log();
+    ASSERT_TRUE(program->waitFor([&] { return rows() == photoCount + 1; })) << program->log();
+    ASSERT_LT(reads(), photoCount) << "listed only once every file was read";
+
+    if (GetParam().signal == 0) {
+      ASSERT_TRUE(program->ok({"menu", "Pellora", "Quit Pellora"}));
+    } else {
+      ASSERT_TRUE(program->signal(GetParam().signal));
+    }
+    ASSERT_TRUE(quitsWith(0)) << program->log();
+    EXPECT_LT(reads(), photoCount) << "the program ended only once every file was read";
+  }
   // The status line: the label that counts the items.
   std::string statusLine() {
     for (int n = 0; n < 60; ++n) {
@@ -73,22 +91,7 @@ TEST_P(WaitingSortTest, EveryFileStaysListedAndTheProgramEndsWithoutWaitingForTh
   ASSERT_TRUE(program->waitFor([&] { return rows() == photoCount; })) << program->log();
   ASSERT_TRUE(program->ok({"menu", "Go", "Step by City"}));
   ASSERT_TRUE(program->waitFor([&] { return statusLine().starts_with("Sorting"); })) << statusLine();
-
-  // A second start's folder joins the listed files while the sort waits.
-  const fs::path more = work / "More";
-  fs::create_directories(more);
-  fs::copy_file(fs::path(PELLORA_TEST_FIXTURES) / "location_divergent_city.jpg", more / "second.jpg");
-  ASSERT_EQ(program->startAgain({more.string()}), 0) << program->log();
-  ASSERT_TRUE(program->waitFor([&] { return rows() == photoCount + 1; })) << program->log();
-  ASSERT_LT(reads(), photoCount) << "listed only once every file was read";
-
-  if (GetParam().signal == 0) {
-    ASSERT_TRUE(program->ok({"menu", "Pellora", "Quit Pellora"}));
-  } else {
-    ASSERT_TRUE(program->signal(GetParam().signal));
-  }
-  ASSERT_TRUE(quitsWith(0)) << program->log();
-  EXPECT_LT(reads(), photoCount) << "the program ended only once every file was read";
+  ASSERT_NO_FATAL_FAILURE(handOverAFolderThenQuitDuringTheWait());
 }
 
 // The stored output renders the files' cities as JSON: the rendering after the first scan waits for
@@ -105,22 +108,7 @@ class WaitingRenderingTest : public WaitingSortTest {
 TEST_P(WaitingRenderingTest, EveryFileStaysListedAndTheProgramEndsWithoutWaitingForTheReads) {
   ASSERT_TRUE(program->waitFor([&] { return rows() == photoCount; })) << program->log();
   ASSERT_TRUE(program->waitFor([&] { return statusLine().starts_with("Computing output"); })) << statusLine();
-
-  // A second start's folder joins the listed files while the rendering waits.
-  const fs::path more = work / "More";
-  fs::create_directories(more);
-  fs::copy_file(fs::path(PELLORA_TEST_FIXTURES) / "location_divergent_city.jpg", more / "second.jpg");
-  ASSERT_EQ(program->startAgain({more.string()}), 0) << program->log();
-  ASSERT_TRUE(program->waitFor([&] { return rows() == photoCount + 1; })) << program->log();
-  ASSERT_LT(reads(), photoCount) << "listed only once every file was read";
-
-  if (GetParam().signal == 0) {
-    ASSERT_TRUE(program->ok({"menu", "Pellora", "Quit Pellora"}));
-  } else {
-    ASSERT_TRUE(program->signal(GetParam().signal));
-  }
-  ASSERT_TRUE(quitsWith(0)) << program->log();
-  EXPECT_LT(reads(), photoCount) << "the program ended only once every file was read";
+  ASSERT_NO_FATAL_FAILURE(handOverAFolderThenQuitDuringTheWait());
 }
 
 INSTANTIATE_TEST_SUITE_P(Quits, WaitingRenderingTest,

@@ -6,6 +6,7 @@
 
 #include <stdlib.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <limits>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../catalogue/NodeTesting.h"
@@ -194,6 +196,25 @@ class WaitingSortTest : public OutputEngineTest {
     EXPECT_EQ(engine->currentFileCount(), 4);
   }
   size_t shownCount() const { return !shown.empty() && shown.back() ? shown.back()->files.size() : 0; }
+  // Ends the engine on another thread as Quit does, letting one read at a time through until it has
+  // ended (its end may come after the next one); false when it did not end in time.
+  bool endEngineLettingReadsThroughOneByOne() {
+    std::atomic<bool> ended{false};
+    std::thread ending([&] {
+      engine.reset();
+      ended = true;
+    });
+    int allowed = 0;
+    const bool endedInTime = main->runUntil(
+        [&] {
+          if (gate.reached() > allowed) gate.allow(allowed = gate.reached());
+          return ended.load();
+        },
+        60);
+    gate.allow(std::numeric_limits<int>::max());  // a test that fails here fails, and does not hang
+    ending.join();
+    return endedInTime;
+  }
 
   std::filesystem::path first, second;
   QueueHold hold;  // the readers' own queue reads none of the files: the sorts do

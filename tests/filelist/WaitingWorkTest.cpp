@@ -80,22 +80,7 @@ TEST_F(WaitingSortTest, AColumnChangeIsRenderedAheadOfASortWaitingForItsReads) {
 // Quitting ends the engine between two reads, not once every file is read.
 TEST_F(WaitingSortTest, TheEnginesEndAbandonsASortWaitingForItsReads) {
   ASSERT_NO_FATAL_FAILURE(startSortWaitingForReads());
-  std::atomic<bool> ended{false};
-  std::thread ending([&] {
-    engine.reset();
-    ended = true;
-  });
-  // One read at a time goes through until the engine has ended: its end may come after the next one.
-  int allowed = 0;
-  const bool endedInTime = main->runUntil(
-      [&] {
-        if (gate.reached() > allowed) gate.allow(allowed = gate.reached());
-        return ended.load();
-      },
-      60);
-  gate.allow(std::numeric_limits<int>::max());  // a test that fails here fails, and does not hang
-  ending.join();
-  ASSERT_TRUE(endedInTime);
+  ASSERT_TRUE(endEngineLettingReadsThroughOneByOne());
   EXPECT_LT(gate.reached(), 4) << "the engine waited for every read of the sort";
 }
 
@@ -206,22 +191,7 @@ TEST_F(WaitingRenderingTest, NewColumnsOvertakeARenderingWaitingForItsReads) {
 // Quitting ends the engine between two reads, not once every file is read.
 TEST_F(WaitingRenderingTest, TheEnginesEndAbandonsARenderingWaitingForItsReads) {
   ASSERT_NO_FATAL_FAILURE(startRenderingWaitingForReads());
-  std::atomic<bool> ended{false};
-  std::thread ending([&] {
-    engine.reset();
-    ended = true;
-  });
-  // One read at a time goes through until the engine has ended: its end may come after the next one.
-  int allowed = 0;
-  const bool endedInTime = main->runUntil(
-      [&] {
-        if (gate.reached() > allowed) gate.allow(allowed = gate.reached());
-        return ended.load();
-      },
-      60);
-  gate.allow(std::numeric_limits<int>::max());  // a test that fails here fails, and does not hang
-  ending.join();
-  ASSERT_TRUE(endedInTime);
+  ASSERT_TRUE(endEngineLettingReadsThroughOneByOne());
   EXPECT_LT(gate.reached(), 4) << "the engine waited for every read of the rendering";
 }
 

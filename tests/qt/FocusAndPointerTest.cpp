@@ -57,6 +57,22 @@ struct Form {
     window.contentView()->addSubview(made);
     return made;
   }
+  // A check box, a radio button and three segments (the first selected), below the fields.
+  struct Choices {
+    std::shared_ptr<Button> check, radio;
+    std::shared_ptr<SegmentedControl> segments;
+  };
+  Choices addChoices() {
+    Choices made{button("Check", "", 10, 80), button("Radio", "", 110, 80),
+                 std::make_shared<SegmentedControl>(Rect(10, 50, 160, 24))};
+    made.check->setButtonType(ButtonType::switchButton);
+    made.radio->setButtonType(ButtonType::radio);
+    made.segments->setSegmentCount(3);
+    for (int i = 0; i < 3; ++i) made.segments->setLabel("S" + std::to_string(i), i);
+    made.segments->setSelectedSegment(0);
+    window.contentView()->addSubview(made.segments);
+    return made;
+  }
   QWidget* widget(const View& view) { return ControlPeer::of(view)->controlWidget(); }
 };
 }  // namespace
@@ -108,13 +124,7 @@ TEST(Focus, TabAndBacktabFollowTheKeyViewLoop) {
 // reached: a screen reader's user goes by the same stops.
 TEST(Focus, EveryTabStopCanTakeTheKeyboardForAssistiveTechnology) {
   Form form;
-  auto check = form.button("Check", "", 10, 80);
-  check->setButtonType(ButtonType::switchButton);
-  auto radio = form.button("Radio", "", 110, 80);
-  radio->setButtonType(ButtonType::radio);
-  auto segments = std::make_shared<SegmentedControl>(Rect(10, 50, 160, 24));
-  segments->setSegmentCount(2);
-  form.window.contentView()->addSubview(segments);
+  const auto [check, radio, segments] = form.addChoices();
   form.window.makeFirstResponder(form.name.get());
   std::set<View*> reached;
   for (int i = 0; i < 7; ++i) {
@@ -169,15 +179,7 @@ class FieldKeepingItsEdit : public TextField {
 // go on in it; a plain field does not.
 TEST(Focus, SpaceActsOnTheControlClickedUnlessAFieldKeepsItsEdit) {
   Form form;
-  auto check = form.button("Check", "", 10, 80);
-  check->setButtonType(ButtonType::switchButton);
-  auto radio = form.button("Radio", "", 110, 80);
-  radio->setButtonType(ButtonType::radio);
-  auto segments = std::make_shared<SegmentedControl>(Rect(10, 50, 160, 24));
-  segments->setSegmentCount(3);
-  for (int i = 0; i < 3; ++i) segments->setLabel("S" + std::to_string(i), i);
-  segments->setSelectedSegment(0);
-  form.window.contentView()->addSubview(segments);
+  const auto [check, radio, segments] = form.addChoices();
   // What the pointer lands on: the control's widget, or for the segments the middle one.
   const auto clicked = [&](Control& control) -> QWidget* {
     QWidget* widget = form.widget(control);
