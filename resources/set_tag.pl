@@ -119,6 +119,10 @@ my $GPS_TOLERANCE = 5e-7;    # degrees lost to EXIF's rational storage
     },
 );
 
+# A movie's metadata keys that hold a position, as ExifTool's Keys table names them (ffmpeg's key
+# made known above among them).
+my %POSITION_KEY_NAME = map { $_ => 1 } qw(GPSCoordinates ISO6709Location);
+
 # ExifTool's tag names in the user's words, for the reasons given (a reason never names a tag).
 my %TAG_IN_WORDS = (
     (map { $_ => 'the coordinates' } qw(GPSCoordinates GPSPosition LocationInformation ISO6709Location)),
@@ -252,10 +256,13 @@ sub main {
         ($file_type, $base_type) = ($extension, $known_type);
     } else {
         $et->Options(Charset => 'UTF8');
-        $info = $et->ImageInfo($path, qw(FileType XMP-x:XMPToolkit XMP:all QuickTime:GPSCoordinates QuickTime:LocationInformation
-            QuickTime:ISO6709Location));
+        my @read = qw(FileType XMP-x:XMPToolkit XMP:all QuickTime:GPSCoordinates QuickTime:LocationInformation
+            QuickTime:ISO6709Location);
+        $info = $et->ImageInfo($path, @read);
         fail(1, $$info{Error}) if $$info{Error};
         ($file_type, $base_type) = ($$info{FileType} // '', $$et{FILE_TYPE} // '');
+        # Position keys with a language suffix are read (and written) as the keys they copy.
+        $info = $et->ImageInfo($path, @read) if $QUICKTIME_GPS{$file_type} && know_suffixed_position_keys($path);
     }
     # (A file whose content ExifTool does not know has no type to name.)
     fail(1, $file_type eq '' ? 'Writing this kind of file is not supported' : "Writing $file_type files is not supported")
@@ -515,6 +522,29 @@ sub main {
     close $handle;
     close $original or fail(1, reason_for($! + 0));
     return 0;
+}
+
+# Makes the file's position keys with a language suffix known to ExifTool as copies of the keys
+# they extend: ffmpeg keeps a movie's metadata as keys ("-movflags use_metadata_tags") and writes
+# a position it read with a language beside the plain one ("location-eng" beside "location").
+# ExifTool knows no such key; made known, it is read, written and checked with the others. The
+# number of keys made known.
+sub know_suffixed_position_keys {
+    my ($path) = @_;
+    my $table = Image::ExifTool::GetTagTable('Image::ExifTool::QuickTime::Keys');
+    my $reader = Image::ExifTool->new;
+    my $found = $reader->ImageInfo($path, 'Keys:all');
+    my %copies;
+    for my $key (keys %$found) {
+        my $id = $$reader{TAG_INFO}{$key}{KeysID} // next;    # the key as stored, without Apple's domain
+        next if ref $$table{$id};                             # known already
+        my ($base) = $id =~ /^(.+?)-[A-Za-z0-9]+(?:[-_][A-Za-z0-9]+)*\z/ or next;
+        my $known = $$table{$base};
+        next unless ref $known eq 'HASH' && $POSITION_KEY_NAME{ $$known{Name} // '' };
+        $copies{$id} = { map { $_ => $$known{$_} } grep { exists $$known{$_} }
+            qw(Name Groups ValueConv ValueConvInv PrintConv PrintConvInv) };
+    }
+    return %copies ? Image::ExifTool::AddUserDefinedTags('Image::ExifTool::QuickTime::Keys', %copies) : 0;
 }
 
 # The file's IPTC text that is not valid UTF-8, as [tag name, value or list of values] converted

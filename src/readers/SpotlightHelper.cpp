@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "catalogue/CoordinateText.h"
 #include "platform/media/DesktopSearchAttributes.h"
 #include "toolkit/text/TextExtensions.h"
 
@@ -48,8 +49,8 @@ std::vector<SpotlightHelper::NumericAttribute> numericValues() {
           {"pixelwidth", attribute::PixelWidth, Policy::dontRound},
           {"pixelcount", attribute::PixelCount, Policy::dontRound},
           {"imagedirection", attribute::ImageDirection, Policy::dontRound},
-          {"longitude", attribute::Longitude, Policy::dontRound},
-          {"latitude", attribute::Latitude, Policy::dontRound},
+          {"longitude", attribute::Longitude, Policy::coordinate},
+          {"latitude", attribute::Latitude, Policy::coordinate},
           {"altitude", attribute::Altitude, Policy::dontRound},
           {"speed", attribute::Speed, Policy::dontRound},
           {"exposureprogram", attribute::ExposureProgram, Policy::dontRound},
@@ -166,14 +167,14 @@ void SpotlightHelper::storeNumber(const std::string& path, std::uint64_t generat
   const std::string text = numberText(entry, number);
   store(path, generation, entry.storedKey, text);
   if (entry.storedKey == "duration") {
-    // Every duration has its readable text, a whole number of seconds too. It tells the number
-    // shown beside it: 4.97 seconds read "5" and "5 seconds", not "5" and "4 seconds".
-    const double value = shownValue(text).value_or(number.doubleValue());
-    store(path, generation, "human_readable_duration", formatAsDaysAndHoursAndMinutes(value));
+    // Every duration has its readable text, a whole number of seconds too, made of the length as
+    // read: 119.99 seconds are "1 minute 59 seconds" beside the rounded "120".
+    store(path, generation, "human_readable_duration", formatAsDaysAndHoursAndMinutes(number.doubleValue()));
   }
 }
 
 std::string SpotlightHelper::numberText(const NumericAttribute& entry, const platform::PropertyNumber& number) const {
+  if (entry.rounding == RoundingPolicy::coordinate) return normalizedCoordinateText(number.doubleValue());
   if (const auto whole = number.exactInteger()) return std::to_string(*whole);
   const double value = number.doubleValue();
   if (entry.rounding == RoundingPolicy::roundToOneDecimal) {

@@ -18,7 +18,8 @@ namespace pellora {
 
 class SpotlightHelper {
  public:
-  enum class RoundingPolicy { roundToOneDecimal, dontRound };
+  // A coordinate is kept in the form its editors show ("+35.676200").
+  enum class RoundingPolicy { roundToOneDecimal, dontRound, coordinate };
   struct Attribute {
     std::string storedKey;
     std::string_view attribute;  // a name of platform/media/DesktopSearchAttributes.h

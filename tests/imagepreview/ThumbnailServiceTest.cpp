@@ -4,19 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
-#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "../core/TempDir.h"
 
+#include "../media/PngChunks.h"
 #include "MediaFixtures.h"
 #include "platform/media/FileIcon.h"
 #include "platform/media/PictureFile.h"
 #include "platform/media/ThumbnailService.h"
 
 using namespace pellora::platform;
+namespace png = pellora::testing::png;
 using pellora::testing::MediaFixtures;
 
 namespace {
@@ -96,49 +97,20 @@ TEST(ThumbnailService, DamagedHostileAndForeignFilesGiveNoPicture) {
             nullptr);
 }
 
-namespace {
-
-// A PNG chunk: length, type, data and CRC.
-std::string pngChunk(const std::string& type, const std::string& data) {
-  const auto bigEndian = [](uLong value) {
-    return std::string{char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
-  };
-  const std::string typed = type + data;
-  return bigEndian(data.size()) + typed +
-         bigEndian(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size())));
-}
-
-// A 16 × 16 one-bit grey PNG, black on the left and white on the right, whose background colour and
-// text come after its image data, followed by `ending`.
-std::string halvedPng(const std::string& ending) {
-  std::string rows;
-  for (int y = 0; y < 16; ++y) rows += std::string("\0\0\xff", 3);  // filter byte, 8 black, 8 white
-  uLongf size = compressBound(static_cast<uLong>(rows.size()));
-  std::string compressed(size, '\0');
-  compress(reinterpret_cast<Bytef*>(compressed.data()), &size, reinterpret_cast<const Bytef*>(rows.data()),
-           static_cast<uLong>(rows.size()));
-  compressed.resize(size);
-  return "\x89PNG\r\n\x1a\n" + pngChunk("IHDR", std::string("\0\0\0\x10\0\0\0\x10\x01\0\0\0\0", 13)) +
-         pngChunk("IDAT", compressed) + pngChunk("bKGD", std::string("\0\x01", 2)) +
-         pngChunk("tEXt", std::string("Comment\0small", 13)) + ending;
-}
-
-}  // namespace
-
 // What follows the image data holds no pixels: a missing or damaged end, or a chunk there cut short
 // or unknown, leaves the picture as other readers show it. Pixels cut short give none.
 TEST(ThumbnailService, APngWhoseChunksAfterItsImageDataAreDamagedShowsItsPicture) {
   const pellora::testing::TempDir folder;
-  const std::string end = pngChunk("IEND", "");
+  const std::string end = png::chunk("IEND", "");
   const struct {
     const char* name;
     std::string bytes;
   } cases[] = {
-      {"whole.png", halvedPng(end)},
-      {"no-end.png", halvedPng("")},
-      {"end-with-wrong-crc.png", halvedPng(end.substr(0, 8) + "crc!")},
-      {"text-cut-short.png", halvedPng(pngChunk("tEXt", "Title\0words").substr(0, 12))},
-      {"unknown-critical-chunk.png", halvedPng(pngChunk("ABCD", "x") + end)},
+      {"whole.png", png::halved(end)},
+      {"no-end.png", png::halved("")},
+      {"end-with-wrong-crc.png", png::halved(end.substr(0, 8) + "crc!")},
+      {"text-cut-short.png", png::halved(png::chunk("tEXt", "Title\0words").substr(0, 12))},
+      {"unknown-critical-chunk.png", png::halved(png::chunk("ABCD", "x") + end)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -155,7 +127,7 @@ TEST(ThumbnailService, APngWhoseChunksAfterItsImageDataAreDamagedShowsItsPicture
     EXPECT_NE(pictureOfFile(path), nullptr);
   }
   const std::string cut = folder / "pixels-cut-short.png";
-  std::ofstream(cut, std::ios::binary) << halvedPng(end).substr(0, 45);
+  std::ofstream(cut, std::ios::binary) << png::halved(end).substr(0, 45);
   EXPECT_EQ(MediaThumbnailService().generateRepresentation({cut, {100, 100}, 2, {}}).image, nullptr);
 }
 

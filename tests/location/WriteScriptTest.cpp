@@ -488,9 +488,16 @@ TEST_F(WriteScriptTest, CoordinatesNearZeroAreWrittenIntoEveryType) {
 
 // A movie that also keeps its position in ffmpeg's own metadata key (Sydney) holds the new place
 // (Wellington) in every copy after a write: that key, the QuickTime coordinates and the 3GPP location.
+// Remuxed keeping its metadata, it holds the key with a language suffix too ("location-eng", and
+// here one more language), which follows as well.
 TEST_F(WriteScriptTest, FFmpegsPositionKeyFollowsTheCoordinates) {
-  const auto path = copy("location_ffmpeg_key.mov");
-  ASSERT_NE(value(tags(path), "Keys:Location"), "(none)") << "the fixture holds ffmpeg's key";
+  const auto path = (folder / "remuxed.mov").string();
+  ASSERT_EQ(run("ffmpeg", {"-v", "error", "-i", (media / "location_ffmpeg_key.mov").string(), "-c", "copy", "-movflags",
+                           "use_metadata_tags", "-metadata", "location-fra=-33.8688+151.2093/", path}),
+            "");
+  for (const std::string key : {"Keys:Location", "Keys:Location-eng", "Keys:Location-fra"}) {
+    ASSERT_NE(value(tags(path), key), "(none)") << "the movie holds ffmpeg's key " << key;
+  }
   std::string message;
   ASSERT_TRUE(ExifWriteManager::shared().setTagsOfFile(path, {"GPSLatitude#", "-41.2865", "GPSLongitude#", "174.7762"},
                                                        &message))
@@ -510,7 +517,8 @@ TEST_F(WriteScriptTest, FFmpegsPositionKeyFollowsTheCoordinates) {
     }
     return found;
   }();
-  for (const std::string tag : {"Keys:Location", "ItemList:GPSCoordinates", "UserData:LocationInformation"}) {
+  for (const std::string tag : {"Keys:Location", "Keys:Location-eng", "Keys:Location-fra", "ItemList:GPSCoordinates",
+                                 "UserData:LocationInformation"}) {
     EXPECT_TRUE(copies.contains(tag)) << tag;
   }
   for (const auto& [tag, position] : copies) {

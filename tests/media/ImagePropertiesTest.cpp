@@ -3,6 +3,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+
+#include "../core/TempDir.h"
+#include "PngChunks.h"
 
 #include "platform/media/ImageProperties.h"
 #include "platform/media/ImagePropertyKeys.h"
@@ -97,6 +101,34 @@ TEST(ImageProperties, PngWithAlphaAndXmpOnlyLocation) {
   EXPECT_EQ(text(*properties, ip::ProfileName), "Pellora Test RGB");
   EXPECT_EQ(text(dictionary(*properties, ip::IPTCDictionary), ip::IPTCCity), "Lisbon");
   EXPECT_EQ(findProperty(*properties, ip::GPSDictionary), nullptr);
+}
+
+// Damage after the image data leaves the picture, and with it its size and samples as its header
+// gives them, however little else can be read.
+TEST(ImageProperties, APngDamagedAfterItsImageDataHasItsSize) {
+  namespace png = pellora::testing::png;
+  const pellora::testing::TempDir folder;
+  const std::string end = png::chunk("IEND", "");
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"no-end.png", png::halved("")},
+      {"end-with-wrong-crc.png", png::halved(end.substr(0, 8) + "crc!")},
+      {"text-cut-short.png", png::halved(png::chunk("tEXt", "Title\0words").substr(0, 12))},
+      {"text-with-wrong-crc.png", png::halved(png::chunk("tEXt", "Title").substr(0, 13) + "crc!" + end)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder / c.name;
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    const auto properties = copyImageProperties(path);
+    ASSERT_TRUE(properties);
+    EXPECT_EQ(text(*properties, ip::PixelWidth), "#16");
+    EXPECT_EQ(text(*properties, ip::PixelHeight), "#16");
+    EXPECT_EQ(text(*properties, ip::Depth), "#1");
+    EXPECT_EQ(text(*properties, ip::ColorModel), "Gray");
+  }
 }
 
 TEST(ImageProperties, HeicThroughItsOwnBlocks) {

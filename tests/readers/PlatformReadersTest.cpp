@@ -2,11 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "../core/TempDir.h"
 #include "../location/ExifToolReadBack.h"
 #include "../media/WaveChunks.h"
+#include "catalogue/CoordinateText.h"
 #include "readers/AVKitHelper.h"
 #include "readers/ImageIOHelper.h"
 #include "readers/SpotlightHelper.h"
@@ -24,6 +29,35 @@ std::string fixture(const char* name) { return std::string(PELLORA_TEST_FIXTURES
 
 std::string stored(const std::string& path, const char* key, MetadataSource source) {
   return MetadataStorage::shared().getStringValue(path, key, source).value_or("<none>");
+}
+
+// A three-second movie made by ffmpeg in the folder, with the further arguments given.
+std::string movie(const pellora::testing::TempDir& folder, const std::string& name, const std::vector<std::string>& more) {
+  std::vector<std::string> arguments = {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-t", "3"};
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  arguments.push_back((folder / name).string());
+  EXPECT_EQ(pellora::testing::run("ffmpeg", arguments), "") << name;
+  return (folder / name).string();
+}
+
+// The value ExifTool reads for the tag (its preferred copy), as a number where it has one.
+std::string exifToolReads(const std::string& path, const std::string& tag) {
+  using namespace pellora::testing;
+  std::string text = run(exiftool(), {"-s3", "-n", "-" + tag, path});
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text.empty() ? "<none>" : text;
+}
+
+// Rewrites the file's first atom of one type as another of the same size with the body given.
+void replaceAtom(const std::string& path, const std::string& type, const std::string& newType, const std::string& body) {
+  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+  const auto at = bytes.find(type);
+  ASSERT_NE(at, std::string::npos) << type;
+  const auto size = static_cast<unsigned char>(bytes[at - 1]) - 8u;
+  ASSERT_EQ(size, body.size()) << type;
+  file.seekp(static_cast<std::streamoff>(at));
+  file << newType << body;
 }
 
 }  // namespace
@@ -88,8 +122,8 @@ TEST(PlatformReaders, DesktopSearchAttributes) {
   reader.retrieveAndStoreAllTagsFor(jpeg);
   reader.retrieveAndStoreAllTagsFor(movie);
 
-  EXPECT_EQ(stored(jpeg, "latitude", MetadataSource::spotlight), "-22.9519");
-  EXPECT_EQ(stored(jpeg, "longitude", MetadataSource::spotlight), "-43.2105");
+  EXPECT_EQ(stored(jpeg, "latitude", MetadataSource::spotlight), "-22.951900");
+  EXPECT_EQ(stored(jpeg, "longitude", MetadataSource::spotlight), "-43.210500");
   EXPECT_EQ(stored(jpeg, "city", MetadataSource::spotlight), "Rio de Janeiro");
   EXPECT_EQ(stored(jpeg, "keywords", MetadataSource::spotlight), "alpha, beta");
   EXPECT_EQ(stored(jpeg, "pixelcount", MetadataSource::spotlight), "3072");
@@ -112,17 +146,17 @@ TEST(PlatformReaders, DesktopSearchAttributes) {
 TEST(PlatformReaders, RecordingDevicesAndLengthsAsExifToolReadsThem) {
   using namespace pellora::testing;
   const TempDir folder;
-  const auto movie = [&](const std::string& name, std::vector<std::string> metadata) {
-    std::vector<std::string> arguments = {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-t", "3"};
-    arguments.insert(arguments.end(), metadata.begin(), metadata.end());
-    arguments.push_back((folder / name).string());
-    EXPECT_EQ(run("ffmpeg", arguments), "") << name;
-    return (folder / name).string();
-  };
-  const std::string userData = movie("user-data.mov", {"-metadata", "make=Canon", "-metadata", "model=EOS R5"});
-  const std::string keys = movie("keys.mov", {"-movflags", "use_metadata_tags", "-metadata",
-                                              "com.apple.quicktime.make=Apple", "-metadata",
-                                              "com.apple.quicktime.model=iPhone 15"});
+  const std::string userData = movie(folder, "user-data.mov", {"-metadata", "make=Canon", "-metadata", "model=EOS R5"});
+  const std::string keys = movie(folder, "keys.mov", {"-movflags", "use_metadata_tags", "-metadata",
+                                                      "com.apple.quicktime.make=Apple", "-metadata",
+                                                      "com.apple.quicktime.model=iPhone 15"});
+  // Both copies: ExifTool reads the metadata keys'.
+  const std::string both = movie(folder, "both.mov", {"-metadata", "make=Canon", "-metadata", "model=EOS R5"});
+  EXPECT_EQ(run(exiftool(), {"-q", "-overwrite_original", "-Keys:Make=Apple", "-Keys:Model=iPhone 15", both}), "");
+  // Maker atoms as a Canon compact writes them: four NULs and two bytes before each name.
+  const std::string makers = movie(folder, "makers.mov", {"-metadata", "make=Canon___", "-metadata", "model=PowerShot___"});
+  replaceAtom(makers, "\xa9mak", "manu", std::string("\0\0\0\0\x15\xc7" "Canon\0", 12));
+  replaceAtom(makers, "\xa9mod", "modl", std::string("\0\0\0\0\x15\xc7" "PowerShot\0", 16));
   const std::string wave = (folder / "recorder.wav").string();
   {
     using namespace pellora::testing::wave;
@@ -145,25 +179,58 @@ TEST(PlatformReaders, RecordingDevicesAndLengthsAsExifToolReadsThem) {
   } cases[] = {
       {userData, "Canon", "EOS R5", "3", "3 seconds"},
       {keys, "Apple", "iPhone 15", "3", "3 seconds"},
+      {both, "Apple", "iPhone 15", "3", "3 seconds"},
+      {makers, "Canon", "PowerShot", "3", "3 seconds"},
       {wave, "Zoom", "H4n Pro", "0.03", "less than 1 second"},
       {mp3, "<none>", "<none>", "0.03", "less than 1 second"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     SpotlightHelper::shared().retrieveAndStoreAllTagsFor(c.path);
-    const auto read = tags(c.path);
     EXPECT_EQ(stored(c.path, "make", MetadataSource::spotlight), c.make);
     EXPECT_EQ(stored(c.path, "model", MetadataSource::spotlight), c.model);
-    const auto group = [&](const char* tag) {
-      for (const auto& [key, value] : read) {
-        if (key.ends_with(std::string(":") + tag)) return value;
-      }
-      return std::string("<none>");
-    };
-    EXPECT_EQ(group("Make"), c.make);
-    EXPECT_EQ(group("Model"), c.model);
+    EXPECT_EQ(exifToolReads(c.path, "Make"), c.make);
+    EXPECT_EQ(exifToolReads(c.path, "Model"), c.model);
     EXPECT_EQ(stored(c.path, "duration", MetadataSource::spotlight), c.duration);
-    EXPECT_NEAR(std::stod(c.duration), std::stod(group("Duration")), 0.005);
+    EXPECT_NEAR(std::stod(c.duration), std::stod(exifToolReads(c.path, "Duration")), 0.005);
     EXPECT_EQ(stored(c.path, "human_readable_duration", MetadataSource::spotlight), c.readable);
+  }
+}
+
+// The position of a movie, from whichever copy it holds (its user data's, its metadata keys' or its
+// 3GPP location), and of a photo, as ExifTool reads it and in the form the editors show.
+TEST(PlatformReaders, PositionsAsExifToolReadsThem) {
+  using namespace pellora::testing;
+  const TempDir folder;
+  const std::string photo = (folder / "photo.jpg").string();
+  std::filesystem::copy_file(fixture("photo.jpg"), photo);
+  EXPECT_EQ(run(exiftool(), {"-q", "-overwrite_original", "-GPSLatitude=35.6762", "-GPSLatitudeRef=N",
+                             "-GPSLongitude=139.6503", "-GPSLongitudeRef=E", photo}),
+            "");
+  const struct {
+    std::string path;
+    const char* latitude;
+    const char* longitude;
+  } cases[] = {
+      {photo, "+35.676200", "+139.650300"},
+      {movie(folder, "user-data.mov", {"-metadata", "location=-33.8688+151.2093/"}), "-33.868800", "+151.209300"},
+      {movie(folder, "keys.mov", {"-movflags", "use_metadata_tags", "-metadata",
+                                  "com.apple.quicktime.location.ISO6709=-41.2865+174.7762+12.5/"}),
+       "-41.286500", "+174.776200"},
+      // 3GPP keeps a 65536th of a degree, which ExifTool reads to five decimals.
+      {movie(folder, "3gpp.mp4", {"-metadata", "location=+51.5074-000.1278/"}), "+51.507390", "-0.127790"},
+      {movie(folder, "none.mov", {}), "<none>", "<none>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    SpotlightHelper::shared().retrieveAndStoreAllTagsFor(c.path);
+    EXPECT_EQ(stored(c.path, "latitude", MetadataSource::spotlight), c.latitude);
+    EXPECT_EQ(stored(c.path, "longitude", MetadataSource::spotlight), c.longitude);
+    const auto shown = [&](const char* tag) {
+      const std::string read = exifToolReads(c.path, tag);
+      return read == "<none>" ? read : pellora::normalizedCoordinateText(std::stod(read));
+    };
+    EXPECT_EQ(shown("GPSLatitude"), c.latitude);
+    EXPECT_EQ(shown("GPSLongitude"), c.longitude);
   }
 }

@@ -65,7 +65,11 @@ TEST(SpotlightHelper, StoredTextOfEachKind) {
       {attribute::PixelHeight, 4032, "pixelheight", "4032"},
       {attribute::PixelHeight, 4032.0, "pixelheight", "4032"},
       {attribute::Altitude, -12, "altitude", "-12"},
-      {attribute::Latitude, 48.8566, "latitude", "48.8566"},
+      // Coordinates in the editors' form, without the noise of a value worked out from degrees,
+      // minutes and seconds.
+      {attribute::Latitude, 48.8566, "latitude", "+48.856600"},
+      {attribute::Latitude, 35.0 + 40.0 / 60 + 34.32 / 3600, "latitude", "+35.676200"},
+      {attribute::Longitude, -43, "longitude", "-43.000000"},
       {attribute::ExposureTimeSeconds, 0.0125, "exposuretimeseconds", "0.0125"},
       {attribute::DurationSeconds, 125.46, "duration", "125.5"},
       {attribute::DurationSeconds, 120.0, "duration", "120"},
@@ -78,8 +82,8 @@ TEST(SpotlightHelper, StoredTextOfEachKind) {
   }
 }
 
-// The readable text is made of the duration as shown beside it, rounded to one decimal: both
-// columns tell the same length. Every duration has one, a whole number of seconds too.
+// The readable text is made of the duration as read, its whole seconds; the number shown beside it
+// is rounded to one decimal. Every duration has one, a whole number of seconds too.
 TEST(SpotlightHelper, DurationAlsoHumanReadable) {
   const struct {
     double seconds;
@@ -87,10 +91,11 @@ TEST(SpotlightHelper, DurationAlsoHumanReadable) {
     const char* readable;
   } cases[] = {
       {125.46, "125.5", "2 minutes 5 seconds"},
-      {4.97, "5", "5 seconds"},
+      {4.97, "5", "4 seconds"},
       {4.5, "4.5", "4 seconds"},
-      {59.96, "60", "1 minute"},
-      {0.96, "1", "1 second"},
+      {59.96, "60", "59 seconds"},
+      {119.99, "120", "1 minute 59 seconds"},
+      {0.96, "1", "less than 1 second"},
       // Whole numbers of seconds have their readable text too.
       {3.0, "3", "3 seconds"},
       {120.0, "120", "2 minutes"},

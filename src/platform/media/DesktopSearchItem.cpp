@@ -12,6 +12,7 @@
 #include "platform/media/ImageProperties.h"
 #include "platform/media/ImagePropertyKeys.h"
 #include "platform/media/MpegAudioDuration.h"
+#include "platform/media/QuickTimeUserData.h"
 #include "platform/media/RiffWaveFacts.h"
 
 namespace pellora::platform {
@@ -164,6 +165,21 @@ void addImage(const PropertyDictionary& properties, Builder& item) {
   }
 }
 
+// The first non-empty value of the container's tag of that name.
+const std::string* tagValue(const ContainerProbe& probe, std::string_view name) {
+  for (const auto& [tag, value] : probe.tags) {
+    if (tag == name && !value.empty()) return &value;
+  }
+  return nullptr;
+}
+
+// The first position found is the file's.
+void setPosition(Builder& item, const GeoPosition& position) {
+  if (findProperty(item.attributes, attribute::Latitude) != nullptr) return;
+  item.set(attribute::Latitude, position.latitude);
+  item.set(attribute::Longitude, position.longitude);
+}
+
 const char* codecName(const std::string& codec) {
   static const std::pair<const char*, const char*> names[] = {
       {"h264", "H.264"}, {"hevc", "HEVC"}, {"av1", "AV1"}, {"vp8", "VP8"}, {"vp9", "VP9"}, {"mpeg4", "MPEG-4 Video"},
@@ -207,17 +223,33 @@ void addContainer(const ContainerProbe& probe, Builder& item) {
   if (!codecs.empty()) item.set(attribute::Codecs, std::move(codecs));
   if (!mediaTypes.empty()) item.set(attribute::MediaTypes, std::move(mediaTypes));
 
+  // A movie's recording device as ExifTool reads it: from its metadata keys before its user data
+  // (©mak, ©mod).
+  for (const std::string_view key : {"com.apple.quicktime.make", "make"}) {
+    if (const std::string* make = tagValue(probe, key)) item.setIfAbsent(attribute::AcquisitionMake, *make);
+  }
+  for (const std::string_view key : {"com.apple.quicktime.model", "model"}) {
+    if (const std::string* model = tagValue(probe, key)) item.setIfAbsent(attribute::AcquisitionModel, *model);
+  }
+  if (const std::string* place = tagValue(probe, "com.apple.quicktime.location.ISO6709")) {
+    if (const auto position = positionFromISO6709(*place)) setPosition(item, *position);
+  }
   for (const auto& [tag, value] : probe.tags) {
     if (value.empty()) continue;
-    // A movie's recording device, from its user data (©mak, ©mod) or its metadata keys.
-    if (withoutQuickTimePrefix(tag) == "make") item.setIfAbsent(attribute::AcquisitionMake, value);
-    if (withoutQuickTimePrefix(tag) == "model") item.setIfAbsent(attribute::AcquisitionModel, value);
     if (tag == "title") item.setIfAbsent(attribute::Title, value);
     if (tag == "album") item.setIfAbsent(attribute::Album, value);
     if (tag == "artist") item.setIfAbsent(attribute::Authors, PropertyValue::Array{value});
     if (tag == "copyright") item.setIfAbsent(attribute::Copyright, value);
   }
   if (const auto created = containerCreationDate(probe.tags)) item.setIfAbsent(attribute::ContentCreationDate, *created);
+}
+
+// What a movie's user data tells that FFmpeg does not: its position, from the user data's ©xyz
+// or else its 3GPP location, and its maker atoms, which ExifTool reads last.
+void addUserData(const QuickTimeUserData& data, Builder& item) {
+  if (const auto& position = data.coordinates ? data.coordinates : data.location) setPosition(item, *position);
+  if (!data.make.empty()) item.setIfAbsent(attribute::AcquisitionMake, data.make);
+  if (!data.model.empty()) item.setIfAbsent(attribute::AcquisitionModel, data.model);
 }
 
 void addWaveFacts(const RiffWaveFacts& wave, Builder& item) {
@@ -245,6 +277,7 @@ std::optional<DesktopSearchItem> DesktopSearchItem::create(const std::string& pa
   if (const auto properties = copyImageProperties(path)) addImage(*properties, item);
   if (const auto probe = probeContainer(path)) {
     addContainer(*probe, item);
+    if (const auto userData = readQuickTimeUserData(path)) addUserData(*userData, item);
     if (const auto wave = readRiffWaveFacts(path)) addWaveFacts(*wave, item);
   }
   if (contentType == "public.mp3" && findProperty(item.attributes, attribute::DurationSeconds) == nullptr) {

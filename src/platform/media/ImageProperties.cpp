@@ -149,29 +149,43 @@ Exiv2::Image::AutoPtr openImage(const std::string& path) {
 }
 #pragma GCC diagnostic pop
 
-std::optional<PropertyDictionary> exivProperties(const std::string& path) {
-  try {
-    auto image = openImage(path);
-    if (image.get() == nullptr) return std::nullopt;
-    image->readMetadata();
-    PropertyDictionary properties;
-    if (image->pixelWidth() > 0 && image->pixelHeight() > 0) {
-      set(properties, imageProperty::PixelWidth, image->pixelWidth());
-      set(properties, imageProperty::PixelHeight, image->pixelHeight());
-    }
-    if (const auto header = readImageHeader(path)) {
-      addHeader(*header, properties);
-    } else if (image->mimeType() == "image/tiff") {
-      addTiffSamples(image->exifData(), properties);
-    }
-    if (image->iccProfileDefined()) addProfileName(image->iccProfile()->pData_, image->iccProfile()->size_, properties);
-    exiv::addExifDictionaries(image->exifData(), properties);
-    exiv::addIptcDictionary(image->iptcData(), image->xmpData(), properties);
-    addResolution(image->exifData(), properties);
-    return properties;
-  } catch (const std::exception&) {
-    return std::nullopt;
+// Throws when exiv2 cannot read the file's metadata.
+std::optional<PropertyDictionary> exivMetadata(const std::string& path, const std::optional<ImageHeader>& header) {
+  auto image = openImage(path);
+  if (image.get() == nullptr) return std::nullopt;
+  image->readMetadata();
+  PropertyDictionary properties;
+  if (image->pixelWidth() > 0 && image->pixelHeight() > 0) {
+    set(properties, imageProperty::PixelWidth, image->pixelWidth());
+    set(properties, imageProperty::PixelHeight, image->pixelHeight());
   }
+  if (header) {
+    addHeader(*header, properties);
+  } else if (image->mimeType() == "image/tiff") {
+    addTiffSamples(image->exifData(), properties);
+  }
+  if (image->iccProfileDefined()) addProfileName(image->iccProfile()->pData_, image->iccProfile()->size_, properties);
+  exiv::addExifDictionaries(image->exifData(), properties);
+  exiv::addIptcDictionary(image->iptcData(), image->xmpData(), properties);
+  addResolution(image->exifData(), properties);
+  return properties;
+}
+
+std::optional<PropertyDictionary> exivProperties(const std::string& path) {
+  const auto header = readImageHeader(path);
+  std::optional<PropertyDictionary> properties;
+  try {
+    properties = exivMetadata(path, header);
+  } catch (const std::exception&) {
+    properties.reset();
+  }
+  // A picture whose metadata cannot be read (a PNG whose chunks after its image data are damaged
+  // still shows) keeps the size and samples its header gives, as its picture has them.
+  if (!properties && header) {
+    properties.emplace();
+    addHeader(*header, *properties);
+  }
+  return properties;
 }
 
 }  // namespace
