@@ -9,8 +9,8 @@
 # Exits 0 only when every value is in the file (read back after writing). Otherwise the first line
 # of the output is the reason, without the path, any value or any ExifTool tag name: "File not
 # found", "Permission denied", "File is read-only", "File is locked", "No space left on device", or
-# ExifTool's own message (its tags in words). Exit 1: the file could not be written; exit 2: the
-# arguments are wrong.
+# ExifTool's reason in the user's words (what is wrong with the file, or its tags in words). Exit 1:
+# the file could not be written; exit 2: the arguments are wrong.
 #
 # The file is written in place: it keeps its inode, hard links, extended attributes and birth
 # time. The script holds an exclusive advisory lock (flock) on the file for the whole write, so a
@@ -135,6 +135,27 @@ my %TAG_IN_WORDS = (
     LocationShown  => 'the location shown',
 );
 
+# ExifTool's reasons for refusing a file it finds faulty, in the user's words; the first pattern
+# that matches gives the reason. ExifTool names the file's inner parts (IFD, atom, chunk, segment),
+# which a user does not know: a reason that names one and matches no pattern says the file is damaged.
+my @FILE_FAULT_IN_WORDS = (
+    [ qr/\bCRC\b|checksum/i => 'The file is damaged: part of its content is corrupted' ],
+    [ qr/\bto{1,2} large (?:for|to)\b/i => 'The metadata is too large for this file' ],
+    [ qr/\bUndersized\b|ByteCounts|\bimage data\b|\bstrip|\btile/i
+        => 'The file is damaged: its picture data is shorter than the file says' ],
+    [ qr/\bIFD|\bEXIF\b|\bMakerNotes\b/ => 'The file is damaged: its camera information (EXIF) is broken or cut short' ],
+    [ qr/\bgarbage\b|\bbytes at end of file\b|^Possible .* at end of file/i
+        => 'The file is damaged: it holds data that does not belong to it' ],
+    [ qr/\b(?:truncated|end of file|EOI marker not found)\b/i => 'The file is cut short: part of it is missing' ],
+    [ qr/^File is empty$/i => 'The file is empty' ],
+    [ qr/\bNot a valid (\w+)/i => sub { "The file is damaged, or is not really a $_[0] file" } ],
+    [ qr/\bCan't (?:yet|currently)\b|\bnot yet (?:supported|tested)\b|\buntested\b|\btoo buggy\b/i
+        => 'Writing files laid out like this one is not supported' ],
+    [ qr/^Error (?:opening|reading)\b|^Seek error\b/i => 'The file could not be read' ],
+    [ qr/\b(?:atom|chunk|segment|box|trailer|marker|header|offsets?|dictionary|format\ error|Corrupted)\b|
+          ^Unknown\ file\ type$|^Internal\ error\b/xi => 'The file is damaged: part of it cannot be read' ],
+);
+
 exit main();
 
 sub fail {
@@ -143,10 +164,18 @@ sub fail {
     exit $status;
 }
 
-# A reason with every ExifTool tag it names ("ItemList:GPSCoordinates", "XMP-exif:GPSLatitude",
+# A reason in the user's words: a fault ExifTool finds in the file as the table above says it,
+# else with every ExifTool tag it names ("ItemList:GPSCoordinates", "XMP-exif:GPSLatitude",
 # "GPSCoordinates") put in the user's words; a tag without words becomes "a value".
 sub in_words {
     my ($line) = @_;
+    # "[minor]" marks a fault that ExifTool could pass over; a write does not.
+    (my $reason = $line) =~ s/^\[minor\]\s*//;
+    for my $fault (@FILE_FAULT_IN_WORDS) {
+        my ($pattern, $words) = @$fault;
+        my @found = $reason =~ $pattern or next;
+        return ref $words ? $words->(@found) : $words;
+    }
     $line =~ s{\b[A-Za-z][\w-]*:([A-Za-z][\w-]*)}{$TAG_IN_WORDS{$1} // 'a value'}ge;
     # Ungrouped, only the names no sentence uses as a word (capitals inside, or a hyphen).
     $line =~ s{\b([A-Za-z][\w-]*)\b}{my $w = $1; ($w =~ /^.+[A-Z]|-/ && $TAG_IN_WORDS{$w}) || $w}ge;

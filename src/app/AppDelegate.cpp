@@ -15,6 +15,7 @@
 #include "views/editors/GPSCoordinateComponent.h"
 #include "views/editors/IPTCLocationComponent.h"
 #include "location/WriteEngine.h"
+#include "location/WriteOrder.h"
 #include "platform/core/ActivitySignal.h"
 #include "platform/core/Alert.h"
 #include "platform/core/AutomationProbes.h"
@@ -45,6 +46,21 @@ void replyWhenNoAlertShows() {
     return;
   }
   platform::Application::shared().replyToApplicationShouldTerminate(true);
+}
+
+// Writes still waiting or running as the program ends are not made (an end that does not wait for
+// them, as a second signal asks): standard error names their files. A file being written then may
+// still be written, by the write script that goes on alone.
+void reportUnmadeWrites(WriteEngine& engine) {
+  const std::vector<std::string> files = WriteOrder::shared().unendedFiles();
+  if (files.empty()) return;
+  const std::set<std::optional<std::string>> underWay{engine.createViewModel().currentFilePath,
+                                                      DirectTagWriter::progress().currentFilePath};
+  platform::platformLog("Ending before these files are written; each keeps what it held:");
+  for (const std::string& file : files) {
+    platform::platformLog((underWay.contains(file) ? "Perhaps not written (its write was under way): " : "Not written: ") +
+                          file);
+  }
 }
 
 using Notification = platform::ApplicationNotification;
@@ -110,6 +126,8 @@ void AppDelegate::finishInitialization() {
     });
   });
   willTerminateCallbackList.push_back([this](SmartAppDelegate&, const Notification&) { forgetSources(); });
+  willTerminateCallbackList.push_back(
+      [this](SmartAppDelegate&, const Notification&) { reportUnmadeWrites(*services_.writeEngine); });
   willFinishLaunchingCallbackList.push_back([this](SmartAppDelegate&, const Notification&) {
     const auto help = menuItemManager != nullptr ? menuItemManager->group("Help") : nullptr;
     if (help == nullptr || requiredAppDescription().troubleshootingURL.empty()) return;

@@ -6,12 +6,26 @@
 namespace pellora {
 
 std::string absoluteCleanPath(const std::string& path) {
+  namespace fs = std::filesystem;
   std::error_code error;
-  std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  fs::path absolute = fs::absolute(path, error);
   if (error) absolute = path;
-  std::string clean = absolute.lexically_normal().string();
-  while (clean.size() > 1 && clean.back() == '/') clean.pop_back();
-  return clean;
+  // Component by component: ".." goes up from where the folder before it really is, as the system
+  // goes, so "link/.." is the folder holding the link's target; a folder that is no link, or that
+  // is not there, is left as it is spelt.
+  fs::path clean;
+  for (const fs::path& component : absolute) {
+    if (component.empty() || component == ".") continue;
+    if (component == "..") {
+      if (const fs::path real = fs::canonical(clean, error); !error) clean = real;
+      clean = clean.parent_path();
+      continue;
+    }
+    clean /= component;
+  }
+  std::string text = clean.string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
 }
 
 CommandLine CommandLine::parse(int argc, const char* const* argv) {

@@ -17,7 +17,8 @@ struct CommandLine {
   static CommandLine parse(int argc, const char* const* argv);
 };
 
-// An absolute, lexically clean path (no ".", "..", doubled or trailing slashes), its bytes kept.
+// An absolute, clean path (no ".", "..", doubled or trailing slashes), its bytes kept. ".." is
+// taken as the system takes it: it leaves the real folder that a link before it leads to.
 std::string absoluteCleanPath(const std::string& path);
 
 }  // namespace pellora

@@ -1,5 +1,8 @@
 #include "location/WriteOrder.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace pellora {
 
 WriteOrder& WriteOrder::shared() {
@@ -53,6 +56,20 @@ bool WriteOrder::askedSince(const std::string& path, Number number, Writer write
   const auto file = files_.find(path);
   if (file == files_.end()) return false;
   return (writer == Writer::queued ? file->second.lastQueued : file->second.lastDirect) > number;
+}
+
+std::vector<std::string> WriteOrder::unendedFiles() const {
+  std::vector<std::pair<Number, std::string>> unended;
+  {
+    std::lock_guard guard(mutex_);
+    for (const auto& [path, file] : files_) {
+      if (!file.unended.empty()) unended.emplace_back(*file.unended.begin(), path);
+    }
+  }
+  std::sort(unended.begin(), unended.end());
+  std::vector<std::string> paths;
+  for (auto& entry : unended) paths.push_back(std::move(entry.second));
+  return paths;
 }
 
 }  // namespace pellora

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace pellora {
 
@@ -32,6 +33,8 @@ class WriteOrder {
   void waitForEarlier(const std::string& path, Number number);
   // Whether `writer` has asked for a write of the file after `number`.
   bool askedSince(const std::string& path, Number number, Writer writer) const;
+  // The files with a write asked for that has not ended (waiting or running), the first asked first.
+  std::vector<std::string> unendedFiles() const;
 
  private:
   struct File {

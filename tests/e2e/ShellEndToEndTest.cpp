@@ -4,7 +4,12 @@
 #include <cmath>
 #include <csignal>
 #include <filesystem>
+#include <cstring>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "EndToEndFixture.h"
@@ -24,6 +29,11 @@ std::optional<std::pair<double, double>> positionOf(const fs::path& file) {
     return std::nullopt;
   }
   return std::pair{read[0]["GPSLatitude"].get<double>(), read[0]["GPSLongitude"].get<double>()};
+}
+
+std::string contentsOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // The program's stored settings as it left them.
@@ -112,10 +122,13 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalQuitTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A user who means it: the second signal ends the program while the write is still held, and the
-// next start still begins with an empty list.
+// next start still begins with an empty list. Standard error names each file whose write was not
+// made, and the one being written; the files not written are as they were.
 TEST_F(SignalQuitTest, ASecondSignalWhileWaitingEndsAtOnceAndForgetsTheSources) {
   MapAnnotation pin;
   ASSERT_NO_FATAL_FAILURE(queueHeldWrites(&pin));
+  std::map<std::string, std::string> before;
+  for (const std::string& name : fixtureFiles()) before[(photos / name).string()] = contentsOf(photos / name);
   ASSERT_TRUE(program->signal(SIGTERM));
   ASSERT_TRUE(waitsForTheWrites()) << program->log();
   ASSERT_TRUE(program->signal(SIGTERM));
@@ -124,6 +137,22 @@ TEST_F(SignalQuitTest, ASecondSignalWhileWaitingEndsAtOnceAndForgetsTheSources) 
   const nlohmann::json settings = storedSettings(work);
   ASSERT_TRUE(settings.is_object()) << settings.dump();
   EXPECT_FALSE(settings.contains("Sources")) << settings.dump();
+
+  std::set<std::string> notWritten, underWay;
+  std::istringstream lines(program->log());
+  for (std::string line; std::getline(lines, line);) {
+    for (const auto& [words, files] : {std::pair{"pellora: Not written: ", &notWritten},
+                                       {"pellora: Perhaps not written (its write was under way): ", &underWay}}) {
+      if (const auto at = line.find(words); at != std::string::npos) files->insert(line.substr(at + std::strlen(words)));
+    }
+  }
+  EXPECT_EQ(notWritten.size(), fixtureFiles().size() - 1) << program->log();
+  ASSERT_EQ(underWay.size(), 1u) << program->log();
+  EXPECT_FALSE(notWritten.contains(*underWay.begin()));
+  for (const auto& [path, bytes] : before) {
+    EXPECT_TRUE(underWay.contains(path) || notWritten.contains(path)) << path;
+  }
+  for (const std::string& path : notWritten) EXPECT_EQ(contentsOf(path), before[path]) << path;
 }
 
 // The same writes, one of them into a read-only photo, and an alert open over the window when the

@@ -131,6 +131,39 @@ TEST(ThumbnailService, APngWhoseChunksAfterItsImageDataAreDamagedShowsItsPicture
   EXPECT_EQ(MediaThumbnailService().generateRepresentation({cut, {100, 100}, 2, {}}).image, nullptr);
 }
 
+// Names as old cameras and disks write them, in Latin-1 or no encoding at all: the picture is that of
+// the same bytes under a plain name, the damaged PNG's too.
+TEST(ThumbnailService, APathThatIsNotUtf8ShowsItsPicture) {
+  namespace fs = std::filesystem;
+  const pellora::testing::TempDir folder;
+  fs::create_directory(folder / "d\xe9j\xe0");
+  const std::string damagedPng = folder / "damaged.png";
+  std::ofstream(damagedPng, std::ios::binary) << halvedPng(pngChunk("tEXt", "Title\0words").substr(0, 12));
+  const struct {
+    std::string source;
+    const char* name;
+  } cases[] = {
+      {MediaFixtures::shared().path("picture.jpg"), "caf\xe9.jpg"},
+      {MediaFixtures::shared().path("picture.png"), "\xff\xfe.png"},
+      {MediaFixtures::shared().path("picture.tiff"), "d\xe9j\xe0/photo.tiff"},
+      {MediaFixtures::shared().path("rotated.jpg"), "d\xe9j\xe0/\xe9t\xe9"},
+      {damagedPng, "d\xe9j\xe0/ab\xeeme.png"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    const std::string path = folder / c.name;
+    fs::copy_file(c.source, path);
+    const auto made = MediaThumbnailService().generateRepresentation({path, {100, 100}, 2, {}});
+    const auto plain = MediaThumbnailService().generateRepresentation({c.source, {100, 100}, 2, {}});
+    ASSERT_NE(made.image, nullptr) << made.error;
+    ASSERT_NE(plain.image, nullptr) << plain.error;
+    EXPECT_EQ(made.image->size(), plain.image->size());
+    const ImagePtr whole = pictureOfFile(path);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->size(), pictureOfFile(c.source)->size());
+  }
+}
+
 // 839 bytes that claim 15800 × 15800 pixels in progressive scans: libjpeg would hold full-size
 // buffers for them even at a reduced scale, so the file is refused before any decoding.
 TEST(ThumbnailService, AProgressiveJpegBombIsRefusedWithinAModestMemoryBudget) {

@@ -14,6 +14,7 @@
 #include "readers/FileOperationLock.h"
 #include "location/DirectTagWriter.h"
 #include "location/WriteEngine.h"
+#include "location/WriteOrder.h"
 #include "platform/core/MainQueue.h"
 #include "platform/core/PumpedMainExecutor.h"
 #include "platform/core/Pasteboard.h"
@@ -425,6 +426,34 @@ TEST_F(WriteOrderTest, AFilesWritesRunOneAtATimeInTheOrderAskedOverBothWays) {
   EXPECT_EQ(citiesOf("v.jpg"), (std::vector<std::string>{"Lyon", "Paris", "Lyon"}));
 
   EXPECT_FALSE(writer.overlapped());
+}
+
+// What a quit that cannot wait leaves unwritten: each file with a write waiting (before its flush
+// too) or running, either way asked, the first asked first; a file leaves the list once written.
+TEST_F(WriteOrderTest, TheUnendedFilesAreThoseWithAWriteWaitingOrRunning) {
+  const auto unended = [] {
+    std::vector<std::string> ours;
+    for (const std::string& file : WriteOrder::shared().unendedFiles()) {
+      if (file.rfind(path(""), 0) == 0) ours.push_back(file.substr(path("").size()));
+    }
+    return ours;
+  };
+  writer.hold(path("a.jpg"));
+  writer.hold(path("c.jpg"));
+  queued("a.jpg", "Paris");
+  queued("b.jpg", "Paris");
+  engine->flushImmediately();
+  waitForWrites("a.jpg", 1);
+  direct("c.jpg", "Lyon");
+  waitForWrites("c.jpg", 1);
+  queued("d.jpg", "Rome");
+  queued("a.jpg", "Rome");
+  EXPECT_EQ(unended(), (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
+  writer.release(path("c.jpg"));
+  ASSERT_TRUE(main->runUntil([&] { return unended() == std::vector<std::string>{"a.jpg", "b.jpg", "d.jpg"}; }, 10));
+  writer.release(path("a.jpg"));
+  settleBoth();
+  EXPECT_TRUE(unended().empty());
 }
 
 // A file that leaves the file list while a direct write works through the files before it is not

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 
 #include <chrono>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <thread>
 #include <vector>
 
@@ -445,8 +447,19 @@ TEST_F(WriteScriptTest, ReasonsNameNoTagButWhatTheUserKnows) {
       {"Bad IPTC:Country-PrimaryLocationName and Keys:ISO6709Location", "Bad the country and the coordinates"},
       {"Cannot write XMP-iptcExt:LocationShown", "Cannot write the location shown"},
       {"Error in IPTC:CodedCharacterSet", "Error in a value"},
-      {"Not a valid JPEG in City or Country", "Not a valid JPEG in City or Country"},
-      {"Error: Not a valid MOV file", "Error: Not a valid MOV file"},
+      {"Writing MP3 files is not supported", "Writing MP3 files is not supported"},
+      {"Path is a directory", "Path is a directory"},
+      // What ExifTool finds wrong with a file says what is wrong in words, whatever part it names.
+      {"[minor] Undersized IFD0 StripByteCounts (18 bytes, but expected 50880)",
+       "The file is damaged: its picture data is shorter than the file says"},
+      {"[minor] Bad CRC for tEXt chunk", "The file is damaged: part of its content is corrupted"},
+      {"Bad IFD or truncated file in IFD1", "The file is damaged: its camera information (EXIF) is broken or cut short"},
+      {"Truncated 'moov' atom", "The file is cut short: part of it is missing"},
+      {"[minor] Possible garbage at end of file (64 bytes)", "The file is damaged: it holds data that does not belong to it"},
+      {"Not a valid MOV file", "The file is damaged, or is not really a MOV file"},
+      {"XMP block too large for JPEG segment! (70000 bytes)", "The metadata is too large for this file"},
+      {"Can't yet handle movie fragments when writing", "Writing files laid out like this one is not supported"},
+      {"Invalid CTBO atom", "The file is damaged: part of it cannot be read"},
   };
   std::vector<std::string> reasons;
   std::string expected;
@@ -455,6 +468,66 @@ TEST_F(WriteScriptTest, ReasonsNameNoTagButWhatTheUserKnows) {
     expected += words + "\n";
   }
   EXPECT_EQ(scriptFunction("in_words", reasons), expected);
+}
+
+// Damaged files as cameras, cards and copies leave them: ExifTool refuses to write them, and the
+// reason says in words what is wrong with the file, which stays as it was.
+TEST_F(WriteScriptTest, ADamagedFileIsRefusedWithWhatIsWrongInWords) {
+  const auto bigEndian = [](std::uint32_t value, int bytes) {
+    std::string text;
+    for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8) text += static_cast<char>(value >> shift);
+    return text;
+  };
+  // A TIFF directory entry of one value.
+  const auto entry = [&](int tag, int type, std::uint32_t value) {
+    return bigEndian(tag, 2) + bigEndian(type, 2) + bigEndian(1, 4) +
+           (type == 3 ? bigEndian(value, 2) + std::string(2, '\0') : bigEndian(value, 4));
+  };
+  // A 10 × 10 grey TIFF whose one strip holds 18 of its 100 bytes.
+  std::string tiff = "MM" + bigEndian(42, 2) + bigEndian(26, 4) + std::string(18, '\x80') + bigEndian(9, 2);
+  for (const auto& [tag, type, value] : std::vector<std::tuple<int, int, std::uint32_t>>{
+           {256, 3, 10}, {257, 3, 10}, {258, 3, 8}, {259, 3, 1}, {262, 3, 1}, {273, 4, 8}, {277, 3, 1}, {278, 3, 10},
+           {279, 4, 18}}) {
+    tiff += entry(tag, type, value);
+  }
+  tiff += bigEndian(0, 4);
+  std::ofstream(folder / "short-strip.tif", std::ios::binary) << tiff;
+
+  // A PNG with a text chunk whose checksum is wrong.
+  std::string png = contents((media / "alpha.png").string());
+  png.insert(33, bigEndian(9, 4) + "tEXtTitle\0sea" + "crc!");
+  std::ofstream(folder / "bad-checksum.png", std::ios::binary) << png;
+
+  // A JPEG whose EXIF points at a second directory past its end.
+  const std::string ifd0 = bigEndian(1, 2) + entry(0x0112, 3, 1) + bigEndian(0x4000, 4);
+  const std::string exif = "Exif" + std::string(2, '\0') + "MM" + bigEndian(42, 2) + bigEndian(8, 4) + ifd0;
+  std::string jpeg = contents((media / "photo.jpg").string());
+  jpeg.insert(2, "\xff\xe1" + bigEndian(exif.size() + 2, 2) + exif);
+  std::ofstream(folder / "broken-exif.jpg", std::ios::binary) << jpeg;
+
+  // A movie cut off half-way through its index.
+  std::string movie = contents((media / "movie.mov").string());
+  const std::size_t index = movie.find("moov") - 4;
+  std::uint32_t indexSize = 0;
+  for (int i = 0; i < 4; ++i) indexSize = indexSize << 8 | static_cast<std::uint8_t>(movie[index + i]);
+  movie.resize(index + indexSize / 2);
+  std::ofstream(folder / "cut.mov", std::ios::binary) << movie;
+
+  const std::pair<std::string, std::string> cases[] = {
+      {"short-strip.tif", "The file is damaged: its picture data is shorter than the file says"},
+      {"bad-checksum.png", "The file is damaged: part of its content is corrupted"},
+      {"broken-exif.jpg", "The file is damaged: its camera information (EXIF) is broken or cut short"},
+      {"cut.mov", "The file is cut short: part of it is missing"},
+  };
+  for (const auto& [name, reason] : cases) {
+    const std::string path = (folder / name).string();
+    const std::string before = contents(path);
+    std::string message;
+    const std::vector<std::string> pairs{"City", "Oslo", "GPSLatitude#", "59.9", "GPSLongitude#", "10.7"};
+    EXPECT_FALSE(ExifWriteManager::shared().setTagsOfFile(path, pairs, &message)) << name;
+    EXPECT_EQ(message, reason) << name;
+    EXPECT_EQ(contents(path), before) << name;
+  }
 }
 
 // A write that fails is put down to a full disk only when the disk has no room: a file that takes

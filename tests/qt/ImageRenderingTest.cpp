@@ -2,6 +2,7 @@
 // templates tinted where they are drawn.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QColor>
 #include <QImage>
 #include <atomic>
@@ -60,11 +61,16 @@ TEST(ImageRendering, DrawnImagesRenderSharplyForEachPixelRatio) {
   EXPECT_EQ(twice.pixelColor(15, 4).alpha(), 0);
 }
 
+// A name need not be UTF-8: this one is Latin-1.
 TEST(ImageRendering, PictureFilesDecodeWithTheirPixelSize) {
   QImage picture(6, 4, QImage::Format_ARGB32);
   picture.fill(QColor(0, 0, 255));
-  const auto path = std::filesystem::temp_directory_path() / ("pellora-image-" + std::to_string(::getpid()) + ".png");
-  ASSERT_TRUE(picture.save(QString::fromStdString(path.string())));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "png"));
+  const auto path =
+      std::filesystem::temp_directory_path() / ("pellora-image-" + std::to_string(::getpid()) + "-caf\xe9.png");
+  std::ofstream(path, std::ios::binary).write(bytes.constData(), bytes.size());
   const ImagePtr image = Image::contentsOfFile(path, 2);
   std::filesystem::remove(path);
   ASSERT_NE(image, nullptr);

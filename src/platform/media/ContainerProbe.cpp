@@ -10,6 +10,7 @@ extern "C" {
 #include <chrono>
 #include <mutex>
 
+#include "platform/media/LibraryLogs.h"
 #include "platform/media/RegularFile.h"
 
 namespace pellora::platform {
@@ -74,8 +75,7 @@ std::string_view withoutQuickTimePrefix(std::string_view tag) {
 
 std::optional<ContainerProbe> probeContainer(const std::string& path) {
   if (!isRegularFile(path)) return std::nullopt;
-  static std::once_flag quiet;
-  std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
+  routeFfmpegLogToDebugLog();
 
   AVFormatContext* context = avformat_alloc_context();
   if (context == nullptr) return std::nullopt;

@@ -7,6 +7,7 @@
 
 #include "platform/media/ExivConversion.h"
 #include "platform/media/ImagePropertyKeys.h"
+#include "platform/media/LibraryLogs.h"
 
 namespace pellora::platform::exiv {
 namespace {
@@ -158,7 +159,7 @@ void prepare() {
   static std::once_flag once;
   std::call_once(once, [] {
     Exiv2::XmpParser::initialize();
-    Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+    routeExivLogToDebugLog();
     Exiv2::enableBMFF(true);
   });
 }

@@ -12,6 +12,7 @@ extern "C" {
 #include <memory>
 #include <mutex>
 
+#include "platform/media/LibraryLogs.h"
 #include "platform/media/PixelConversion.h"
 #include "platform/media/RegularFile.h"
 
@@ -82,8 +83,7 @@ bool readFrame(AVFormatContext* format, AVCodecContext* codec, int index, AVFram
 
 std::optional<PixelBuffer> decodeVideoFrame(const std::string& path, PixelSize fitWithin, const DecodingLimits& limits) {
   if (!isRegularFile(path) || fitWithin.width <= 0 || fitWithin.height <= 0) return std::nullopt;
-  static std::once_flag quiet;
-  std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
+  routeFfmpegLogToDebugLog();
 
   AVFormatContext* rawFormat = avformat_alloc_context();
   if (rawFormat == nullptr) return std::nullopt;

@@ -13,6 +13,7 @@
 #include "platform/qt/AutomationServer.h"
 #include "platform/qt/QtApplicationBackend.h"
 #include "platform/qt/QtConversions.h"
+#include "platform/qt/QtLibraryMessages.h"
 #include "platform/qt/QtSingleInstance.h"
 #include "platform/qt/QtTerminationSignals.h"
 #include "platform/qt/WindowHost.h"
@@ -25,6 +26,7 @@ namespace pellora::platform {
 
 int applicationMain(const char* programName, std::vector<std::string> paths, const std::string& productName,
                     const std::function<std::unique_ptr<ApplicationDelegate>()>& makeDelegate) {
+  routeLibraryMessagesToDebugLog();
   // Qt sees the program's name alone: the paths are ours, whatever they look like.
   static int argc = 1;
   static char* argv[] = {const_cast<char*>(programName), nullptr};

@@ -10,6 +10,7 @@
 
 #include "platform/qt/QtConversions.h"
 #include "platform/qt/QtDrawingContext.h"
+#include "platform/qt/QtFilePaths.h"
 
 namespace pellora::platform {
 namespace {
@@ -81,7 +82,9 @@ QPixmap pixmapOf(const Image& image, double devicePixelRatio, const std::optiona
 }
 
 std::optional<PixelBuffer> QtImageRenderer::decode(const std::filesystem::path& path, double scale) {
-  QImageReader reader(QString::fromStdString(path.string()));
+  QFile file;
+  if (!openForReading(file, path.string())) return std::nullopt;
+  QImageReader reader(&file);
   reader.setAutoTransform(true);
   // Vector pictures are rendered at the pixel ratio asked for.
   if (reader.format() == "svg" && scale != 1 && reader.size().isValid()) {

@@ -4,6 +4,7 @@
 #include <QImageReader>
 
 #include "platform/qt/PngImageDataDevice.h"
+#include "platform/qt/QtFilePaths.h"
 #include "platform/qt/QtImages.h"
 
 namespace pellora::platform {
@@ -13,7 +14,7 @@ namespace {
 // endless decode ends with the next block of input.
 class LimitedFile : public QFile {
  public:
-  LimitedFile(const QString& name, const DecodingLimits& limits) : QFile(name), limits_(limits) {}
+  explicit LimitedFile(const DecodingLimits& limits) : limits_(limits) {}
 
  protected:
   qint64 readData(char* data, qint64 length) override {
@@ -60,8 +61,8 @@ std::optional<PixelBuffer> readPicture(QIODevice& device, std::optional<PixelSiz
 
 std::optional<PixelBuffer> QtPictureDecoder::decode(const std::string& path, std::optional<PixelSize> fitWithin,
                                                     const DecodingLimits& limits) {
-  LimitedFile file(QString::fromStdString(path), limits);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  LimitedFile file(limits);
+  if (!openForReading(file, path)) return std::nullopt;
   if (auto picture = readPicture(file, fitWithin, limits); picture || limits.expired()) return picture;
   // A PNG whose chunks after the image data cannot be read is read again as its image data alone.
   const auto imageDataEnd = PngImageDataDevice::imageDataEnd(file);
