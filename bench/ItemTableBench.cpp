@@ -1,7 +1,9 @@
 // The item table over 10,000 files whose values are in the metadata store: the time to show it
 // after a reload and per scroll step (rows scrolled in made with their cells, rows scrolled out
 // dropped, the tree laid out), beside the same table view with plain text cells in the same
-// columns and row height. Last line: ratio=<item table scroll step / plain cells scroll step>.
+// columns and row height; and the cost per file of showing the model's selection in both item
+// tables, for 1,000 and 10,000 files selected (it grows with the selection, not with its square).
+// Last line: ratio=<item table scroll step / plain cells scroll step>.
 #include <QApplication>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BenchSupport.h"
 #include "catalogue/FlatFileList.h"
@@ -19,6 +22,7 @@
 #include "platform/ui/ClipView.h"
 #include "platform/ui/TextLabel.h"
 #include "toolkit/bricks/FlippedClipView.h"
+#include "views/tables/MinimalPreviewTableViewController.h"
 #include "views/tables/PreviewTableViewController.h"
 
 using namespace pellora;
@@ -115,6 +119,28 @@ Result itemTable(const std::vector<std::shared_ptr<Node>>& nodes) {
   result.step = scrollStep(*root, *controller->scrollView, *controller->tableView);
   return result;
 }
+// Seconds per selected file for the model's selection of the first `count` files to show in both
+// tables: the selection alternates between them and them less the last, so every round changes it.
+double selectionShownPerFile(const std::vector<std::shared_ptr<Node>>& nodes, int count) {
+  auto model = std::make_shared<DataModel>();
+  auto controller = NiblessViewController::make<PreviewTableViewController>(model);
+  auto minimal = NiblessViewController::make<MinimalPreviewTableViewController>(
+      model, UserDefaults::standard(), controller->previewTableViewDataSource);
+  auto list = std::make_shared<FlatFileList>();
+  list->files = nodes;
+  PreviewTableViewController::previewTableUpdater(controller, minimal)(list);
+  const std::vector<std::shared_ptr<Node>> many(nodes.begin(), nodes.begin() + count);
+  const std::vector<std::shared_ptr<Node>> fewer(many.begin(), many.end() - 1);
+  constexpr int rounds = 20;
+  const double seconds = bench::secondsTaken([&] {
+    for (int round = 0; round < rounds; ++round) model->selectedNodes->setValue(round % 2 == 0 ? many : fewer);
+  });
+  if (controller->tableView->selectedRowIndexes().size() != fewer.size() ||
+      minimal->tableView->selectedRowIndexes().size() != fewer.size()) {
+    bench::fail("the tables do not show the selection");
+  }
+  return seconds / rounds / count;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,6 +161,10 @@ int main(int argc, char** argv) {
   const Result plain = plainTable();
   std::printf("plain cells, %d rows: show %.3f ms, scroll step %.3f ms\n", rowCount, plain.show * 1e3, plain.step * 1e3);
   std::printf("item table, %d rows:  show %.3f ms, scroll step %.3f ms\n", rowCount, item.show * 1e3, item.step * 1e3);
+  selectionShownPerFile(nodes, 1000);  // warm-up
+  const double perFileAt1000 = selectionShownPerFile(nodes, 1000), perFileAt10000 = selectionShownPerFile(nodes, rowCount);
+  std::printf("selection shown in both tables: %.3f us per file of 1,000, %.3f us per file of 10,000 (x%.2f)\n",
+              perFileAt1000 * 1e6, perFileAt10000 * 1e6, perFileAt10000 / perFileAt1000);
   main->drain();
   std::printf("ratio=%.2f\n", item.step / plain.step);
 }

@@ -41,14 +41,6 @@ using platform::Color;
 
 constexpr double infoPaneRestoreDelay = 0.5;
 
-// Selects the rows without the table reporting them as the user's choice: its delegate is away.
-void selectQuietly(platform::TableView& table, const std::set<int>& rows) {
-  platform::TableViewDelegate* delegate = table.delegate();
-  table.setDelegate(nullptr);
-  table.selectRowIndexes(rows, false);
-  table.setDelegate(delegate);
-}
-
 platform::TableView* tableIn(const std::shared_ptr<platform::ScrollView>& scrollView) {
   return scrollView != nullptr ? dynamic_cast<platform::TableView*>(scrollView->documentView()) : nullptr;
 }
@@ -81,7 +73,7 @@ MacOSVersion& MainContentViewController::appearanceService() const {
 }
 
 std::vector<std::shared_ptr<Node>> MainContentViewController::shownFiles() const {
-  return previewTableViewController != nullptr ? previewTableViewController->previewTableViewDataSource->nodes
+  return previewTableViewController != nullptr ? previewTableViewController->previewTableViewDataSource->nodes()
                                                : std::vector<std::shared_ptr<Node>>{};
 }
 
@@ -242,10 +234,11 @@ void MainContentViewController::selectItem(bool forwards) {
                           false);
 }
 
+// The tables follow the model's selection by themselves; this shows it again, as it stands.
 void MainContentViewController::selectRowsAccordingToCurrentSelectionVariables() {
-  const std::set<int> rows = rowsShowing(shownFiles(), model().selectedNodes->value());
-  if (platform::TableView* table = previewTableView()) selectQuietly(*table, rows);
-  if (platform::TableView* table = minimalPreviewTableView()) selectQuietly(*table, rows);
+  const auto selection = model().selectedNodes->value();
+  if (previewTableViewController != nullptr) previewTableViewController->showSelection(selection);
+  if (minimalPreviewTableViewController != nullptr) minimalPreviewTableViewController->showSelection(selection);
 }
 
 void MainContentViewController::scrollToFirstSelectedItemIfNeeded() {

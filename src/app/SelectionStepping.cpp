@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <unordered_set>
 
 #include "catalogue/DisplayStringWrapper.h"
 #include "catalogue/Node.h"
@@ -65,16 +64,6 @@ std::set<int> rowsForStep(const std::vector<std::shared_ptr<Node>>& list, int ro
   const int shown = std::min(rowCount, static_cast<int>(list.size()));
   for (int row = 0; row < shown; ++row) {
     if (list[row]->getDisplayString(key) == *target) rows.insert(row);
-  }
-  return rows;
-}
-
-std::set<int> rowsShowing(const std::vector<std::shared_ptr<Node>>& list, const std::vector<std::shared_ptr<Node>>& selection) {
-  std::unordered_set<std::string> paths;
-  for (const auto& node : selection) paths.insert(node->smartAbsolutePath);
-  std::set<int> rows;
-  for (int row = 0; row < static_cast<int>(list.size()); ++row) {
-    if (paths.contains(list[row]->smartAbsolutePath)) rows.insert(row);
   }
   return rows;
 }

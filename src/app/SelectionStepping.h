@@ -1,7 +1,7 @@
 #pragma once
 // Which rows of the item tables a step selects: the next or previous file, or, when the stepper
 // groups by a location field, every file of the next or previous group of files sharing a value
-// of that field. Row i is file i of the list. Also the rows that show a given selection.
+// of that field. Row i is file i of the list.
 #include <memory>
 #include <set>
 #include <string>
@@ -20,8 +20,5 @@ std::string groupKeyFor(StepperMode mode);
 // groups are read from `list` (without waiting: values not read yet form the waiting group).
 std::set<int> rowsForStep(const std::vector<std::shared_ptr<Node>>& list, int rowCount, const std::set<int>& selectedRows,
                           const std::vector<std::shared_ptr<Node>>& selectedNodes, StepperMode mode, bool forwards);
-
-// The rows of the list's files that are among `selection` (by their path); others are ignored.
-std::set<int> rowsShowing(const std::vector<std::shared_ptr<Node>>& list, const std::vector<std::shared_ptr<Node>>& selection);
 
 }  // namespace pellora

@@ -111,7 +111,7 @@ class LaunchedWindowTest : public ::testing::Test {
     ASSERT_NE(table, nullptr);
     ASSERT_TRUE(eventually([&] { return table->numberOfRows() == static_cast<int>(std::size(fixtures)); }))
         << table->numberOfRows();
-    const auto& nodes = content->previewTableViewController->previewTableViewDataSource->nodes;
+    const auto& nodes = content->previewTableViewController->previewTableViewDataSource->nodes();
     std::set<int> rows;
     for (int row = 0; row < static_cast<int>(nodes.size()); ++row) {
       for (const auto& name : names) {

@@ -118,13 +118,4 @@ TEST_F(SelectionStepping, FilesStillBeingReadFormTheWaitingGroup) {
   hold.release();
 }
 
-TEST_F(SelectionStepping, TheRowsShowingASelectionMatchByPathAndIgnoreFilesNotListed) {
-  const Files files = filesIn("City", {"Paris", "Lyon", "Nice"});
-  // The same file as another node (the map's), and a file the list does not hold.
-  const auto sameAsNice = Node::make("IMG.jpg", files[2]->smartAbsolutePath, "");
-  const Files selection{sameAsNice, fileIn("City", "Rome"), files[0]};
-  EXPECT_EQ(rowsShowing(files, selection), (std::set<int>{0, 2}));
-  EXPECT_EQ(rowsShowing(files, {}), std::set<int>{});
-}
-
 }  // namespace pellora

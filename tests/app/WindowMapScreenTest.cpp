@@ -81,7 +81,7 @@ class WindowMapScreenTest : public LaunchedWindowTest {
 
   std::string selectedFileInTable() {
     const int row = content->previewTableView()->selectedRow();
-    const auto& nodes = content->previewTableViewController->previewTableViewDataSource->nodes;
+    const auto& nodes = content->previewTableViewController->previewTableViewDataSource->nodes();
     return row >= 0 && row < static_cast<int>(nodes.size()) ? nodes[static_cast<std::size_t>(row)]->name : "";
   }
 };

@@ -131,6 +131,34 @@ TEST_F(ItemTable, SelectionReachesTheModelInRowOrderWithoutEcho) {
   EXPECT_EQ(model->selectedNodes->value(), (std::vector{nodes[7]}));
 }
 
+// Whoever sets the model's selection, both tables highlight its listed files (matched by path: the
+// map's node of a file is another object) and report nothing back; a choice in one table shows in
+// the other.
+TEST_F(ItemTable, BothTablesFollowTheModelsSelectionWithoutEcho) {
+  const auto nodes = files(6);
+  show(nodes);
+  int assignments = 0;
+  model->selectedNodes->addColdListener([&](const auto&) { ++assignments; });
+  const auto sameFile = Node::make(nodes[4]->name, nodes[4]->absolutePath, "");
+  const auto notListed = storedNode({"elsewhere.jpg", {}, std::nullopt, std::nullopt});
+  model->selectedNodes->setValue({sameFile, notListed, nodes[1]});
+  EXPECT_EQ(table->tableView->selectedRowIndexes(), (std::set<int>{1, 4}));
+  EXPECT_EQ(minimal->tableView->selectedRowIndexes(), (std::set<int>{1, 4}));
+  EXPECT_EQ(assignments, 1);
+  EXPECT_EQ(model->selectedNodes->value().size(), 3u) << "the model keeps the whole choice";
+
+  minimal->tableView->selectRowIndexes({2}, false);
+  EXPECT_EQ(model->selectedNodes->value(), (std::vector{nodes[2]}));
+  EXPECT_EQ(table->tableView->selectedRowIndexes(), std::set<int>{2});
+  table->tableView->selectAll();
+  EXPECT_EQ(model->selectedNodes->value(), nodes);
+  EXPECT_EQ(minimal->tableView->selectedRowIndexes().size(), nodes.size());
+  EXPECT_EQ(assignments, 3);
+  model->selectedNodes->setValue({});
+  EXPECT_TRUE(table->tableView->selectedRowIndexes().empty());
+  EXPECT_TRUE(minimal->tableView->selectedRowIndexes().empty());
+}
+
 TEST_F(ItemTable, AReloadHighlightsTheModelsSelectionNotTheOldRowIndexes) {
   auto nodes = files(6);
   show(nodes);
@@ -249,7 +277,7 @@ TEST_F(ItemTable, RegistrationsStayFlatWhileTenThousandRowsScrollByAndBack) {
 namespace {
 Paths rowNames(const PreviewTableViewController& table) {
   Paths names;
-  for (const auto& node : table.previewTableViewDataSource->nodes) names.push_back(node->name);
+  for (const auto& node : table.previewTableViewDataSource->nodes()) names.push_back(node->name);
   return names;
 }
 }  // namespace
@@ -288,7 +316,7 @@ TEST_F(ItemTable, WhileALocationSortWaitsForItsReadsTheTablesShowTheListedFiles)
   ASSERT_TRUE(main->runUntil([&] { return engine->isIdle(); }, 60));
   main->drain();
   EXPECT_EQ(rowNames(*table), (Paths{"c.jpg", "b.jpg", "a.jpg"})) << "the sorted list replaced the listed files";
-  EXPECT_EQ(engine->flatFileList()->files, table->previewTableViewDataSource->nodes);
+  EXPECT_EQ(engine->flatFileList()->files, table->previewTableViewDataSource->nodes());
 
   // Once the files are read, a scan's sort waits for nothing: the list is shown once, sorted.
   size_t refreshes = 0;

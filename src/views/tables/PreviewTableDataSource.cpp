@@ -7,7 +7,26 @@ namespace pellora {
 
 using namespace platform;
 
-int PreviewTableDataSource::numberOfRows(TableView&) { return static_cast<int>(nodes.size()); }
+int PreviewTableDataSource::numberOfRows(TableView&) { return static_cast<int>(nodes_.size()); }
+
+void PreviewTableDataSource::setNodes(std::vector<std::shared_ptr<Node>> nodes) {
+  nodes_ = std::move(nodes);
+  rowsOfPath_.clear();
+  rowsOfPath_.reserve(nodes_.size());
+  for (int row = 0; row < static_cast<int>(nodes_.size()); ++row) {
+    if (nodes_[row]) rowsOfPath_.emplace(nodes_[row]->absolutePath, row);
+  }
+}
+
+std::set<int> PreviewTableDataSource::rowsOf(std::span<const std::shared_ptr<Node>> selection) const {
+  std::set<int> rows;
+  for (const auto& node : selection) {
+    if (!node) continue;
+    const auto [first, last] = rowsOfPath_.equal_range(node->absolutePath);
+    for (auto at = first; at != last; ++at) rows.insert(rows.end(), at->second);  // cheap in row order
+  }
+  return rows;
+}
 
 DragOperation PreviewTableDataSource::validateDrop(TableView&, const DraggingInfo&, int, DropOperation) {
   return DragOperation::copy;

@@ -3,7 +3,11 @@
 // dropped from outside the program become sources; drops from inside it are refused.
 #include <functional>
 #include <memory>
+#include <set>
+#include <span>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "catalogue/Node.h"
@@ -17,8 +21,12 @@ class PreviewTableDataSource : public platform::TableViewDataSource {
   using SourceAdder = std::function<void(const std::vector<std::string>& paths)>;
   explicit PreviewTableDataSource(SourceAdder addSources) : addSources_(std::move(addSources)) {}
 
-  // Replaced as a whole by the file-list engine.
-  std::vector<std::shared_ptr<Node>> nodes;
+  // The listed files, row by row; replaced as a whole by the file-list engine.
+  const std::vector<std::shared_ptr<Node>>& nodes() const { return nodes_; }
+  void setNodes(std::vector<std::shared_ptr<Node>> nodes);
+  // The rows that list files of `selection` (the same path: a rescan's new node is the same file);
+  // files not listed are ignored. Costs the selection's size, not the list's.
+  std::set<int> rowsOf(std::span<const std::shared_ptr<Node>> selection) const;
 
   int numberOfRows(platform::TableView& table) override;
   platform::DragOperation validateDrop(platform::TableView&, const platform::DraggingInfo&, int,
@@ -31,6 +39,9 @@ class PreviewTableDataSource : public platform::TableViewDataSource {
 
  private:
   SourceAdder addSources_;
+  std::vector<std::shared_ptr<Node>> nodes_;
+  // Each listed path's rows (a file listed twice has two); the keys view the listed nodes' paths.
+  std::unordered_multimap<std::string_view, int> rowsOfPath_;
 };
 
 }  // namespace pellora

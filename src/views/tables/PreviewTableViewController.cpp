@@ -58,6 +58,11 @@ void PreviewTableViewController::build() {
 
   tableView->registerForDraggedTypes({pasteboardType::fileURL});
   updateColumns();
+
+  // Whoever changes the selection (this table, the other one, the map, a step), every table shows it.
+  dataModel_->selectedNodes->addColdListener([weak = weak_from_this()](const std::vector<std::shared_ptr<Node>>& selection) {
+    if (const auto self = weak.lock()) self->showSelection(selection);
+  });
 }
 
 void PreviewTableViewController::updateColumns() {
@@ -86,25 +91,25 @@ void PreviewTableViewController::updateAll() {
   if (!previewTableViewDataSource) fatal("PreviewTableViewController: a refresh before the table was built");
   dataModel_->waitingForData->setValue(false);
   // The rows kept selected across the reload may be other files now: the model's selection decides.
-  reloading_ = true;
+  quiet_ = true;
   tableView->reloadData();
-  reloading_ = false;
+  quiet_ = false;
   updateColumns();
   restoreSelection();
 }
 
+void PreviewTableViewController::showSelection(std::span<const std::shared_ptr<Node>> selection) {
+  if (!tableView || !previewTableViewDataSource) return;
+  const std::set<int> rows = previewTableViewDataSource->rowsOf(selection);
+  if (rows == tableView->selectedRowIndexes()) return;
+  quiet_ = true;
+  tableView->selectRowIndexes(rows, false);
+  quiet_ = false;
+}
+
 void PreviewTableViewController::restoreSelection() {
   const auto selected = dataModel_->selectedNodes->value();
-  std::set<int> rows;
-  const auto& nodes = previewTableViewDataSource->nodes;
-  for (int row = 0; row < static_cast<int>(nodes.size()); ++row) {
-    for (const auto& node : selected) {
-      if (node && *node == *nodes[row]) {
-        rows.insert(row);
-        break;
-      }
-    }
-  }
+  const std::set<int> rows = previewTableViewDataSource->rowsOf(selected);
   if (rows != tableView->selectedRowIndexes()) {
     tableView->selectRowIndexes(rows, false);  // reports through the selection notification
     return;
@@ -120,7 +125,7 @@ void PreviewTableViewController::restoreSelection() {
 
 std::vector<std::shared_ptr<Node>> PreviewTableViewController::nodesAt(const std::set<int>& rows) const {
   std::vector<std::shared_ptr<Node>> selected;
-  const auto& nodes = previewTableViewDataSource->nodes;
+  const auto& nodes = previewTableViewDataSource->nodes();
   for (const int row : rows) {
     if (row >= 0 && row < static_cast<int>(nodes.size())) selected.push_back(nodes[row]);
   }
@@ -128,7 +133,7 @@ std::vector<std::shared_ptr<Node>> PreviewTableViewController::nodesAt(const std
 }
 
 void PreviewTableViewController::tableViewSelectionDidChange(TableView& table) {
-  if (reloading_) return;
+  if (quiet_) return;
   auto selected = nodesAt(table.selectedRowIndexes());
   // A selection the model already holds (set by code from the model's side) is not sent back.
   if (nodeListsAreEqual(selected, dataModel_->selectedNodes->value())) return;
@@ -143,7 +148,7 @@ std::shared_ptr<View> PreviewTableViewController::viewFor(TableView&, const Tabl
   if (identifier == "name") cell = std::make_shared<SingleLinePreviewTableCellView>();
   else if (isStatusColumn(identifier)) cell = std::make_shared<GPSDataAvailabilityTableCellView>();
   else cell = std::make_shared<DualLinePreviewTableCellView>();
-  const auto& nodes = previewTableViewDataSource->nodes;
+  const auto& nodes = previewTableViewDataSource->nodes();
   if (row >= 0 && row < static_cast<int>(nodes.size())) cell->node = nodes[row];
   cell->valueKey = identifier;
   cell->observe(identifier);
@@ -157,7 +162,7 @@ OutputEngine::PreviewTableUpdater PreviewTableViewController::previewTableUpdate
              const std::shared_ptr<const FlatFileList>& flatFileList) {
     const auto main = table.lock();
     if (!main) return;
-    main->previewTableViewDataSource->nodes = flatFileList ? flatFileList->files : std::vector<std::shared_ptr<Node>>();
+    main->previewTableViewDataSource->setNodes(flatFileList ? flatFileList->files : std::vector<std::shared_ptr<Node>>());
     main->updateAll();
     if (const auto minimal = minimalTable.lock()) minimal->updateAll();
   };

@@ -1,11 +1,13 @@
 #pragma once
 // The item table: one row per file of the file-list engine's sorted list, with fixed columns (name,
 // GPS status, the four IPTC location fields, IPTC status). Selecting rows makes those files the
-// model's selection; files and folders dropped from outside become sources. The columns keep their
+// model's selection, and the rows highlighted are always the model's selection, whoever set it;
+// files and folders dropped from outside become sources. The columns keep their
 // fixed order: a header drag moves none and stores nothing, so the output's column list stays the
 // user's. The main window holds two of them, this one and the minimal table, over one data source.
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,9 @@
 
 namespace pellora {
 
-class PreviewTableViewController : public NiblessViewController, public platform::TableViewDelegate {
+class PreviewTableViewController : public NiblessViewController,
+                                   public platform::TableViewDelegate,
+                                   public std::enable_shared_from_this<PreviewTableViewController> {
  public:
   // Without a data source the controller makes its own; the minimal table is given the main one's.
   // Dropped paths go to the source list in `defaults`.
@@ -36,6 +40,9 @@ class PreviewTableViewController : public NiblessViewController, public platform
 
   void build() override;
   virtual void tableViewSelectionDidChange(platform::TableView& table);
+  // Highlights the listed files of `selection` (the model's), and nothing else, without reporting
+  // the rows back as the user's choice. Follows every change of the model's selection by itself.
+  void showSelection(std::span<const std::shared_ptr<Node>> selection);
   // After the engine has put new rows into the data source (main thread).
   virtual void updateAll();
   virtual void updateColumns();
@@ -60,7 +67,9 @@ class PreviewTableViewController : public NiblessViewController, public platform
 
   std::shared_ptr<DataModel> dataModel_;
   platform::UserDefaults& defaults_;
-  bool reloading_ = false;
+  // Raised while the table's selection changes by a reload or by showing the model's selection:
+  // such a change is not the user's and is not sent to the model.
+  bool quiet_ = false;
 };
 
 }  // namespace pellora
