@@ -202,6 +202,7 @@ void StartDuringQuitTest::startDuringQuit(const std::vector<std::string>& quit) 
   // Its own files are listed by name meanwhile, and none is read.
   ASSERT_TRUE(next->waitFor([&] { return next->answer({"probe", "filesRead"}) == "2 0"; }))
       << next->answer({"probe", "filesRead"});
+  ASSERT_TRUE(next->ok({"menu", "View", "Items"}));
   EXPECT_TRUE(next->waitFor([&] { return rows(*next) == 2; })) << rows(*next);
   EXPECT_EQ(next->answer({"probe", "filesRead"}), "2 0") << "read before the writes landed";
   EXPECT_TRUE(program->running());
