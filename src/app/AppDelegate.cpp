@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -28,6 +29,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Workspace.h"
+#include "readers/DataCoordinator.h"
 #include "readers/ExifToolHelper.h"
 #include "views/map/MapDelegate.h"
 #include "toolkit/bricks/SingleLineLabel.h"
@@ -118,12 +120,20 @@ void AppDelegate::finishInitialization() {
     // A start lists its own paths only: a list stored by another program (one that is quitting,
     // or one that ended without forgetting it) is not this start's.
     forgetSources();
-    // While a program that was quitting still writes, nothing is read (the status line says so):
-    // every file is read as those writes left it.
-    platform::Application::shared().afterEarlierProgramEnded([this] {
-      outputEngine->startListening(dataModel);
-      platform::ActivitySignal::raise();
-    });
+    // While a program that was quitting still writes, the files are listed but none is read (the
+    // status line says so): every file is read as those writes left it, once its folder's killed
+    // writes are recovered by the scan made again then.
+    platform::Application& application = platform::Application::shared();
+    if (application.isWaitingForEarlierProgram()) {
+      DataCoordinator::shared().holdReadsWhileEarlierProgramWrites();
+      application.afterEarlierProgramEnded([this] {
+        DataCoordinator::shared().earlierProgramEnded();
+        outputEngine->scheduleScan();
+        platform::ActivitySignal::raise();
+      });
+    }
+    outputEngine->startListening(dataModel);
+    platform::ActivitySignal::raise();
   });
   willTerminateCallbackList.push_back([this](SmartAppDelegate&, const Notification&) { forgetSources(); });
   willTerminateCallbackList.push_back(
@@ -161,28 +171,50 @@ platform::TerminateReply AppDelegate::applicationShouldTerminate() {
   return platform::TerminateReply::terminateLater;
 }
 
+namespace {
 // Paths that do not exist are named to the user in one alert and left out; the rest are added.
+void addExisting(const std::vector<std::string>& paths) {
+  std::vector<std::string> found;
+  std::string missing;
+  for (const std::string& path : paths) {
+    std::error_code error;
+    if (std::filesystem::exists(path, error)) {
+      found.push_back(path);
+    } else {
+      missing += (missing.empty() ? "" : "\n") + path;
+    }
+  }
+  if (!missing.empty()) {
+    platform::Alert alert;
+    alert.messageText = platform::localized("These files and folders could not be found:", "message text");
+    alert.informativeText = missing;
+    alert.addButton(platform::localized("OK", "button title"));
+    alert.runModal();
+  }
+  if (!found.empty()) SourceListData().add(found, true);
+}
+
+// The hand-overs not added yet, in the order they came (main thread). One whose alert is open holds
+// the later ones back until it is answered: each is then added against the list as the ones
+// before it left it, and none is lost.
+std::deque<std::vector<std::string>> pendingHandOvers;
+bool addingHandOvers = false;
+
+void addPendingHandOvers() {
+  if (addingHandOvers) return;
+  addingHandOvers = true;
+  while (!pendingHandOvers.empty()) {
+    const std::vector<std::string> paths = std::move(pendingHandOvers.front());
+    pendingHandOvers.pop_front();
+    addExisting(paths);
+  }
+  addingHandOvers = false;
+}
+}  // namespace
+
 void AppDelegate::openFiles(const std::vector<std::string>& paths) {
-  platform::MainQueue::async([paths] {
-    std::vector<std::string> found;
-    std::string missing;
-    for (const std::string& path : paths) {
-      std::error_code error;
-      if (std::filesystem::exists(path, error)) {
-        found.push_back(path);
-      } else {
-        missing += (missing.empty() ? "" : "\n") + path;
-      }
-    }
-    if (!missing.empty()) {
-      platform::Alert alert;
-      alert.messageText = platform::localized("These files and folders could not be found:", "message text");
-      alert.informativeText = missing;
-      alert.addButton(platform::localized("OK", "button title"));
-      alert.runModal();
-    }
-    if (!found.empty()) SourceListData().add(found, true);
-  });
+  pendingHandOvers.push_back(paths);
+  platform::MainQueue::async(addPendingHandOvers);
 }
 
 // For checking the program from outside: the maps' state and places, the last rendering of the

@@ -9,6 +9,7 @@
 
 #include "filelist/OutputEngine.h"
 #include "location/InterruptedWriteRecovery.h"
+#include "readers/DataCoordinator.h"
 #include "platform/core/DirectoryEnumerator.h"
 #include "platform/core/FileAttributes.h"
 #include "platform/core/FilePackage.h"
@@ -103,10 +104,16 @@ void ScannerOperation::scan() {
   // Each source is looked at once: the recovery and the walk both ask whether it is a folder.
   const std::vector<char> folders = foldersAmong(sources, [this] { return isCancelled(); });
   if (folders.size() != sources.size()) return;
-  // Writes killed in an earlier run are finished or undone before any of their files is read.
-  if (!InterruptedWriteRecovery::recoverOnce(sources, [this] { return isCancelled(); },
-                                             [&](std::size_t source) { return folders[source] != 0; })) {
-    return;
+  // Writes killed in an earlier run are finished or undone before any of their files is read;
+  // while an earlier program still writes, its files are listed unread, and recovered once it has
+  // ended (the scan then made again lets the reads go).
+  DataCoordinator& reads = DataCoordinator::shared();
+  if (reads.mayRecoverWrites()) {
+    if (!InterruptedWriteRecovery::recoverOnce(sources, [this] { return isCancelled(); },
+                                               [&](std::size_t source) { return folders[source] != 0; })) {
+      return;
+    }
+    reads.releaseHeldReads();
   }
   scanner.firstSortMode = dataModelSnapshot.firstSortMode;
   scanner.secondSortMode = dataModelSnapshot.secondSortMode;

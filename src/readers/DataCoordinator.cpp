@@ -72,7 +72,45 @@ std::shared_ptr<RetrievalOperation> DataCoordinator::operationFor(const std::sha
 }
 
 void DataCoordinator::retrieveDataAsynchronously(const std::shared_ptr<Node>& node, MetadataSource source) {
-  if (auto operation = operationFor(node, source)) queue_.addOperation(std::move(operation));
+  auto operation = operationFor(node, source);
+  if (!operation) return;
+  {
+    const std::lock_guard lock(holdMutex_);
+    if (hold_ != Hold::none) {
+      held_.push_back(std::move(operation));
+      return;
+    }
+  }
+  queue_.addOperation(std::move(operation));
+}
+
+void DataCoordinator::holdReadsWhileEarlierProgramWrites() {
+  const std::lock_guard lock(holdMutex_);
+  hold_ = Hold::whileEarlierProgramWrites;
+}
+
+void DataCoordinator::earlierProgramEnded() {
+  const std::lock_guard lock(holdMutex_);
+  if (hold_ == Hold::whileEarlierProgramWrites) hold_ = Hold::untilRecovered;
+}
+
+bool DataCoordinator::mayRecoverWrites() {
+  const std::lock_guard lock(holdMutex_);
+  return hold_ != Hold::whileEarlierProgramWrites;
+}
+
+void DataCoordinator::releaseHeldReads() {
+  const std::lock_guard lock(holdMutex_);
+  if (hold_ != Hold::untilRecovered) return;
+  hold_ = Hold::none;
+  // Queued under the lock: a read asked for meanwhile goes after them.
+  for (auto& operation : held_) queue_.addOperation(std::move(operation));
+  held_.clear();
+}
+
+bool DataCoordinator::readsAreHeld() {
+  const std::lock_guard lock(holdMutex_);
+  return hold_ != Hold::none;
 }
 
 void DataCoordinator::invalidateData(const std::shared_ptr<Node>& node) {
@@ -118,6 +156,7 @@ void NodeReads::queue(const std::shared_ptr<Node>& node, MetadataSource source) 
 bool NodeReads::readNow(const std::shared_ptr<Node>& node, MetadataSource source) {
   const auto read = DataCoordinator::readFor(source);
   if (!read || node->isWithdrawn()) return false;  // a file that left the list is read no more
+  if (DataCoordinator::shared().readsAreHeld()) return false;
   read(node);
   return true;
 }

@@ -1,8 +1,12 @@
 #pragma once
 // Schedules the reading of one source of one file on a queue of its own, one read at a time, basic
-// attributes ahead of the rest; and reads a written file again at once.
+// attributes ahead of the rest; and reads a written file again at once. While another program's
+// writes are still landing (it was quitting when this one started), reads are held back: files are
+// listed, but none is read until that program has ended and its killed writes are recovered.
 #include <memory>
+#include <mutex>
 #include <span>
+#include <vector>
 
 #include "catalogue/MetadataSource.h"
 #include "platform/core/OperationQueue.h"
@@ -38,11 +42,26 @@ class DataCoordinator {
   // The queued form of that read, at its priority; none for noSource and exifToolRun.
   static std::shared_ptr<RetrievalOperation> operationFor(const std::shared_ptr<Node>& node, MetadataSource source);
 
+  // Holds reads back until the earlier program has ended: queued reads are kept, not run, and a
+  // read asked for now reads nothing (NodeReads::readNow answers false).
+  void holdReadsWhileEarlierProgramWrites();
+  // That program has ended: reads stay held until its killed writes are recovered.
+  void earlierProgramEnded();
+  // Whether the writes of an earlier program may be recovered now (none is still writing).
+  bool mayRecoverWrites();
+  // After the recovery: the reads kept back are queued, in order, and later ones run as asked.
+  void releaseHeldReads();
+  bool readsAreHeld();
+
   platform::OperationQueue& queue() { return queue_; }
 
  private:
   DataCoordinator() = default;
+  enum class Hold { none, whileEarlierProgramWrites, untilRecovered };
   platform::OperationQueue queue_{"DataCoordinator", 1};
+  std::mutex holdMutex_;
+  Hold hold_ = Hold::none;
+  std::vector<std::shared_ptr<RetrievalOperation>> held_;
 };
 
 }  // namespace pellora

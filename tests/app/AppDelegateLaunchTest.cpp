@@ -2,6 +2,8 @@
 // delegate add, the extract script's tags, the files handed over at launch, the will-terminate
 // keys and the menu actions.
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <fstream>
 
 #include "ShellTestSupport.h"
@@ -9,6 +11,7 @@
 #include "app/MainContentViewController.h"
 #include "app/MainWindow.h"
 #include "catalogue/FlatFileList.h"
+#include "catalogue/MetadataStorage.h"
 #include "catalogue/Node.h"
 #include "filelist/OutputEngine.h"
 #include "filelist/SourceListData.h"
@@ -122,25 +125,73 @@ TEST_F(AppDelegateLaunchTest, PathsThatDoNotExistAreToldInOneAlertAndLeftOut) {
   EXPECT_EQ(SourceListData().value(), (Titles{(folder / "b.jpg").string()}));
 }
 
-// A start lists its own paths only, whatever another program stored; while a program that was
-// quitting still writes, nothing is listed or read.
+// A start lists its own paths only, whatever another program stored. While a program that was
+// quitting still writes, its files are listed by name, and none is read before that program ends.
 TEST_F(AppDelegateLaunchTest, AStartListsOnlyItsOwnPathsAndReadsThemOnceAnEarlierProgramHasEnded) {
   const pellora::testing::TempDir folder;
   for (const char* name : {"mine.jpg", "theirs.jpg"}) std::ofstream(folder / name) << "x";
+  const std::string mine = (folder / "mine.jpg").string();
   platform::UserDefaults::standard().set(SourceListData::storageKey,
                                          platform::DefaultsValue(Titles{(folder / "theirs.jpg").string()}));
   platform::Application::shared().waitForEarlierProgram();
-  launch({(folder / "mine.jpg").string()});
-  EXPECT_EQ(SourceListData().value(), (Titles{(folder / "mine.jpg").string()}));
+  launch({mine});
+  EXPECT_EQ(SourceListData().value(), (Titles{mine}));
   const auto listed = [&] {
     const auto list = delegate->outputEngine->flatFileList();
     return list != nullptr ? list->files.size() : 0u;
   };
-  main->runUntil([] { return false; }, 0.3);
-  EXPECT_EQ(listed(), 0u) << "listed before the earlier program ended";
+  const auto read = [&] { return MetadataStorage::shared().boolValueExistsAndIsTrue(mine, "retrieved", MetadataSource::exifTool); };
+  ASSERT_TRUE(main->runUntil([&] { return listed() == 1u; }, 30)) << "not listed while the earlier program writes";
+  EXPECT_EQ(delegate->outputEngine->flatFileList()->files.front()->absolutePath, mine);
+  ASSERT_TRUE(main->runUntil([&] { return delegate->outputEngine->isIdle(); }, 30));
+  DataCoordinator::shared().queue().waitUntilAllOperationsAreFinished();
+  EXPECT_FALSE(read()) << "read before the earlier program ended";
   platform::Application::shared().earlierProgramEnded();
-  ASSERT_TRUE(main->runUntil([&] { return listed() == 1u; }, 30));
-  EXPECT_EQ(delegate->outputEngine->flatFileList()->files.front()->absolutePath, (folder / "mine.jpg").string());
+  EXPECT_TRUE(main->runUntil(read, 30));
+  EXPECT_EQ(listed(), 1u);
+}
+
+// An alert that stays open while the program goes on, as a dialog's own event loop keeps it: the
+// first one shown runs `whileOpen`, and the main queue's work, before it is answered.
+class AlertWithItsOwnLoop : public platform::AlertPresenter {
+ public:
+  explicit AlertWithItsOwnLoop(platform::PumpedMainExecutor& main) : main_(main) {}
+  int runModal(const platform::AlertContent& content) override {
+    shown.push_back(content.messageText);
+    mostOpenAtOnce = std::max(mostOpenAtOnce, ++open_);
+    if (const auto work = std::exchange(whileOpen, nullptr)) {
+      work();
+      main_.drain();
+    }
+    --open_;
+    return platform::Alert::firstButtonReturn;
+  }
+  std::function<void()> whileOpen;
+  std::vector<std::string> shown;
+  int mostOpenAtOnce = 0;
+
+ private:
+  platform::PumpedMainExecutor& main_;
+  int open_ = 0;
+};
+
+// Two later starts, each naming a listed file and a new one, the second while the first one's
+// alert is open: each is told in its own alert, one after the other, and both new files are listed.
+TEST_F(AppDelegateLaunchTest, EveryHandOverAddsItsNewFilesAlsoWhileAnAlertIsOpen) {
+  const pellora::testing::TempDir folder;
+  for (const char* name : {"listed.jpg", "first.jpg", "second.jpg"}) std::ofstream(folder / name) << "x";
+  const std::string listed = (folder / "listed.jpg").string();
+  launch({listed});
+  auto alert = std::make_shared<AlertWithItsOwnLoop>(*main);
+  platform::Alert::installPresenter(alert);
+  alert->whileOpen = [&] {
+    EXPECT_TRUE(platform::Application::shared().openFilesOfLaterStart({listed, (folder / "second.jpg").string()}));
+  };
+  ASSERT_TRUE(platform::Application::shared().openFilesOfLaterStart({listed, (folder / "first.jpg").string()}));
+  main->drain();
+  EXPECT_EQ(alert->shown, (Titles{"Some files could not be added.", "Some files could not be added."}));
+  EXPECT_EQ(alert->mostOpenAtOnce, 1);
+  EXPECT_EQ(SourceListData().value(), (Titles{listed, (folder / "first.jpg").string(), (folder / "second.jpg").string()}));
 }
 
 TEST_F(AppDelegateLaunchTest, WillTerminateForgetsTheSourcesAndKeepsTheOpenInfoPanesHeight) {

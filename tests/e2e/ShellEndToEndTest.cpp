@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 #include "EndToEndFixture.h"
 
@@ -227,7 +228,12 @@ void StartDuringQuitTest::startDuringQuit(const std::vector<std::string>& quit) 
   ASSERT_TRUE(next->waitFor([&] {
     return statusLine(*next).rfind("Waiting for the Pellora that is quitting to finish its writes", 0) == 0;
   })) << statusLine(*next) << next->log();
-  EXPECT_EQ(next->answer({"probe", "filesRead"}), "0 0") << "listed before the writes landed";
+  // Its own files are listed by name meanwhile, and none is read.
+  ASSERT_TRUE(next->waitFor([&] { return next->answer({"probe", "filesRead"}) == "2 0"; }))
+      << next->answer({"probe", "filesRead"});
+  ASSERT_TRUE(next->ok({"menu", "View", "Items"}));
+  EXPECT_TRUE(next->waitFor([&] { return rows(*next) == 2; })) << rows(*next);
+  EXPECT_EQ(next->answer({"probe", "filesRead"}), "2 0") << "read before the writes landed";
   EXPECT_TRUE(program->running());
 
   release();
@@ -279,6 +285,50 @@ TEST_F(EndToEndTest, ASecondStartHandsItsPathsToTheRunningWindow) {
   EXPECT_TRUE(program->waitFor([&] { return rowOf("second.jpg").has_value(); })) << program->log();
   EXPECT_EQ(program->request({"windows"}).size(), 2u);
   EXPECT_EQ(std::atoi(program->answer({"rows", itemTable}).c_str()), static_cast<int>(fixtureFiles().size()) + 1);
+  ASSERT_TRUE(program->ok({"menu", "Pellora", "Quit Pellora"}));
+  EXPECT_TRUE(quitsWith(0)) << program->log();
+}
+
+// The running program does not answer (stopped, as a program held busy is): a second start waits
+// for it, says that it is busy, and neither opens a window nor puts a socket of its own under the
+// socket's name; once the program goes on, the start's folder is listed in its window.
+TEST_F(EndToEndTest, ASecondStartWaitsForABusyProgramAndNeverOpensASecondWindow) {
+  ASSERT_TRUE(program->waitFor([&] { return tableIsFull(); })) << program->log();
+  const fs::path more = work / "More";
+  fs::create_directories(more);
+  fs::copy_file(fs::path(PELLORA_TEST_FIXTURES) / "location_divergent_city.jpg", more / "second.jpg");
+  // The program's own socket, under the name later starts connect to.
+  const auto handOverSocket = [&] {
+    std::vector<std::pair<fs::path, ino_t>> found;
+    for (const auto& entry : fs::directory_iterator(work / "automation")) {
+      struct stat identity {};
+      if (entry.is_socket() && entry.path().filename().string().rfind("pellora-", 0) == 0 &&
+          ::stat(entry.path().c_str(), &identity) == 0) {
+        found.emplace_back(entry.path(), identity.st_ino);
+      }
+    }
+    return found;
+  };
+  const auto before = handOverSocket();
+  ASSERT_EQ(before.size(), 1u);
+  const std::size_t windows = program->request({"windows"}).size();
+
+  ASSERT_TRUE(program->signal(SIGSTOP));
+  ProgramDriver next(work, {more.string()}, PELLORA_PROGRAM, {}, "next.log");
+  const fs::path nextAutomation = work / "automation" / "next.log.socket";
+  ASSERT_TRUE(next.waitFor([&] {
+    return !next.running() || next.log().find("is busy") != std::string::npos || fs::exists(nextAutomation);
+  }));
+  EXPECT_NE(next.log().find("pellora: the running Pellora is busy"), std::string::npos) << next.log();
+  EXPECT_TRUE(next.running()) << next.log();
+  EXPECT_FALSE(fs::exists(nextAutomation)) << "the start became a second program";
+  EXPECT_EQ(handOverSocket(), before) << "the start put a socket of its own under the name";
+
+  ASSERT_TRUE(program->signal(SIGCONT));
+  ASSERT_TRUE(next.waitFor([&] { return !next.running(); })) << next.log();
+  EXPECT_EQ(next.exitStatus(), 0) << next.log();
+  EXPECT_TRUE(program->waitFor([&] { return rowOf("second.jpg").has_value(); })) << program->log();
+  EXPECT_EQ(program->request({"windows"}).size(), windows);
   ASSERT_TRUE(program->ok({"menu", "Pellora", "Quit Pellora"}));
   EXPECT_TRUE(quitsWith(0)) << program->log();
 }

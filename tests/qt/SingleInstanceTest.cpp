@@ -1,24 +1,33 @@
-// A later start's hand-over through the runtime folder's socket: taken only when the running program
-// says so; refused, or with no program listening any more (it is quitting), the start runs on its own.
-// A start refused by a quitting program learns when that program has ended; a program that ends
-// removes the socket's name only while it is still its own; paths keep their bytes.
+// The program is the start that holds the runtime folder's lock; a later start hands its paths to
+// it through the socket beside the lock, taken only when the running program says so, and waits
+// (saying that it is busy) for as long as the program does not answer, never becoming a second
+// program. A program that quits lets go of the lock: the next start becomes the program and learns
+// when the quitting one has ended. A message longer than any start sends is refused unread; a
+// program that ends removes the socket's name only while it is still its own; paths keep their bytes.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "../core/TempDir.h"
+#include "platform/core/MainQueue.h"
+#include "platform/core/PumpedMainExecutor.h"
 #include "platform/qt/QtSingleInstance.h"
 
 using namespace pellora::platform;
@@ -40,6 +49,40 @@ bool runLoopUntilDone(const std::function<void(std::function<void()>)>& start) {
   return finished;
 }
 
+// Polls `condition` (events are not run) until it holds; the limit is only a cap for a hang.
+bool waitFor(const std::function<bool()>& condition) {
+  for (int i = 0; i < 1200; ++i) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return condition();
+}
+
+// Standard error goes to a file while it lives.
+class CapturedStandardError {
+ public:
+  explicit CapturedStandardError(const std::filesystem::path& file)
+      : file_(file), saved_(::dup(2)) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(fd, 2);
+    ::close(fd);
+  }
+  ~CapturedStandardError() {
+    ::dup2(saved_, 2);
+    ::close(saved_);
+  }
+  std::string text() const {
+    std::ifstream in(file_);
+    std::stringstream read;
+    read << in.rdbuf();
+    return read.str();
+  }
+
+ private:
+  std::filesystem::path file_;
+  int saved_;
+};
+
 // A private runtime folder for the test's own socket; the one before comes back afterwards.
 class SingleInstance : public ::testing::Test {
  protected:
@@ -57,6 +100,11 @@ class SingleInstance : public ::testing::Test {
       ::unsetenv("XDG_RUNTIME_DIR");
     }
   }
+  // This test becomes the program, and takes later starts' paths with `received`.
+  void becomeTheProgram(std::function<bool(std::vector<std::string>)> received) {
+    ASSERT_EQ(handOverToRunningProgram({}), HandOverAnswer::noProgram);
+    listenForLaterStarts(std::move(received));
+  }
   // A later start's hand-over, from a thread of its own while this one runs the event loop.
   HandOverAnswer handOver(const std::vector<std::string>& paths) {
     HandOverAnswer answer = HandOverAnswer::noProgram;
@@ -70,12 +118,17 @@ class SingleInstance : public ::testing::Test {
     start.join();
     return answer;
   }
-  // The one socket in the runtime folder.
-  std::filesystem::path socket() const {
+  // The sockets in the runtime folder.
+  std::vector<std::filesystem::path> sockets() const {
+    std::vector<std::filesystem::path> found;
     for (const auto& entry : std::filesystem::directory_iterator(runtime.path())) {
-      if (entry.is_socket()) return entry.path();
+      if (entry.is_socket()) found.push_back(entry.path());
     }
-    return {};
+    return found;
+  }
+  std::filesystem::path socket() const {
+    const auto found = sockets();
+    return found.empty() ? std::filesystem::path() : found.front();
   }
 
   pellora::testing::TempDir runtime;
@@ -85,50 +138,129 @@ class SingleInstance : public ::testing::Test {
 
 TEST_F(SingleInstance, APathsHandOverIsTakenOnlyWhenTheRunningProgramTakesIt) {
   std::vector<std::vector<std::string>> received;
-  bool takes = true;
-  listenForLaterStarts([&](std::vector<std::string> paths) {
+  becomeTheProgram([&](std::vector<std::string> paths) {
     received.push_back(std::move(paths));
-    return takes;
+    return true;
   });
   // Names that are not UTF-8 arrive as they were given.
   EXPECT_EQ(handOver({"/photos/a.jpg", "/photos/b c", "/photos/bad\xff\xfe.jpg", "/photos/lat\xe9in1.jpg"}),
             HandOverAnswer::taken);
   EXPECT_EQ(handOver({}), HandOverAnswer::taken);
-  takes = false;  // quitting: it takes no more
-  EXPECT_EQ(handOver({"/photos/d.jpg"}), HandOverAnswer::quitting);
-  ASSERT_EQ(received.size(), 3u);
+  ASSERT_EQ(received.size(), 2u);
   EXPECT_EQ(received[0], (std::vector<std::string>{"/photos/a.jpg", "/photos/b c", "/photos/bad\xff\xfe.jpg",
                                                    "/photos/lat\xe9in1.jpg"}));
   EXPECT_TRUE(received[1].empty());
-  EXPECT_EQ(received[2], std::vector<std::string>{"/photos/d.jpg"});
 
-  // Its event loop has ended: nothing is there to answer.
+  // It has ended: the next start is the program.
   stopListeningForLaterStarts();
   EXPECT_EQ(handOver({"/photos/e.jpg"}), HandOverAnswer::noProgram);
-  EXPECT_EQ(received.size(), 3u);
+  EXPECT_EQ(received.size(), 2u);
 }
 
-// A start refused by a quitting program hears of its end only when that program stops (its writes
-// done), never before; a start that nobody refused goes on at once.
-TEST_F(SingleInstance, ARefusedStartLearnsWhenTheQuittingProgramHasEnded) {
+// The program's main thread does not answer (it is busy): the start keeps waiting, says after a
+// few seconds that the program is busy, and neither opens a socket of its own nor takes the lock;
+// once the program answers, its paths are taken.
+TEST_F(SingleInstance, AStartWaitsForABusyProgramAndNeverBecomesASecondOne) {
+  std::vector<std::vector<std::string>> received;
+  becomeTheProgram([&](std::vector<std::string> paths) {
+    received.push_back(std::move(paths));
+    return true;
+  });
+  const std::filesystem::path name = socket();
+  struct stat before {};
+  ASSERT_EQ(::stat(name.c_str(), &before), 0);
+  std::atomic<bool> returned{false};
+  std::atomic<HandOverAnswer> answer{HandOverAnswer::noProgram};
+  std::thread start;
+  {
+    const CapturedStandardError standardError(runtime / "stderr.txt");
+    start = std::thread([&] {
+      answer = handOverToRunningProgram({"/photos/late.jpg"});
+      returned = true;
+    });
+    // This thread runs no events meanwhile: the program is busy.
+    ASSERT_TRUE(waitFor([&] { return returned || standardError.text().find("busy") != std::string::npos; }));
+    EXPECT_FALSE(returned) << "the start did not wait for the busy program";
+    EXPECT_NE(standardError.text().find("pellora: the running Pellora is busy"), std::string::npos) << standardError.text();
+  }
+  struct stat now {};
+  ASSERT_EQ(sockets().size(), 1u);
+  ASSERT_EQ(::stat(name.c_str(), &now), 0);
+  EXPECT_EQ(now.st_ino, before.st_ino) << "the start put a socket of its own under the name";
+
+  EXPECT_TRUE(runLoopUntilDone([&](std::function<void()> done) {
+    QTimer* poll = new QTimer(QCoreApplication::instance());
+    QObject::connect(poll, &QTimer::timeout, poll, [&, poll, done] {
+      if (!returned) return;
+      poll->deleteLater();
+      done();
+    });
+    poll->start(20);
+  }));
+  start.join();
+  EXPECT_EQ(answer, HandOverAnswer::taken);
+  EXPECT_EQ(received, std::vector<std::vector<std::string>>{{"/photos/late.jpg"}});
+}
+
+// A program that quits has let go of the lock: a start then becomes the program, without handing
+// its paths over (also one whose hand-over the quit overtook), and learns of the quitting program's
+// end on the main queue, once it has ended and never before.
+TEST_F(SingleInstance, AStartWhileTheProgramQuitsBecomesTheProgramAndLearnsOfItsEnd) {
+  int asked = 0;
+  becomeTheProgram([&](std::vector<std::string>) {
+    ++asked;
+    stopBeingTheProgram();  // the quit began while this start waited for its answer
+    return false;
+  });
+  ASSERT_EQ(handOver({"/photos/a.jpg"}), HandOverAnswer::quitting);
+  EXPECT_EQ(asked, 1);
+  stopWaitingForQuittingProgram();  // that start has ended
+  stopBeingTheProgram();
+
+  const std::shared_ptr<MainExecutor> qtQueue = MainQueue::executor();
+  const auto mainQueue = PumpedMainExecutor::install();
+  ASSERT_EQ(handOver({"/photos/b.jpg"}), HandOverAnswer::quitting);
+  EXPECT_EQ(asked, 1) << "paths were handed to a quitting program";
   bool ended = false;
   whenQuittingProgramHasEnded([&] { ended = true; });
-  EXPECT_TRUE(ended) << "no program was quitting";
+  mainQueue->runUntil([] { return false; }, 0.2);
+  EXPECT_FALSE(ended) << "the quitting program still runs";
+  stopListeningForLaterStarts();  // the quitting program ends
+  EXPECT_TRUE(mainQueue->runUntil([&] { return ended; }, 60)) << "not told through the main queue";
+  MainQueue::install(qtQueue);
 
-  listenForLaterStarts([](std::vector<std::string>) { return false; });
-  ASSERT_EQ(handOver({"/photos/a.jpg"}), HandOverAnswer::quitting);
+  // Nobody was quitting: told at once.
   ended = false;
   whenQuittingProgramHasEnded([&] { ended = true; });
-  // Another start meanwhile is refused as well: the quitting program still runs.
-  EXPECT_EQ(handOver({"/photos/b.jpg"}), HandOverAnswer::quitting);
-  stopWaitingForQuittingProgram();  // only the wait begun first is followed here
-  EXPECT_FALSE(ended);
+  EXPECT_TRUE(ended);
+}
 
-  ASSERT_EQ(handOver({"/photos/c.jpg"}), HandOverAnswer::quitting);
+// However long a connection's message, the program keeps at most a bounded part of it: beyond the
+// longest message a start sends, the connection is closed unanswered.
+TEST_F(SingleInstance, AMessageLongerThanAnyStartSendsIsRefusedAndItsConnectionClosed) {
+  bool asked = false;
+  becomeTheProgram([&](std::vector<std::string>) { return asked = true; });
+  const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, socket().c_str(), sizeof address.sun_path - 1);
+  ASSERT_EQ(::connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  constexpr std::size_t endless = std::size_t{200} << 20;
+  std::size_t sent = 0;
   EXPECT_TRUE(runLoopUntilDone([&](std::function<void()> done) {
-    whenQuittingProgramHasEnded(std::move(done));
-    stopListeningForLaterStarts();  // the quitting program ends
+    std::thread([&, done] {
+      const std::string chunk(1 << 20, 'x');  // never ended by two zero bytes
+      while (sent < endless) {
+        const ssize_t count = ::send(connection, chunk.data(), chunk.size(), MSG_NOSIGNAL);
+        if (count <= 0) break;
+        sent += static_cast<std::size_t>(count);
+      }
+      done();
+    }).detach();
   }));
+  EXPECT_LT(sent, endless) << "the program read the whole endless message";
+  EXPECT_FALSE(asked);
+  ::close(connection);
 }
 
 // A program started while another quits puts its own socket under the name; the quitting one,

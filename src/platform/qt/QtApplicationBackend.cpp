@@ -43,6 +43,8 @@ void QtApplicationBackend::arrangeInFront() {
     }
   }
   if (main == nullptr) main = QApplication::activeWindow();
+  // An open alert stays above the window it waits over, and keeps the keys.
+  if (QWidget* modal = QApplication::activeModalWidget()) main = modal;
   if (main == nullptr) return;
   main->raise();
   main->activateWindow();

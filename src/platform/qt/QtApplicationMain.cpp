@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QTimer>
+#include <cstdio>
 
 #include "platform/core/BackgroundWork.h"
 #include "platform/core/Log.h"
@@ -35,6 +36,10 @@ int applicationMain(const char* programName, std::vector<std::string> paths, con
   QApplication::setDesktopFileName(QStringLiteral("pellora"));
   const HandOverAnswer answer = handOverToRunningProgram(paths);
   if (answer == HandOverAnswer::taken) return 0;
+  if (answer == HandOverAnswer::tooManyPaths) {
+    std::fputs("pellora: too many paths to hand over to the running Pellora at once\n", stderr);
+    return 1;
+  }
   // Its files are read once the quitting program's writes have landed.
   if (answer == HandOverAnswer::quitting) Application::shared().waitForEarlierProgram();
   listenForLaterStarts([](const std::vector<std::string>& files) { return Application::shared().openFilesOfLaterStart(files); });
@@ -43,6 +48,8 @@ int applicationMain(const char* programName, std::vector<std::string> paths, con
   installQtApplication();
   installTerminationSignals();
   Application& application = Application::shared();
+  // A quitting program is no longer the program: the next start opens a window of its own.
+  application.whenQuitBegins(stopBeingTheProgram);
   std::string message;
   auto mainMenu = MainMenuLoader::loadFile(resourcesDirectory() / "MainMenu.json", productName, ActionRouter::shared(), &message);
   if (mainMenu == nullptr) platformLog(message);

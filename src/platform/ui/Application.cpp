@@ -1,5 +1,7 @@
 #include "platform/ui/Application.h"
 
+#include <utility>
+
 #include "platform/core/Alert.h"
 #include "platform/core/MainQueue.h"
 #include "platform/core/UserDefaults.h"
@@ -29,6 +31,7 @@ void Application::reset() {
   mainMenu_.reset();
   active_ = awaitingReply_ = terminating_ = willTerminateSent_ = waitingForEarlierProgram_ = false;
   afterEarlierProgram_.clear();
+  quitBegins_ = nullptr;
   Alert::resumeShowing();
 }
 
@@ -93,10 +96,12 @@ void Application::terminate() {
   const TerminateReply reply = delegate_ != nullptr ? delegate_->applicationShouldTerminate() : TerminateReply::terminateNow;
   switch (reply) {
     case TerminateReply::terminateNow:
+      quitBegins();
       finishTermination();
       break;
     case TerminateReply::terminateLater:
       awaitingReply_ = true;
+      quitBegins();
       break;
     case TerminateReply::terminateCancel:
       break;
@@ -124,6 +129,10 @@ void Application::sendWillTerminate() {
   if (delegate_ != nullptr) delegate_->applicationWillTerminate(named("ApplicationWillTerminate"));
   // What the callbacks stored reaches the disk before the process ends.
   UserDefaults::standard().synchronize();
+}
+
+void Application::quitBegins() {
+  if (const std::function<void()> work = std::exchange(quitBegins_, nullptr)) work();
 }
 
 void Application::finishTermination() {

@@ -65,6 +65,8 @@ class Application {
 
   // The one quit request. Ignored while an answer is awaited or termination is under way.
   void terminate();
+  // `work` runs once, when a quit request is granted now or later (the program quits from then on).
+  void whenQuitBegins(std::function<void()> work) { quitBegins_ = std::move(work); }
   // A quit no one attends (a signal's): no dialog waits for an answer (Alert::stopShowing()), then
   // the one quit request; a request already awaiting its answer goes on without the dialogs.
   void terminateUnattended();
@@ -84,6 +86,7 @@ class Application {
 
  private:
   void finishTermination();
+  void quitBegins();
 
   ApplicationDelegate* delegate_ = nullptr;
   std::shared_ptr<Menu> mainMenu_;
@@ -93,6 +96,7 @@ class Application {
   bool willTerminateSent_ = false;
   bool waitingForEarlierProgram_ = false;
   std::vector<std::function<void()>> afterEarlierProgram_;
+  std::function<void()> quitBegins_;
 };
 
 }  // namespace pellora::platform
