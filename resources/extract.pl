@@ -170,7 +170,7 @@ sub answer_for {
     }
     for (@wanted) {
         my ($key, $tag, $numeric) = @$_;
-        my $text = $value->($tag, $numeric);
+        my $text = $tag =~ /^GPS(Latitude|Longitude)Ref$/i ? reference_of($found, $1, $value) : $value->($tag, $numeric);
         $text = $xmp_copy{$tag} if exists $xmp_copy{$tag} && trim($text // '') eq '';
         $pair->($key, $text);
     }
@@ -242,6 +242,25 @@ sub find_key {
         return $key if $group eq lc $et->GetGroup($key, 0) || $group eq lc $et->GetGroup($key, 1);
     }
     return undef;
+}
+
+# The hemisphere reference of the position's latitude or longitude, from the copy its number is read
+# from: EXIF's number goes with EXIF's reference, XMP's signed number with the hemisphere of its sign
+# (as ExifTool works XMP's out), and a movie's coordinates, which carry no reference, with none.
+# (ExifTool's own reference is worked out from the XMP copy whenever there is one, also beside an
+# EXIF number of the other hemisphere.)
+sub reference_of {
+    my ($found, $axis, $value) = @_;
+    $axis = ucfirst lc $axis;
+    my $key = find_key($found, "GPS$axis") // return undef;
+    my $require = $$et{TAG_INFO}{$key}{Require};
+    my $from_exif = $et->GetGroup($key, 1) eq 'GPS'
+        || (ref $require eq 'HASH' && grep { $_ eq "GPS:GPS${axis}Ref" } values %$require);
+    return $value->("GPS:GPS${axis}Ref") if $from_exif;
+    return undef unless $et->GetGroup($key, 0) eq 'XMP';
+    my $degrees = number(clean($et->GetValue($key, 'ValueConv'))) // return undef;
+    my ($positive, $negative) = $axis eq 'Latitude' ? qw(North South) : qw(East West);
+    return $degrees < 0 ? $negative : $positive;
 }
 
 # The legacy (EXIF, else QuickTime) coordinates, signed.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "catalogue/CoordinateText.h"
 #include "catalogue/TagManager.h"
 #include "platform/core/NumberText.h"
 
@@ -48,6 +49,13 @@ std::string plainDecimalText(std::string_view text) {
 
 std::string shownMetadataText(std::string_view key, std::string_view text) {
   if (TagManager::shared().tagSpace(key) != DescriptiveTagSpace::GPS) return std::string(text);
+  // A latitude or longitude as the editors show it, not with the digits ExifTool reads back from
+  // EXIF's rationals (2.29448100008889 for 2.294481).
+  if (isCoordinateKey(key)) {
+    if (const auto value = platform::doubleFromText(text)) {
+      if (std::string shown = normalizedCoordinateText(*value); !shown.empty()) return shown;
+    }
+  }
   return plainDecimalText(text);
 }
 

@@ -16,8 +16,9 @@ std::string shortestPlainDecimalText(double value);
 // "-1e-07" is "-0.0000001". Any other text, a number already plain or no number, is kept as it is.
 std::string plainDecimalText(std::string_view text);
 
-// A key's stored text as the views show it: the numbers of the GPS rows (latitude, longitude,
-// altitude and their XMP copies) as plain decimals, every other value as it is.
+// A key's stored text as the views show it: a latitude or longitude (and their XMP copies) with a
+// sign and six decimals, as the editors show it; the altitude as a plain decimal; every other value
+// as it is.
 std::string shownMetadataText(std::string_view key, std::string_view text);
 
 }  // namespace pellora

@@ -6,12 +6,6 @@
 #include "platform/core/FileAttributes.h"
 
 namespace pellora {
-namespace {
-std::int64_t unitsRoundedUp(std::int64_t size, std::int64_t unit) {
-  return size / unit + (size % unit != 0 ? 1 : 0);
-}
-}  // namespace
-
 GetBasicInformationOperation::GetBasicInformationOperation(std::shared_ptr<Node> node)
     : RetrievalOperation(std::move(node), MetadataSource::basicInformation, &retrieveInformation) {}
 
@@ -44,8 +38,10 @@ void GetBasicInformationOperation::storeAttributes(const std::shared_ptr<Node>& 
     storage.storeValueIfCurrent(generation, path, source, "size", size);
     storeString("size_in_bytes", std::to_string(size));
     storeString("human_readable_size", platform::ByteCountFormatter::string(size));
-    storeString("size_in_kb", std::to_string(unitsRoundedUp(size, 1024)));
-    storeString("size_in_mb", std::to_string(unitsRoundedUp(size, 1048576)));
+    // In KB and MB by the rule of the human-readable text, so that both read the same.
+    using platform::ByteCountFormatter;
+    storeString("size_in_kb", std::to_string(ByteCountFormatter::unitsRoundedUp(size, ByteCountFormatter::kilobyte)));
+    storeString("size_in_mb", std::to_string(ByteCountFormatter::unitsRoundedUp(size, ByteCountFormatter::megabyte)));
   }
   markRetrieved(node, source, generation);
 }

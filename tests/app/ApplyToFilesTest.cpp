@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -23,12 +24,14 @@
 #include "app/SidebarListeners.h"
 #include "catalogue/FileNode.h"
 #include "location/DataModel.h"
+#include "location/DecimalText.h"
 #include "location/DirectTagWriter.h"
 #include "views/editors/GPSCoordinateComponent.h"
 #include "views/editors/IPTCLocationComponent.h"
 #include "location/WriteEngine.h"
 #include "platform/core/Alert.h"
 #include "platform/core/MainQueue.h"
+#include "platform/geo/Geocoder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Menu.h"
 #include "readers/ExifToolHelper.h"
@@ -305,36 +308,63 @@ TEST_F(ApplyToFilesTest, DirectApplyKeepsTheTypedValueUntilTheFileIsReadAgain) {
 
 namespace pellora {
 namespace {
-// A neighbourhood of a city: the pinned panel proposes for a position the place that the IPTC
-// editors (and the item table) propose for a file at that position, the neighbourhood as the
-// sub-location of its city.
+// The pinned panel proposes for a position the places that the IPTC editors (and the item table)
+// propose for a file at that position, by one rule: the nearest place within 50 km (a
+// neighbourhood as the sub-location of its city), and nothing farther out, where ExifTool's own
+// geolocation would name Am Timan, Chad, 51.8 km away, or Papatowai, New Zealand, 3,480 km away.
 TEST_F(ApplyToFilesTest, ThePinnedPanelProposesThePlaceTheEditorsProposeForTheSamePosition) {
-  const std::string path = (folder / "photo.jpg").string();
-  fs::copy_file(fs::path(PELLORA_TEST_FIXTURES) / "media/photo.jpg", path);
-  int status = -1;
-  testing::run(testing::exiftool(),
-               {"-q", "-overwrite_original", "-GPSLatitude=40.6584", "-GPSLatitudeRef=N", "-GPSLongitude=73.9934",
-                "-GPSLongitudeRef=W", path},
-               &status);
-  ASSERT_EQ(status, 0);
-  model->selectedNodes->setValue({FileNode::make("photo.jpg", path, "photo.jpg")});
-  settle();
-  model->pinnedLatitudeString->setValue("+40.658400");
-  model->pinnedLongitudeString->setValue("-73.993400");
-  ASSERT_TRUE(main->runUntil([this] { return !model->pinnedLocationCountry->value().empty(); }, 120));
+  struct Case {
+    const char* what;
+    double latitude, longitude;
+    std::map<std::string, std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"a neighbourhood of a city", 40.6584, -73.9934,
+       {{"Sub-location", "Park Slope"}, {"City", "Kings"}, {"Province-State", "New York"}, {"Country", "United States"}}},
+      {"51.8 km from the nearest place", 10.577869, 20.258191,
+       {{"Sub-location", ""}, {"City", ""}, {"Province-State", ""}, {"Country", ""}}},
+      {"McMurdo Station", -77.84, 166.69, {{"Sub-location", ""}, {"City", ""}, {"Province-State", ""}, {"Country", ""}}},
+  };
+  int count = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = (folder / (std::to_string(++count) + ".jpg")).string();
+    fs::copy_file(fs::path(PELLORA_TEST_FIXTURES) / "media/photo.jpg", path);
+    int status = -1;
+    testing::run(testing::exiftool(),
+                 {"-q", "-overwrite_original", "-GPSLatitude=" + std::to_string(std::fabs(c.latitude)),
+                  std::string("-GPSLatitudeRef=") + (c.latitude < 0 ? "S" : "N"),
+                  "-GPSLongitude=" + std::to_string(std::fabs(c.longitude)),
+                  std::string("-GPSLongitudeRef=") + (c.longitude < 0 ? "W" : "E"), path},
+                 &status);
+    ASSERT_EQ(status, 0);
+    model->selectedNodes->setValue({FileNode::make(fs::path(path).filename().string(), path, "")});
+    settle();
+    model->pinnedLatitudeString->setValue(signedSixDecimals(c.latitude));
+    model->pinnedLongitudeString->setValue(signedSixDecimals(c.longitude));
+    // The geocoder answers in the order asked: once a later question is answered, the pin's has been.
+    bool later = false;
+    platform::Geocoder().reverseGeocodeLocation({0, -30}, [&](const auto&) { later = true; });
+    ASSERT_TRUE(main->runUntil([&] { return later; }, 120));
+    settle();
 
-  const std::map<std::string, std::string> pinned{{"Sub-location", model->pinnedSublocationName->value()},
-                                                  {"City", model->pinnedLocationCity->value()},
-                                                  {"Province-State", model->pinnedLocationRegion->value()},
-                                                  {"Country", model->pinnedLocationCountry->value()}};
-  const std::map<std::string, std::string> expected{
-      {"Sub-location", "Park Slope"}, {"City", "Kings"}, {"Province-State", "New York"}, {"Country", "United States"}};
-  EXPECT_EQ(pinned, expected);
-  for (const auto& [field, editor] : editors) {
-    const auto& items = editor->fakeComboBoxButtonBrick->menu()->items();
-    ASSERT_GE(items.size(), 2u) << field;
-    EXPECT_EQ(items[0]->title(), "Proposed Values:") << field;
-    EXPECT_EQ(items[1]->title(), expected.at(field)) << field;
+    const std::map<std::string, std::string> pinned{{"Sub-location", model->pinnedSublocationName->value()},
+                                                    {"City", model->pinnedLocationCity->value()},
+                                                    {"Province-State", model->pinnedLocationRegion->value()},
+                                                    {"Country", model->pinnedLocationCountry->value()}};
+    EXPECT_EQ(pinned, c.expected);
+    for (const auto& [field, editor] : editors) {
+      const auto& items = editor->fakeComboBoxButtonBrick->menu()->items();
+      const auto header = std::find_if(items.begin(), items.end(),
+                                       [](const auto& item) { return item->title() == "Proposed Values:"; });
+      if (c.expected.at(field).empty()) {
+        EXPECT_EQ(header, items.end()) << field << ": a place is proposed";
+        continue;
+      }
+      ASSERT_NE(header, items.end()) << field;
+      ASSERT_NE(header + 1, items.end()) << field;
+      EXPECT_EQ((*(header + 1))->title(), c.expected.at(field)) << field;
+    }
   }
 }
 

@@ -109,15 +109,26 @@ TEST(NumberFormatter, SeparatorsAndFractionDigits) {
   EXPECT_EQ(grouped.string(1234567.891), "1.234.567,89");
 }
 
+// A kilobyte is 1024 bytes, and a size is rounded up to the digits shown: the text reads as the
+// size counted in that unit (2,181 bytes are 3 KB both ways).
 TEST(ByteCountFormatter, FileStyleTable) {
   const std::pair<int64_t, const char*> cases[] = {
       {0, "Zero KB"},          {1, "1 byte"},          {2, "2 bytes"},           {999, "999 bytes"},
-      {1000, "1 KB"},          {1499, "1 KB"},         {1500, "2 KB"},           {2048, "2 KB"},
-      {999'499, "999 KB"},     {999'500, "1 MB"},      {1'000'000, "1 MB"},      {1'049'999, "1 MB"},
-      {1'050'000, "1.1 MB"},   {1'500'000, "1.5 MB"},  {999'950'000, "1 GB"},    {1'234'567'890, "1.23 GB"},
-      {5'000'000'000, "5 GB"}, {1'005'000'000, "1.01 GB"}, {2'500'000'000'000, "2.5 TB"},
-      {1'000'000'000'000'000, "1 PB"}, {INT64_MAX, "9.22 EB"}, {-2048, "-2 KB"},
+      {1000, "1 KB"},          {1024, "1 KB"},         {1025, "2 KB"},           {2048, "2 KB"},
+      {2181, "3 KB"},          {1'022'976, "999 KB"},  {1'022'977, "1 MB"},      {1'048'576, "1 MB"},
+      {1'048'577, "1.1 MB"},   {1'572'864, "1.5 MB"},  {1'073'741'824, "1 GB"},  {1'320'702'443, "1.23 GB"},
+      {5'368'709'120, "5 GB"}, {1'073'741'825, "1.01 GB"}, {2'748'779'069'440, "2.5 TB"},
+      {1'125'899'906'842'624, "1 PB"}, {INT64_MAX, "8 EB"}, {-2048, "-2 KB"}, {-2181, "-3 KB"},
   };
   for (const auto& [bytes, text] : cases) EXPECT_EQ(ByteCountFormatter::string(bytes, "en_US"), text) << bytes;
-  EXPECT_EQ(ByteCountFormatter::string(1'500'000, "de_DE"), "1,5 MB");
+  EXPECT_EQ(ByteCountFormatter::string(1'572'864, "de_DE"), "1,5 MB");
+  // The text's number is the size counted in its unit, so every place that shows a size in KB or MB
+  // reads the same.
+  for (const std::int64_t bytes : {1000, 1025, 2181, 1'022'976}) {
+    EXPECT_EQ(ByteCountFormatter::string(bytes, "en_US"),
+              std::to_string(ByteCountFormatter::unitsRoundedUp(bytes, ByteCountFormatter::kilobyte)) + " KB");
+  }
+  EXPECT_EQ(ByteCountFormatter::unitsRoundedUp(1'048'577, ByteCountFormatter::megabyte), 2);
+  EXPECT_EQ(ByteCountFormatter::unitsRoundedUp(1'048'577, ByteCountFormatter::megabyte, 1), 11);
+  EXPECT_EQ(ByteCountFormatter::unitsRoundedUp(0, ByteCountFormatter::kilobyte), 0);
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GeolocationFixture.h"
@@ -79,6 +80,10 @@ TEST(ReverseGeocoder, NamesKnownPointsFromTheRealDatabase) {
        placemark("Savusavu", "", "Cakaudrove Province", "Northern", "Fiji")},
       {"Svalbard", {78.22, 15.65}, placemark("Longyearbyen", "", "Spitsbergen", "Svalbard", "Svalbard and Jan Mayen")},
       {"mid-Atlantic", {0, -30}, Placemark{}},
+      // ExifTool's own geolocation names the nearest place at any distance: Am Timan, Chad, 51.8 km
+      // away, and Papatowai, New Zealand, 3,480 km from McMurdo Station.
+      {"51.8 km from the nearest place", {10.577869, 20.258191}, Placemark{}},
+      {"McMurdo Station, Antarctica", {-77.84, 166.69}, Placemark{}},
       {"just across the antimeridian from Fiji, over 50 km away", {-16.8, -179.99}, Placemark{}},
       {"the North Pole", {90, 0}, Placemark{}},
       {"the South Pole", {-90, 180}, Placemark{}},
@@ -151,6 +156,24 @@ TEST(Geocoder, AnswersOnTheMainQueueWithOnePlacemark) {
   ASSERT_EQ(answers[1].size(), 1u);
   EXPECT_EQ(answers[1][0].locality, "Sydney");
   EXPECT_EQ(onMainThread, (std::vector<bool>{true, true}));
+}
+
+// The answer at once, on a reader's thread, is the placemark the main queue is answered with.
+TEST(Geocoder, AnswersAtOnceOffTheMainThreadWithTheSamePlacemark) {
+  const auto mainQueue = PumpedMainExecutor::install();
+  Geocoder geocoder;
+  const std::vector<LocationCoordinate2D> points = {{-33.8688, 151.2093}, {40.6782, -73.9442}, {10.577869, 20.258191}};
+  for (const auto& point : points) {
+    std::vector<Placemark> later;
+    geocoder.reverseGeocodeLocation(point, [&](const std::vector<Placemark>& placemarks) { later = placemarks; });
+    std::optional<Placemark> atOnce;
+    std::thread([&] { atOnce = geocoder.placemarkWaiting(point); }).join();
+    ASSERT_TRUE(mainQueue->runUntil([&] { return !later.empty(); }, 30));
+    EXPECT_EQ(atOnce, later.front()) << point.latitude << ", " << point.longitude;
+  }
+  EXPECT_EQ(geocoder.placemarkWaiting({91, 0}), std::nullopt);
+  GeolocationService missing("/nonexistent/Geolocation.dat");
+  EXPECT_EQ(Geocoder(missing).placemarkWaiting({48.8566, 2.3522}), std::nullopt);
 }
 
 TEST(Geocoder, WithoutItsDatabaseNeverAnswers) {

@@ -239,5 +239,32 @@ TEST_F(InfoPaneScreenTest, SeveralFilesSelected) {
   });
 }
 
+// The GPS category of a file as ExifTool reads it back from EXIF's rationals, beside an XMP copy of
+// the other hemisphere: every row shows its value whole, the coordinates with six decimals.
+TEST_F(InfoPaneScreenTest, GPSCategoryOfAFileReadBackFromExif) {
+  const auto photo = file({{"GPSLatitude#", "2.29448100008889"},
+                           {"GPSLatitude", "2 deg 17' 40.13\" N"},
+                           {"GPSLatitudeRef", "North"},
+                           {"GPSLongitude#", "-179.999999000081"},
+                           {"GPSLongitude", "179 deg 59' 60.00\" W"},
+                           {"GPSLongitudeRef", "West"},
+                           {"GPSAltitude#", "35.5"},
+                           {"XMPPresent", "1"},
+                           {"XMPGPSLatitude#", "-30.1"},
+                           {"XMPGPSLongitude#", "89.9999990000805"},
+                           {"GPSDivergent", "1"}});
+  auto pane = makePane();
+  showCategory(DescriptiveTagSpace::GPS);
+  select({photo});
+  snapshot("gps", [&](const testing::PictureProbe& probe) {
+    for (const std::string id : {"GPSLatitude#", "GPSLatitudeRef", "GPSLongitude#", "XMPGPSLatitude#", "XMPGPSLongitude#"}) {
+      expectText(probe, *pane, id);
+    }
+  });
+  EXPECT_EQ(text(*pane, "GPSLatitude#", 1), "+2.294481");
+  EXPECT_EQ(text(*pane, "GPSLongitude#", 1), "-179.999999");
+  EXPECT_EQ(text(*pane, "XMPGPSLongitude#", 1), "+89.999999");
+}
+
 }  // namespace
 }  // namespace pellora

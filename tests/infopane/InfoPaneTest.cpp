@@ -3,7 +3,13 @@
 // registrations staying flat while the selection changes, and the dark table background.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "../core/TempDir.h"
+#include "../location/ExifToolReadBack.h"
 #include "InfoPaneTesting.h"
+#include "location/LocationHelper.h"
 #include "platform/ui/Color.h"
 #include "views/infopane/InfoPaneColumnTableCellView.h"
 #include "views/infopane/InfoPaneTableCellView.h"
@@ -37,7 +43,7 @@ TEST_F(InfoPaneTest, EachCategoryListsItsKeysWithValuesStoredDirectly) {
       {Space::Basic, "name", TagManager::shared().translateColumnName("name"), "IMG_0042.jpg"},
       {Space::Size, "size_in_bytes", TagManager::shared().translateColumnName("size_in_bytes"), "n/a"},
       {Space::EXIF, "FNumber", TagManager::shared().translateColumnName("FNumber") + " EXIF", "2.8"},
-      {Space::GPS, "GPSLatitude#", TagManager::shared().translateColumnName("GPSLatitude#") + " GPS", "48.8566"},
+      {Space::GPS, "GPSLatitude#", TagManager::shared().translateColumnName("GPSLatitude#") + " GPS", "+48.856600"},
       {Space::GPS, "XMPGPSLatitude#", TagManager::shared().translateColumnName("XMPGPSLatitude#") + " XMP", "n/a"},
       {Space::IPTC, "City", TagManager::shared().translateColumnName("City") + " IPTC", "Paris"},
       {Space::IPTC, "XMPCity", TagManager::shared().translateColumnName("XMPCity") + " XMP", "Paris"},
@@ -188,6 +194,66 @@ TEST_F(InfoPaneTest, SeveralFilesShowSharedValuesAndListTheirDifferences) {
   EXPECT_EQ(text(*pane, "Sub-location", 1), "Multiple Values: ( Louvre, n/a )");
   EXPECT_EQ(text(*pane, "Province-State", 1), "n/a");
   EXPECT_EQ(cellLabel(*pane, "Country", 1)->textColor(), Color::grayColor());
+}
+
+// Files as other programs write them, read by the real readers. The GPS rows show a position as the
+// editors do (not the digits ExifTool reads back from EXIF's rationals: 2.29448100008889), each
+// hemisphere beside the number it belongs to (not from an XMP copy of the other hemisphere), and the
+// Size rows one size alike in KB.
+TEST_F(InfoPaneTest, FilesWrittenByExifToolShowTheirPositionAsTheEditorsDoAndOneSizeAlike) {
+  pellora::testing::TempDir dir;
+  const auto written = [&](const std::string& name, std::vector<std::string> tags) {
+    const auto path = (dir / name).string();
+    std::filesystem::copy_file(std::string(PELLORA_TEST_FIXTURES) + "/media/photo.jpg", path);
+    tags.insert(tags.begin(), {"-q", "-q", "-overwrite_original"});
+    tags.push_back(path);
+    int status = -1;
+    EXPECT_EQ(pellora::testing::run(pellora::testing::exiftool(), tags, &status), "");
+    EXPECT_EQ(status, 0);
+    return FileNode::make(name, path, "");
+  };
+  const auto northern = written("northern.jpg", {"-GPS:GPSLatitude=30.1", "-GPS:GPSLatitudeRef=N",
+                                                 "-GPS:GPSLongitude=179.999999", "-GPS:GPSLongitudeRef=W",
+                                                 "-XMP:GPSLatitude=-30.1", "-XMP:GPSLongitude=2.294481"});
+  const auto eiffel = written("eiffel.jpg", {"-GPS:GPSLatitude=2.294481", "-GPS:GPSLatitudeRef=N",
+                                             "-GPS:GPSLongitude=89.999999", "-GPS:GPSLongitudeRef=E"});
+  const auto sized = (dir / "2181.txt").string();
+  std::ofstream(sized).close();
+  std::filesystem::resize_file(sized, 2181);
+  const auto sizedNode = FileNode::make("2181.txt", sized, "");
+  pellora::testing::waitForQueuedReads();
+  main->drain();
+
+  auto pane = makePane();
+  const auto& helper = LocationHelper::shared();
+  struct Case {
+    std::shared_ptr<Node> node;
+    Space space;
+    std::vector<std::pair<std::string, std::string>> rows;
+  };
+  const std::vector<Case> cases = {
+      {northern, Space::GPS,
+       {{"GPSLatitude#", helper.formatToNormalizedDecimal(30.1)}, {"GPSLatitudeRef", "North"},
+        {"GPSLongitude#", "-179.999999"}, {"GPSLongitudeRef", "West"},
+        {"XMPGPSLatitude#", "-30.100000"}, {"XMPGPSLongitude#", "+2.294481"}}},
+      {eiffel, Space::GPS, {{"GPSLatitude#", "+2.294481"}, {"GPSLongitude#", "+89.999999"}}},
+      {sizedNode, Space::Size,
+       {{"size_in_bytes", "2181"}, {"human_readable_size", "3 KB"}, {"size_in_kb", "3"}, {"size_in_mb", "1"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.node->name);
+    select({c.node});
+    showCategory(c.space);
+    // The file's sizes are read once a row asks for them.
+    pellora::testing::waitForQueuedReads();
+    main->drain();
+    for (const auto& [id, value] : c.rows) EXPECT_EQ(text(*pane, id, 1), value) << id;
+  }
+  // Both files at once: one position read back in two forms is one value, shown as the editors show it.
+  select({northern, eiffel});
+  showCategory(Space::GPS);
+  EXPECT_EQ(text(*pane, "GPSLatitude#", 1), "Multiple Values: ( +30.100000, +2.294481 )");
+  EXPECT_EQ(text(*pane, "GPSLongitudeRef", 1), "Multiple Values: ( West, East )");
 }
 
 }  // namespace

@@ -76,21 +76,28 @@ TEST_F(InfoPaneValueCellTest, CellsCombineTheCitiesOfTheSelectedFiles) {
   }
 }
 
-// The GPS rows show ExifTool's tiny numbers ("1e-05", "-1e-07") as plain decimals, alone and in a
-// list; a west or south value keeps its sign. Other categories show their text as it is.
-TEST_F(InfoPaneValueCellTest, GPSNumbersAreShownAsPlainDecimals) {
+// The GPS rows show a latitude or longitude as the editors do, with a sign and six decimals, whatever
+// digits ExifTool reads back ("2.29448100008889", "1e-05"), alone and in a list; one too small for
+// six decimals keeps its digits and hemisphere. The altitude shows as a plain decimal; other
+// categories show their text as it is.
+TEST_F(InfoPaneValueCellTest, GPSNumbersAreShownAsTheEditorsShowThem) {
   struct Case {
     std::string key;
     std::vector<std::string> values;
     std::string text;
   };
   const std::vector<Case> cases = {
-      {"GPSLatitude#", {"1e-05"}, "0.00001"},
+      {"GPSLatitude#", {"1e-05"}, "+0.000010"},
       {"GPSLongitude#", {"-1e-07"}, "-0.0000001"},
       {"XMPGPSLongitude#", {"-1e-07"}, "-0.0000001"},
       {"GPSAltitude#", {"2.5e-06"}, "0.0000025"},
-      {"GPSLatitude#", {"1e-05", "48.8566"}, "Multiple Values: ( 0.00001, 48.8566 )"},
-      {"GPSLatitude#", {"48.8566"}, "48.8566"},
+      {"GPSLatitude#", {"1e-05", "48.8566"}, "Multiple Values: ( +0.000010, +48.856600 )"},
+      {"GPSLatitude#", {"48.8566"}, "+48.856600"},
+      {"GPSLatitude#", {"2.29448100008889"}, "+2.294481"},
+      {"XMPGPSLatitude#", {"89.9999990000805"}, "+89.999999"},
+      {"GPSLongitude#", {"-179.999999000081"}, "-179.999999"},
+      {"GPSLongitude#", {"-179.999999000081", "-179.999999"}, "-179.999999"},
+      {"GPSLatitude#", {"not a number"}, "not a number"},
       {"GPSLatitudeRef", {"South"}, "South"},
       {"City", {"1e-05"}, "1e-05"},
   };

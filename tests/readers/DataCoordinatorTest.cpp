@@ -4,14 +4,20 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <cmath>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <vector>
 
 #include "../catalogue/NodeTesting.h"
 #include "../core/TempDir.h"
+#include "../location/ExifToolReadBack.h"
 #include "catalogue/FileNode.h"
 #include "catalogue/MetadataStorage.h"
 #include "platform/core/ByteCountFormatter.h"
 #include "platform/core/FileAttributes.h"
+#include "platform/geo/Geocoder.h"
 #include "readers/GetBasicInformationOperation.h"
 #include "readers/GetExifToolInformationOperation.h"
 #include "readers/MapViewDelegateRegistry.h"
@@ -86,8 +92,10 @@ TEST_F(NodeTestBase, BasicReadStoresSizesAndDates) {
     std::int64_t size;
     const char* kb;
     const char* mb;
-  } cases[] = {{0, "0", "0"}, {1, "1", "1"}, {1024, "1", "1"}, {1025, "2", "1"}, {1048576, "1024", "1"},
-               {1048577, "1025", "2"}};
+    const char* text;
+  } cases[] = {{0, "0", "0", "Zero KB"},          {1, "1", "1", "1 byte"},         {1024, "1", "1", "1 KB"},
+               {1025, "2", "1", "2 KB"},          {2181, "3", "1", "3 KB"},        {1048576, "1024", "1", "1 MB"},
+               {1048577, "1025", "2", "1.1 MB"}};
   for (const auto& c : cases) {
     const auto path = dir / ("file" + std::to_string(c.size) + ".txt");
     std::ofstream(path).close();
@@ -98,11 +106,67 @@ TEST_F(NodeTestBase, BasicReadStoresSizesAndDates) {
     const auto basic = MetadataSource::basicInformation;
     EXPECT_EQ(storage.getObjCIntegerValue(file, "size", basic), c.size);
     EXPECT_EQ(storage.getStringValue(file, "size_in_bytes", basic), std::to_string(c.size));
-    EXPECT_EQ(storage.getStringValue(file, "human_readable_size", basic), platform::ByteCountFormatter::string(c.size));
+    EXPECT_EQ(storage.getStringValue(file, "human_readable_size", basic), c.text);
     EXPECT_EQ(storage.getStringValue(file, "size_in_kb", basic), c.kb) << c.size;
     EXPECT_EQ(storage.getStringValue(file, "size_in_mb", basic), c.mb) << c.size;
     EXPECT_TRUE(storage.getWrappedValue(file, "modification_date", basic).is<WrappedMetaDataValue::DateValue>());
     EXPECT_TRUE(storage.boolValueExistsAndIsTrue(file, "retrieved", basic));
+  }
+}
+
+// A file is proposed the places that a pin at its position gets, by one rule: the nearest place
+// within 50 km, nothing farther out (ExifTool's own geolocation would name Am Timan, 51.8 km from
+// the second point, and Papatowai, New Zealand, 3,480 km from McMurdo Station).
+TEST_F(NodeTestBase, AFileIsProposedThePlacesThatAPinAtItsPositionGets) {
+  struct Case {
+    const char* what;
+    platform::LocationCoordinate2D position;
+    std::map<std::string, std::string> proposed;
+  };
+  const std::vector<Case> cases = {
+      {"Sydney", {-33.8688, 151.2093},
+       {{"computedCity", "Sydney"}, {"GeolocationRegion", "New South Wales"}, {"GeolocationCountry", "Australia"}}},
+      {"a section of a city", {40.6782, -73.9442},
+       {{"computedSublocation", "Bushwick"}, {"computedCity", "Kings"}, {"GeolocationRegion", "New York"},
+        {"GeolocationCountry", "United States"}}},
+      {"51.8 km from Am Timan", {10.577869, 20.258191}, {}},
+      {"McMurdo Station", {-77.84, 166.69}, {}},
+  };
+  testing::TempDir dir;
+  auto& storage = MetadataStorage::shared();
+  int count = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto path = dir / (std::to_string(++count) + ".jpg");
+    std::filesystem::copy_file(std::string(PELLORA_TEST_FIXTURES) + "/media/photo.jpg", path);
+    const auto degrees = [](double value) { return std::to_string(std::fabs(value)); };
+    int status = -1;
+    ASSERT_EQ(testing::run(testing::exiftool(),
+                           {"-q", "-q", "-overwrite_original", "-GPSLatitude=" + degrees(c.position.latitude),
+                            std::string("-GPSLatitudeRef=") + (c.position.latitude < 0 ? "S" : "N"),
+                            "-GPSLongitude=" + degrees(c.position.longitude),
+                            std::string("-GPSLongitudeRef=") + (c.position.longitude < 0 ? "W" : "E"), path.string()},
+                           &status),
+              "");
+    ASSERT_EQ(status, 0);
+    const auto node = nodeAt(path);
+    testing::waitForQueuedReads();
+    std::map<std::string, std::string> proposed;
+    for (const char* key : {"computedSublocation", "computedCity", "GeolocationRegion", "GeolocationCountry"}) {
+      if (auto value = storage.getStringValue(path.string(), key, MetadataSource::exifTool)) proposed[key] = *value;
+    }
+    EXPECT_EQ(proposed, c.proposed);
+
+    // The pinned location's places, asked for at the position the file shows.
+    std::optional<platform::Placemark> pinned;
+    platform::Geocoder().reverseGeocodeLocation(
+        c.position, [&](const std::vector<platform::Placemark>& placemarks) { pinned = placemarks.front(); });
+    ASSERT_TRUE(main->runUntil([&] { return pinned.has_value(); }, 30));
+    const auto field = [&](const char* key) { return proposed.contains(key) ? proposed.at(key) : std::string(); };
+    EXPECT_EQ(field("computedSublocation"), pinned->subLocality);
+    EXPECT_EQ(field("computedCity"), pinned->locality);
+    EXPECT_EQ(field("GeolocationRegion"), pinned->administrativeArea);
+    EXPECT_EQ(field("GeolocationCountry"), pinned->country);
   }
 }
 

@@ -263,6 +263,52 @@ TEST_F(ExtractScript, ProposalsFollowThePositionReadWhateverItsCopy) {
   }
 }
 
+// A hemisphere reference goes with the number beside it, read from the same copy: never from an XMP
+// copy of the other hemisphere (ExifTool works its own reference out of XMP whenever there is XMP).
+TEST_F(ExtractScript, EachHemisphereReferenceGoesWithTheNumberBesideIt) {
+  struct Case {
+    const char* what;
+    const char* fixture;
+    std::vector<std::string> tags;
+    std::map<std::string, std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"EXIF north-east beside a south-west XMP copy", "media/photo.jpg",
+       {"-GPS:GPSLatitude=30.1", "-GPS:GPSLatitudeRef=N", "-GPS:GPSLongitude=20.2", "-GPS:GPSLongitudeRef=E",
+        "-XMP:GPSLatitude=-33.5", "-XMP:GPSLongitude=-70.1"},
+       {{"GPSLatitude#", "30.1"}, {"GPSLatitudeRef", "North"}, {"GPSLongitude#", "20.2"}, {"GPSLongitudeRef", "East"}}},
+      {"EXIF south-west beside a north-east XMP copy", "media/photo.jpg",
+       {"-GPS:GPSLatitude=30.1", "-GPS:GPSLatitudeRef=S", "-GPS:GPSLongitude=20.2", "-GPS:GPSLongitudeRef=W",
+        "-XMP:GPSLatitude=33.5", "-XMP:GPSLongitude=70.1"},
+       {{"GPSLatitude#", "-30.1"}, {"GPSLatitudeRef", "South"}, {"GPSLongitude#", "-20.2"}, {"GPSLongitudeRef", "West"}}},
+      {"EXIF on the equator, south", "media/photo.jpg",
+       {"-GPS:GPSLatitude=0", "-GPS:GPSLatitudeRef=S", "-GPS:GPSLongitude=1", "-GPS:GPSLongitudeRef=W"},
+       {{"GPSLatitude#", "0"}, {"GPSLatitudeRef", "South"}, {"GPSLongitude#", "-1"}, {"GPSLongitudeRef", "West"}}},
+      {"XMP alone", "media/photo.jpg", {"-GPS:all=", "-XMP:GPSLatitude=-33.5", "-XMP:GPSLongitude=70.1"},
+       {{"GPSLatitude#", "-33.5"}, {"GPSLatitudeRef", "South"}, {"GPSLongitude#", "70.1"}, {"GPSLongitudeRef", "East"}}},
+      {"QuickTime coordinates beside a south-west XMP copy", "media/clip.mp4",
+       {"-Keys:GPSCoordinates=30.1, 20.2", "-XMP:GPSLatitude=-33.5", "-XMP:GPSLongitude=-70.1"},
+       {{"GPSLatitude#", "30.1"}, {"GPSLatitudeRef", "(none)"}, {"GPSLongitude#", "20.2"}, {"GPSLongitudeRef", "(none)"}}},
+  };
+  pellora::testing::TempDir folder;
+  int count = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto path = (folder / (std::to_string(++count) + std::filesystem::path(c.fixture).extension().string())).string();
+    std::filesystem::copy_file(fixtures + "/" + c.fixture, path);
+    std::vector<std::string> arguments{"-q", "-q", "-overwrite_original"};
+    arguments.insert(arguments.end(), c.tags.begin(), c.tags.end());
+    arguments.push_back(path);
+    int status = -1;
+    ASSERT_EQ(pellora::testing::run(pellora::testing::exiftool(), arguments, &status), "");
+    ASSERT_EQ(status, 0);
+    const auto values = read(path);
+    for (const auto& [key, value] : c.expected) {
+      EXPECT_EQ(values.contains(key) ? values.at(key) : "(none)", value) << key;
+    }
+  }
+}
+
 TEST_F(ExtractScript, ForgedKeysAndMarkerInAValueStoreNothingForged) {
   const auto values = fixture("copyright_injection.jpg");
   EXPECT_EQ(values.at("City"), "Real");

@@ -3,7 +3,7 @@
 #include <unicode/numberformatter.h>
 
 #include <array>
-#include <cmath>
+#include <cstdint>
 #include <map>
 #include <utility>
 
@@ -15,9 +15,10 @@ struct Unit {
 };
 constexpr std::array<Unit, 6> units{{{"KB", 0}, {"MB", 1}, {"GB", 2}, {"TB", 2}, {"PB", 2}, {"EB", 2}}};
 
-double roundHalfUp(double value, int digits) {
-  const double scale = std::pow(10.0, digits);
-  return std::floor(value * scale + 0.5) / scale;
+std::int64_t powerOfTen(int exponent) {
+  std::int64_t power = 1;
+  while (exponent-- > 0) power *= 10;
+  return power;
 }
 
 // Making an ICU formatter costs far more than formatting with one, and sizes are formatted once per
@@ -29,8 +30,7 @@ const icu::number::LocalizedNumberFormatter& formatterFor(const icu::Locale& whe
   auto found = made.find(key);
   if (found == made.end()) {
     found = made.emplace(std::move(key), NumberFormatter::withLocale(where)
-                                             .precision(Precision::maxFraction(fractionDigits))
-                                             .roundingMode(UNUM_ROUND_HALFUP))
+                                             .precision(Precision::maxFraction(fractionDigits)))
                 .first;
   }
   return found->second;
@@ -46,20 +46,32 @@ std::string formatNumber(double value, int fractionDigits, const std::string& lo
 }
 }  // namespace
 
+std::int64_t ByteCountFormatter::unitsRoundedUp(std::int64_t byteCount, std::int64_t unitBytes, int fractionDigits) {
+  // Wide enough for any size in tenths and hundredths.
+  const __int128 magnitude = static_cast<__int128>(byteCount < 0 ? -static_cast<__int128>(byteCount) : byteCount) *
+                             powerOfTen(fractionDigits);
+  const auto units = static_cast<std::int64_t>((magnitude + unitBytes - 1) / unitBytes);
+  return byteCount < 0 ? -units : units;
+}
+
 std::string ByteCountFormatter::string(int64_t byteCount, const std::string& locale) {
   if (byteCount == 0) return "Zero KB";
   const std::string sign = byteCount < 0 ? "-" : "";
-  const double magnitude = std::fabs(static_cast<double>(byteCount));
+  // (The one size without a positive counterpart reads as the largest.)
+  const std::int64_t magnitude = byteCount == INT64_MIN ? INT64_MAX : byteCount < 0 ? -byteCount : byteCount;
   if (magnitude == 1) return sign + "1 byte";
-  if (magnitude < 1000) return sign + formatNumber(magnitude, 0, locale) + " bytes";
-  // The smallest unit in which the rounded value stays below 1000.
-  size_t index = 0;
-  double value = magnitude / 1000.0;
-  while (index + 1 < units.size() && roundHalfUp(value, units[index].fractionDigits) >= 1000.0) {
-    value /= 1000.0;
+  if (magnitude < 1000) return sign + formatNumber(static_cast<double>(magnitude), 0, locale) + " bytes";
+  // The smallest unit in which the size, rounded up, stays below 1000.
+  std::size_t index = 0;
+  std::int64_t unitBytes = kilobyte;
+  while (index + 1 < units.size() &&
+         unitsRoundedUp(magnitude, unitBytes, units[index].fractionDigits) >= 1000 * powerOfTen(units[index].fractionDigits)) {
+    unitBytes *= kilobyte;
     ++index;
   }
-  return sign + formatNumber(value, units[index].fractionDigits, locale) + " " + units[index].name;
+  const int digits = units[index].fractionDigits;
+  const double value = static_cast<double>(unitsRoundedUp(magnitude, unitBytes, digits)) / static_cast<double>(powerOfTen(digits));
+  return sign + formatNumber(value, digits, locale) + " " + units[index].name;
 }
 
 }  // namespace pellora::platform

@@ -15,4 +15,11 @@ void Geocoder::reverseGeocodeLocation(LocationCoordinate2D coordinate, Completio
   });
 }
 
+std::optional<Placemark> Geocoder::placemarkWaiting(LocationCoordinate2D coordinate) const {
+  if (!isValidCoordinate(coordinate)) return std::nullopt;
+  const ReverseGeocoder* geocoder = service_.waitForGeocoder();
+  if (!geocoder) return std::nullopt;
+  return geocoder->placemark(coordinate);
+}
+
 }  // namespace pellora::platform

@@ -3,6 +3,7 @@
 // coordinate gets exactly one placemark (with empty fields far from any place); an invalid
 // coordinate, or a database that cannot be read, gets no answer at all.
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/geo/GeolocationService.h"
@@ -18,6 +19,11 @@ class Geocoder {
   explicit Geocoder(GeolocationService& service = GeolocationService::shared()) : service_(service) {}
 
   void reverseGeocodeLocation(LocationCoordinate2D coordinate, CompletionHandler completionHandler);
+
+  // The same placemark at once, on the calling thread, which waits for the database to be loaded
+  // (never the main thread): none for an invalid coordinate or without a database. The readers
+  // propose the places of a file's position with it, by the rule of the pinned location's places.
+  std::optional<Placemark> placemarkWaiting(LocationCoordinate2D coordinate) const;
 
  private:
   GeolocationService& service_;

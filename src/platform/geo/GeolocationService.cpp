@@ -1,5 +1,6 @@
 #include "platform/geo/GeolocationService.h"
 
+#include <future>
 #include <optional>
 #include <utility>
 
@@ -27,6 +28,13 @@ void GeolocationService::async(std::function<void(const ReverseGeocoder*)> work)
 
 void GeolocationService::asyncSearch(std::function<void(const PlaceSearchIndex*)> work) {
   queue_.async([this, work = std::move(work)] { work(searchIndex()); });
+}
+
+const ReverseGeocoder* GeolocationService::waitForGeocoder() {
+  std::promise<const ReverseGeocoder*> loadedGeocoder;
+  auto answer = loadedGeocoder.get_future();
+  async([&loadedGeocoder](const ReverseGeocoder* geocoder) { loadedGeocoder.set_value(geocoder); });
+  return answer.get();
 }
 
 const PlaceSearchIndex* GeolocationService::searchIndex() {

@@ -26,6 +26,10 @@ class GeolocationService {
   // Runs `work` on the service's queue, after the data is loaded; it gets nullptr when the
   // database could not be read (logged once).
   void async(std::function<void(const ReverseGeocoder*)> work);
+  // The geocoder once the data is loaded, waiting for the load on the calling thread (never the
+  // main thread nor the service's queue); nullptr without a database. It lives as long as the
+  // service and answers on any thread.
+  const ReverseGeocoder* waitForGeocoder();
   // The same for searching by name: `work` gets the search index, or nullptr without a database.
   void asyncSearch(std::function<void(const PlaceSearchIndex*)> work);
 

@@ -7,15 +7,11 @@
 #include <QTimer>
 #include <memory>
 
+#include "platform/core/ByteCountFormatter.h"
+
 namespace pellora::platform {
 
 namespace {
-std::string sizeText(qint64 bytes) {
-  if (bytes % (1 << 20) == 0) return std::to_string(bytes >> 20) + " MB";
-  if (bytes % (1 << 10) == 0) return std::to_string(bytes >> 10) + " KB";
-  return std::to_string(bytes) + " bytes";
-}
-
 std::string secondsText(std::chrono::milliseconds time) {
   return QString::number(static_cast<double>(time.count()) / 1000.0).toStdString() + " seconds";
 }
@@ -40,7 +36,7 @@ void run(QObject* context, const QNetworkRequest& request, QtFeedDownload::Limit
     if (!error->empty()) return;
     document->append(reply->read(limits.maxBytes + 1 - document->size()));
     if (document->size() > limits.maxBytes) {
-      *error = "The update feed is larger than " + sizeText(limits.maxBytes) + ".";
+      *error = "The update feed is larger than " + ByteCountFormatter::string(limits.maxBytes) + ".";
       reply->abort();
     }
   };
