@@ -138,7 +138,7 @@ TEST(ThumbnailService, APathThatIsNotUtf8ShowsItsPicture) {
   const pellora::testing::TempDir folder;
   fs::create_directory(folder / "d\xe9j\xe0");
   const std::string damagedPng = folder / "damaged.png";
-  std::ofstream(damagedPng, std::ios::binary) << halvedPng(pngChunk("tEXt", "Title\0words").substr(0, 12));
+  std::ofstream(damagedPng, std::ios::binary) << png::halved(png::chunk("tEXt", "Title\0words").substr(0, 12));
   const struct {
     std::string source;
     const char* name;
