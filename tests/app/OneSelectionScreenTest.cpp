@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "LaunchedWindowTesting.h"
+#include "filelist/OutputEngine.h"
 #include "platform/map/Annotation.h"
 #include "platform/map/MapView.h"
 #include "platform/qt/AutomationMap.h"
@@ -50,10 +51,15 @@ class OneSelectionScreenTest : public LaunchedWindowTest {
     model->stepperMode->setValue(StepperMode::inactive);
     host->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+    // Every file read and listed, and the engine done: no later hand-off of the list re-highlights.
+    OutputEngine& engine = *delegate->outputEngine;
     ASSERT_TRUE(eventually([&] {
       return itemTable().numberOfRows() == static_cast<int>(std::size(fixtures)) + copies &&
-             narrowTable().numberOfRows() == itemTable().numberOfRows() && content->mapDelegate->markers().size() == 3;
+             narrowTable().numberOfRows() == itemTable().numberOfRows() && content->mapDelegate->markers().size() == 3 &&
+             engine.currentOutputString().has_value() && engine.isIdle() &&
+             DataCoordinator::shared().queue().operationCount() == 0;
     })) << itemTable().numberOfRows();
+    layout();
   }
 
   platform::TableView& itemTable() { return *content->previewTableView(); }
