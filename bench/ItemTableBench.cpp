@@ -162,7 +162,8 @@ int main(int argc, char** argv) {
   std::printf("plain cells, %d rows: show %.3f ms, scroll step %.3f ms\n", rowCount, plain.show * 1e3, plain.step * 1e3);
   std::printf("item table, %d rows:  show %.3f ms, scroll step %.3f ms\n", rowCount, item.show * 1e3, item.step * 1e3);
   selectionShownPerFile(nodes, 1000);  // warm-up
-  const double perFileAt1000 = selectionShownPerFile(nodes, 1000), perFileAt10000 = selectionShownPerFile(nodes, rowCount);
+  const double perFileAt1000 = selectionShownPerFile(nodes, 1000);
+  const double perFileAt10000 = selectionShownPerFile(nodes, rowCount);
   std::printf("selection shown in both tables: %.3f us per file of 1,000, %.3f us per file of 10,000 (x%.2f)\n",
               perFileAt1000 * 1e6, perFileAt10000 * 1e6, perFileAt10000 / perFileAt1000);
   main->drain();

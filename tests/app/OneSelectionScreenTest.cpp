@@ -9,10 +9,12 @@
 #include <QMenuBar>
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "LaunchedWindowTesting.h"
+#include "filelist/OutputEngine.h"
 #include "platform/map/Annotation.h"
 #include "platform/map/MapView.h"
 #include "platform/qt/AutomationMap.h"
@@ -50,10 +52,16 @@ class OneSelectionScreenTest : public LaunchedWindowTest {
     model->stepperMode->setValue(StepperMode::inactive);
     host->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+    // Every file read and listed, and the engine done: no later hand-off of the list re-highlights.
+    OutputEngine& engine = *delegate->outputEngine;
     ASSERT_TRUE(eventually([&] {
       return itemTable().numberOfRows() == static_cast<int>(std::size(fixtures)) + copies &&
-             narrowTable().numberOfRows() == itemTable().numberOfRows() && content->mapDelegate->markers().size() == 3;
+             narrowTable().numberOfRows() == itemTable().numberOfRows() &&
+             content->mapDelegate->markers().size() == 3 &&
+             engine.currentOutputString().has_value() && engine.isIdle() &&
+             DataCoordinator::shared().queue().operationCount() == 0;
     })) << itemTable().numberOfRows();
+    layout();
   }
 
   platform::TableView& itemTable() { return *content->previewTableView(); }
@@ -62,7 +70,9 @@ class OneSelectionScreenTest : public LaunchedWindowTest {
     return &table == &itemTable() ? *content->previewTableScrollView : *content->minimalPreviewTableScrollView;
   }
 
-  const std::vector<std::shared_ptr<Node>>& listed() { return content->previewTableViewController->previewTableViewDataSource->nodes(); }
+  const std::vector<std::shared_ptr<Node>>& listed() {
+    return content->previewTableViewController->previewTableViewDataSource->nodes();
+  }
   int rowOf(const std::string& name) {
     const auto& nodes = listed();
     for (int row = 0; row < static_cast<int>(nodes.size()); ++row) {
@@ -117,7 +127,8 @@ class OneSelectionScreenTest : public LaunchedWindowTest {
     platform::PeerWidget* peer = platform::PeerWidget::of(table);
     ASSERT_NE(peer, nullptr);
     const platform::Rect rect = table.rectOfRow(row);
-    QTest::mouseClick(peer, Qt::LeftButton, Qt::NoModifier, peer->widgetPoint({rect.minX() + 12, rect.midY()}).toPoint());
+    const QPoint name = peer->widgetPoint({rect.minX() + 12, rect.midY()}).toPoint();
+    QTest::mouseClick(peer, Qt::LeftButton, Qt::NoModifier, name);
   }
   void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget* keyboard = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : host;
@@ -187,14 +198,14 @@ TEST_F(OneSelectionScreenTest, TheTableATabSwitchShowsIsScrolledToTheFirstSelect
   expectShown({listed()[far]->name}, "a click far down in Items");
   ASSERT_FALSE(inSight(narrowTable(), far));
   showSegment(horizontal);
-  EXPECT_TRUE(eventually([&] { return inSight(narrowTable(), far); })) << "the narrow table is not scrolled to the file";
+  EXPECT_TRUE(eventually([&] { return inSight(narrowTable(), far); })) << "the narrow table is not scrolled to it";
 
   // A file near the top chosen there: back in Items, the item table scrolled far down comes back up.
   clickRow(narrowTable(), near);
   expectShown({listed()[near]->name}, "a click near the top in Horizontal");
   ASSERT_FALSE(inSight(itemTable(), near));
   showSegment(items);
-  EXPECT_TRUE(eventually([&] { return inSight(itemTable(), near); })) << "the item table is not scrolled to the file";
+  EXPECT_TRUE(eventually([&] { return inSight(itemTable(), near); })) << "the item table is not scrolled to it";
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ void PreviewTableViewController::build() {
   updateColumns();
 
   // Whoever changes the selection (this table, the other one, the map, a step), every table shows it.
-  dataModel_->selectedNodes->addColdListener([weak = weak_from_this()](const std::vector<std::shared_ptr<Node>>& selection) {
+  using Selection = std::vector<std::shared_ptr<Node>>;
+  dataModel_->selectedNodes->addColdListener([weak = weak_from_this()](const Selection& selection) {
     if (const auto self = weak.lock()) self->showSelection(selection);
   });
 }
@@ -162,7 +163,8 @@ OutputEngine::PreviewTableUpdater PreviewTableViewController::previewTableUpdate
              const std::shared_ptr<const FlatFileList>& flatFileList) {
     const auto main = table.lock();
     if (!main) return;
-    main->previewTableViewDataSource->setNodes(flatFileList ? flatFileList->files : std::vector<std::shared_ptr<Node>>());
+    main->previewTableViewDataSource->setNodes(flatFileList ? flatFileList->files
+                                                            : std::vector<std::shared_ptr<Node>>());
     main->updateAll();
     if (const auto minimal = minimalTable.lock()) minimal->updateAll();
   };
