@@ -321,7 +321,7 @@ TEST_F(EndToEndTest, ASecondStartWaitsForABusyProgramAndNeverOpensASecondWindow)
   }));
   EXPECT_NE(next.log().find("pellora: the running Pellora is busy"), std::string::npos) << next.log();
   EXPECT_TRUE(next.running()) << next.log();
-  EXPECT_FALSE(fs::exists(nextAutomation)) << "the start became a second program";
+  ASSERT_FALSE(fs::exists(nextAutomation)) << "the start became a second program";
   EXPECT_EQ(handOverSocket(), before) << "the start put a socket of its own under the name";
 
   ASSERT_TRUE(program->signal(SIGCONT));
