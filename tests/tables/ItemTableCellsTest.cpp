@@ -148,10 +148,17 @@ TEST_F(ItemTableCells, ACellThatGoesTakesItsRegistrationsAlong) {
   EXPECT_EQ(node->dataObserverCount(MetadataSource::exifTool), 0u);
 }
 
-// A Latitude or Longitude column shows ExifTool's tiny numbers as plain decimals, in their hemisphere.
-TEST_F(ItemTableCells, GPSNumbersShowAsPlainDecimals) {
-  const auto node = storedNode({"tiny.jpg", {{"GPSLatitude#", "1e-05"}, {"GPSLongitude#", "-1e-07"}, {"City", "1e-05"}}, {}, {}, true});
-  EXPECT_EQ(cellFor<DualLinePreviewTableCellView>(node, "GPSLatitude#")->nameString, "0.00001");
+// A coordinate column shows a position as the editors and the info pane do, whatever digits ExifTool
+// read back: a sign and six decimals.
+TEST_F(ItemTableCells, CoordinatesShowAsTheEditorsShowThem) {
+  const auto node = storedNode({"tiny.jpg",
+                                {{"GPSLatitude#", "1e-05"},
+                                 {"GPSLongitude#", "-1e-07"},
+                                 {"XMPGPSLatitude#", "2.29448100008889"},
+                                 {"City", "1e-05"}},
+                                {}, {}, true});
+  EXPECT_EQ(cellFor<DualLinePreviewTableCellView>(node, "GPSLatitude#")->nameString, "+0.000010");
   EXPECT_EQ(cellFor<DualLinePreviewTableCellView>(node, "GPSLongitude#")->nameString, "-0.0000001");
+  EXPECT_EQ(cellFor<DualLinePreviewTableCellView>(node, "XMPGPSLatitude#")->nameString, "+2.294481");
   EXPECT_EQ(cellFor<DualLinePreviewTableCellView>(node, "City")->nameString, "1e-05") << "other columns as stored";
 }
