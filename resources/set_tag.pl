@@ -28,7 +28,8 @@
 # Tags:
 #   GPSLatitude#, GPSLongitude#    signed decimal degrees; EXIF GPS with its reference, the
 #                                  QuickTime coordinates in movies and audio (an existing 3GPP
-#                                  location and ffmpeg's own "location" key follow), or XMP GPS in
+#                                  location and ffmpeg's own "location" key follow, with every
+#                                  position key's copies under a language suffix), or XMP GPS in
 #                                  files that keep GPS only there;
 #                                  existing XMP copies follow
 #   GPSLatitudeRef, GPSLongitudeRef  "North"/"South", "East"/"West"

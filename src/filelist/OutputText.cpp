@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "catalogue/CoordinateText.h"
 #include "catalogue/DescriptiveTagSpace.h"
 #include "catalogue/TagManager.h"
+#include "platform/core/NumberText.h"
 
 namespace pellora {
 
@@ -83,10 +85,20 @@ bool forEachRow(const FlatFileList& list, const std::vector<std::string>& column
     if (nodeFieldValue(*list.files.front(), key)) key.clear();
   }
   const Node::RowKeys resolved = list.files.front()->rowKeys(keys);
+  std::vector<size_t> coordinateColumns;
+  for (size_t column = 0; column < keys.size(); ++column) {
+    if (isCoordinateKey(keys[column])) coordinateColumns.push_back(column);
+  }
   std::vector<WrappedMetaDataValue> values(columns.size());
   for (const auto& node : list.files) {
     if (abandoned && abandoned()) return false;
     node->getRowSync(keys, resolved, values);
+    // The position as read, in the form its editors show: "+2.294481", not ExifTool's 2.29448100008889.
+    for (const size_t column : coordinateColumns) {
+      auto* text = values[column].get<WrappedMetaDataValue::StringValue>();
+      const auto number = text ? platform::doubleFromText(text->value) : std::nullopt;
+      if (std::string shown = number ? normalizedCoordinateText(*number) : ""; !shown.empty()) text->value = std::move(shown);
+    }
     row(*node, values);
   }
   return true;

@@ -312,6 +312,30 @@ TEST_F(OutputFormatsTest, JSONStaysValidForANameThatIsNotUTF8) {
   EXPECT_EQ(parsed[0]["City"], "Z\uFFFDrich");
 }
 
+// The position columns show the position as read in the form its editors show, in every rendering:
+// ExifTool reads a written 2.294481 back from EXIF's rationals as 2.29448100008889.
+TEST_F(OutputFormatsTest, CoordinatesAreRenderedInTheEditorsForm) {
+  const std::string path = "/p/position.jpg";
+  auto& store = MetadataStorage::shared();
+  for (const auto& [key, value] : {std::pair{"GPSLatitude#", "48.8583700000278"}, {"GPSLongitude#", "2.29448100008889"},
+                                   {"XMPGPSLatitude#", "-1e-07"}, {"XMPGPSLongitude#", "not a number"}}) {
+    store.storeBoolValue(path, sourceOf(key), "retrieved", true);
+    store.storeString(path, sourceOf(key), key, value);
+  }
+  auto files = std::make_shared<FlatFileList>();
+  files->files.push_back(FileNode::make("position.jpg", path, ""));
+  DataModelSnapshot snapshot;
+  snapshot.columnList = {"GPSLatitude#", "GPSLongitude#", "XMPGPSLatitude#", "XMPGPSLongitude#"};
+  snapshot.quoteStrings = false;
+  const auto parsed = nlohmann::json::parse(render(JSONOutputFormat(), snapshot, files));
+  EXPECT_EQ(parsed[0]["GPSLatitude#"], "+48.858370");
+  EXPECT_EQ(parsed[0]["GPSLongitude#"], "+2.294481");
+  EXPECT_EQ(parsed[0]["XMPGPSLatitude#"], "-0.0000001");
+  EXPECT_EQ(parsed[0]["XMPGPSLongitude#"], "not a number");
+  EXPECT_EQ(render(TSVOutputFormat(), snapshot, files), "+48.858370\t+2.294481\t-0.0000001\tnot a number\n");
+  EXPECT_NE(render(HTMLOutputFormat(), snapshot, files).find("+2.294481"), std::string::npos);
+}
+
 TEST_F(OutputFormatsTest, TSVSplitsBackIntoItsCells) {
   DataModelSnapshot snapshot;
   snapshot.columnList = typedColumns;

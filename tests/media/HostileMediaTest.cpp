@@ -22,7 +22,9 @@ using namespace pellora::platform;
 
 namespace {
 const fs::path fixtures = PELLORA_TEST_FIXTURES;
-const char* const videos[] = {"video.avi", "video.wmv", "video.mkv", "media/movie.mov", "media/audio.m4a"};
+const char* const videos[] = {"video.avi",       "video.wmv",         "video.mkv",
+                               "media/movie.mov", "media/audio.m4a",   "quicktime_gps.mov",
+                               "media/location_3gpp.mp4"};
 
 std::string bytesOf(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -117,6 +117,7 @@ TEST(ImageProperties, APngDamagedAfterItsImageDataHasItsSize) {
       {"end-with-wrong-crc.png", png::halved(end.substr(0, 8) + "crc!")},
       {"text-cut-short.png", png::halved(png::chunk("tEXt", "Title\0words").substr(0, 12))},
       {"text-with-wrong-crc.png", png::halved(png::chunk("tEXt", "Title").substr(0, 13) + "crc!" + end)},
+      {"chunk-longer-than-the-file.png", png::halved(std::string("\x7f\xff\xff\xf0tEXtTitle", 13))},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

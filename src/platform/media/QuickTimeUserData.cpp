@@ -1,10 +1,12 @@
 #include "platform/media/QuickTimeUserData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <regex>
+#include <string>
 #include <vector>
 
 #include "platform/media/RegularFile.h"
