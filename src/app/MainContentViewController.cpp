@@ -33,6 +33,7 @@
 #include "toolkit/bricks/SingleLineLabel.h"
 #include "toolkit/bricks/Wall.h"
 #include "toolkit/variables/SmartTimerWrapper.h"
+#include "views/editors/GPSCoordinateComponent.h"
 #include "views/tables/MinimalPreviewTableViewController.h"
 
 namespace pellora {
@@ -58,6 +59,10 @@ MainContentViewController::MainContentViewController(Services services)
   model().selectedNodes->addColdListener([](const std::vector<std::shared_ptr<Node>>&) {
     platform::ActivitySignal::raise();
   });
+  // And it tells of typed coordinates that moving on could not write.
+  if (const auto& gps = this->services.gpsCoordinateComponent) {
+    gps->notWrittenNote->addColdListener([](const std::string&) { platform::ActivitySignal::raise(); });
+  }
 }
 
 MainContentViewController::~MainContentViewController() {
@@ -196,8 +201,10 @@ std::string MainContentViewController::composeStatusLine() {
   const ProgramPhase programPhase = application.isAwaitingTerminationReply()   ? ProgramPhase::finishingWritesToQuit
                                     : application.isWaitingForEarlierProgram() ? ProgramPhase::waitingForEarlierProgram
                                                                                 : ProgramPhase::running;
+  const std::string note = services.gpsCoordinateComponent ? services.gpsCoordinateComponent->notWrittenNote->value() : "";
   return composeStatusLineText(progress.output, progress.write,
-                               static_cast<std::int64_t>(model().selectedNodes->value().size()), phase, programPhase);
+                               static_cast<std::int64_t>(model().selectedNodes->value().size()), phase, programPhase,
+                               note);
 }
 
 void MainContentViewController::updateStatusLine() {

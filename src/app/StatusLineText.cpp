@@ -62,9 +62,10 @@ std::string leadingMessage(const OutputEngineViewModel& output, const WriteEngin
 }  // namespace
 
 std::string composeStatusLineText(const OutputEngineViewModel& output, const WriteEngineViewModel& write,
-                                  std::int64_t selectedCount, int phase, ProgramPhase programPhase) {
+                                  std::int64_t selectedCount, int phase, ProgramPhase programPhase,
+                                  const std::string& note) {
   const std::string program = programMessage(programPhase, write);
-  return (program.empty() ? leadingMessage(output, write, phase) : program) +
+  return (note.empty() ? "" : note + " ") + (program.empty() ? leadingMessage(output, write, phase) : program) +
          filledInNumbers(localized(" (%d items | %d selected | %d metadata items). ", "status message"),
                          {std::max(output.totalItemProcessing, output.currentNumberOfItems), selectedCount,
                           output.currentNumberOfMetadataItems});

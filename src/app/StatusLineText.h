@@ -19,9 +19,10 @@ enum class ProgramPhase {
   waitingForEarlierProgram,
 };
 
-// `phase` (0...3, one step a second) sets the number of dots of the sorting text.
+// `phase` (0...3, one step a second) sets the number of dots of the sorting text. A `note` (the
+// outcome of the user's last step that nothing else shows) comes first.
 std::string composeStatusLineText(const OutputEngineViewModel& output, const WriteEngineViewModel& write,
                                   std::int64_t selectedCount, int phase,
-                                  ProgramPhase programPhase = ProgramPhase::running);
+                                  ProgramPhase programPhase = ProgramPhase::running, const std::string& note = {});
 
 }  // namespace pellora

@@ -71,7 +71,8 @@ void DirectTagWriter::installWriteFile(WriteFile write) {
 }
 
 bool DirectTagWriter::writeEachFile(const std::vector<std::shared_ptr<Node>>& nodes, const PairsForPath& pairsFor,
-                                    std::function<void()> afterEachFile, std::function<void()> afterLastFile) {
+                                    std::function<void()> afterEachFile, std::function<void()> afterLastFile,
+                                    Withdrawn withdrawn) {
   std::vector<FileWrite> files;
   CallWrites writes;
   std::vector<std::string> paths;
@@ -98,7 +99,7 @@ bool DirectTagWriter::writeEachFile(const std::vector<std::shared_ptr<Node>>& no
     state().unfinishedCalls.push_back({std::move(writes), number});
   }
   queue().async([files = std::move(files), number, write = writeFile(), afterEachFile = std::move(afterEachFile),
-                 afterLastFile = std::move(afterLastFile)] {
+                 afterLastFile = std::move(afterLastFile), withdrawn] {
     auto& order = WriteOrder::shared();
     std::vector<WriteEngine::Failure> failures;
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -106,8 +107,8 @@ bool DirectTagWriter::writeEachFile(const std::vector<std::shared_ptr<Node>>& no
       const std::string& path = file.node->absolutePath;
       // The file's writes asked for before this one are written first.
       order.waitForEarlier(path, number);
-      // A file that has left the file list since the click is not written.
-      if (file.node->isWithdrawn()) {
+      // A file that has left the file list since the click is not written, unless asked.
+      if (withdrawn == Withdrawn::skipped && file.node->isWithdrawn()) {
         platform::debugLog("Not written, no longer listed: " + path);
         order.end(path, number);
         continue;

@@ -25,6 +25,11 @@ class DirectTagWriter {
   using WriteFile = std::function<bool(const std::string& path, const std::vector<std::string>& tagValuePairs,
                                        std::string* message)>;
 
+  // What becomes of a file that has left the file list by its turn: skipped (an Apply's write
+  // stops at files removed meanwhile), or written (an edit typed for the files, written because
+  // they are moved on from, their removal among the ways).
+  enum class Withdrawn { skipped, written };
+
   // Main thread. Takes each node's pairs now and returns; then writes the files in order, after
   // any earlier call's files. After each file, on the main thread: the file is read again and
   // `afterEachFile` runs; after the last, `afterLastFile` runs and the failures are shown.
@@ -32,7 +37,8 @@ class DirectTagWriter {
   // running adds nothing (none of its steps run) and answers false, unless the write engine has
   // been asked to write one of those files since; true when queued.
   static bool writeEachFile(const std::vector<std::shared_ptr<Node>>& nodes, const PairsForPath& pairsFor,
-                            std::function<void()> afterEachFile = {}, std::function<void()> afterLastFile = {});
+                            std::function<void()> afterEachFile = {}, std::function<void()> afterLastFile = {},
+                            Withdrawn withdrawn = Withdrawn::skipped);
 
   // The file being written, for the status line; inactive when none is. Any thread.
   static WriteEngineViewModel progress();

@@ -1,7 +1,9 @@
 // Quitting: at once with no pending write; later, after the write has finished, when one is
 // pending (from the Quit item or from closing the last window); a second request while waiting
 // changes nothing; the reply waits for an open alert, unless the quit is a signal's; the editors' direct writes show in the status
-// line and a quit waits for the last of them.
+// line and a quit waits for the last of them; an edit typed in a field and not yet written is
+// written before the program ends, and moving on from coordinates that cannot be written says why
+// in the status line.
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -10,11 +12,20 @@
 #include <thread>
 #include <unistd.h>
 
+#include "../catalogue/NodeTesting.h"
+#include "../location/WriteTestSupport.h"
 #include "ShellTestSupport.h"
 #include "app/MainWindow.h"
+#include "catalogue/FileNode.h"
+#include "catalogue/MetadataStorage.h"
 #include "catalogue/Node.h"
+#include "filelist/OutputEngine.h"
+#include "location/DataModel.h"
 #include "location/DirectTagWriter.h"
 #include "location/WriteEngine.h"
+#include "toolkit/bricks/SmartTextField.h"
+#include "views/editors/GPSCoordinateComponent.h"
+#include "views/editors/IPTCLocationComponent.h"
 
 using namespace pellora;
 using pellora::testing::ShellTest;
@@ -226,5 +237,75 @@ TEST_F(QuitTest, DirectWritesCountInTheStatusLineAndQuitWaitsForTheLast) {
   ASSERT_TRUE(main->runUntil([&] { return exited(); }, 10));
   EXPECT_EQ(writer.paths(), paths);
   EXPECT_EQ(steps, (std::vector<std::string>{"file", "file", "file", "last"}));
+  DirectTagWriter::installWriteFile({});
+}
+
+namespace {
+// A file the store holds as read, at 1, 2 in Gent.
+std::shared_ptr<Node> storedFile() {
+  const std::string path = pellora::testing::missingFile("typed.jpg");
+  auto& store = MetadataStorage::shared();
+  store.storeString(path, MetadataSource::exifTool, "GPSLatitude#", "1");
+  store.storeString(path, MetadataSource::exifTool, "GPSLongitude#", "2");
+  store.storeString(path, MetadataSource::exifTool, "City", "Gent");
+  store.storeBoolValue(path, MetadataSource::exifTool, "retrieved", true);
+  return FileNode::make("typed.jpg", path, "typed.jpg");
+}
+
+// Selects the file once the item table has shown the first (empty) file list, which would take
+// back a selection made before.
+void selectOnceListed(AppDelegate& delegate, platform::PumpedMainExecutor& main, const std::shared_ptr<Node>& node) {
+  ASSERT_TRUE(main.runUntil([&] { return delegate.outputEngine->flatFileList() && delegate.outputEngine->isIdle(); }, 10));
+  main.drain();
+  delegate.dataModel->selectedNodes->setValue({node});
+}
+
+// Types the text into the field as the user does: the field has the keyboard, the keys change it.
+void typeInto(platform::Window& window, SmartTextField& field, const std::string& text) {
+  ASSERT_TRUE(window.makeFirstResponder(&field));
+  field.editingSessionBegan();
+  field.userEditedText(text);
+}
+}  // namespace
+
+// Quit while the City field holds "Lucca", never committed: the file gets it before the program ends.
+TEST_F(QuitTest, QuitWritesTheEditTypedInAField) {
+  pellora::testing::RecordingWriter writer;
+  DirectTagWriter::installWriteFile([&writer](const std::string& file, const std::vector<std::string>& written,
+                                              std::string* message) { return writer.write(file, written, message); });
+  const auto node = storedFile();
+  selectOnceListed(*delegate, *main, node);
+  IPTCLocationComponent& city = *delegate->cityComponent;
+  ASSERT_TRUE(main->runUntil([&] { return city.fakeComboBoxField->stringValue() == "Gent"; }, 10));
+  typeInto(delegate->mainWindow->window(), *city.fakeComboBoxField, "Lucca");
+
+  platform::Application::shared().terminate();
+  ASSERT_TRUE(main->runUntil([&] { return exited(); }, 10));
+  const auto calls = writer.calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].path, node->absolutePath);
+  EXPECT_EQ(calls[0].pairs, (std::vector<std::string>{"City", "Lucca"}));
+  DirectTagWriter::installWriteFile({});
+}
+
+// Moving on from a latitude of 91: nothing is written and the status line says why, until the
+// user types again.
+TEST_F(QuitTest, TheStatusLineTellsWhyTypedCoordinatesWereNotWritten) {
+  pellora::testing::RecordingWriter writer;
+  DirectTagWriter::installWriteFile([&writer](const std::string& file, const std::vector<std::string>& written,
+                                              std::string* message) { return writer.write(file, written, message); });
+  selectOnceListed(*delegate, *main, storedFile());
+  GPSCoordinateComponent& gps = *delegate->gpsCoordinateComponent;
+  ASSERT_TRUE(main->runUntil([&] { return gps.latitudeField->stringValue() == "+1.000000"; }, 10));
+  typeInto(delegate->mainWindow->window(), *gps.latitudeField, "91");
+  delegate->dataModel->selectedNodes->setValue({storedFile()});
+  MainContentViewController& controller = *delegate->mainWindow->mainContentViewController;
+  const std::string said = "The typed coordinates were not written: The coordinates cannot be read, or lie outside";
+  EXPECT_EQ(controller.composeStatusLine().rfind(said, 0), 0u) << controller.composeStatusLine();
+  main->drain();
+  EXPECT_TRUE(writer.calls().empty());
+  ASSERT_TRUE(main->runUntil([&] { return gps.latitudeField->stringValue() == "+1.000000"; }, 10));
+  typeInto(delegate->mainWindow->window(), *gps.latitudeField, "5");
+  EXPECT_EQ(controller.composeStatusLine().find("not written"), std::string::npos) << controller.composeStatusLine();
   DirectTagWriter::installWriteFile({});
 }

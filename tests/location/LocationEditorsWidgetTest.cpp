@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../catalogue/NodeTesting.h"
@@ -249,7 +250,8 @@ TEST_F(LocationEditorsWidgetTest, AFieldOfOnlyWhiteSpaceIsAnEmptyField) {
         } else {
           QTest::keyClicks(edit(gps->latitudeField), QStringLiteral("   "));
         }
-        ASSERT_EQ(edit(gps->latitudeField)->text(), QStringLiteral("   "));
+        // Pasted, white space alone is the empty field at once; typed, it stays until committed.
+        ASSERT_EQ(edit(gps->latitudeField)->text(), pasted ? QString() : QStringLiteral("   "));
         EXPECT_EQ(gps->coordinateDMS->value(), "") << "one empty field shows no position";
         EXPECT_FALSE(gps->applyButton->isEnabled());
         if (commit == Commit::latitudeReturn) {
@@ -1451,4 +1453,276 @@ TEST_F(LocationEditorsOnRealFilesTest, MovingOnWritesTheTypedEditIntoTheFiles) {
     const std::string latitude = pellora::testing::run(pellora::testing::exiftool(), {"-s3", "-n", "-GPSLatitude", node->absolutePath});
     EXPECT_EQ(latitude.substr(0, 5), "43.84") << node->name;
   }
+}
+
+// A text is an edit only when it reads as other than the value the field showed for the files:
+// a space typed after a coordinate, a trailing zero, or a paste of the shown value with line ends,
+// tabs or no-break spaces (shown on one line as it arrives) is not marked, leaves Apply disabled,
+// and neither Return, the keyboard leaving the field nor moving on to other files writes it, so a
+// file's value is never rounded by a write nobody asked for. A paste that reads as another value
+// is an edit, shown on one line.
+TEST_F(LocationEditorsWidgetTest, TextThatReadsAsTheShownValueIsNoEditOnAnyRoute) {
+  enum class Field { latitude, longitude, city };
+  enum class Route { returnKey, leaving, movingOn };
+  struct Case {
+    Field field;
+    bool pasted;  // over the whole text; typed: after it
+    std::string text;
+    std::string shown;
+    bool edit;
+  };
+  const std::vector<Case> cases = {
+      {Field::latitude, false, " ", "+12.345679 ", false},
+      {Field::latitude, false, "0", "+12.3456790", false},
+      {Field::latitude, true, "+12.345679\n", "+12.345679", false},
+      {Field::longitude, true, "\u00A098.765432\r\n", "98.765432", false},
+      {Field::longitude, true, "\t+98.765432\u00A0", "+98.765432", false},
+      {Field::city, false, " ", "Gent ", false},
+      {Field::latitude, true, "44.5\r\n", "44.5", true},
+      {Field::longitude, true, "-70.25\t\n", "-70.25", true},
+  };
+  for (const Case& c : cases) {
+    for (const Route route : {Route::returnKey, Route::leaving, Route::movingOn}) {
+      SCOPED_TRACE(c.text + (c.pasted ? " pasted, route " : " typed, route ") + std::to_string(static_cast<int>(route)));
+      select({file("12.3456789", "98.7654321", "Gent")}, "+12.345679", "Gent");
+      const std::size_t writesBefore = queued.calls().size() + direct.calls().size();
+      const auto& field = c.field == Field::latitude    ? gps->latitudeField
+                          : c.field == Field::longitude ? gps->longitudeField
+                                                        : city->fakeComboBoxField;
+      const auto& apply = c.field == Field::city ? city->applyButton : gps->applyButton;
+      focus(field);
+      if (c.pasted) {
+        QApplication::clipboard()->setText(QString::fromStdString(c.text));
+        QTest::keyClick(edit(field), Qt::Key_V, Qt::ControlModifier);
+      } else {
+        QTest::keyClick(edit(field), Qt::Key_End);
+        QTest::keyClicks(edit(field), QString::fromStdString(c.text));
+      }
+      EXPECT_EQ(field->stringValue(), c.shown);
+      EXPECT_EQ(edit(field)->text().toStdString(), c.shown);
+      EXPECT_EQ(apply->isEnabled(), c.edit);
+      if (c.field == Field::city) {
+        EXPECT_EQ(city->fakeComboBoxField->textColor(), platform::Color::labelColor());
+        EXPECT_FALSE(city->holdsUnwrittenEdit());
+      } else {
+        EXPECT_EQ(gps->latitudeWall->layerBorderColor() == platform::Color::named("BorderBlue"), !c.edit);
+        EXPECT_EQ(gps->holdsUnwrittenEdit(), c.edit);
+      }
+      if (c.edit) {
+        QTest::keyClick(edit(field), Qt::Key_Escape);
+        break;
+      }
+      switch (route) {
+        case Route::returnKey: QTest::keyClick(edit(field), Qt::Key_Return); break;
+        case Route::leaving: focus(c.field == Field::city ? gps->latitudeField : city->fakeComboBoxField); break;
+        case Route::movingOn: select({file("5", "6", "Oslo")}, "+5.000000", "Oslo"); break;
+      }
+      DataCoordinator::shared().queue().waitUntilAllOperationsAreFinished();
+      ASSERT_TRUE(waitUntil([&] { return !engine->hasPendingWrites() && !DirectTagWriter::hasPendingWrites(); }));
+      EXPECT_EQ(queued.calls().size() + direct.calls().size(), writesBefore);
+    }
+  }
+}
+
+// Files that leave the list (their source removed: the files are let go, then the table empties)
+// while a field holds an edit typed for them get the edit first, as moving on gives it.
+TEST_F(LocationEditorsWidgetTest, RemovingTheFilesWritesTheirTypedEditFirst) {
+  for (const bool coordinates : {false, true}) {
+    SCOPED_TRACE(coordinates ? "latitude" : "city");
+    const std::vector<std::shared_ptr<Node>> nodes{file("1", "2", "Gent"), file("1", "2", "Gent")};
+    select(nodes, "+1.000000", "Gent");
+    const std::size_t before = direct.calls().size();
+    const auto& field = coordinates ? gps->latitudeField : city->fakeComboBoxField;
+    focus(field);
+    QTest::keyClicks(edit(field), coordinates ? "43.84" : "Lucca");
+    DataCoordinator::shared().withdraw(nodes);
+    select({}, "", "");
+    ASSERT_TRUE(waitUntil([&] { return !DirectTagWriter::hasPendingWrites(); }));
+    const auto calls = direct.calls();
+    ASSERT_EQ(calls.size(), before + 2);
+    for (std::size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(calls[before + i].path, nodes[i]->absolutePath);
+      if (coordinates) {
+        EXPECT_EQ(written(calls[before + i].pairs, "GPSLatitude#"), "+43.840000");
+        EXPECT_EQ(written(calls[before + i].pairs, "GPSLongitude#"), "+2.000000");
+      } else {
+        EXPECT_EQ(calls[before + i].pairs, (Pairs{"City", "Lucca"}));
+      }
+    }
+  }
+}
+
+// Typed coordinates that cannot be written are written nowhere when the user moves on, and the
+// editor says so, and why, for the status line; typing again, or moving on with nothing left
+// unwritten, clears it.
+TEST_F(LocationEditorsWidgetTest, CoordinatesThatCannotBeWrittenOnMovingOnAreToldWhy) {
+  const std::string unreadable = "The coordinates cannot be read";
+  const std::string alone = "Both a latitude and a longitude are needed";
+  struct Case {
+    bool intoLatitude;
+    std::string keys;
+    std::string reason;
+    bool multipleValues = false;  // the files hold several positions: both fields start empty
+  };
+  const std::vector<Case> cases = {
+      {true, "91", unreadable},       {true, "abc", unreadable},
+      {true, "1,2,3", unreadable},    {false, "181", unreadable},
+      {true, "45.5", alone, true},    {false, "", alone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    if (c.multipleValues) {
+      select({file("1", "2"), file("3", "4")}, "");
+    } else {
+      select({file("1", "2")}, "+1.000000");
+    }
+    const std::size_t writesBefore = queued.calls().size() + direct.calls().size();
+    focus(c.intoLatitude ? gps->latitudeField : gps->longitudeField);
+    if (c.keys.empty()) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    } else {
+      typeWhereTheKeyboardIs(c.keys);
+    }
+    ASSERT_TRUE(gps->holdsUnwrittenEdit());
+    select({file("5", "6")}, "+5.000000");
+    const std::string note = gps->notWrittenNote->value();
+    EXPECT_TRUE(note.starts_with("The typed coordinates were not written: " + c.reason)) << note;
+    DataCoordinator::shared().queue().waitUntilAllOperationsAreFinished();
+    ASSERT_TRUE(waitUntil([&] { return !engine->hasPendingWrites() && !DirectTagWriter::hasPendingWrites(); }));
+    EXPECT_EQ(queued.calls().size() + direct.calls().size(), writesBefore);
+    focus(gps->latitudeField);
+    typeWhereTheKeyboardIs("7");
+    EXPECT_EQ(gps->notWrittenNote->value(), "");
+    QTest::keyClick(edit(gps->latitudeField), Qt::Key_Escape);
+  }
+  // A pair that is written, and moving on without an edit, tell nothing.
+  focus(gps->latitudeField);
+  typeWhereTheKeyboardIs("91");
+  select({file("1", "2")}, "+1.000000");
+  ASSERT_FALSE(gps->notWrittenNote->value().empty());
+  focus(gps->latitudeField);
+  typeWhereTheKeyboardIs("8");
+  select({file("5", "6")}, "+5.000000");
+  EXPECT_EQ(gps->notWrittenNote->value(), "");
+  select({file("1", "2")}, "+1.000000");
+  EXPECT_EQ(gps->notWrittenNote->value(), "");
+  ASSERT_TRUE(waitUntil([&] { return !DirectTagWriter::hasPendingWrites(); }));
+}
+
+// A click whose action writes the field's edit (a button that moves on to the next file, as the
+// item buttons do) leaves no edit to keep the keyboard for: the button takes it, so Space presses
+// it again. Apply, disabled by the write it starts, hands it to the field; reset, which writes
+// nothing, leaves it in the field.
+TEST_F(LocationEditorsWidgetTest, AClickWhoseActionWroteTheEditTakesTheKeyboard) {
+  // Files written are read again (these from nowhere): each case has its own.
+  std::vector<std::shared_ptr<Node>> files;
+  const auto freshFiles = [&] { files = {file("1", "2", "Gent"), file("3", "4", "Oslo"), file("5", "6", "Rome")}; };
+  std::size_t next = 0;
+  auto nextButton = std::make_shared<platform::Button>(platform::Rect(300, 140, 80, 24));
+  nextButton->setTitle("Next");
+  nextButton->setAction([&](platform::Control&) { model->selectedNodes->setValue({files[++next % files.size()]}); });
+  window.contentView()->addSubview(nextButton);
+  const auto nextWidget = [&] { return platform::ControlPeer::of(*nextButton)->controlWidget(); };
+  for (const bool coordinates : {true, false}) {
+    SCOPED_TRACE(coordinates ? "latitude" : "city");
+    next = 0;
+    freshFiles();
+    select({files[0]}, "+1.000000", "Gent");
+    const std::size_t before = direct.calls().size();
+    const auto& field = coordinates ? gps->latitudeField : city->fakeComboBoxField;
+    focus(field);
+    QTest::keyClicks(edit(field), coordinates ? "43.84" : "Lucca");
+    QTest::mouseClick(nextWidget(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return nextWidget()->hasFocus(); })) << "the click moved on and wrote the edit";
+    EXPECT_EQ(window.firstResponder(), nextButton.get());
+    EXPECT_EQ(model->selectedNodes->value().front(), files[1]);
+    QTest::keyClick(nextWidget(), Qt::Key_Space);
+    EXPECT_EQ(model->selectedNodes->value().front(), files[2]) << "Space pressed the button again";
+    ASSERT_TRUE(waitUntil([&] { return !DirectTagWriter::hasPendingWrites(); }));
+    ASSERT_EQ(direct.calls().size(), before + 1);
+    EXPECT_EQ(direct.calls()[before].path, files[0]->absolutePath);
+  }
+  // Apply writes the edit and is disabled by it: the keyboard stays in the field.
+  freshFiles();
+  select({files[0]}, "+1.000000", "Gent");
+  focus(city->fakeComboBoxField);
+  QTest::keyClicks(edit(city->fakeComboBoxField), "Lucca");
+  QTest::mouseClick(widget(city->applyButton), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return !DirectTagWriter::hasPendingWrites(); }));
+  QApplication::processEvents();
+  EXPECT_EQ(window.firstResponder(), city->fakeComboBoxField.get()) << "Apply, disabled, hands it to the field";
+  focus(gps->latitudeField);
+  QTest::keyClicks(edit(gps->latitudeField), "7");
+  QTest::mouseClick(widget(gps->resetButton), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return !DirectTagWriter::hasPendingWrites(); }));
+  QApplication::processEvents();
+  EXPECT_EQ(window.firstResponder(), gps->latitudeField.get()) << "reset wrote nothing: the field keeps it";
+  nextButton->removeFromSuperview();
+}
+
+namespace {
+// Runs a step when an alert is shown, as if the user did it right then, and records the alert.
+class StepOnAlert : public pellora::testing::RecordingAlertPresenter {
+ public:
+  std::function<void()> step;
+  int runModal(const platform::AlertContent& alert) override {
+    if (const auto once = std::exchange(step, nullptr)) once();
+    return RecordingAlertPresenter::runModal(alert);
+  }
+};
+}  // namespace
+
+// What each editor's write has taken is no edit left to write: once the write has begun (and
+// until the files read again are shown, also after it failed) the editor holds no unwritten edit,
+// so moving on writes nothing again (here the user moves on the moment the failure is told, before
+// the files are shown again). Typed away and back to the value being written, the text is still
+// what the write takes: moving on while the write runs adds no second write.
+TEST_F(LocationEditorsWidgetTest, AnEditAWriteHasTakenIsNotWrittenAgainOnMovingOn) {
+  const auto stepping = std::make_shared<StepOnAlert>();
+  platform::Alert::installPresenter(stepping);
+  for (const bool coordinates : {false, true}) {
+    SCOPED_TRACE(coordinates ? "longitude" : "city");
+    const auto& field = coordinates ? gps->longitudeField : city->fakeComboBoxField;
+    const auto holds = [&] { return coordinates ? gps->holdsUnwrittenEdit() : city->holdsUnwrittenEdit(); };
+    const std::string typed = coordinates ? "43.84" : "Lucca";
+
+    // A write that fails.
+    const auto failing = file("1", "2", "Gent");
+    select({failing}, "+1.000000", "Gent");
+    direct.fail(failing->absolutePath, "Disk is full");
+    std::size_t before = direct.calls().size();
+    focus(field);
+    QTest::keyClicks(edit(field), QString::fromStdString(typed));
+    std::optional<bool> heldWhenTold;
+    stepping->step = [&] {
+      heldWhenTold = holds();
+      model->selectedNodes->setValue({file("5", "6", "Oslo")});
+    };
+    QTest::keyClick(edit(field), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return heldWhenTold.has_value() && !DirectTagWriter::hasPendingWrites(); }));
+    EXPECT_FALSE(*heldWhenTold) << "the failed write took the edit";
+    EXPECT_EQ(direct.calls().size(), before + 1) << "moving on wrote it no second time";
+    direct.succeed(failing->absolutePath);
+
+    // Typed away and back while the write runs.
+    select({file("1", "2", "Gent")}, "+1.000000", "Gent");
+    const std::size_t queuedBefore = queued.calls().size();
+    before = direct.calls().size();
+    (coordinates ? queued : direct).hold();
+    focus(coordinates ? gps->latitudeField : city->fakeComboBoxField);
+    const auto& typedIn = coordinates ? gps->latitudeField : city->fakeComboBoxField;
+    QTest::keyClicks(edit(typedIn), QString::fromStdString(typed));
+    QTest::keyClick(edit(typedIn), Qt::Key_Return);  // queued from the latitude, direct from the city
+    ASSERT_TRUE(waitUntil([&] { return queued.calls().size() + direct.calls().size() == queuedBefore + before + 1; }));
+    QTest::keyClick(edit(typedIn), Qt::Key_End);
+    QTest::keyClicks(edit(typedIn), "9");
+    EXPECT_TRUE(holds());
+    QTest::keyClick(edit(typedIn), Qt::Key_Backspace);
+    EXPECT_FALSE(holds()) << "the text is what the write takes";
+    select({file("5", "6", "Oslo")}, "+5.000000", "Oslo");
+    (coordinates ? queued : direct).release();
+    ASSERT_TRUE(waitUntil([&] { return !engine->hasPendingWrites() && !DirectTagWriter::hasPendingWrites(); }));
+    EXPECT_EQ(queued.calls().size() + direct.calls().size(), queuedBefore + before + 1);
+  }
+  platform::Alert::installPresenter(alerts);
 }

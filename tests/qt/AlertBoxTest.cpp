@@ -143,3 +143,28 @@ TEST(AlertBox, TheLongestFailedFilesListFitsTheScreenWithEveryButtonInReach) {
   const auto shortBox = makeAlertBox(refused);
   EXPECT_EQ(shortBox->findChild<QScrollArea*>("alertInformativeScroll"), nullptr);
 }
+
+// Every length of list, one failed file to twenty-five, keeps the alert and its buttons on the
+// screen: a text up to half the screen's height is shown as it is, a taller one scrolls in half
+// the screen, so that the title and the buttons always have the other half.
+TEST(AlertBox, EveryLengthOfListKeepsTheAlertAndItsButtonsOnTheScreen) {
+  std::string list;
+  for (int files = 1; files <= 25; ++files) {
+    SCOPED_TRACE(std::to_string(files) + " files");
+    list += (files > 1 ? "\n\n" : "") + std::to_string(files) + ". photo-" + std::to_string(files) + ".jpg\n   Disk is full";
+    const auto box = makeAlertBox({"Failed Files", list, {"OK", "Copy to Clipboard"}, AlertStyle::informational});
+    box->show();
+    QApplication::processEvents();
+    const QRect screen = box->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(box->frameGeometry())) << box->frameGeometry().height() << " on " << screen.height();
+    for (QAbstractButton* button : box->buttons()) {
+      const QPoint middle = button->mapToGlobal(button->rect().center());
+      EXPECT_EQ(QApplication::widgetAt(middle), button) << button->text().toStdString();
+    }
+    const auto* scroll = box->findChild<QScrollArea*>("alertInformativeScroll");
+    const QWidget* text = scroll != nullptr ? static_cast<const QWidget*>(scroll) : box->findChild<QLabel*>("qt_msgbox_informativelabel");
+    ASSERT_NE(text, nullptr);
+    EXPECT_LE(text->height(), screen.height() / 2) << (scroll != nullptr ? "scrolled" : "shown as it is");
+    box->hide();
+  }
+}

@@ -160,6 +160,7 @@ class FieldKeepingItsEdit : public TextField {
  public:
   using TextField::TextField;
   bool holdsUnwrittenEdit() const override { return edited_; }
+  unsigned long editsWritten() const override { return written_; }
   void textDidChange() override {
     edited_ = true;
     TextField::textDidChange();
@@ -168,9 +169,15 @@ class FieldKeepingItsEdit : public TextField {
     edited_ = false;
     TextField::textDidEndEditing(movement);
   }
+  // The owner takes the edit while the field goes on being edited: written, or discarded.
+  void takeEdit(bool written) {
+    edited_ = false;
+    written_ += written ? 1 : 0;
+  }
 
  private:
   bool edited_ = false;
+  unsigned long written_ = 0;
 };
 
 // A pointer click on a button, check box, radio button or segmented control gives it the keyboard:
@@ -241,6 +248,34 @@ TEST(Focus, SpaceActsOnTheControlClickedUnlessAFieldKeepsItsEdit) {
   }
   QTest::mouseClick(form.widget(*radio), Qt::LeftButton);
   EXPECT_EQ(form.window.firstResponder(), radio.get());
+}
+
+// A click whose action writes the edit the field kept the keyboard for (a button moving on to the
+// next file) leaves no edit to keep it for: once the action has run, the button has the keyboard,
+// and Space presses it again. A click whose action discards the edit (reset) leaves it in the field.
+TEST(Focus, AClickWhoseActionWroteTheFieldsEditTakesTheKeyboard) {
+  Form form;
+  auto held = std::make_shared<FieldKeepingItsEdit>(Rect(10, 0, 280, 18));
+  form.window.contentView()->addSubview(held);
+  for (const bool written : {true, false}) {
+    SCOPED_TRACE(written ? "written" : "discarded");
+    form.ok->setAction([&, written](Control&) {
+      form.heard.push_back("OK");
+      held->takeEdit(written);
+    });
+    QTest::mouseClick(form.widget(*held), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), "Gent");
+    ASSERT_TRUE(held->holdsUnwrittenEdit());
+    form.heard.clear();
+    QTest::mouseClick(form.widget(*form.ok), Qt::LeftButton);
+    EXPECT_EQ(form.heard, std::vector<std::string>{"OK"});
+    QTest::qWait(0);
+    QApplication::processEvents();
+    EXPECT_EQ(form.window.firstResponder(), written ? static_cast<View*>(form.ok.get()) : held.get());
+    EXPECT_EQ(form.widget(*form.ok)->hasFocus(), written);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(form.heard.size(), written ? 2u : 1u) << "Space presses the button only once it has the keyboard";
+  }
 }
 
 namespace {

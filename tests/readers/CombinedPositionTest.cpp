@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -70,9 +71,18 @@ class CombinedPositionTest : public testing::NodeTestBase {
   int count = 0;
 };
 
+// The random positions' seed: PELLORA_TEST_SEED when set (to replay a failure, whose message
+// names its seed), a new one otherwise.
+unsigned randomSeed() {
+  if (const char* given = std::getenv("PELLORA_TEST_SEED"); given != nullptr && *given != '\0') {
+    return static_cast<unsigned>(std::stoul(given));
+  }
+  return std::random_device{}();
+}
+
 TEST_F(CombinedPositionTest, OnePositionInEveryCopyIsOneValue) {
-  const unsigned seed = std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed));
+  const unsigned seed = randomSeed();
+  SCOPED_TRACE("seed " + std::to_string(seed) + " (PELLORA_TEST_SEED=" + std::to_string(seed) + " replays it)");
   std::mt19937 random(seed);
   std::uniform_int_distribution<long> latitudes(-90'000'000, 90'000'000);
   std::uniform_int_distribution<long> longitudes(-180'000'000, 180'000'000);

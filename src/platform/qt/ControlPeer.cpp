@@ -4,10 +4,12 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QTimer>
 #include <QWheelEvent>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "platform/qt/QtAppearance.h"
 #include "platform/qt/QtFonts.h"
@@ -186,6 +188,10 @@ bool ControlPeer::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (event->type() == QEvent::MouseButtonPress && kind_->leavesAnEditTheKeyboard()) takeKeyboardOnClick();
+  // The click's action runs as the widget takes the release; what it did is seen after.
+  if (event->type() == QEvent::MouseButtonRelease && editKeptOnPress_) {
+    QTimer::singleShot(0, this, [this] { takeKeyboardOnceTheClickWroteTheEdit(); });
+  }
   // Qt gave the widget focus (a click, or Tab handled by us): the control becomes first responder.
   if (event->type() == QEvent::FocusIn && view() != nullptr) {
     if (Window* window = view()->window(); window != nullptr && window->firstResponder() != view()) {
@@ -199,12 +205,30 @@ bool ControlPeer::eventFilter(QObject* watched, QEvent* event) {
 // Space and Return after the click act on the clicked control, unless a field keeps the keyboard
 // for an edit not yet written (a click on its reset button discards the edit, never writes it).
 void ControlPeer::takeKeyboardOnClick() {
+  editKeptOnPress_.reset();
   if (view() == nullptr || widget_ == nullptr || widget_->hasFocus()) return;
   auto& control = static_cast<Control&>(*view());
   Window* window = control.window();
   if (window == nullptr || !control.acceptsFirstResponder()) return;
   const auto* field = dynamic_cast<const TextField*>(window->firstResponder());
-  if (field != nullptr && field->holdsUnwrittenEdit()) return;
+  if (field != nullptr && field->holdsUnwrittenEdit()) {
+    editKeptOnPress_ = KeptEdit{field, field->editsWritten()};
+    return;
+  }
+  widget_->setFocus(Qt::MouseFocusReason);
+}
+
+// A click whose action wrote the edit the field kept the keyboard for (the next-item button moving
+// on, Apply) leaves no edit to keep it for: the control clicked takes it, as after any other click.
+// One that wrote nothing (reset discarding the edit) leaves it in the field.
+void ControlPeer::takeKeyboardOnceTheClickWroteTheEdit() {
+  const std::optional<KeptEdit> kept = std::exchange(editKeptOnPress_, std::nullopt);
+  if (!kept || view() == nullptr || widget_ == nullptr || !widget_->isEnabled() || widget_->hasFocus()) return;
+  auto& control = static_cast<Control&>(*view());
+  Window* window = control.window();
+  if (window == nullptr || !control.isEnabled() || !control.acceptsFirstResponder()) return;
+  const auto* field = dynamic_cast<const TextField*>(window->firstResponder());
+  if (field != kept->field || field->holdsUnwrittenEdit() || field->editsWritten() == kept->editsWritten) return;
   widget_->setFocus(Qt::MouseFocusReason);
 }
 

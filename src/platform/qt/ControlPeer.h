@@ -2,10 +2,14 @@
 // The peer of a control: a real Qt widget filling the view's frame, made by the control's kind.
 // It follows the view's values, reports what the user does through the view's user entry points,
 // and tells the window when Qt gives the widget focus, so one first responder stands for both.
+#include <optional>
+
 #include "platform/qt/ControlKind.h"
 #include "platform/qt/PeerWidget.h"
 
 namespace pellora::platform {
+
+class TextField;
 
 class ControlPeer : public PeerWidget {
  public:
@@ -32,7 +36,17 @@ class ControlPeer : public PeerWidget {
   // A pointer press on a kind that leaves an edit the keyboard: the widget takes it, unless a
   // text field holding an edit not yet written has it.
   void takeKeyboardOnClick();
+  // After the click's action: the widget takes the keyboard from the field kept at the press once
+  // that field's edit has been written.
+  void takeKeyboardOnceTheClickWroteTheEdit();
 
+  // The field that kept the keyboard at the last press for its edit, and how many of its edits had
+  // been written then.
+  struct KeptEdit {
+    const TextField* field;
+    unsigned long editsWritten;
+  };
+  std::optional<KeptEdit> editKeptOnPress_;
   const ControlKind* kind_;
   QWidget* widget_ = nullptr;
   bool following_ = false;

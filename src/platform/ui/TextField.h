@@ -105,6 +105,9 @@ class TextField : public Control {
   // The field holds an edit that its owner has yet to take (and that leaving the field would
   // take): a click on a button leaves such a field the keyboard. A plain field holds none.
   virtual bool holdsUnwrittenEdit() const { return false; }
+  // How many of the field's edits its owner has written so far: a click that left the field the
+  // keyboard for its edit, and whose action then wrote the edit, gives it the control clicked.
+  virtual unsigned long editsWritten() const { return 0; }
 
   // The backend's side, for what the user does while the field has the keyboard.
   bool isEditing() const { return editing_; }

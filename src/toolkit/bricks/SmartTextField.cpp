@@ -86,6 +86,10 @@ bool SmartTextField::holdsUnwrittenEdit() const {
   return holdsUnwrittenEditFunction ? holdsUnwrittenEditFunction() : platform::TextField::holdsUnwrittenEdit();
 }
 
+unsigned long SmartTextField::editsWritten() const {
+  return editsWrittenFunction ? editsWrittenFunction() : platform::TextField::editsWritten();
+}
+
 void SmartTextField::regular() {
   setControlSize(platform::ControlSize::regular);
   setFont(platform::Font::systemFont(platform::ControlSize::regular));

@@ -38,6 +38,8 @@ class SmartTextField : public platform::TextField, public BrickType {
   std::function<bool()> escapeBehaviour;
   // Whether the field holds an edit that leaving it has yet to write; none: it holds none.
   std::function<bool()> holdsUnwrittenEditFunction;
+  // How many of its edits have been written; none: none.
+  std::function<unsigned long()> editsWrittenFunction;
   // Also run the return closure when editing ends other than by Return, or on every change.
   bool callsReturnKeyFunctionOnResigningFirstResponder = false;
   bool callsReturnKeyFunctionOnTextHasChanged = false;
@@ -50,6 +52,7 @@ class SmartTextField : public platform::TextField, public BrickType {
   void textDidEndEditing(platform::TextMovement movement) override;
   bool doCommand(platform::TextCommand command) override;
   bool holdsUnwrittenEdit() const override;
+  unsigned long editsWritten() const override;
 
   // Control size and its system font.
   void regular();

@@ -10,6 +10,8 @@ class EditorWrites {
  public:
   // The number the next write gets once it is queued; handed to what the write calls at its end.
   unsigned nextWrite() const { return started_ + 1; }
+  // How many writes have been queued.
+  unsigned startedCount() const { return started_; }
   // The write numbered nextWrite() was queued.
   void started() {
     ++started_;

@@ -15,6 +15,7 @@
 #include "views/editors/EditorControls.h"
 #include "location/LocationHelper.h"
 #include "readers/QuickTimeFamily.h"
+#include "views/editors/LocationFieldText.h"
 #include "views/editors/TypedTextChange.h"
 #include "platform/core/Alert.h"
 #include "platform/core/LocalizedStrings.h"
@@ -133,6 +134,7 @@ GPSCoordinateComponent::GPSCoordinateComponent(std::string label, std::string pl
       latitudeRef(text()),
       longitudeSign(text()),
       longitudeRef(text()),
+      notWrittenNote(text()),
       label(std::move(label)),
       model_(std::move(model)) {}
 
@@ -314,6 +316,10 @@ std::shared_ptr<Wall> GPSCoordinateComponent::makeCoordinateBox(const std::strin
     const auto self = weak.lock();
     return self && self->holdsUnwrittenEdit();
   };
+  field->editsWrittenFunction = [weak] {
+    const auto self = weak.lock();
+    return self ? static_cast<unsigned long>(self->writes_.startedCount()) : 0UL;
+  };
   box->addSubview(signLabel);
   box->addSubview(field);
   box->addSubview(refLabel);
@@ -377,12 +383,22 @@ void GPSCoordinateComponent::configureListeners() {
 
 void GPSCoordinateComponent::selectionChanged(const std::vector<std::shared_ptr<Node>>& selection) {
   const std::vector<std::shared_ptr<Node>> before = valuesRequests.recordedSelection();
-  const auto edited = holdsUnwrittenEdit() ? typedCoordinate() : std::nullopt;
+  const bool held = holdsUnwrittenEdit();
+  const auto edited = held ? typedCoordinate() : std::nullopt;
   const bool changed = valuesRequests.recordSelection(selection);
-  // Moving on to other files writes the pair into the files it was typed for, as leaving the
-  // fields does (a pair that does not read is written nowhere, there as here).
-  if (changed && edited && !before.empty() && writeCoordinate(*edited, before, writingFinished(normalizedTypedTexts()))) {
+  // Moving on to other files, their removal among the ways, writes the pair into the files it was
+  // typed for, as leaving the fields does; a pair that does not read is written nowhere, there as
+  // here, and the status line tells why.
+  const bool movingOn = changed && !before.empty();
+  if (movingOn && edited &&
+      writeCoordinate(*edited, before, writingFinished(normalizedTypedTexts()), DirectTagWriter::Withdrawn::written)) {
     writes_.started();
+  }
+  if (changed) {
+    const bool dropped = movingOn && held && !edited;
+    notWrittenNote->setValue(
+        dropped ? platform::localized("The typed coordinates were not written:", "status message") + " " + whyNotWritable()
+                : std::string());
   }
   if (changed) latitudeTypedForSelection_ = longitudeTypedForSelection_ = false;
   typedSplit_.reset();
@@ -491,12 +507,15 @@ bool GPSCoordinateComponent::applyParsedCoordinatePairIfPresent(const std::strin
   return true;
 }
 
-void GPSCoordinateComponent::typed(const StringVariable& typedValue, const std::string& value) {
+void GPSCoordinateComponent::typed(const StringVariable& typedValue, const std::string& text) {
   if (configuringFields_) return;
   writes_.typed();
+  notWrittenNote->setValue({});
   latitudeTypedForSelection_ |= typedValue == currentLatitudeInInterface;
   longitudeTypedForSelection_ |= typedValue == currentLongitudeInInterface;
-  const bool whole = arrivedWhole(typedValue->value(), value);
+  const bool whole = arrivedWhole(typedValue->value(), text);
+  // A paste is kept on one line, as in the location fields.
+  const std::string value = locationFieldText::asEntered(typedValue->value(), text);
   // The keys after a typed pair's comma are its longitude, in the longitude field, until they are
   // deleted; a second comma among them makes the whole text no pair, as the same text pasted is.
   const bool continuing = typedSplit_ && !whole && typedValue == currentLongitudeInInterface && !value.empty();
@@ -509,6 +528,7 @@ void GPSCoordinateComponent::typed(const StringVariable& typedValue, const std::
   const bool split = whole ? applyParsedCoordinatePairIfPresent(value) : splitTypedPair(typedValue, value);
   if (split) return;
   typedValue->setValue(value);
+  if (value != text) showTypedValuesInFields();
   updateDisplayLabels();
 }
 
@@ -637,8 +657,9 @@ bool GPSCoordinateComponent::isInputValid() const {
 }
 
 bool GPSCoordinateComponent::isModified() const {
-  return currentLatitudeInInterface->value() != currentLatitudeOnDisk->value() ||
-         currentLongitudeInInterface->value() != currentLongitudeOnDisk->value();
+  // What the text reads as counts, not its form: "+12.345679 " over +12.345679 is no edit.
+  const auto [latitude, longitude] = normalizedTypedTexts();
+  return latitude != currentLatitudeOnDisk->value() || longitude != currentLongitudeOnDisk->value();
 }
 
 std::optional<platform::LocationCoordinate2D> GPSCoordinateComponent::typedCoordinate() const {
@@ -690,18 +711,22 @@ void GPSCoordinateComponent::updateFieldAppearance() {
   }
 }
 
-void GPSCoordinateComponent::executeApplyButton() {
-  const std::string& latitudeText = currentLatitudeInInterface->value();
-  const std::string& longitudeText = currentLongitudeInInterface->value();
-  if (blank(latitudeText) || blank(longitudeText)) {
-    refuse(platform::localized("Both a latitude and a longitude are needed; an empty field is not written as 0.",
-                               "alert text"));
-    return;
+std::string GPSCoordinateComponent::whyNotWritable() const {
+  if (blank(currentLatitudeInInterface->value()) || blank(currentLongitudeInInterface->value())) {
+    return platform::localized("Both a latitude and a longitude are needed; an empty field is not written as 0.",
+                               "reason");
   }
+  if (!typedCoordinate()) {
+    return platform::localized("The coordinates cannot be read, or lie outside ±90° latitude and ±180° longitude.",
+                               "reason");
+  }
+  return {};
+}
+
+void GPSCoordinateComponent::executeApplyButton() {
   const auto coordinate = typedCoordinate();
   if (!coordinate) {
-    refuse(platform::localized("The coordinates cannot be read, or lie outside ±90° latitude and ±180° longitude.",
-                               "alert text"));
+    refuse(whyNotWritable());
     return;
   }
   const auto coordinates = normalizedTypedTexts();
@@ -713,7 +738,7 @@ void GPSCoordinateComponent::executeApplyButton() {
 
 bool GPSCoordinateComponent::writeCoordinate(platform::LocationCoordinate2D coordinate,
                                              const std::vector<std::shared_ptr<Node>>& nodes,
-                                             std::function<void()> finished) {
+                                             std::function<void()> finished, DirectTagWriter::Withdrawn withdrawn) {
   const auto& helper = LocationHelper::shared();
   const std::string latitude = helper.formatToNormalizedDecimal(coordinate.latitude);
   const std::string longitude = helper.formatToNormalizedDecimal(coordinate.longitude);
@@ -732,7 +757,8 @@ bool GPSCoordinateComponent::writeCoordinate(platform::LocationCoordinate2D coor
       [model, finished = std::move(finished)] {
         model->selectedNodes->setValue(model->selectedNodes->value());
         finished();
-      });
+      },
+      withdrawn);
 }
 
 bool GPSCoordinateComponent::holdsUnwrittenEdit() const {

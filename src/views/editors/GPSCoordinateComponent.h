@@ -20,6 +20,7 @@
 
 #include "views/editors/ChainedValuesRequests.h"
 #include "views/editors/EditorWrites.h"
+#include "location/DirectTagWriter.h"
 #include "platform/geo/LocationCoordinate2D.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
@@ -62,6 +63,9 @@ class GPSCoordinateComponent : public std::enable_shared_from_this<GPSCoordinate
   const StringVariable latitudeRef;
   const StringVariable longitudeSign;
   const StringVariable longitudeRef;
+  // What the status line tells of coordinates typed for the files moved on from that could not be
+  // written, and why; empty once the user types again or moves on once more.
+  const StringVariable notWrittenNote;
   const std::string label;
   const std::string latitudeExifKey = "GPSLatitude#";
   const std::string longitudeExifKey = "GPSLongitude#";
@@ -112,6 +116,8 @@ class GPSCoordinateComponent : public std::enable_shared_from_this<GPSCoordinate
 
   // Both typed values empty, or both readable and in range.
   bool isInputValid() const;
+  // A typed value reads as other than the files' value (its form aside): what colours the fields,
+  // enables Apply and is written on moving on.
   bool isModified() const;
   // The user typed values for the selection that differ from the files' and no write of this
   // editor is taking them: leaving the fields, or moving on to other files, writes them.
@@ -137,7 +143,7 @@ class GPSCoordinateComponent : public std::enable_shared_from_this<GPSCoordinate
   void selectionChanged(const std::vector<std::shared_ptr<Node>>& selection);
   // New requests for the selection's coordinates; the update follows once they are read.
   void requestValues();
-  void typed(const StringVariable& typedValue, const std::string& value);
+  void typed(const StringVariable& typedValue, const std::string& text);
   // Return in the field, or leaving it: its text becomes the typed value, a pair split, one value normalized.
   void commit(const std::shared_ptr<SmartTextField>& field, const StringVariable& typedValue, bool isLatitude);
   // While the field's editing ends: false when the keyboard goes on to the pair's other field (Tab
@@ -166,9 +172,12 @@ class GPSCoordinateComponent : public std::enable_shared_from_this<GPSCoordinate
   // The direct write of the coordinate into the nodes, each read again after, `finished` after the
   // last; true when queued.
   bool writeCoordinate(platform::LocationCoordinate2D coordinate, const std::vector<std::shared_ptr<Node>>& nodes,
-                       std::function<void()> finished);
+                       std::function<void()> finished,
+                       DirectTagWriter::Withdrawn withdrawn = DirectTagWriter::Withdrawn::skipped);
   // Both typed values read and in range, neither empty: what the direct write and the pin take.
   std::optional<platform::LocationCoordinate2D> typedCoordinate() const;
+  // Why the typed coordinates cannot be written; empty when they can.
+  std::string whyNotWritable() const;
 
   const ModelProvider model_;
   bool hasSelection_ = false;

@@ -11,7 +11,6 @@
 #include "views/editors/EditorControls.h"
 #include "views/editors/IPTCLimit.h"
 #include "views/editors/LocationFieldText.h"
-#include "views/editors/TypedTextChange.h"
 #include "platform/core/LocalizedStrings.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Menu.h"
@@ -82,14 +81,15 @@ std::shared_ptr<BuildDirective> IPTCLocationComponent::buildStaticFragment() {
   fakeComboBoxField->textChangedAction = [weak](const std::string& value) {
     const auto self = weak.lock();
     if (!self || self->configuringField_) return;
-    // Pasted (or dropped) text, or text holding a line end or tab, which no key types here, shows
-    // on one line at once; keys show as they are typed (a space typed at the end stays).
-    const bool pasted = arrivedWhole(self->currentValueInInterface->value(), value) || onOneLine(value) != value;
-    self->userChose(pasted ? locationFieldText::oneLine(value) : value);
+    self->userChose(locationFieldText::asEntered(self->currentValueInInterface->value(), value));
   };
   fakeComboBoxField->holdsUnwrittenEditFunction = [weak] {
     const auto self = weak.lock();
     return self && self->holdsUnwrittenEdit();
+  };
+  fakeComboBoxField->editsWrittenFunction = [weak] {
+    const auto self = weak.lock();
+    return self ? static_cast<unsigned long>(self->writes_.startedCount()) : 0UL;
   };
   fakeComboBoxField->returnKeyActionFunction = [weak] {
     const auto self = weak.lock();
@@ -104,7 +104,7 @@ std::shared_ptr<BuildDirective> IPTCLocationComponent::buildStaticFragment() {
   // Escape discards an edit not yet written, as reset does; without one it goes on to the window.
   fakeComboBoxField->escapeBehaviour = [weak] {
     const auto self = weak.lock();
-    if (!self || self->currentValueInInterface->value() == self->currentValueOnDisk->value()) return false;
+    if (!self || self->typedValue() == self->currentValueOnDisk->value()) return false;
     self->resetToValueOnDisk();
     return true;
   };
@@ -178,8 +178,9 @@ void IPTCLocationComponent::selectionChanged(const std::vector<std::shared_ptr<N
   const std::vector<std::shared_ptr<Node>> before = valuesRequests.recordedSelection();
   const bool edited = holdsUnwrittenEdit();
   const bool changed = valuesRequests.recordSelection(selection);
-  // Moving on to other files writes the edit into the files it was typed for, as leaving the field does.
-  if (changed && edited && !before.empty()) write(typedValue(), before);
+  // Moving on to other files writes the edit into the files it was typed for, as leaving the field
+  // does, also when they are moved on from because they left the list.
+  if (changed && edited && !before.empty()) write(typedValue(), before, DirectTagWriter::Withdrawn::written);
   if (changed) typedForSelection_ = false;
   const bool selected = !selection.empty();
   if (fakeComboBoxField) {
@@ -341,7 +342,8 @@ void IPTCLocationComponent::executeApplyButton() {
   configureApplyButton();
 }
 
-bool IPTCLocationComponent::write(const std::string& value, const std::vector<std::shared_ptr<Node>>& nodes) {
+bool IPTCLocationComponent::write(const std::string& value, const std::vector<std::shared_ptr<Node>>& nodes,
+                                  DirectTagWriter::Withdrawn withdrawn) {
   const auto model = requireModel();
   const bool queued = DirectTagWriter::writeEachFile(
       nodes, [&](const std::string&) { return std::vector<std::string>{exifToolsValueKey, value}; },
@@ -354,7 +356,8 @@ bool IPTCLocationComponent::write(const std::string& value, const std::vector<st
         // values read again replace what is shown (a reset during the write showed files half written).
         if (self->writes_.ended(write)) self->requestValues();
         self->configureApplyButton();
-      });
+      },
+      withdrawn);
   if (queued) writes_.started();
   return queued;
 }

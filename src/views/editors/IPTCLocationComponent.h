@@ -19,6 +19,7 @@
 
 #include "views/editors/ChainedValuesRequests.h"
 #include "views/editors/EditorWrites.h"
+#include "location/DirectTagWriter.h"
 #include "toolkit/bricks/BuildDirective.h"
 #include "toolkit/variables/StraightReadWriteVariable.h"
 
@@ -82,7 +83,8 @@ class IPTCLocationComponent : public std::enable_shared_from_this<IPTCLocationCo
   // A value typed in the field or picked from the menu.
   void userChose(const std::string& value);
   // Writes the value into the nodes, each read again after; true when queued.
-  bool write(const std::string& value, const std::vector<std::shared_ptr<Node>>& nodes);
+  bool write(const std::string& value, const std::vector<std::shared_ptr<Node>>& nodes,
+             DirectTagWriter::Withdrawn withdrawn = DirectTagWriter::Withdrawn::skipped);
   void setOnDiskValue(const std::string& value, bool updateInterfaceValue);
   void setPlaceholderIfNone(const std::string& placeholder);
   void addSection(const std::string& header, const std::vector<std::string>& values);
