@@ -75,9 +75,14 @@ class QuitTest : public ShellTest {
 };
 }  // namespace
 
+// From the moment a quit is granted, now or once the writes are done, the program is quitting: it
+// says so once (a later start then becomes the program) and takes no hand-over.
 TEST_F(QuitTest, WithNoPendingWriteQuitsAtOnce) {
   EXPECT_TRUE(platform::Application::shared().openFilesOfLaterStart({}));
+  int quitBegan = 0;
+  platform::Application::shared().whenQuitBegins([&] { ++quitBegan; });
   platform::Application::shared().terminate();
+  EXPECT_EQ(quitBegan, 1);
   EXPECT_EQ(backend->exits, 1);
   EXPECT_EQ(delegate->log.back(), "willTerminate");
   EXPECT_FALSE(platform::Application::shared().openFilesOfLaterStart({})) << "a later start runs on its own";
@@ -85,8 +90,11 @@ TEST_F(QuitTest, WithNoPendingWriteQuitsAtOnce) {
 
 TEST_F(QuitTest, APendingWriteFinishesWholeBeforeTheProgramEnds_AndASecondRequestChangesNothing) {
   queueWrite();
+  int quitBegan = 0;
+  platform::Application::shared().whenQuitBegins([&] { ++quitBegan; });
   platform::Application::shared().terminate();
   EXPECT_TRUE(platform::Application::shared().isAwaitingTerminationReply());
+  EXPECT_EQ(quitBegan, 1) << "the quit began as it waits for the writes";
   EXPECT_EQ(backend->exits, 0);
   EXPECT_FALSE(platform::Application::shared().openFilesOfLaterStart({"/photos"})) << "quitting takes no hand-over";
   platform::Application::shared().terminate();
@@ -94,6 +102,7 @@ TEST_F(QuitTest, APendingWriteFinishesWholeBeforeTheProgramEnds_AndASecondReques
   EXPECT_EQ(fileText(), whole);
   main->drain();
   EXPECT_EQ(backend->exits, 1);
+  EXPECT_EQ(quitBegan, 1);
   EXPECT_EQ(std::count(delegate->log.begin(), delegate->log.end(), "willTerminate"), 1);
 }
 
