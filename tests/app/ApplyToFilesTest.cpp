@@ -90,7 +90,7 @@ class ApplyToFilesTest : public ::testing::Test {
     main = platform::PumpedMainExecutor::install();
     platform::Alert::installPresenter(alerts);
     delegate = std::make_unique<AppDelegate>();
-    // As at launch: the geolocation tags the IPTC editors propose from, before any file is read.
+    // As at launch: the white list with the tags the application adds, before any file is read.
     static const bool listed = [this] {
       for (const std::string& tag : delegate->additionalWhiteList) ExifToolHelper::sharedInstance().appendToWhiteList(tag);
       return true;
