@@ -98,12 +98,7 @@ void PreviewTableViewController::restoreSelection() {
   std::set<int> rows;
   const auto& nodes = previewTableViewDataSource->nodes;
   for (int row = 0; row < static_cast<int>(nodes.size()); ++row) {
-    for (const auto& node : selected) {
-      if (node && *node == *nodes[row]) {
-        rows.insert(row);
-        break;
-      }
-    }
+    if (dataModel_->isSelected(*nodes[row])) rows.insert(row);
   }
   if (rows != tableView->selectedRowIndexes()) {
     tableView->selectRowIndexes(rows, false);  // reports through the selection notification
