@@ -1,6 +1,8 @@
 #include "catalogue/MultiNodeCombinedValuesRequest.h"
 
 #include <algorithm>
+#include <cmath>
+#include <unordered_set>
 #include <utility>
 
 #include "catalogue/CoordinateText.h"
@@ -11,13 +13,18 @@ namespace pellora {
 namespace {
 // A key ending in "#" holds ExifTool's number for its tag: texts of one number ("-41.2865" and
 // "-41.28650") are one value, and coordinates that show as one ("2.29448100008889" and "2.294481").
-bool sameValue(std::string_view key, const std::string& a, const std::string& b) {
-  if (a == b) return true;
-  if (isCoordinateKey(key)) return sameShownCoordinate(a, b);
-  if (!key.ends_with('#')) return false;
-  const auto first = platform::doubleFromText(a);
-  const auto second = platform::doubleFromText(b);
-  return first && second && *first == *second;
+// The text that stands for a value's class: two texts are one value when their classes are equal,
+// so that the distinct values of many nodes are found with one look-up per node.
+std::string valueClass(std::string_view key, const std::string& text) {
+  const bool numeric = key.ends_with('#');
+  const auto number = numeric ? platform::doubleFromText(text) : std::nullopt;
+  if (number && isCoordinateKey(key)) {
+    if (std::string shown = normalizedCoordinateText(*number); !shown.empty()) return "c" + shown;
+  } else if (number && !isCoordinateKey(key) && !std::isnan(*number)) {
+    const double value = *number == 0 ? 0.0 : *number;  // -0 is 0
+    return "n" + std::string(reinterpret_cast<const char*>(&value), sizeof value);
+  }
+  return "t" + text;
 }
 }  // namespace
 
@@ -31,14 +38,13 @@ std::shared_ptr<MultiNodeCombinedValuesRequest> MultiNodeCombinedValuesRequest::
     });
     return request;
   }
-  bool someWaiting = false;
   for (const auto& node : request->nodes_) {
-    if (node->getDisplayString(request->key_).isWaiting()) {
+    if (node->getDisplayString(request->key_).isWaiting() && request->waiting_.insert(node.get()).second) {
       node->addDataObserver(request, request->key_);
-      someWaiting = true;
+      request->registered_.push_back(node.get());
     }
   }
-  if (!someWaiting) {
+  if (request->waiting_.empty()) {
     request->finish();
   } else {
     request->selfWhileWaiting_ = request;
@@ -51,12 +57,7 @@ MultiNodeCombinedValuesRequest::MultiNodeCombinedValuesRequest(std::vector<std::
     : readyClosure_(std::move(readyClosure)), nodes_(std::move(nodes)), key_(std::move(key)), source_(source) {}
 
 MultiNodeCombinedValuesRequest::~MultiNodeCombinedValuesRequest() {
-  for (const auto& node : nodes_) node->remove(*this, source_);
-}
-
-bool MultiNodeCombinedValuesRequest::noNodeIsWaiting() const {
-  return std::none_of(nodes_.begin(), nodes_.end(),
-                      [this](const std::shared_ptr<Node>& node) { return node->getDisplayString(key_).isWaiting(); });
+  for (Node* node : registered_) node->remove(*this, source_);
 }
 
 void MultiNodeCombinedValuesRequest::finish() {
@@ -67,7 +68,19 @@ void MultiNodeCombinedValuesRequest::finish() {
 }
 
 void MultiNodeCombinedValuesRequest::update(MetadataSource) {
-  if (!noNodeIsWaiting()) return;
+  std::erase_if(waiting_, [this](Node* node) { return !node->getDisplayString(key_).isWaiting(); });
+  finishWhenNoneWaits();
+}
+
+void MultiNodeCombinedValuesRequest::dataIsReady(MetadataSource, Node& node) {
+  const auto found = waiting_.find(&node);
+  if (found == waiting_.end() || node.getDisplayString(key_).isWaiting()) return;
+  waiting_.erase(found);
+  finishWhenNoneWaits();
+}
+
+void MultiNodeCombinedValuesRequest::finishWhenNoneWaits() {
+  if (!waiting_.empty() || !selfWhileWaiting_) return;
   // The closure may drop the owner's hold on this request.
   const auto keepAlive = shared_from_this();
   finish();
@@ -75,21 +88,22 @@ void MultiNodeCombinedValuesRequest::update(MetadataSource) {
 
 void MultiNodeCombinedValuesRequest::terminate() {
   readyClosure_ = nullptr;
-  for (const auto& node : nodes_) node->remove(*this, source_);
+  waiting_.clear();
+  for (Node* node : std::exchange(registered_, {})) node->remove(*this, source_);
   // Last: letting go of the own hold may end this request.
   const auto self = std::move(selfWhileWaiting_);
 }
 
 CombinedValuesWrapper MultiNodeCombinedValuesRequest::combinedDisplayStringWrapper(std::string_view key) const {
   std::vector<std::string> values;
+  std::unordered_set<std::string> classesMet;
   bool someMissing = false;
   for (const auto& node : nodes_) {
     const auto value = node->getDisplayString(key);
     if (value.isWaiting()) return CombinedValuesWrapper::Waiting{};
     if (value.isNotPresent()) {
       someMissing = true;
-    } else if (std::none_of(values.begin(), values.end(),
-                            [&](const std::string& met) { return sameValue(key, met, *value.text()); })) {
+    } else if (classesMet.insert(valueClass(key, *value.text())).second) {
       values.push_back(*value.text());
     }
   }

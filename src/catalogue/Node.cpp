@@ -172,7 +172,7 @@ void Node::signalDataIsNowReady(MetadataSource source) {
       }
     }
     // Without the lock: an observer may remove itself, or register others, from inside update().
-    for (const auto& observer : observers) observer->update(source);
+    for (const auto& observer : observers) observer->dataIsReady(source, *self);
   });
 }
 

@@ -33,10 +33,11 @@ bool carriesXMP(const std::string& path) {
   return MetadataStorage::shared().getStringValue(path, "XMPPresent", MetadataSource::exifTool) == "1";
 }
 
-// Reads the written values again everywhere by assigning the selection to itself.
+// Reads the written values again everywhere by assigning the selection to itself (the files of a
+// burst of writes share the assignments).
 WriteCompletionHandler reassignSelection(const std::shared_ptr<DataModel>& model) {
   return [weak = std::weak_ptr<DataModel>(model)](bool) {
-    if (const auto model = weak.lock()) model->selectedNodes->setValue(model->selectedNodes->value());
+    if (const auto model = weak.lock()) model->reassignSelectionSoon();
   };
 }
 

@@ -88,7 +88,8 @@ DataModel::DataModel()
           previewMode, waitingForData,
           [](const UserDefaultsVariable<std::int64_t>& mode, const StraightVariable<bool>& waiting) {
             return previewTabIndexFor(mode.value(), waiting.value());
-          })) {
+          })),
+      selectionUpkeep_(SelectionUpkeep::make(selectedNodes)) {
   platform::UserDefaults::standard().registerDefaults(
       {{columnListStorageKey, DefaultsCast<std::vector<std::string>>::bridge({"name", "absolute_path"})}});
 }

@@ -14,6 +14,7 @@
 #include "location/OutputFormatIndexEnum.h"
 #include "location/Pin.h"
 #include "location/PreviewTab.h"
+#include "location/SelectionUpkeep.h"
 #include "location/StepperMode.h"
 #include "toolkit/variables/CombinedVariable.h"
 #include "toolkit/variables/RawRepresentableUserDefaultsVariable.h"
@@ -120,6 +121,17 @@ class DataModel {
   void updateCurrentPinDisplay();
 
   static std::int64_t previewTabIndexFor(std::int64_t previewMode, bool waitingForData);
+
+  // Whether a file is selected, by its absolute path: one look-up, however many files are selected.
+  bool isSelected(const Node& node) const { return selectionUpkeep_->isSelected(node); }
+  // After a file is written: assigns the selection its own value so that every view of it reads the
+  // written values, soon; the files of a burst of writes share the assignments (SelectionUpkeep).
+  void reassignSelectionSoon() const { selectionUpkeep_->reassignSoon(); }
+  // How many assignments reassignSelectionSoon() has made.
+  std::size_t selectionReassignmentCount() const { return selectionUpkeep_->reassignmentCount(); }
+
+ private:
+  const std::shared_ptr<SelectionUpkeep> selectionUpkeep_;
 };
 
 }  // namespace pellora

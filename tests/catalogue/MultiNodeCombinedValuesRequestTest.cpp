@@ -158,5 +158,39 @@ TEST_F(MultiNodeCombinedValuesRequestTest, TerminatedRequestsAreNotCalledDropped
   EXPECT_EQ(terminated->combinedDisplayStringWrapper("City"), (Combined::SingleValue{"Rome", false}));
 }
 
+// Files arriving one by one, out of the list's order: each arrival takes its file off the count of
+// those awaited (a file listed twice is awaited once), signals of files still unread or already in
+// change nothing, and the closure runs once, after the last. The combined value keeps the order of
+// the list, not of the arrivals, and follows values that change later.
+TEST_F(MultiNodeCombinedValuesRequestTest, EachArrivalTakesItsFileOffTheCountAndTheLastCallsOnce) {
+  testing::QueueHold hold;
+  std::vector<std::shared_ptr<Node>> nodes;
+  for (int i = 0; i < 200; ++i) nodes.push_back(node(std::nullopt, false));
+  nodes.push_back(nodes.front());
+  nodes.push_back(node("Oslo"));
+  int calls = 0;
+  const auto request = MultiNodeCombinedValuesRequest::make(nodes, "City", citySource, [&] { ++calls; });
+  EXPECT_EQ(request->waitingCount(), 200u);
+
+  const std::vector<std::optional<std::string>> cities = {"Paris", std::nullopt, "Lyon", "paris"};
+  for (int i = 199; i >= 0; --i) {
+    nodes[i]->signalDataIsNowReady(citySource);  // not read yet
+    markRead(nodes[i]->absolutePath, cities[i % 4]);
+    nodes[i]->signalDataIsNowReady(citySource);
+    nodes[199]->signalDataIsNowReady(citySource);  // already in
+    main->drain();
+    EXPECT_EQ(request->waitingCount(), static_cast<std::size_t>(i));
+    EXPECT_EQ(calls, i == 0 ? 1 : 0);
+  }
+  EXPECT_EQ(request->combinedDisplayStringWrapper("City"),
+            (Combined::MultipleValues{{"Paris", "Lyon", "paris", "Oslo"}, true}));
+
+  MetadataStorage::shared().storeString(nodes[0]->absolutePath, citySource, "City", "Oslo");
+  MetadataStorage::shared().storeString(nodes[2]->absolutePath, citySource, "City", "Rome");
+  EXPECT_EQ(request->combinedDisplayStringWrapper("City"),
+            (Combined::MultipleValues{{"Oslo", "Rome", "paris", "Paris", "Lyon"}, true}));
+  EXPECT_EQ(calls, 1);
+}
+
 }  // namespace
 }  // namespace pellora

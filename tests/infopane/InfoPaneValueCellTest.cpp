@@ -1,6 +1,6 @@
-// The info pane's value cell: the display form of each combined value, relabelling as late values
-// arrive with each file registered at most once, the divergence colour, and a cell that is gone
-// leaving nothing registered behind.
+// The info pane's value cell: the display form of each combined value, relabelling once the late
+// values have arrived (once per burst, not once per file), the divergence colour, and a cell that
+// is gone leaving nothing registered behind.
 #include <gtest/gtest.h>
 
 #include "InfoPaneTesting.h"
@@ -72,7 +72,7 @@ TEST_F(InfoPaneValueCellTest, CellsCombineTheCitiesOfTheSelectedFiles) {
     // The table sets the row's style on placement: the form's own colour stays.
     cell->setBackgroundStyle(platform::BackgroundStyle::normal);
     EXPECT_EQ(cell->nameLabel->textColor(), c.color) << c.text;
-    EXPECT_EQ(cell->registrationCount(), 0u);
+    for (const auto& node : nodes) EXPECT_EQ(node->dataObserverCount(MetadataSource::exifTool), 0u);
   }
 }
 
@@ -113,38 +113,49 @@ TEST_F(InfoPaneValueCellTest, GPSNumbersAreShownAsTheEditorsShowThem) {
   }
 }
 
-TEST_F(InfoPaneValueCellTest, WaitingCellsRelabelOnEachArrivalAndRegisterEachFileOnce) {
+// A cell that counts its relabellings: each one goes over all of its files.
+class CountingCell : public Cell {
+ public:
+  using Cell::Cell;
+  void configureLabel(std::shared_ptr<MultiNodeCombinedValuesRequest> request) override {
+    ++relabellings;
+    Cell::configureLabel(std::move(request));
+  }
+  int relabellings = 0;
+};
+
+// Files arriving one by one: the cell shows "waiting…" until the last has arrived, then the
+// combined value, relabelled once for the whole burst: a relabelling per file would cost the
+// square of the selection. Signals of files still unread, or of files already in, change nothing.
+TEST_F(InfoPaneValueCellTest, WaitingCellsRelabelOnceWhenTheLastFileHasArrived) {
   testing::QueueHold hold;
-  const auto first = unreadFile("first.jpg");
-  const auto second = unreadFile("second.jpg");
-  const auto cell = Cell::make({first, second}, "City");
+  std::vector<std::shared_ptr<Node>> nodes;
+  for (int i = 0; i < 300; ++i) nodes.push_back(unreadFile("late" + std::to_string(i) + ".jpg"));
+  const auto cell = std::make_shared<CountingCell>(nodes, std::string("City"));
+  cell->configureLabel(cell->createInitialValueRequest());
   EXPECT_EQ(cell->nameLabel->stringValue(), "waiting\u2026");
   EXPECT_EQ(cell->nameLabel->textColor(), Color::lightGrayColor());
-  EXPECT_EQ(cell->registrationCount(), 2u);
-  const auto registrations = first->dataObserverCount(MetadataSource::exifTool);
 
-  // Notices of an unchanged state relabel without registering again.
-  for (int i = 0; i < 5; ++i) {
-    first->signalDataIsNowReady(MetadataSource::exifTool);
+  for (int i = 0; i < 5; ++i) nodes.back()->signalDataIsNowReady(MetadataSource::exifTool);  // still unread
+  main->drain();
+  const std::vector<std::string> cities = {"Paris", "Lyon"};
+  for (std::size_t i = 0; i + 1 < nodes.size(); ++i) {
+    arrive(nodes[i], {{"City", cities[i % 2]}});
+    nodes[0]->signalDataIsNowReady(MetadataSource::exifTool);  // already in
     main->drain();
   }
-  EXPECT_EQ(first->dataObserverCount(MetadataSource::exifTool), registrations);
-
-  arrive(first, {{"City", "Paris"}});
   EXPECT_EQ(cell->nameLabel->stringValue(), "waiting\u2026");
-  EXPECT_EQ(cell->registrationCount(), 1u) << "the file that arrived is let go";
-  EXPECT_EQ(second->dataObserverCount(MetadataSource::exifTool), registrations);
+  EXPECT_EQ(cell->relabellings, 1);
 
-  arrive(second, {{"City", "Lyon"}});
-  EXPECT_EQ(cell->nameLabel->stringValue(), "Multiple Values: ( Paris, Lyon )");
+  arrive(nodes.back(), {});
+  EXPECT_EQ(cell->nameLabel->stringValue(), "Multiple Values: ( Paris, Lyon, n/a )");
   EXPECT_EQ(cell->nameLabel->textColor(), Color::grayColor());
-  EXPECT_EQ(cell->registrationCount(), 0u);
-  EXPECT_EQ(first->dataObserverCount(MetadataSource::exifTool), 0u);
-  EXPECT_EQ(second->dataObserverCount(MetadataSource::exifTool), 0u);
+  EXPECT_EQ(cell->relabellings, 2);
+  for (const auto& node : nodes) EXPECT_EQ(node->dataObserverCount(MetadataSource::exifTool), 0u);
   EXPECT_EQ(cell->requests.size(), 1u) << "one request per source";
 
   cell->update(MetadataSource::spotlight);  // no request of that source: nothing happens
-  EXPECT_EQ(cell->nameLabel->stringValue(), "Multiple Values: ( Paris, Lyon )");
+  EXPECT_EQ(cell->relabellings, 2);
 }
 
 TEST_F(InfoPaneValueCellTest, ACellThatIsGoneLeavesNoRegistrationAndHearsNothing) {

@@ -171,7 +171,9 @@ TEST_F(ChangeManagerTest, PinnedEditsWaitingForABatchMergeCityFirst) {
   EXPECT_EQ(lists[1], (Pairs{"City", "Bern", "Country", "Schweiz"}));
 }
 
-TEST_F(ChangeManagerTest, EachWrittenFileReassignsTheSelection) {
+// The written files are read again everywhere by assigning the selection to itself; the files of
+// one burst of writes share the assignment.
+TEST_F(ChangeManagerTest, WrittenFilesReassignTheSelection) {
   select({file("a.jpg"), file("b.jpg")});
   // Listeners stay for the model's life, which outlasts this body.
   const auto assignments = std::make_shared<int>(0);
@@ -181,7 +183,9 @@ TEST_F(ChangeManagerTest, EachWrittenFileReassignsTheSelection) {
   model->pinnedLongitudeString->setValue("20");
   ChangeManager::applyCurrentPinnedGPSToCurrentSelection();
   EXPECT_EQ(written().size(), 2u);
-  EXPECT_EQ(*assignments, 2);
+  ASSERT_TRUE(main->runUntil([&] { return *assignments > 0; }, 10));
+  main->drain();
+  EXPECT_EQ(*assignments, 1);
   ChangeManager::applyGPSToCurrentSelection();
   EXPECT_EQ(shownCoordinates, "+1.500000 -2.250000");
 }

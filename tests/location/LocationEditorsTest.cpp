@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "WriteTestSupport.h"
@@ -192,6 +193,29 @@ TEST_F(LocationEditorsTest, AnApplyIdenticalToOneStillPendingAddsNothing) {
   city->executeApplyButton();
   finishDirectWrites();
   EXPECT_EQ(writer.calls().size(), 6u);
+}
+
+// A City written to many selected files: each written file used to set the selection again, and
+// each assignment makes the info pane, the editors and the map go over the whole selection, a cost
+// the square of the selection. The files written while the window was busy share one assignment.
+TEST_F(LocationEditorsTest, FilesWrittenInABurstShareOneSelectionAssignment) {
+  std::vector<std::shared_ptr<Node>> nodes;
+  for (int i = 0; i < 300; ++i) nodes.push_back(file("burst" + std::to_string(i) + ".jpg", {{"City", "Paris"}}));
+  select(nodes);
+  int assignments = 0;
+  model->selectedNodes->addColdListener([&](const auto& selection) {
+    ++assignments;
+    EXPECT_EQ(selection.size(), nodes.size());
+  });
+  city->currentValueInInterface->setValue("Lyon");
+  city->executeApplyButton();
+  // Every file written before the main queue runs again: their steps wait there together.
+  while (writer.calls().size() < nodes.size() || DirectTagWriter::progress().isActive) std::this_thread::yield();
+  finishDirectWrites();
+  ASSERT_TRUE(main->runUntil([&] { return assignments > 0; }, 10));
+  settle();
+  EXPECT_EQ(assignments, 1);
+  EXPECT_EQ(writer.calls().size(), nodes.size());
 }
 
 // A pin needs both coordinates: an empty field is no coordinate (never 0), and the button beeps.

@@ -347,7 +347,7 @@ bool IPTCLocationComponent::write(const std::string& value, const std::vector<st
   const auto model = requireModel();
   const bool queued = DirectTagWriter::writeEachFile(
       nodes, [&](const std::string&) { return std::vector<std::string>{exifToolsValueKey, value}; },
-      [model] { model->selectedNodes->setValue(model->selectedNodes->value()); },
+      [model] { model->reassignSelectionSoon(); },
       [weak = weak_from_this(), value, write = writes_.nextWrite()] {
         const auto self = weak.lock();
         if (!self) return;

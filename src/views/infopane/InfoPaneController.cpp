@@ -174,12 +174,15 @@ std::shared_ptr<platform::View> InfoPaneController::viewFor(platform::TableView&
   return nullptr;
 }
 
+namespace {
+bool carriesXMP(const Node& node) {
+  return MetadataStorage::shared().getStringValue(node.absolutePath, xmpPresentKey, extractSource) == "1";
+}
+}  // namespace
+
 bool InfoPaneController::computeXMPBlockVisible() const {
-  const MetadataStorage& storage = MetadataStorage::shared();
   const auto nodes = dataModel_->selectedNodes->value();
-  return std::any_of(nodes.begin(), nodes.end(), [&](const auto& node) {
-    return storage.getStringValue(node->absolutePath, xmpPresentKey, extractSource) == "1";
-  });
+  return std::any_of(nodes.begin(), nodes.end(), [&](const auto& node) { return carriesXMP(*node); });
 }
 
 void InfoPaneController::stopObservingXMP() {
@@ -208,6 +211,15 @@ void InfoPaneController::update(MetadataSource source) {
     tableView->reloadData();
   }
   if (xmpBlockVisible) stopObservingXMP();
+}
+
+void InfoPaneController::dataIsReady(MetadataSource source, Node& node) {
+  // Watched only while hidden, and every other selected file has been looked at before: the block
+  // shows once this file carries XMP.
+  if (source != extractSource || xmpBlockVisible || !carriesXMP(node)) return;
+  xmpBlockVisible = true;
+  tableView->reloadData();
+  stopObservingXMP();
 }
 
 }  // namespace pellora

@@ -2,7 +2,8 @@
 // The info pane: a segmented control of the catalogue's five categories over a two-column table,
 // one row per key of the chosen category, its name on the left and its value over the selected
 // files on the right. The XMP copies of the location fields are listed only once a selected file
-// is known to carry an XMP packet; until then the pane listens to the selected files' extract data.
+// is known to carry an XMP packet; until then the pane listens to the selected files' extract data,
+// looking at each arriving file alone.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -44,6 +45,8 @@ class InfoPaneController : public NiblessViewController,
 
   void build() override;
   void update(MetadataSource source) override;
+  // One watched file's extract data has arrived: only that file is looked at.
+  void dataIsReady(MetadataSource source, Node& node) override;
   int numberOfRows(platform::TableView& table) override;
   // The row's column identifier; none outside the rows.
   std::optional<std::string> objectValueFor(int row) const;

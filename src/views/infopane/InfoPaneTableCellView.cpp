@@ -72,11 +72,6 @@ InfoPaneTableCellView::InfoPaneTableCellView(std::vector<std::shared_ptr<Node>> 
 }
 
 InfoPaneTableCellView::~InfoPaneTableCellView() {
-  if (!registeredNodes_.empty() && valueKey) {
-    if (const auto source = TagManager::shared().source(*valueKey)) {
-      for (Node* node : registeredNodes_) node->remove(*this, *source);
-    }
-  }
   // Requests still waiting end here: their closures would only find the cell gone.
   for (const auto& request : requests) request->terminate();
 }
@@ -110,21 +105,8 @@ void InfoPaneTableCellView::configureLabel(std::shared_ptr<MultiNodeCombinedValu
   nameLabel->setToolTip(showsValues ? form.text : std::string());
   nameLabel->setStringValue(std::move(form.text));
   formColor_ = form.color;
-  if (combined.get<CombinedValuesWrapper::Waiting>() != nullptr) registerOnWaitingNodes();
   // A value that arrives while the row is highlighted stays white on the highlight.
   setLabelColors(backgroundStyle() == platform::BackgroundStyle::emphasized);
-}
-
-void InfoPaneTableCellView::registerOnWaitingNodes() {
-  // Only nodes still waiting, and each once: registering every node again on each relabel would
-  // double the notices with every arrival.
-  const auto observer = std::static_pointer_cast<DataIsReadyObserver>(self());
-  for (const auto& node : nodes) {
-    if (registeredNodes_.contains(node.get())) continue;
-    if (!node->getDisplayString(*valueKey).isWaiting()) continue;
-    node->addDataObserver(observer, *valueKey);
-    registeredNodes_.insert(node.get());
-  }
 }
 
 void InfoPaneTableCellView::update(MetadataSource source) {
@@ -137,11 +119,6 @@ void InfoPaneTableCellView::update(MetadataSource source) {
   if (matching.empty()) return;
   for (std::size_t i = 0; i + 1 < matching.size(); ++i) matching[i]->terminate();
   configureLabel(matching.back());
-  for (const auto& node : nodes) {
-    if (!registeredNodes_.contains(node.get()) || node->getDisplayString(*valueKey).isWaiting()) continue;
-    node->remove(*this, source);
-    registeredNodes_.erase(node.get());
-  }
 }
 
 void InfoPaneTableCellView::setBackgroundStyle(platform::BackgroundStyle style) {

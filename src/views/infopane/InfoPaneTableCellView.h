@@ -1,14 +1,15 @@
 #pragma once
 // The info pane's right column: one key's value combined over the files selected when the cell was
 // made, as the single value, a short list of the different values, "<misc>", "n/a" or
-// "waiting…". While a file's value is still being read the cell listens to the files still waiting
-// and relabels on each arrival. An XMP copy that disagrees with its IPTC or GPS value turns orange.
+// "waiting…". While a file's value is still being read the cell shows "waiting…" and its request
+// counts the files still waiting; when the last has arrived the request relabels the cell, once:
+// an arrival costs the cell nothing, however many files are selected. An XMP copy that disagrees
+// with its IPTC or GPS value turns orange.
 //
-// Registrations are weak and one per node; the cell drops them when it goes away, so a cell that
-// the table let go of is never called again.
+// The request's closure holds the cell weakly, and a cell that goes away ends its requests, so a
+// cell that the table let go of is never called again.
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -51,16 +52,11 @@ class InfoPaneTableCellView : public platform::TableCellView, public DataIsReady
   virtual void configureLabel(std::shared_ptr<MultiNodeCombinedValuesRequest> request);
   void update(MetadataSource source) override;
 
-  // The nodes this cell is registered on now (each at most once).
-  std::size_t registrationCount() const { return registeredNodes_.size(); }
-
  private:
   std::shared_ptr<InfoPaneTableCellView> self();
   void applyDivergenceColouring();
-  void registerOnWaitingNodes();
 
   platform::Color formColor_ = platform::Color::textColor();
-  std::set<Node*> registeredNodes_;  // nodes of `nodes`, so alive as long as the cell
 };
 
 }  // namespace pellora

@@ -218,11 +218,7 @@ DataModel& MapDelegate::model() const {
 }
 
 // By absolute path, the file's identity: the padded sort path is the same for "IMG1" and "IMG01".
-bool MapDelegate::isSelected(const Node& node) const {
-  const auto selected = model().selectedNodes->value();
-  return std::any_of(selected.begin(), selected.end(),
-                     [&](const auto& other) { return other && other->absolutePath == node.absolutePath; });
-}
+bool MapDelegate::isSelected(const Node& node) const { return model().isSelected(node); }
 
 MapDelegate::ClusterSelectionState MapDelegate::clusterSelectionState(const ClusterAnnotation& cluster) const {
   std::size_t files = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -80,14 +81,11 @@ void MapWiring::updatePinButtons(std::size_t pinCount, bool hasPins) {
 }
 
 void MapWiring::recolourFileMarkers() {
-  const auto selection = dataModel->selectedNodes->value();
   for (const Marker& marker : mapDelegate->markers()) {
     if (marker.pointAnnotation == nullptr) continue;
     auto* view = dynamic_cast<MarkerAnnotationView*>(mapDelegate->mapView->viewForAnnotation(*marker.pointAnnotation));
     if (view == nullptr) continue;
-    const bool selected = std::any_of(selection.begin(), selection.end(), [&](const auto& node) {
-      return node && node->smartAbsolutePath == marker.node->smartAbsolutePath;
-    });
+    const bool selected = dataModel->isSelected(*marker.node);
     view->setGlyphTintColor(Color::white());
     view->setMarkerTintColor(selected ? Color::systemBlueColor() : Color::grayColor());
   }
@@ -99,9 +97,14 @@ void MapWiring::showSelectionOnMap(const std::vector<std::shared_ptr<Node>>& sel
   auto& map = *mapDelegate->mapView;
   mapDelegate->isProgrammaticallySyncingSelection = true;
   std::vector<std::shared_ptr<platform::Annotation>> selected;
+  const std::unordered_set<const Node*> selectedNodes = [&] {
+    std::unordered_set<const Node*> nodes;
+    for (const auto& node : selection) nodes.insert(node.get());
+    return nodes;
+  }();
   for (const auto& annotation : map.annotations()) {
     const auto file = std::dynamic_pointer_cast<MediaFileMapAnnotation>(annotation);
-    if (file && std::find(selection.begin(), selection.end(), file->node) != selection.end()) selected.push_back(file);
+    if (file && selectedNodes.contains(file->node.get())) selected.push_back(file);
   }
   map.setSelectedAnnotations(selected);
   if (host != nullptr) {
