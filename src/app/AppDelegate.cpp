@@ -349,6 +349,7 @@ void showAboutPanel() {
   platform::Alert about;
   about.style = platform::AlertStyle::informational;
   about.messageText = "Pellora";
+  about.iconName = "Logo";
   about.informativeText = platform::filledIn(platform::localized("Version %@", "about panel text"), appAddresses::version);
   about.runModal();
 }

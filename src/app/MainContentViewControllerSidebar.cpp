@@ -40,6 +40,8 @@ constexpr platform::LayoutPriority fragmentPriority = 750;
 constexpr double scrollViewTop = 39;
 constexpr double scrollViewBottomGap = 10;
 constexpr double previewHeight = 200;
+// The least the preview shrinks to where the column is too low to show it and every editor whole.
+constexpr double previewLeastHeight = 60;
 constexpr double pinnedLabelColumnEdge = 100;
 constexpr double pinnedFieldWidth = 192;
 
@@ -117,6 +119,10 @@ void MainContentViewController::buildParameterStackView() {
       documentWall->rightAnchor().constraintEqualTo(clipView.rightAnchor()),
       documentWall->topAnchor().constraintEqualTo(clipView.topAnchor()),
   });
+  // The fragments fit the column's height as far as the preview gives way (down to its least).
+  auto fitting = documentWall->heightAnchor().constraintLessThanOrEqualTo(clipView.heightAnchor());
+  fitting->setPriority(500);
+  fitting->setActive(true);
   // The column shows the window's own background, not a material behind the scroll view.
   platform::MainQueue::async([scrollView = std::weak_ptr<ParameterScrollView>(parameterScrollView)] {
     const auto shown = scrollView.lock();
@@ -246,11 +252,17 @@ std::shared_ptr<Assembly> MainContentViewController::buildPreviewFragment() {
                 D::ImagePreview::make(configuration, AnyReadWriteVariable<Paths>(paths))->tag(preview));
           })
           ->width(parameterWidth)
-          ->height(previewHeight)
           ->layout({inContainer(preview, Dir::top, 0), inContainer(preview, Dir::bottom, 0),
                     inContainer(preview, Dir::left, 0), inContainer(preview, Dir::right, 0)});
   auto assembly = pellora::build({fragment});
   if (!assembly->views.empty()) {
+    // 200 high where the column has room for it and every editor below it, else what is left.
+    platform::View& wall = *assembly->views.front();
+    auto preferred = wall.heightAnchor().constraintEqualToConstant(previewHeight);
+    preferred->setPriority(250);
+    LayoutConstraint::activate({wall.heightAnchor().constraintLessThanOrEqualToConstant(previewHeight),
+                                wall.heightAnchor().constraintGreaterThanOrEqualToConstant(previewLeastHeight),
+                                preferred});
     platform::View* found = LayoutTagManager::shared().firstViewWithTag(*assembly->views.front(), preview);
     if (auto* view = dynamic_cast<views::ImagePreviewView*>(found)) {
       imagePreviewView = std::static_pointer_cast<views::ImagePreviewView>(view->shared_from_this());

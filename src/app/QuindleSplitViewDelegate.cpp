@@ -16,10 +16,10 @@ bool QuindleSplitViewDelegate::shouldCollapseSubviewForDoubleClickOnDivider(plat
 }
 
 // The divider's position is its top edge: the info pane starts below the divider's thickness.
-// The table's least gives way to the info pane's least, never to its most.
+// The table's least holds where the split view is too low for both leasts: the pane gives way.
 double QuindleSplitViewDelegate::constrainMinCoordinate(platform::SplitView& split, double, int) {
   const double panes = split.frame().height() - split.dividerThickness();
-  return std::min(std::max(panes - maximumHeightOfInfoPane, minimumHeightOfTable), panes - minimumHeightOfInfoPane);
+  return std::max(panes - maximumHeightOfInfoPane, minimumHeightOfTable);
 }
 
 double QuindleSplitViewDelegate::constrainMaxCoordinate(platform::SplitView& split, double, int) {

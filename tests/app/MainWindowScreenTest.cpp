@@ -9,11 +9,15 @@
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
+#include <functional>
 #include <map>
 #include <string>
 
 #include "../qt/PictureProbe.h"
 #include "MainWindowTesting.h"
+#include "app/ParameterScrollView.h"
+#include "toolkit/bricks/FragmentStackView.h"
+#include "views/imagepreview/ImagePreviewView.h"
 #include "views/map/MapDelegate.h"
 #include "views/map/MapWallControls.h"
 #include "platform/qt/ControlPeer.h"
@@ -32,6 +36,7 @@
 namespace pellora {
 namespace {
 using platform::Color;
+using platform::Rect;
 using platform::View;
 
 class MainWindowScreen : public testing::NodeTestBase {
@@ -367,6 +372,53 @@ TEST_F(MainWindowScreen, TabWalksTheWindowsStopsInOrderEachInSightAndShiftTabWal
     typeIn(Qt::Key_Backtab, text);
     ASSERT_NE(window.firstResponder(), nullptr);
     EXPECT_EQ(stopName(*window.firstResponder()), "?Zoom in");
+  }
+}
+
+// With a file selected, at the first-start size, the parameter column shows its preview and every
+// editor below it whole, light and dark: the preview gives way to the editors, down to its least.
+TEST_F(MainWindowScreen, WithAFileSelectedTheParameterColumnShowsEveryEditorAndItsPreview) {
+  struct Case {
+    platform::Size size;
+    bool everyEditorInView;
+  };
+  for (const Case one : {Case{{1100, 700}, true}, Case{{900, 600}, false}}) {
+    for (const bool dark : {false, true}) {
+      const std::string name = "parameter-column-" + std::to_string(static_cast<int>(one.size.width)) + "x" +
+                               std::to_string(static_cast<int>(one.size.height));
+      SCOPED_TRACE(name + (dark ? " dark" : " light"));
+      platform::Appearance::setDark(dark);
+      testing::MainWindowFixture screen(one.size, {}, {}, true);
+      MainContentViewController& content = screen.content();
+      const auto files = testing::cityFiles();
+      screen.list(files);
+      screen.showSegment(0);
+      screen.model->selectedNodes->setValue({files[1]});
+      content.selectRowsAccordingToCurrentSelectionVariables();
+      screen.model->previewFilePaths->setValue({std::string(PELLORA_TEST_FIXTURES) + "/media/alpha.png"});
+      const QImage image = pictureOf(screen, name, dark).image();
+      const View& clip = *content.parameterScrollView->contentView();
+      Rect visible = clip.convertRectToView(clip.bounds(), nullptr);
+      visible.size.width -= content.parameterScrollView->verticalScrollerWidth();
+      const auto inSight = [&](const View& view) {
+        const Rect rect = view.convertRectToView(view.bounds(), nullptr);
+        return visible.intersection(rect) == rect;
+      };
+      const View& preview = *content.imagePreviewView;
+      ASSERT_FALSE(preview.isHiddenOrHasHiddenAncestor());
+      EXPECT_GE(preview.frame().height(), 60);
+      EXPECT_LE(preview.frame().height(), 200);
+      EXPECT_GT(contentShare(image, areaOf(preview, image)), 0.01);
+      int editors = 0;
+      for (const auto& fragment : content.parameterStackView->arrangedSubviews()) {
+        if (fragment->isHiddenOrHasHiddenAncestor() || fragment.get() == preview.superview()) continue;
+        ++editors;
+        if (one.everyEditorInView) {
+          EXPECT_TRUE(inSight(*fragment)) << "fragment " << editors;
+        }
+      }
+      EXPECT_EQ(editors, 6);  // the item navigation, the coordinate and the four location editors
+    }
   }
 }
 

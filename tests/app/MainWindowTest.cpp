@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "platform/ui/RecordingOpenPanelPresenter.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TabView.h"
+#include "platform/ui/TableHeaderView.h"
 #include "platform/ui/TableView.h"
 #include "toolkit/bricks/ControlBricks.h"
 #include "toolkit/bricks/FragmentStackView.h"
@@ -179,38 +181,60 @@ TEST_F(MainWindow_, TheCombinedMapIsCappedOnWideWindowsAndProportionalOnTallOnes
   }
 }
 
-// At 1400 x 900 the Combined tab shares the height out: the map above, the table with its header
-// and four rows, the info pane at least at its least, even where the stored pane is at its most
-// and however far its divider is dragged up.
+// At every size the window allows the Combined tab shares the height out: the map above, the table
+// showing its header and four rows, the info pane below with at least its least where the window
+// is high enough for it and what the table leaves where it is not, even where the stored pane is at
+// its most and however far its divider is dragged up.
 TEST_F(MainWindow_, TheCombinedTabGivesTheMapTheTableAndTheInfoPaneEachAShare) {
-  MainWindowFixture screen({1400, 900}, [](DataModel& model) {
-    model.previewMode->setValue(2);
-    model.infoPaneHeight->setValue(400);
-  });
-  MainContentViewController& content = screen.content();
-  screen.list(testing::cityFiles());
-  screen.showSegment(2);
-  QuindleSplitView& split = *content.splitView;
-  const double wall = content.combinedWall->bounds().height();
-  const auto table = [&] { return content.previewTableScrollView->frame().height(); };
-  const auto pane = [&] { return content.infoPaneView->frame().height(); };
-  // The stored height is put back half a second after the build, as far as the table lets it.
-  const double panes = split.frame().height() - split.dividerThickness();
-  ASSERT_TRUE(screen.main->runUntil([&] { return std::abs(table() - (24 + 4 * 43)) < 0.5; }, 10)) << table();
-  EXPECT_NEAR(pane(), panes - table(), 0.5);
-  EXPECT_GE(pane(), 200 - 0.5);
-  EXPECT_GE(content.mapView->frame().height(), 0.4 * wall);
-  split.setPositionOfDivider(0, 0);
-  screen.layOut();
-  EXPECT_GE(table(), 24 + 4 * 43 - 0.5);
-  EXPECT_GE(pane(), 200 - 0.5);
+  for (const platform::Size size : {platform::Size{1400, 900}, platform::Size{1100, 700}, platform::Size{900, 600}}) {
+    SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height);
+    MainWindowFixture screen(size, [](DataModel& model) {
+      model.previewMode->setValue(2);
+      model.infoPaneHeight->setValue(400);
+    });
+    MainContentViewController& content = screen.content();
+    screen.list(testing::cityFiles());
+    screen.showSegment(2);
+    QuindleSplitView& split = *content.splitView;
+    const double wall = content.combinedWall->bounds().height();
+    const auto table = [&] { return content.previewTableScrollView->frame().height(); };
+    const auto pane = [&] { return content.infoPaneView->frame().height(); };
+    const double fourRows = QuindleSplitViewDelegate::minimumHeightOfTable;
+    // The header and the first four rows lie inside the table's scroll view, in the window.
+    const auto expectFourRowsShown = [&] {
+      auto* rows = dynamic_cast<platform::TableView*>(content.previewTableScrollView->documentView());
+      ASSERT_NE(rows, nullptr);
+      const View& scroll = *content.previewTableScrollView;
+      const Rect shown = scroll.convertRectToView(scroll.bounds(), nullptr);
+      const auto inside = [&](const Rect& rect) { return shown.intersection(rect) == rect; };
+      const View& header = *rows->headerView();
+      EXPECT_TRUE(inside(header.convertRectToView(header.bounds(), nullptr)));
+      for (int row = 0; row < 4; ++row) {
+        EXPECT_TRUE(inside(rows->convertRectToView(rows->rectOfRow(row), nullptr))) << "row " << row;
+      }
+    };
+    // The stored height is put back half a second after the build, as far as the table lets it.
+    const double panes = split.frame().height() - split.dividerThickness();
+    ASSERT_TRUE(screen.main->runUntil([&] { return std::abs(table() - fourRows) < 0.5; }, 10)) << table();
+    expectFourRowsShown();
+    EXPECT_NEAR(pane(), panes - table(), 0.5);
+    EXPECT_GE(pane(), std::min(200.0, panes - fourRows) - 0.5);
+    EXPECT_GE(pane(), 100);
+    EXPECT_GE(content.mapView->frame().height(), 0.4 * wall - 0.5);
+    split.setPositionOfDivider(0, 0);
+    screen.layOut();
+    EXPECT_GE(table(), fourRows - 0.5);
+    expectFourRowsShown();
+    EXPECT_GE(pane(), std::min(200.0, panes - fourRows) - 0.5);
+  }
 }
 
-// Files far north and far south: until it is moved, the map shows every file's marker whole (the
-// balloon above its place inside the map and below the pointer-mode buttons laid over its top
-// edge), on the Map tab and in the Combined tab's shorter map, at 1400 x 900 and at a smaller
-// window, whichever tab was shown first; once the user moved it, markers that arrive later leave
-// it where it is.
+// Files far north and far south, and files around the Pacific across the antimeridian: until it is
+// moved, the map shows every file's marker whole (the balloon above its place inside the map and
+// below the pointer-mode buttons laid over its top edge), on the Map tab, in the Combined tab's
+// shorter map and in the Horizontal tab's narrower one, at 1400 x 900 down to the least window,
+// whichever tab was shown first; files across the antimeridian are fitted the short way round.
+// Once the user moved the map, markers that arrive later leave it where it is.
 TEST_F(MainWindow_, TheMapShowsEveryFilesMarkerWholeUntilItIsMoved) {
   struct Place {
     const char* name;
@@ -219,10 +243,21 @@ TEST_F(MainWindow_, TheMapShowsEveryFilesMarkerWholeUntilItIsMoved) {
     const char* longitude;
     const char* longitudeRef;
   };
-  const Place places[] = {{"reykjavik.jpg", "64.1466", "N", "21.9426", "W"},
-                          {"oslo.jpg", "59.9139", "N", "10.7522", "E"},
-                          {"sydney.jpg", "33.8688", "S", "151.2093", "E"},
-                          {"paris.jpg", "48.8566", "N", "2.3522", "E"}};
+  struct Places {
+    std::vector<Place> places;
+    std::optional<double> centreLongitude;  // midway along the shortest arc that holds them
+  };
+  const Places sets[] = {{{{"reykjavik.jpg", "64.1466", "N", "21.9426", "W"},
+                           {"oslo.jpg", "59.9139", "N", "10.7522", "E"},
+                           {"sydney.jpg", "33.8688", "S", "151.2093", "E"},
+                           {"paris.jpg", "48.8566", "N", "2.3522", "E"}},
+                          std::nullopt},
+                         {{{"anchorage.jpg", "61.2181", "N", "149.9003", "W"},
+                           {"samoa.jpg", "13.8333", "S", "171.7667", "W"},
+                           {"tonga.jpg", "21.1394", "S", "175.2042", "W"},
+                           {"fiji.jpg", "18.1416", "S", "178.4419", "E"},
+                           {"mcmurdo.jpg", "77.8463", "S", "166.6682", "E"}},
+                          -171.616}};
   const auto stored = [](const Place& place) {
     return testing::storedNode({place.name,
                                 {{"GPSLatitude#", place.latitude},
@@ -236,47 +271,54 @@ TEST_F(MainWindow_, TheMapShowsEveryFilesMarkerWholeUntilItIsMoved) {
     platform::Size size;
     std::vector<std::int64_t> tabs;  // the first is shown when the markers arrive
   };
-  const Case cases[] = {{{1400, 900}, {1, 2}}, {{1400, 900}, {0, 2, 1}}, {{1100, 720}, {1, 2}}, {{1100, 720}, {0, 2, 1}}};
-  for (const Case& one : cases) {
-    SCOPED_TRACE(::testing::Message() << one.size.width << " x " << one.size.height << ", first tab " << one.tabs.front());
-    MainWindowFixture screen(one.size);
-    MainContentViewController& content = screen.content();
-    std::vector<std::shared_ptr<Node>> files;
-    for (const Place& place : places) files.push_back(stored(place));
-    screen.list(files);
-    screen.showSegment(one.tabs.front());
-    for (const auto& file : files) content.mapDelegate->addMarker(file);  // as the readers add them
-    screen.layOut();
-    platform::MapView& map = *content.mapView;
-    const auto expectWhole = [&] {
-      ASSERT_EQ(content.mapDelegate->markers().size(), files.size());
-      const Rect bounds = map.bounds();
-      const View& buttons = *content.mapWallControls->mapModeToolbarView;
-      const Rect overButtons = map.convertRectFromView(buttons.frame(), buttons.superview());
-      ASSERT_GT(overButtons.height(), 0);
-      for (const auto& marker : content.mapDelegate->markers()) {
-        // The balloon stands on its place (y up) and is 28 x 36.
-        const platform::Point tip = map.convertCoordinateToPoint(marker.pointAnnotation->coordinate(), &map);
-        EXPECT_GE(tip.y, bounds.minY()) << marker.node->name;
-        EXPECT_LE(tip.y + 36, overButtons.minY()) << marker.node->name;
-        EXPECT_GE(tip.x - 14, bounds.minX()) << marker.node->name;
-        EXPECT_LE(tip.x + 14, bounds.maxX()) << marker.node->name;
+  const Case cases[] = {{{1400, 900}, {1, 2, 3}}, {{1400, 900}, {0, 2, 1}},    {{1100, 720}, {1, 2, 3}},
+                        {{1100, 720}, {0, 3, 2, 1}}, {{1100, 700}, {3, 1, 2}}, {{900, 600}, {2, 3, 1}}};
+  for (const Places& set : sets) {
+    for (const Case& one : cases) {
+      SCOPED_TRACE(::testing::Message() << set.places.front().name << ", " << one.size.width << " x " << one.size.height
+                                        << ", first tab " << one.tabs.front());
+      MainWindowFixture screen(one.size);
+      MainContentViewController& content = screen.content();
+      std::vector<std::shared_ptr<Node>> files;
+      for (const Place& place : set.places) files.push_back(stored(place));
+      screen.list(files);
+      screen.showSegment(one.tabs.front());
+      for (const auto& file : files) content.mapDelegate->addMarker(file);  // as the readers add them
+      screen.layOut();
+      platform::MapView& map = *content.mapView;
+      const auto expectWhole = [&] {
+        ASSERT_EQ(content.mapDelegate->markers().size(), files.size());
+        const Rect bounds = map.bounds();
+        const View& buttons = *content.mapWallControls->mapModeToolbarView;
+        const Rect overButtons = map.convertRectFromView(buttons.frame(), buttons.superview());
+        ASSERT_GT(overButtons.height(), 0);
+        for (const auto& marker : content.mapDelegate->markers()) {
+          // The balloon stands on its place (y up) and is 28 x 36.
+          const platform::Point tip = map.convertCoordinateToPoint(marker.pointAnnotation->coordinate(), &map);
+          EXPECT_GE(tip.y, bounds.minY()) << marker.node->name;
+          EXPECT_LE(tip.y + 36, overButtons.minY()) << marker.node->name;
+          EXPECT_GE(tip.x - 14, bounds.minX()) << marker.node->name;
+          EXPECT_LE(tip.x + 14, bounds.maxX()) << marker.node->name;
+        }
+        if (set.centreLongitude) {
+          EXPECT_NEAR(map.region().center.longitude, *set.centreLongitude, 0.01);
+        }
+      };
+      for (const std::int64_t tab : one.tabs) {
+        screen.showSegment(tab);
+        if (tab == 0) continue;
+        SCOPED_TRACE(tab == 1 ? "map tab" : tab == 2 ? "combined tab" : "horizontal tab");
+        expectWhole();
       }
-    };
-    for (const std::int64_t tab : one.tabs) {
-      screen.showSegment(tab);
-      if (tab == 0) continue;
-      SCOPED_TRACE(tab == 1 ? "map tab" : "combined tab");
-      expectWhole();
-    }
 
-    map.setCenterCoordinate({0, 100}, false);  // as a drag does
-    const auto moved = map.region();
-    content.mapDelegate->addMarker(stored({"cape-town.jpg", "33.9249", "S", "18.4241", "E"}));
-    screen.layOut();
-    EXPECT_EQ(content.mapDelegate->markers().size(), files.size() + 1);
-    EXPECT_NEAR(map.region().center.latitude, moved.center.latitude, 1e-9);
-    EXPECT_NEAR(map.region().center.longitude, moved.center.longitude, 1e-9);
+      map.setCenterCoordinate({0, 100}, false);  // as a drag does
+      const auto moved = map.region();
+      content.mapDelegate->addMarker(stored({"cape-town.jpg", "33.9249", "S", "18.4241", "E"}));
+      screen.layOut();
+      EXPECT_EQ(content.mapDelegate->markers().size(), files.size() + 1);
+      EXPECT_NEAR(map.region().center.latitude, moved.center.latitude, 1e-9);
+      EXPECT_NEAR(map.region().center.longitude, moved.center.longitude, 1e-9);
+    }
   }
 }
 

@@ -209,7 +209,7 @@ TEST_F(ThumbnailGeneratorTest, WithoutAServicePictureTheFileIsLoadedAndFittedEls
   auto generator = makeGenerator(2, 6, std::make_shared<StandInService>(true));
   generator->requestThumbnail(ImagePreviewItem(png), 0, Size{32, 32});
   generator->requestThumbnail(ImagePreviewItem(file("notes.txt")), 1, Size{50, 30});
-  // Smaller than the target: kept at its size.
+  // Smaller than the target: shown enlarged to fill it (below).
   generator->requestThumbnail(ImagePreviewItem(png), 2, Size{640, 480});
   ASSERT_TRUE(mainQueue().runUntil([&] { return delegate_->results.size() == 3; }, 30));
   std::map<long, ThumbnailResult> byIndex;
@@ -221,7 +221,38 @@ TEST_F(ThumbnailGeneratorTest, WithoutAServicePictureTheFileIsLoadedAndFittedEls
   }
   EXPECT_EQ(byIndex[0].image->size(), (Size{32, 24}));
   EXPECT_EQ(byIndex[1].image->size(), (Size{30, 30}));
-  EXPECT_EQ(byIndex[2].image->size(), (Size{64, 48}));
+  EXPECT_EQ(byIndex[2].image->size(), (Size{640, 480}));
+  // Fitting never enlarges: a picture smaller than the target keeps its size.
+  EXPECT_EQ(ThumbnailGenerator::scaleImage(solidImage(64, 48, 1), Size{640, 480})->size(), (Size{64, 48}));
+}
+
+// Tiny pictures, and a small picture from the service, fill the place asked with their border one
+// point wide, as large pictures do: no wide black fringe enlarged with them, nor a round blot.
+TEST_F(ThumbnailGeneratorTest, TinyPicturesFillTheirPlaceWithABorderOfTheUsualWidth) {
+  for (const int side : {8, 16}) {
+    SCOPED_TRACE(side);
+    const std::string png = (folder_ / ("tiny" + std::to_string(side) + ".png")).string();
+    ASSERT_TRUE(pellora::testing::MediaFixtures::run(
+        "convert", {"-size", std::to_string(side) + "x" + std::to_string(side), "xc:#00ff00", png}));
+    auto generator = makeGenerator(1, 6, std::make_shared<StandInService>(true));
+    generator->requestThumbnail(ImagePreviewItem(png), 0, Size{200, 120});
+    ASSERT_TRUE(mainQueue().runUntil([&] { return !delegate_->results.empty(); }, 30));
+    const ImagePtr generated = delegate_->results.front().image;
+    delegate_->results.clear();
+    ASSERT_NE(generated, nullptr);
+    EXPECT_EQ(generated->size(), (Size{120, 120}));
+    const auto pixels = generated->representation(1);
+    ASSERT_NE(pixels, nullptr);
+    const int w = pixels->width, h = pixels->height;
+    const auto green = [&](int x, int y) {
+      const std::uint32_t argb = pixels->pixel(x, y);
+      return (argb >> 8 & 0xff) > 200 && (argb >> 16 & 0xff) < 40 && PixelBuffer::alpha(argb) == 255;
+    };
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{w / 2, h / 2}, {3, h / 2}, {w - 4, h / 2}, {w / 2, 3}, {w / 2, h - 4}}) {
+      EXPECT_TRUE(green(x, y)) << x << "," << y << ": " << std::hex << pixels->pixel(x, y);
+    }
+    EXPECT_EQ(pixels->pixel(w / 2, 0), opaqueBlack);
+  }
 }
 
 TEST_F(ThumbnailGeneratorTest, PicturesGetTransparentRoundedCornersAndABlackBorder) {
@@ -311,7 +342,8 @@ TEST_F(ThumbnailGeneratorTest, RealFilesEndInAPictureAndDamagedOnesInTheirIcon) 
   std::map<long, ThumbnailResult> byIndex;
   for (const auto& result : delegate_->results) byIndex[result.index] = result;
   EXPECT_EQ(byIndex[0].image->size(), (Size{100, 75}));
-  EXPECT_EQ(byIndex[1].image->size(), (Size{64, 48}));
+  // The movie's frame is smaller than its place: shown enlarged to fill it, as pictures are.
+  EXPECT_EQ(byIndex[1].image->size(), (Size{100, 75}));
   // The icons are squares of the smaller side.
   EXPECT_EQ(byIndex[2].image->size(), (Size{80, 80}));
   EXPECT_EQ(byIndex[3].image->size(), (Size{80, 80}));

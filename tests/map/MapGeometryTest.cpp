@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -222,28 +223,48 @@ TEST(MapCamera, TheViewStaysOnTheWorld) {
   }
 }
 
-// Places far north and far south in a short, wide map: shown whole between the rooms above and
-// below, the world narrower than the map where its width leaves them no room; dragging or zooming
-// out from there keeps the scale rather than zooming in.
-TEST(MapCamera, ShowsPointsWholeInAShortWideView) {
-  const std::vector<mercator::WorldPoint> points{mercator::project({64.15, -21.94}), mercator::project({-33.87, 151.21})};
+// Places shown whole between the rooms, in short wide maps and tall narrow ones: far north and far
+// south (the world narrower than the map where its width leaves them no room), around the Pacific
+// across the antimeridian (fitted the short way round, not as the whole world), and all round the
+// world (the world narrower and lower than a tall map); dragging or zooming out from there keeps
+// the scale rather than zooming in.
+TEST(MapCamera, ShowsPointsWholeTheShortWayRound) {
+  struct Places {
+    const char* name;
+    std::vector<LocationCoordinate2D> coordinates;
+    std::optional<double> centreLongitude;  // midway along the shortest arc that holds them
+  };
+  const Places sets[] = {
+      {"north and south", {{64.15, -21.94}, {-33.87, 151.21}}, 64.635},
+      {"across the antimeridian",
+       {{61.22, -149.90}, {-13.83, -171.76}, {-21.14, -175.20}, {-18.14, 178.44}, {-77.85, 166.67}},
+       -171.615},
+      {"all round", {{0, 0}, {10, 120}, {-10, -120}, {50, 179}}, std::nullopt},
+  };
   const MapCamera::Room room{104, 56, 60};
-  for (const Size size : {Size{900, 600}, Size{700, 250}, Size{1000, 400}}) {
-    SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
-    MapCamera camera = cameraOfSize(size.width, size.height);
-    camera.showWorldPoints(points, room, 0.01);
-    for (const auto& point : points) {
-      const Point at = camera.pointForWorld(point);  // y up
-      EXPECT_LE(at.y, size.height - room.above + 1e-6);
-      EXPECT_GE(at.y, room.below - 1e-6);
-      EXPECT_GE(at.x, room.side - 1e-6);
-      EXPECT_LE(at.x, size.width - room.side + 1e-6);
+  for (const Places& set : sets) {
+    std::vector<mercator::WorldPoint> points;
+    for (const auto& coordinate : set.coordinates) points.push_back(mercator::project(coordinate));
+    for (const Size size : {Size{900, 600}, Size{700, 250}, Size{1000, 400}, Size{420, 640}, Size{220, 480}}) {
+      SCOPED_TRACE(testing::Message() << set.name << ", " << size.width << " x " << size.height);
+      MapCamera camera = cameraOfSize(size.width, size.height);
+      camera.showWorldPoints(points, room, 0.01);
+      for (const auto& coordinate : set.coordinates) {
+        const Point at = camera.pointForCoordinate(coordinate);  // y up
+        EXPECT_LE(at.y, size.height - room.above + 1e-6) << coordinate.longitude;
+        EXPECT_GE(at.y, room.below - 1e-6) << coordinate.longitude;
+        EXPECT_GE(at.x, room.side - 1e-6) << coordinate.longitude;
+        EXPECT_LE(at.x, size.width - room.side + 1e-6) << coordinate.longitude;
+      }
+      if (set.centreLongitude) {
+        EXPECT_NEAR(camera.region().center.longitude, *set.centreLongitude, 0.01);
+      }
+      const double fitted = camera.scale();
+      camera.setCenterAndScale(camera.center(), fitted);  // as a drag does
+      EXPECT_EQ(camera.scale(), fitted);
+      camera.zoom(0.5, Point{size.width / 2, size.height / 2});
+      EXPECT_DOUBLE_EQ(camera.scale(), std::max(fitted / 2, std::min(fitted, size.width)));
     }
-    const double fitted = camera.scale();
-    camera.setCenterAndScale(camera.center(), fitted);  // as a drag does
-    EXPECT_EQ(camera.scale(), fitted);
-    camera.zoom(0.5, Point{size.width / 2, size.height / 2});
-    EXPECT_EQ(camera.scale(), std::min(fitted, size.width));
   }
 }
 

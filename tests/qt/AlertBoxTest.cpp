@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <filesystem>
 #include <string>
@@ -167,4 +168,50 @@ TEST(AlertBox, EveryLengthOfListKeepsTheAlertAndItsButtonsOnTheScreen) {
     EXPECT_LE(text->height(), screen.height() / 2) << (scroll != nullptr ? "scrolled" : "shown as it is");
     box->hide();
   }
+}
+
+// Light and dark, the box's edge stands apart from its ground, which is the window's too: an alert
+// over the window never melts into it where no window frame surrounds it.
+TEST(AlertBox, HasAnEdgeAgainstTheWindowLightAndDark) {
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    const auto box = makeAlertBox(refused);
+    if (dark) darken(*box);
+    box->show();
+    QApplication::processEvents();
+    const QImage picture = box->grab().toImage();
+    const double ratio = picture.devicePixelRatio();
+    const QColor ground = box->palette().color(QPalette::Window);
+    const auto apart = [&](int x, int y) {
+      const QColor edge = picture.pixelColor(static_cast<int>(x * ratio), static_cast<int>(y * ratio));
+      return std::abs(edge.red() - ground.red()) + std::abs(edge.green() - ground.green()) +
+             std::abs(edge.blue() - ground.blue());
+    };
+    const int w = box->width(), h = box->height();
+    for (const QPoint at : {QPoint(0, h / 2), QPoint(w - 1, h / 2), QPoint(w / 2, 0), QPoint(w / 2, h - 1)}) {
+      EXPECT_GE(apart(at.x(), at.y()), 90) << at.x() << ", " << at.y();
+    }
+    EXPECT_LT(apart(w / 2, 4), 10) << "inside the edge lies the ground";
+    keepPicture(*box, std::string("edge-") + (dark ? "dark" : "light"));
+    box->hide();
+  }
+}
+
+// An alert naming an image of the resources (the About box, the program's logo) shows it in place
+// of its style's icon, as large as the style's icons.
+TEST(AlertBox, ShowsTheNamedImageInPlaceOfTheStylesIcon) {
+  const auto box = makeAlertBox({"Pellora", "Version 1.0", {}, AlertStyle::informational, "Logo"});
+  box->show();
+  QApplication::processEvents();
+  EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+  const QImage icon = box->iconPixmap().toImage();
+  const int side = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box.get());
+  ASSERT_FALSE(icon.isNull());
+  EXPECT_NEAR(icon.width() / icon.devicePixelRatio(), side, 1);
+  // The logo's ground, navy, at the top of its disc; its white pin in the middle.
+  const QColor top = icon.pixelColor(icon.width() / 2, icon.height() * 4 / 36);
+  EXPECT_LT(std::abs(top.red() - 0x1b) + std::abs(top.green() - 0x2e) + std::abs(top.blue() - 0x55), 30);
+  EXPECT_GT(icon.pixelColor(icon.width() / 2, icon.height() * 9 / 36).lightness(), 200);
+  keepPicture(*box, "about");
+  box->hide();
 }

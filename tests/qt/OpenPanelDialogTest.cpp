@@ -15,6 +15,9 @@
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
+#include <QHeaderView>
+#include <QStyleOptionViewItem>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -227,4 +230,34 @@ TEST(OpenPanelDialog, ThePresenterAnswersWhatWasChosenOrNothingForCancel) {
       EXPECT_EQ(*answer, std::vector<std::string>{folder.path("c.wav")});
     }
   }
+}
+
+// The details list shows each file's size, type and date whole: the columns are as wide as their
+// texts, whatever the sizes and the names of the types.
+TEST(OpenPanelDialog, TheDetailsShowEachSizeTypeAndDateWhole) {
+  Folder folder;
+  std::ofstream(folder.root / "scan.tiff") << std::string(19 * 1024 + 400, 'x');
+  std::ofstream(folder.root / "recording.aiff") << std::string(1234567, 'x');
+  Panel panel(folder.root);
+  auto* details = panel.dialog->findChild<QTreeView*>("treeView");
+  ASSERT_NE(details, nullptr);
+  ASSERT_TRUE(details->isVisible()) << "the details are the panel's view";
+  QApplication::processEvents();
+  const QAbstractItemModel& model = *details->model();
+  int checked = 0;
+  for (int row = 0; row < model.rowCount(details->rootIndex()); ++row) {
+    for (int column = 1; column < model.columnCount(details->rootIndex()); ++column) {
+      const QModelIndex index = model.index(row, column, details->rootIndex());
+      const QString text = index.data().toString();
+      if (text.isEmpty()) continue;
+      ++checked;
+      // The text's measured width with the delegate's margins fits the column.
+      QStyleOptionViewItem option;
+      option.initFrom(details);
+      option.font = details->font();
+      const int needed = details->itemDelegateForIndex(index)->sizeHint(option, index).width();
+      EXPECT_LE(needed, details->header()->sectionSize(column)) << text.toStdString();
+    }
+  }
+  EXPECT_GT(checked, 10);
 }

@@ -27,7 +27,7 @@ int toldInTheLog(const AlertContent& content) {
 
 int Alert::runModal() const {
   if (!MainQueue::isMainThread()) fatal("Alert::runModal is for the main thread");
-  AlertContent content{messageText, informativeText, buttonTitles_, style};
+  AlertContent content{messageText, informativeText, buttonTitles_, style, iconName};
   if (content.buttonTitles.empty()) content.buttonTitles.emplace_back("OK");
   const auto shower = presenter();
   if (!shower || stopped) return toldInTheLog(content);

@@ -16,6 +16,7 @@ struct AlertContent {
   std::string informativeText;
   std::vector<std::string> buttonTitles;  // left to right as added; the first is the default
   AlertStyle style = AlertStyle::warning;
+  std::string iconName{};  // an image of the resources shown in place of the style's icon; empty: none
   friend bool operator==(const AlertContent&, const AlertContent&) = default;
 };
 
@@ -36,6 +37,8 @@ class Alert {
   AlertStyle style = AlertStyle::warning;
   std::string messageText;
   std::string informativeText;
+  // The name of an image of the resources ("Logo") shown in place of the style's icon.
+  std::string iconName;
   // Appends a button; without any, the alert has one "OK" button.
   void addButton(std::string title) { buttonTitles_.push_back(std::move(title)); }
   const std::vector<std::string>& buttonTitles() const { return buttonTitles_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace pellora::platform {
 
@@ -63,29 +64,47 @@ double MapCamera::scaleToFit(const CoordinateRegion& region) const {
   return scale;
 }
 
+namespace {
+// The points' least and greatest x the short way round the world: the arc that holds them all
+// leaves out the widest gap between neighbours, which may be the one across the antimeridian
+// (the greatest x may then pass 1).
+std::pair<double, double> shortestArc(const std::vector<mercator::WorldPoint>& points) {
+  std::vector<double> xs;
+  for (const auto& point : points) xs.push_back(point.x - std::floor(point.x));
+  std::sort(xs.begin(), xs.end());
+  std::size_t after = xs.size() - 1;  // the gap after this x is the widest
+  double widest = xs.front() + 1 - xs.back();
+  for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+    if (xs[i + 1] - xs[i] > widest) widest = xs[i + 1] - xs[i], after = i;
+  }
+  if (after == xs.size() - 1) return {xs.front(), xs.back()};
+  return {xs[after + 1], xs[after] + 1};
+}
+}  // namespace
+
 void MapCamera::showWorldPoints(const std::vector<mercator::WorldPoint>& points, Room room, double closest) {
   if (points.empty() || viewSize_.width <= 0 || viewSize_.height <= 0) return;
-  double minX = points.front().x, maxX = minX, minY = points.front().y, maxY = minY;
-  for (const auto& point : points) {
-    minX = std::min(minX, point.x), maxX = std::max(maxX, point.x);
-    minY = std::min(minY, point.y), maxY = std::max(maxY, point.y);
-  }
+  const auto [minX, maxX] = shortestArc(points);
+  double minY = points.front().y, maxY = minY;
+  for (const auto& point : points) minY = std::min(minY, point.y), maxY = std::max(maxY, point.y);
   const double width = std::max(1.0, viewSize_.width - 2 * room.side);
   const double height = std::max(1.0, viewSize_.height - room.above - room.below);
-  const mercator::WorldPoint middle{(minX + maxX) / 2, (minY + maxY) / 2};
+  mercator::WorldPoint middle{(minX + maxX) / 2, (minY + maxY) / 2};
+  middle.x -= std::floor(middle.x);
   center_ = middle;
+  // Where even the whole world's width leaves the points no room, the world is shown narrower
+  // than the view (repeated side by side): the points are always shown whole.
   double scale = std::min(maxX > minX ? width / (maxX - minX) : HUGE_VAL, maxY > minY ? height / (maxY - minY) : HUGE_VAL);
-  scale = std::min(scale, scaleToFit(CoordinateRegion{mercator::unproject(middle), CoordinateSpan{closest, closest}}));
-  // A short, wide view may show the world narrower than itself (repeated side by side), as far
-  // as its height between the rooms holds the world's: the points are then always shown whole.
-  scale_ = std::max(scale, std::min(minimumScale(), height));
+  scale_ = std::min(scale, scaleToFit(CoordinateRegion{mercator::unproject(middle), CoordinateSpan{closest, closest}}));
   // World y runs south: the room above pushes the points down in the view, the room below up.
   center_.y = middle.y - (room.above - room.below) / (2 * scale_);
   pending_.reset();
-  // The view stays on the world except for the rooms: they may reach past its edge.
+  // The view stays on the world except for the rooms: they may reach past its edge. A world lower
+  // than the room between them sits in its middle.
   const double halfHeight = viewSize_.height / (2 * scale_);
   const double northmost = halfHeight - room.above / scale_, southmost = 1 - halfHeight + room.below / scale_;
-  center_.y = northmost <= southmost ? std::clamp(center_.y, northmost, southmost) : 0.5;
+  center_.y = northmost <= southmost ? std::clamp(center_.y, northmost, southmost)
+                                     : 0.5 - (room.above - room.below) / (2 * scale_);
 }
 
 // Near a pole the centre moves towards the equator until the view's edge meets the world's.

@@ -31,10 +31,10 @@ class MapCamera {
   bool setRegion(const CoordinateRegion& region);
   // Shows the world points whole with room around them (view points: above, below and on each
   // side), as near as the spans allow but never nearer than a region of `closest` degrees each
-  // way: the largest such scale, centred on them. Where even the whole world's width does not
-  // leave them room, the world is shown narrower than the view, down to the height between the
-  // rooms; the rooms may reach past the world's north or south edge. Nothing happens while the
-  // view has no size.
+  // way: the largest such scale, centred on them the short way round the world (across the
+  // antimeridian where that is shorter). Where even the whole world's width does not leave them
+  // room, the world is shown narrower than the view, and lower than it where need be; the rooms may
+  // reach past the world's north or south edge. Nothing happens while the view has no size.
   struct Room {
     double above = 0, below = 0, side = 0;
   };

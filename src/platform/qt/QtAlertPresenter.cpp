@@ -5,15 +5,53 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
+#include <cmath>
+
+#include "platform/qt/QtImages.h"
+#include "platform/ui/Image.h"
 
 namespace pellora::platform {
 
 namespace {
+// A box with an edge of its own, a line of the text's colour faintly over its ground: where no
+// window frame surrounds it, it still stands apart from a window of the same ground (the dark look).
+class EdgedMessageBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QMessageBox::paintEvent(event);
+    QColor edge = palette().color(QPalette::WindowText);
+    edge.setAlphaF(0.35);
+    QPainter painter(this);
+    painter.setPen(QPen(edge, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+};
+
+// The resources' image in place of the style's icon, as large as the style's icons.
+void showIcon(QMessageBox& box, const std::string& name) {
+  const ImagePtr image = Image::named(name);
+  if (image == nullptr) return;
+  const int side = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+  const double ratio = box.devicePixelRatioF();
+  QImage pixels = qImageOf(*image, std::max(2.0, std::ceil(ratio)), std::nullopt);
+  if (pixels.isNull()) return;
+  const int wanted = static_cast<int>(std::lround(side * ratio));
+  QPixmap icon = QPixmap::fromImage(pixels.scaled(wanted, wanted, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  icon.setDevicePixelRatio(ratio);
+  box.setIconPixmap(icon);
+}
+
 // An informative text taller than half the screen (a list of twenty failed files) scrolls inside
 // the alert, so that the alert and its buttons stay on the screen; a shorter one is shown as it is.
 void scrollLongInformativeText(QMessageBox& box) {
@@ -42,12 +80,13 @@ void scrollLongInformativeText(QMessageBox& box) {
 }  // namespace
 
 std::unique_ptr<QMessageBox> makeAlertBox(const AlertContent& content, QWidget* parent) {
-  auto box = std::make_unique<QMessageBox>(parent);
+  std::unique_ptr<QMessageBox> box = std::make_unique<EdgedMessageBox>(parent);
   switch (content.style) {
     case AlertStyle::warning: box->setIcon(QMessageBox::Warning); break;
     case AlertStyle::informational: box->setIcon(QMessageBox::Information); break;
     case AlertStyle::critical: box->setIcon(QMessageBox::Critical); break;
   }
+  if (!content.iconName.empty()) showIcon(*box, content.iconName);
   box->setTextFormat(Qt::PlainText);
   box->setText(QString::fromStdString(content.messageText));
   if (auto* message = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {

@@ -8,7 +8,8 @@ namespace pellora::platform {
 
 class TableHeaderView : public View {
  public:
-  explicit TableHeaderView(TableView& table) : View(Rect(0, 0, 0, 24)), table_(table) {}
+  static constexpr double standardHeight = 24;
+  explicit TableHeaderView(TableView& table) : View(Rect(0, 0, 0, standardHeight)), table_(table) {}
   std::string_view className() const override { return "NSTableHeaderView"; }
   bool isFlipped() const override { return true; }
   TableView& tableView() const { return table_; }

@@ -32,9 +32,7 @@ constexpr double hoverFadeSeconds = 0.2;
 void debugLog(const std::string& line) { platform::debugLog("{Tovik} " + line); }
 
 bool hasPreviewableExtension(const std::string& path) {
-  static const std::array<std::string, 18> extensions = {"jpg", "jpeg", "png", "gif",  "bmp", "tiff",
-                                                         "tif", "heic", "heif", "webp", "mov", "mp4",
-                                                         "m4v", "avi",  "mkv",  "wmv",  "flv", "webm"};
+  const std::vector<std::string>& extensions = ImagePreviewView::previewableExtensions();
   std::string extension = std::filesystem::path(path).extension().string();
   if (extension.empty()) return false;
   extension.erase(0, 1);
@@ -52,6 +50,13 @@ std::string fileName(const ImagePreviewItem& item) { return std::filesystem::pat
 const char* modeName(ImagePreviewDisplayMode mode) { return mode == ImagePreviewDisplayMode::single ? "single" : "grid"; }
 
 }  // namespace
+
+const std::vector<std::string>& ImagePreviewView::previewableExtensions() {
+  static const auto& extensions = *new std::vector<std::string>{"jpg", "jpeg", "png", "gif", "bmp",  "tiff",
+                                                                "tif", "heic", "heif", "webp", "mov", "mp4",
+                                                                "m4v", "avi",  "mkv",  "wmv",  "flv", "webm"};
+  return extensions;
+}
 
 ImagePreviewConfiguration ImagePreviewView::fallbackConfiguration() {
   return {ImagePreviewLayoutPolicy::manual, 3, 2, 8, true, 600, 400};

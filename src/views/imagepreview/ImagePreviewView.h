@@ -34,6 +34,8 @@ class ImagePreviewView : public platform::View, public ThumbnailGeneratorDelegat
  public:
   // The configuration used when none is given.
   static ImagePreviewConfiguration fallbackConfiguration();
+  // The file name extensions (lower case) of the files previewed by a picture of their own.
+  static const std::vector<std::string>& previewableExtensions();
   static std::shared_ptr<ImagePreviewView> make(
       const ImagePreviewConfiguration& configuration = fallbackConfiguration(),
       std::shared_ptr<platform::ThumbnailService> service = platform::ThumbnailService::shared());

@@ -44,6 +44,23 @@ std::optional<PixelBuffer> redrawn(const platform::Image& image, int width, int 
 
 bool yieldsBitmap(const platform::Image& image) { return image.representation(1) != nullptr; }
 
+// A picture smaller than its place (a tiny one, a small video frame) enlarged, at its own density of
+// pixels, to fill the place (points) as far as its proportions allow: the view would enlarge it
+// anyway, and its corners and border are then drawn at the size shown instead of growing with it.
+ImagePtr enlargedToFill(const ImagePtr& image, Size place) {
+  if (!image) return image;
+  const Size size = image->size();
+  const auto bitmap = image->representation(1);
+  if (size.width <= 0 || size.height <= 0 || bitmap == nullptr) return image;
+  const double factor = std::min(place.width / size.width, place.height / size.height);
+  if (!(factor > 1)) return image;
+  const double density = bitmap->width / size.width;
+  const int width = static_cast<int>(size.width * factor * density);
+  const int height = static_cast<int>(size.height * factor * density);
+  auto pixels = redrawn(*image, width, height);
+  return pixels ? platform::Image::withPixels(std::move(*pixels), density) : image;
+}
+
 }  // namespace
 
 std::shared_ptr<ThumbnailGenerator> ThumbnailGenerator::create(int maxConcurrent, std::int64_t cacheSize,
@@ -166,7 +183,8 @@ void ThumbnailGenerator::generateThumbnail(const std::weak_ptr<ThumbnailGenerato
     picture = fallbackPicture(weakSelf, request, success);
   }
   if (picture) {
-    picture = roundCorners(picture, thumbnailCornerRadius * request.scale, thumbnailBorderWidth * request.scale);
+    picture = roundCorners(enlargedToFill(picture, request.size), thumbnailCornerRadius * request.scale,
+                           thumbnailBorderWidth * request.scale);
   }
   if (const auto self = weakSelf.lock()) {
     self->deliverResult({request.index, path, picture, request.requestId, success}, path);
