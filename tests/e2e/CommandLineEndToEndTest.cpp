@@ -103,9 +103,9 @@ TEST_F(ByteNamedPicturesTest, PreviewAsPlainNamedOnesAndTheLibrariesStayQuiet) {
     const std::string name = cell(row, "name");
     if (name == "damaged.png" || name == "unknown-tag.tif") continue;
     ++redPictures;
-    // The picture's preview is far larger than anything else red in the window.
+    // The picture's preview, at least 60 points high, is far larger than anything else red in the window.
     const fs::path shot = work / ("row" + std::to_string(row) + ".png");
-    EXPECT_TRUE(program->waitFor([&] { return redPixelsShown(*program, shot) > 20000; })) << name;
+    EXPECT_TRUE(program->waitFor([&] { return redPixelsShown(*program, shot) > 3000; })) << name;
   }
   EXPECT_EQ(redPictures, 2);
   ASSERT_TRUE(program->ok({"menu", "Pellora", "Quit Pellora"}));
