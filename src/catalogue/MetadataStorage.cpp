@@ -396,6 +396,7 @@ void MetadataStorage::clear() {
     // `emptied` frees its values here, outside the lock.
   }
   itemCounter_.store(0, std::memory_order_relaxed);
+  journalRemoval(std::nullopt);
   platform::ActivitySignal::raise();
 }
 
@@ -409,7 +410,36 @@ void MetadataStorage::removeAllValues(std::string_view fullPath) {
     const auto found = shard.containers.find(pathKey);
     if (found != shard.containers.end()) removed = shard.containers.extract(found);
   }
+  journalRemoval(fullPath);
   stringPool_.removeAll();
+}
+
+void MetadataStorage::journalRemoval(std::optional<std::string_view> fullPath) {
+  const std::lock_guard guard(journalLock_);
+  ++removals_;
+  if (!fullPath) {
+    lastClear_ = removals_;
+    journal_.clear();
+    journalStart_ = removals_;
+    return;
+  }
+  journal_.emplace_back(*fullPath);
+  if (journal_.size() > journalLength) {
+    journal_.pop_front();
+    ++journalStart_;
+  }
+}
+
+std::uint64_t MetadataStorage::removalCount() const {
+  const std::lock_guard guard(journalLock_);
+  return removals_;
+}
+
+MetadataStorage::Removals MetadataStorage::removalsSince(std::uint64_t since) const {
+  const std::lock_guard guard(journalLock_);
+  if (since < journalStart_ || since < lastClear_) return {removals_, std::nullopt};
+  const auto skipped = std::min<std::uint64_t>(since - journalStart_, journal_.size());
+  return {removals_, std::vector<std::string>(journal_.begin() + static_cast<std::ptrdiff_t>(skipped), journal_.end())};
 }
 
 }  // namespace pellora

@@ -7,6 +7,8 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <deque>
+#include <mutex>
 #include <optional>
 #include <shared_mutex>
 #include <span>
@@ -107,6 +109,19 @@ class MetadataStorage {
   // Forgets every value of one path and moves its generation on, then empties the string pool.
   void removeAllValues(std::string_view fullPath);
 
+  // The removals so far (removeAllValues and clear() calls), numbered from 1, with the paths of
+  // the latest ones: whoever keeps what many paths hold learns which of them changed since.
+  std::uint64_t removalCount() const;
+  struct Removals {
+    std::uint64_t upTo = 0;  // the number of the last removal
+    // The paths forgotten after removal `since` up to it, oldest first; none when a clear() came
+    // since or the journal no longer reaches back that far (then any path may have changed).
+    std::optional<std::vector<std::string>> paths;
+  };
+  Removals removalsSince(std::uint64_t since) const;
+  // How many of the latest removals the journal keeps.
+  static constexpr std::size_t journalLength = std::size_t{1} << 16;
+
   // Store calls since start or the last clear(); for progress display only.
   std::int64_t itemCounter() const { return itemCounter_.load(std::memory_order_relaxed); }
 
@@ -158,6 +173,8 @@ class MetadataStorage {
     }
   };
   static PathsByShard groupedByShard(std::span<const HashedText> pathKeys);
+  // Adds a removal to the journal: a path's, or with none a clear().
+  void journalRemoval(std::optional<std::string_view> fullPath);
   // visitStrings' work lists, kept from one run of paths to the next.
   struct ReadScratch {
     std::vector<const Containers::value_type*> containers;
@@ -176,6 +193,13 @@ class MetadataStorage {
   mutable std::array<Shard, shardCount> shards_;
   StringPool stringPool_;
   std::atomic<std::int64_t> itemCounter_{0};
+  // The removal journal: the paths of removals journalStart_ + 1 to removals_, and the number of
+  // the last clear().
+  mutable std::mutex journalLock_;
+  std::deque<std::string> journal_;
+  std::uint64_t removals_ = 0;
+  std::uint64_t journalStart_ = 0;
+  std::uint64_t lastClear_ = 0;
 };
 
 }  // namespace pellora

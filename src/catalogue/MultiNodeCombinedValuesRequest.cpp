@@ -1,32 +1,12 @@
 #include "catalogue/MultiNodeCombinedValuesRequest.h"
 
 #include <algorithm>
-#include <cmath>
 #include <unordered_set>
 #include <utility>
 
-#include "catalogue/CoordinateText.h"
 #include "platform/core/MainQueue.h"
-#include "platform/core/NumberText.h"
 
 namespace pellora {
-namespace {
-// A key ending in "#" holds ExifTool's number for its tag: texts of one number ("-41.2865" and
-// "-41.28650") are one value, and coordinates that show as one ("2.29448100008889" and "2.294481").
-// The text that stands for a value's class: two texts are one value when their classes are equal,
-// so that the distinct values of many nodes are found with one look-up per node.
-std::string valueClass(std::string_view key, const std::string& text) {
-  const bool numeric = key.ends_with('#');
-  const auto number = numeric ? platform::doubleFromText(text) : std::nullopt;
-  if (number && isCoordinateKey(key)) {
-    if (std::string shown = normalizedCoordinateText(*number); !shown.empty()) return "c" + shown;
-  } else if (number && !isCoordinateKey(key) && !std::isnan(*number)) {
-    const double value = *number == 0 ? 0.0 : *number;  // -0 is 0
-    return "n" + std::string(reinterpret_cast<const char*>(&value), sizeof value);
-  }
-  return "t" + text;
-}
-}  // namespace
 
 std::shared_ptr<MultiNodeCombinedValuesRequest> MultiNodeCombinedValuesRequest::make(
     std::vector<std::shared_ptr<Node>> nodes, std::string key, MetadataSource source, std::function<void()> readyClosure) {
@@ -38,15 +18,11 @@ std::shared_ptr<MultiNodeCombinedValuesRequest> MultiNodeCombinedValuesRequest::
     });
     return request;
   }
-  for (const auto& node : request->nodes_) {
-    if (node->getDisplayString(request->key_).isWaiting() && request->waiting_.insert(node.get()).second) {
-      node->addDataObserver(request, request->key_);
-      request->registered_.push_back(node.get());
-    }
-  }
-  if (request->waiting_.empty()) {
+  request->counts_ = CombinedValueCounts::of(request->nodes_, request->key_, source);
+  if (request->counts_->waitingCount() == 0) {
     request->finish();
   } else {
+    request->counts_->addWaiter(request);
     request->selfWhileWaiting_ = request;
   }
   return request;
@@ -57,7 +33,7 @@ MultiNodeCombinedValuesRequest::MultiNodeCombinedValuesRequest(std::vector<std::
     : readyClosure_(std::move(readyClosure)), nodes_(std::move(nodes)), key_(std::move(key)), source_(source) {}
 
 MultiNodeCombinedValuesRequest::~MultiNodeCombinedValuesRequest() {
-  for (Node* node : registered_) node->remove(*this, source_);
+  if (counts_) counts_->removeWaiter(*this);
 }
 
 void MultiNodeCombinedValuesRequest::finish() {
@@ -67,20 +43,16 @@ void MultiNodeCombinedValuesRequest::finish() {
   terminate();
 }
 
-void MultiNodeCombinedValuesRequest::update(MetadataSource) {
-  std::erase_if(waiting_, [this](Node* node) { return !node->getDisplayString(key_).isWaiting(); });
-  finishWhenNoneWaits();
-}
+void MultiNodeCombinedValuesRequest::update(MetadataSource) { finishWhenNoneWaits(); }
 
-void MultiNodeCombinedValuesRequest::dataIsReady(MetadataSource, Node& node) {
-  const auto found = waiting_.find(&node);
-  if (found == waiting_.end() || node.getDisplayString(key_).isWaiting()) return;
-  waiting_.erase(found);
-  finishWhenNoneWaits();
+void MultiNodeCombinedValuesRequest::dataIsReady(MetadataSource, Node&) { finishWhenNoneWaits(); }
+
+std::size_t MultiNodeCombinedValuesRequest::waitingCount() const {
+  return selfWhileWaiting_ && counts_ ? counts_->waitingCount() : 0;
 }
 
 void MultiNodeCombinedValuesRequest::finishWhenNoneWaits() {
-  if (!waiting_.empty() || !selfWhileWaiting_) return;
+  if (!selfWhileWaiting_ || counts_->waitingCount() != 0) return;
   // The closure may drop the owner's hold on this request.
   const auto keepAlive = shared_from_this();
   finish();
@@ -88,13 +60,13 @@ void MultiNodeCombinedValuesRequest::finishWhenNoneWaits() {
 
 void MultiNodeCombinedValuesRequest::terminate() {
   readyClosure_ = nullptr;
-  waiting_.clear();
-  for (Node* node : std::exchange(registered_, {})) node->remove(*this, source_);
+  if (counts_) counts_->removeWaiter(*this);
   // Last: letting go of the own hold may end this request.
   const auto self = std::move(selfWhileWaiting_);
 }
 
 CombinedValuesWrapper MultiNodeCombinedValuesRequest::combinedDisplayStringWrapper(std::string_view key) const {
+  if (key == key_ && counts_) return counts_->combined();
   std::vector<std::string> values;
   std::unordered_set<std::string> classesMet;
   bool someMissing = false;
@@ -103,7 +75,7 @@ CombinedValuesWrapper MultiNodeCombinedValuesRequest::combinedDisplayStringWrapp
     if (value.isWaiting()) return CombinedValuesWrapper::Waiting{};
     if (value.isNotPresent()) {
       someMissing = true;
-    } else if (classesMet.insert(valueClass(key, *value.text())).second) {
+    } else if (classesMet.insert(CombinedValueCounts::valueClass(key, *value.text())).second) {
       values.push_back(*value.text());
     }
   }

@@ -3,20 +3,19 @@
 // no node's value is still being read, then calls its ready closure once; afterwards its owner
 // asks it for the combined value. Made, updated, asked and terminated on the main thread only.
 //
-// The nodes still being read when the request is made are counted, and each one's signal takes
-// it off the count: one file's arrival costs the same whatever the number of nodes. A node read
-// again later (after a write) is awaited by the requests made after that write, as the writes
-// set the selection again once a file is written.
+// The key's values are counted (CombinedValueCounts, shared by the requests over the same nodes):
+// one file's arrival costs the same whatever the number of nodes, and so does a request made again
+// over the same nodes, as the writes do when they set the selection again once a file is written.
 //
-// The nodes hold their observers weakly, so a waiting request keeps itself alive until it has
+// The counts hold their waiting requests weakly, so a waiting request keeps itself alive until it has
 // fired or been terminated: an owner that lets go early still gets its closure called.
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
+#include "catalogue/CombinedValueCounts.h"
 #include "catalogue/CombinedValuesWrapper.h"
 #include "catalogue/DataIsReadyObserver.h"
 #include "catalogue/MetadataSource.h"
@@ -43,10 +42,9 @@ class MultiNodeCombinedValuesRequest : public DataIsReadyObserver,
   void terminate();
   // A node's source has been read: when no node waits any more, the closure runs and the request ends.
   void update(MetadataSource source) override;
-  // The same for the one node that signalled: only that node is looked at.
   void dataIsReady(MetadataSource source, Node& node) override;
-  // How many of the nodes the request still waits for.
-  std::size_t waitingCount() const { return waiting_.size(); }
+  // How many of the nodes the request still waits for, each once.
+  std::size_t waitingCount() const;
 
   const std::vector<std::shared_ptr<Node>>& nodes() const { return nodes_; }
   const std::string& key() const { return key_; }
@@ -65,10 +63,8 @@ class MultiNodeCombinedValuesRequest : public DataIsReadyObserver,
   const MetadataSource source_;
   // Set while the request waits for a node's value.
   std::shared_ptr<MultiNodeCombinedValuesRequest> selfWhileWaiting_;
-  // The nodes, each once, whose value was being read and has not arrived yet.
-  std::unordered_set<Node*> waiting_;
-  // The nodes the request registered on, each once.
-  std::vector<Node*> registered_;
+  // The key's counts over the nodes; none for no nodes.
+  std::shared_ptr<CombinedValueCounts> counts_;
 };
 
 }  // namespace pellora

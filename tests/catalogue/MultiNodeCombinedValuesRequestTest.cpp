@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "NodeTesting.h"
+#include "catalogue/CombinedValueCounts.h"
 #include "catalogue/FileNode.h"
 #include "catalogue/MetadataStorage.h"
 #include "platform/core/PathText.h"
@@ -161,7 +162,7 @@ TEST_F(MultiNodeCombinedValuesRequestTest, TerminatedRequestsAreNotCalledDropped
 // Files arriving one by one, out of the list's order: each arrival takes its file off the count of
 // those awaited (a file listed twice is awaited once), signals of files still unread or already in
 // change nothing, and the closure runs once, after the last. The combined value keeps the order of
-// the list, not of the arrivals, and follows values that change later.
+// the list, not of the arrivals, and follows files forgotten and read again later.
 TEST_F(MultiNodeCombinedValuesRequestTest, EachArrivalTakesItsFileOffTheCountAndTheLastCallsOnce) {
   testing::QueueHold hold;
   std::vector<std::shared_ptr<Node>> nodes;
@@ -185,11 +186,43 @@ TEST_F(MultiNodeCombinedValuesRequestTest, EachArrivalTakesItsFileOffTheCountAnd
   EXPECT_EQ(request->combinedDisplayStringWrapper("City"),
             (Combined::MultipleValues{{"Paris", "Lyon", "paris", "Oslo"}, true}));
 
-  MetadataStorage::shared().storeString(nodes[0]->absolutePath, citySource, "City", "Oslo");
-  MetadataStorage::shared().storeString(nodes[2]->absolutePath, citySource, "City", "Rome");
+  for (const auto& [index, city] : {std::pair{0, "Oslo"}, std::pair{2, "Rome"}}) {
+    MetadataStorage::shared().removeAllValues(nodes[index]->absolutePath);
+    markRead(nodes[index]->absolutePath, city);
+  }
   EXPECT_EQ(request->combinedDisplayStringWrapper("City"),
             (Combined::MultipleValues{{"Oslo", "Rome", "paris", "Paris", "Lyon"}, true}));
   EXPECT_EQ(calls, 1);
+}
+
+// Requests made again over the same files (the selection set again after each write) share one count
+// of their values: a file forgotten and read again since is looked at again, the others are not
+// read again. Also when more files were forgotten since than the store's journal keeps.
+TEST_F(MultiNodeCombinedValuesRequestTest, RequestsOverTheSameFilesShareOneCountThatFollowsForgottenFiles) {
+  testing::QueueHold hold;
+  const std::vector<std::shared_ptr<Node>> nodes = {node("Paris"), node("Paris"), node("Lyon")};
+  const auto first = MultiNodeCombinedValuesRequest::make(nodes, "City", citySource, [] {});
+  EXPECT_EQ(first->combinedDisplayStringWrapper("City"), (Combined::MultipleValues{{"Paris", "Lyon"}, false}));
+  EXPECT_EQ(CombinedValueCounts::of(nodes, "City", citySource), CombinedValueCounts::of(nodes, "City", citySource));
+
+  // The first file written: forgotten, then read again.
+  MetadataStorage::shared().removeAllValues(nodes[0]->absolutePath);
+  int calls = 0;
+  const auto second = MultiNodeCombinedValuesRequest::make(nodes, "City", citySource, [&] { ++calls; });
+  EXPECT_EQ(second->waitingCount(), 1u);
+  EXPECT_EQ(first->combinedDisplayStringWrapper("City"), Combined::Waiting{});
+  markRead(nodes[0]->absolutePath, "Lyon");
+  nodes[0]->signalDataIsNowReady(citySource);
+  main->drain();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(second->combinedDisplayStringWrapper("City"), (Combined::MultipleValues{{"Lyon", "Paris"}, false}));
+
+  // More files forgotten than the journal tells of: every file is looked at again.
+  for (std::size_t i = 0; i <= MetadataStorage::journalLength; ++i) MetadataStorage::shared().removeAllValues("/elsewhere.jpg");
+  MetadataStorage::shared().removeAllValues(nodes[1]->absolutePath);
+  markRead(nodes[1]->absolutePath, std::nullopt);
+  const auto third = MultiNodeCombinedValuesRequest::make(nodes, "City", citySource, [] {});
+  EXPECT_EQ(third->combinedDisplayStringWrapper("City"), (Combined::SingleValue{"Lyon", true}));
 }
 
 }  // namespace

@@ -361,9 +361,9 @@ TEST_F(LocationEditorsWidgetTest, TheDMSAndDMMLinesSayWhenTheInputIsInvalid) {
 // edited keep their text; a field the user has not touched takes the file's value.
 TEST_F(LocationEditorsWidgetTest, AReadArrivingWhileTheUserTypesKeepsTheTypedText) {
   const std::string path = pellora::testing::missingFile("b.jpg");
-  const auto pending = FileNode::make("b.jpg", path, "b.jpg");
   {
     pellora::testing::QueueHold hold;  // the file's read stays queued; the test delivers its values
+    const auto pending = FileNode::make("b.jpg", path, "b.jpg");
     model->selectedNodes->setValue({pending});
     ASSERT_TRUE(waitUntil([&] { return gps->latitudeField->isEditable(); }));
     focus(gps->latitudeField);
@@ -400,7 +400,6 @@ TEST_F(LocationEditorsWidgetTest, TextTypedInEitherFieldOutlastsARead) {
   for (const bool intoLatitude : {true, false}) {
     SCOPED_TRACE(intoLatitude ? "latitude" : "longitude");
     const std::string path = pellora::testing::missingFile("c.jpg");
-    const auto pending = FileNode::make("c.jpg", path, "c.jpg");
     const auto& typedInto = intoLatitude ? gps->latitudeField : gps->longitudeField;
     const auto& other = intoLatitude ? gps->longitudeField : gps->latitudeField;
     // Nothing selected between the rounds: the field left behind commits nothing.
@@ -408,6 +407,7 @@ TEST_F(LocationEditorsWidgetTest, TextTypedInEitherFieldOutlastsARead) {
     ASSERT_TRUE(waitUntil([&] { return gps->latitudeField->stringValue().empty() && !other->isEditable(); }));
     {
       pellora::testing::QueueHold hold;  // the file's read stays queued; the test delivers its values
+      const auto pending = FileNode::make("c.jpg", path, "c.jpg");
       model->selectedNodes->setValue({pending});
       ASSERT_TRUE(waitUntil([&] { return typedInto->isEditable(); }));
       focus(typedInto);

@@ -29,6 +29,7 @@ FakeComboBoxButtonBrick::FakeComboBoxButtonBrick() : PushButtonBrick(platform::R
 
 void FakeComboBoxButtonBrick::showMenu() {
   if (window() == nullptr || menu() == nullptr) return;
+  if (menuWillShow) menuWillShow();
   platform::Menu::popUp(menu(), nullptr, bounds().origin, *this);
 }
 

@@ -21,6 +21,8 @@ class FakeComboBoxButtonBrick : public PushButtonBrick {
   FakeComboBoxButtonBrick();
 
   std::function<void(const std::string& title, platform::MenuItem& item)> menuItemFunc;
+  // Runs before the menu shows, to add what is costly to make with every change.
+  std::function<void()> menuWillShow;
 
   // The button's action: the menu, its top left at the button's bounds origin.
   void showMenu();

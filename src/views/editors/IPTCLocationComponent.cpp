@@ -116,6 +116,9 @@ std::shared_ptr<BuildDirective> IPTCLocationComponent::buildStaticFragment() {
   fakeComboBoxButtonBrick->menuItemFunc = [weak](const std::string& title, platform::MenuItem&) {
     if (const auto self = weak.lock()) self->userChose(title);
   };
+  fakeComboBoxButtonBrick->menuWillShow = [weak] {
+    if (const auto self = weak.lock()) self->addSectionsOfOtherItems();
+  };
   applyButton = editorControls::applyButton([weak] {
     if (const auto self = weak.lock()) self->executeApplyButton();
   });
@@ -231,7 +234,7 @@ void IPTCLocationComponent::addSection(const std::string& header, const std::vec
   for (const std::string& value : values) fakeComboBoxButtonBrick->addItem(value);
 }
 
-void IPTCLocationComponent::addAllCurrentValuesIfAnyAndDifferentFromOwnValue() {
+void IPTCLocationComponent::addAllCurrentValuesIfAnyAndDifferentFromOwnValue(const std::string& ownValue) {
   // Each file's value as the editor shows it: whole, on one line.
   std::vector<std::string> shown;
   const auto field = iptcLimit::fieldOf(exifToolsValueKey);
@@ -240,15 +243,21 @@ void IPTCLocationComponent::addAllCurrentValuesIfAnyAndDifferentFromOwnValue() {
     shown.push_back(locationFieldText::oneLine(field ? iptcLimit::heldWhole(*field, onOneLine(value), xmpCopy) : value));
   }
   addSection(platform::localized("From Other Items", "combo box section header title"),
-             otherValues(std::move(shown), typedValue()));
+             otherValues(std::move(shown), ownValue));
 }
 
-void IPTCLocationComponent::addAllProposedValuesIfAnyAndDifferentFromPlaceholder() {
-  const std::string placeholder = fakeComboBoxField ? fakeComboBoxField->placeholderString() : std::string();
+void IPTCLocationComponent::addAllProposedValuesIfAnyAndDifferentFromPlaceholder(const std::string& placeholder) {
   addSection(platform::localized("Proposed For Other Items", "combo box section header title"),
              otherValues(MetadataStorage::shared().getAllCurrentStringValues(exifToolsProposedValueKey,
                                                                              MetadataSource::exifTool),
                          placeholder));
+}
+
+void IPTCLocationComponent::addSectionsOfOtherItems() {
+  if (const auto placeholder = std::exchange(otherProposalsLeaveOut_, std::nullopt)) {
+    addAllProposedValuesIfAnyAndDifferentFromPlaceholder(*placeholder);
+  }
+  if (const auto own = std::exchange(otherValuesLeaveOut_, std::nullopt)) addAllCurrentValuesIfAnyAndDifferentFromOwnValue(*own);
 }
 
 void IPTCLocationComponent::triggerInterfaceUpdate(bool updateInterfaceValue) {
@@ -258,6 +267,9 @@ void IPTCLocationComponent::triggerInterfaceUpdate(bool updateInterfaceValue) {
   const CombinedValuesWrapper current = currentRequest->combinedDisplayStringWrapper(exifToolsValueKey);
   const CombinedValuesWrapper proposed = proposedRequest->combinedDisplayStringWrapper(exifToolsProposedValueKey);
   if (fakeComboBoxButtonBrick) fakeComboBoxButtonBrick->setMenu(std::make_shared<platform::Menu>());
+  otherProposalsLeaveOut_.reset();
+  otherValuesLeaveOut_.reset();
+  const auto placeholder = [this] { return fakeComboBoxField ? fakeComboBoxField->placeholderString() : std::string(); };
   proposedValue->setValue("");
   if (fakeComboBoxField) fakeComboBoxField->setPlaceholderString("");
 
@@ -271,26 +283,26 @@ void IPTCLocationComponent::triggerInterfaceUpdate(bool updateInterfaceValue) {
   if (const auto* single = proposed.get<CombinedValuesWrapper::SingleValue>()) {
     if (fakeComboBoxField) fakeComboBoxField->setPlaceholderString(single->value);
     addSection(proposedHeader, {single->value});
-    addAllProposedValuesIfAnyAndDifferentFromPlaceholder();
+    otherProposalsLeaveOut_ = placeholder();
   } else if (const auto* several = proposed.get<CombinedValuesWrapper::MultipleValues>()) {
     addSection(proposedHeader, several->values);
-    addAllProposedValuesIfAnyAndDifferentFromPlaceholder();
+    otherProposalsLeaveOut_ = placeholder();
   } else if (proposed.get<CombinedValuesWrapper::NoValue>() != nullptr) {
-    addAllProposedValuesIfAnyAndDifferentFromPlaceholder();
+    otherProposalsLeaveOut_ = placeholder();
   }
 
   if (const auto* single = current.get<CombinedValuesWrapper::SingleValue>()) {
     setOnDiskValue(single->someMissing ? "" : valueHeldWhole(single->value, currentRequest->nodes()),
                    updateInterfaceValue);
-    addAllCurrentValuesIfAnyAndDifferentFromOwnValue();
+    otherValuesLeaveOut_ = typedValue();
   } else if (const auto* several = current.get<CombinedValuesWrapper::MultipleValues>()) {
     setOnDiskValue("", updateInterfaceValue);
     setPlaceholderIfNone(several->someMissing
                              ? platform::localized("Multiple Values (including blank fields)", "combo box placeholder text")
                              : platform::localized("Multiple Values", "combo box placeholder text"));
-    addAllCurrentValuesIfAnyAndDifferentFromOwnValue();
+    otherValuesLeaveOut_ = typedValue();
   } else if (current.get<CombinedValuesWrapper::NoValue>() != nullptr) {
-    addAllCurrentValuesIfAnyAndDifferentFromOwnValue();
+    otherValuesLeaveOut_ = typedValue();
     setOnDiskValue("", updateInterfaceValue);
     setPlaceholderIfNone(platform::localized("<none>", "combo box content"));
   } else {

@@ -88,8 +88,11 @@ class IPTCLocationComponent : public std::enable_shared_from_this<IPTCLocationCo
   void setOnDiskValue(const std::string& value, bool updateInterfaceValue);
   void setPlaceholderIfNone(const std::string& placeholder);
   void addSection(const std::string& header, const std::vector<std::string>& values);
-  void addAllCurrentValuesIfAnyAndDifferentFromOwnValue();
-  void addAllProposedValuesIfAnyAndDifferentFromPlaceholder();
+  // The sections of every listed file's values, which go over the whole store: added to the menu
+  // when it opens, not with each update, each leaving out the value it was given then.
+  void addAllCurrentValuesIfAnyAndDifferentFromOwnValue(const std::string& ownValue);
+  void addAllProposedValuesIfAnyAndDifferentFromPlaceholder(const std::string& placeholder);
+  void addSectionsOfOtherItems();
   void changeTextColor();
   void configureApplyButton();
   bool hasSelection() const;
@@ -105,6 +108,9 @@ class IPTCLocationComponent : public std::enable_shared_from_this<IPTCLocationCo
   // writes it no second time; another value typed meanwhile may be applied.
   std::optional<std::string> writing_;
   EditorWrites writes_;
+  // What the menu's sections of other items leave out, until the menu opens; none: no such section.
+  std::optional<std::string> otherProposalsLeaveOut_;
+  std::optional<std::string> otherValuesLeaveOut_;
 };
 
 }  // namespace pellora
