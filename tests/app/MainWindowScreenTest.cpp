@@ -21,6 +21,8 @@
 #include "views/map/MapDelegate.h"
 #include "views/map/MapWallControls.h"
 #include "platform/qt/ControlPeer.h"
+#include "platform/qt/ScrollPeer.h"
+#include "platform/ui/Control.h"
 #include "platform/qt/ViewImage.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Application.h"
@@ -419,6 +421,55 @@ TEST_F(MainWindowScreen, WithAFileSelectedTheParameterColumnShowsEveryEditorAndI
       }
       EXPECT_EQ(editors, 6);  // the item navigation, the coordinate and the four location editors
     }
+  }
+}
+
+
+// At the least window, with a file selected, the column scrolls; its scroller, as the platform
+// draws it, lies over no control of the column (the reset buttons at the fragments' right edge
+// among them), light and dark; the window keeps its least width meanwhile.
+TEST_F(MainWindowScreen, TheParameterColumnsScrollerCoversNoControlAtTheLeastWindow) {
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    platform::Appearance::setDark(dark);
+    testing::MainWindowFixture screen({900, 600}, {}, {}, true);
+    MainContentViewController& content = screen.content();
+    const auto files = testing::cityFiles();
+    screen.list(files);
+    screen.showSegment(0);
+    screen.model->selectedNodes->setValue({files[1]});
+    content.selectRowsAccordingToCurrentSelectionVariables();
+    screen.model->previewFilePaths->setValue({std::string(PELLORA_TEST_FIXTURES) + "/media/alpha.png"});
+    const testing::PictureProbe picture = pictureOf(screen, "parameter-column-scroller-900x600", dark);
+    auto* peer = dynamic_cast<platform::ScrollPeer*>(platform::PeerWidget::of(*content.parameterScrollView));
+    ASSERT_NE(peer, nullptr);
+    const QScrollBar& scroller = *peer->verticalScroller();
+    ASSERT_TRUE(scroller.isVisibleTo(peer)) << "the column scrolls at the least window";
+    const QRect bar(scroller.mapTo(scroller.window(), QPoint(0, 0)), scroller.size());
+    // The scroller shows in the picture where the platform puts it.
+    EXPECT_GT(picture.inkCount(bar), 0);
+    int controls = 0;
+    std::function<void(const View&)> visit = [&](const View& view) {
+      if (view.isHidden()) return;
+      if (dynamic_cast<const platform::Control*>(&view) != nullptr) {
+        const QWidget* widget = platform::PeerWidget::of(view);
+        ASSERT_NE(widget, nullptr);
+        const QRect area(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+        ++controls;
+        EXPECT_FALSE(area.intersects(bar)) << view.className() << " " << view.identifier() << " at "
+                                           << area.x() << "," << area.y() << " " << area.width() << "x"
+                                           << area.height() << "; scroller at " << bar.x() << "," << bar.y()
+                                           << " " << bar.width() << "x" << bar.height();
+      }
+      for (const auto& subview : view.subviews()) visit(*subview);
+    };
+    visit(*content.parameterStackView);
+    EXPECT_GT(controls, 20);
+    // The window keeps its least width; where nothing scrolls, the column is as wide as its fragments.
+    EXPECT_EQ(screen.window().contentMinSize().width, 900);
+    screen.resize({1100, 700});
+    EXPECT_FALSE(scroller.isVisibleTo(peer));
+    EXPECT_EQ(content.parameterWall->frame().width(), content.parameterStackView->arrangedSubviews()[0]->frame().width());
   }
 }
 
