@@ -473,4 +473,43 @@ TEST_F(MainWindowScreen, TheParameterColumnsScrollerCoversNoControlAtTheLeastWin
   }
 }
 
+
+// In the narrowest map (the Horizontal tab of the least window) the controls laid over the map stay
+// inside it, side by side, and the data credit and the scale bar keep off them, light and dark.
+TEST_F(MainWindowScreen, TheControlsOverTheNarrowestMapStayInsideItAndClearOfItsCreditAndScale) {
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    platform::Appearance::setDark(dark);
+    testing::MainWindowFixture screen({900, 600});
+    MainContentViewController& content = screen.content();
+    const auto files = testing::cityFiles();
+    screen.list(files);
+    for (const auto& file : files) content.mapDelegate->addMarker(file);
+    screen.showSegment(3);
+    const testing::PictureProbe picture = pictureOf(screen, "map-controls-narrowest", dark);
+    const platform::MapView& map = *content.mapView;
+    const Rect mapArea = map.convertRectToView(map.bounds(), nullptr);
+    const MapWallControls& controls = *content.mapWallControls;
+    std::vector<Rect> covered;
+    for (const View* control : {static_cast<const View*>(controls.mapModeToolbarView.get()),
+                                static_cast<const View*>(controls.mapZoomToolbarView.get()),
+                                static_cast<const View*>(controls.mapSearchField.get())}) {
+      const Rect area = control->convertRectToView(control->bounds(), nullptr);
+      EXPECT_EQ(mapArea.intersection(area), area) << control->className() << " " << area.minX() << "," << area.minY()
+                                                  << " " << area.width() << "x" << area.height();
+      covered.push_back(area);
+    }
+    EXPECT_TRUE(covered[1].intersection(covered[2]).isEmpty()) << "the zoom buttons beside the search field";
+    for (const Rect& furniture : map.furnitureFrames()) {
+      const Rect area = map.convertRectToView(furniture, nullptr);
+      EXPECT_EQ(mapArea.intersection(area), area);
+      for (const Rect& control : covered) EXPECT_TRUE(control.intersection(area).isEmpty());
+      // Drawn where it lies: the credit's letters and the scale's bar show in the picture.
+      EXPECT_GT(picture.inkCount(QRect(static_cast<int>(area.minX()), static_cast<int>(600 - area.maxY()),
+                                       static_cast<int>(area.width()), static_cast<int>(area.height()))),
+                20);
+    }
+  }
+}
+
 }  // namespace pellora
