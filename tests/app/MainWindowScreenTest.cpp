@@ -475,14 +475,24 @@ TEST_F(MainWindowScreen, TheParameterColumnsScrollerCoversNoControlAtTheLeastWin
 
 
 // In the narrowest map (the Horizontal tab of the least window) the controls laid over the map stay
-// inside it, side by side, and the data credit and the scale bar keep off them, light and dark.
+// inside it, side by side, and the data credit and the scale bar keep off them, light and dark;
+// markers fitted from far north to far south keep their titles clear of the scale bar.
 TEST_F(MainWindowScreen, TheControlsOverTheNarrowestMapStayInsideItAndClearOfItsCreditAndScale) {
+  const auto placed = [](const char* name, const char* latitude, const char* latitudeRef) {
+    return testing::storedNode({name,
+                                {{"GPSLatitude#", latitude},
+                                 {"GPSLatitudeRef", latitudeRef},
+                                 {"GPSLongitude#", "10"},
+                                 {"GPSLongitudeRef", "E"}},
+                                DataAvailabilty::complete,
+                                DataAvailabilty::none});
+  };
   for (const bool dark : {false, true}) {
     SCOPED_TRACE(dark ? "dark" : "light");
     platform::Appearance::setDark(dark);
     testing::MainWindowFixture screen({900, 600});
     MainContentViewController& content = screen.content();
-    const auto files = testing::cityFiles();
+    const std::vector<std::shared_ptr<Node>> files{placed("north.jpg", "64", "N"), placed("south.jpg", "34", "S")};
     screen.list(files);
     for (const auto& file : files) content.mapDelegate->addMarker(file);
     screen.showSegment(3);
@@ -508,6 +518,12 @@ TEST_F(MainWindowScreen, TheControlsOverTheNarrowestMapStayInsideItAndClearOfIts
       EXPECT_GT(picture.inkCount(QRect(static_cast<int>(area.minX()), static_cast<int>(600 - area.maxY()),
                                        static_cast<int>(area.width()), static_cast<int>(area.height()))),
                 20);
+    }
+    // A title hangs up to 16 points below its marker's tip.
+    const Rect scale = map.furnitureFrames().back();
+    for (const auto& marker : content.mapDelegate->markers()) {
+      const platform::Point tip = map.convertCoordinateToPoint(marker.pointAnnotation->coordinate(), &map);
+      EXPECT_GE(tip.y - 16, scale.maxY()) << marker.node->name << " at " << tip.y;
     }
   }
 }
