@@ -95,11 +95,12 @@ void MainContentViewController::build() {
   parameterWall->setIdentifier("parameter wall");
   parameterWall->setTranslatesAutoresizingMaskIntoConstraints(false);
   contentWall->addSubview(parameterWall);
+  parameterWallWidth = parameterWall->widthAnchor().constraintEqualToConstant(parameterWidth);
   platform::LayoutConstraint::activate({
       parameterWall->rightAnchor().constraintEqualTo(contentWall->rightAnchor()),
       parameterWall->topAnchor().constraintEqualTo(contentWall->topAnchor()),
       parameterWall->bottomAnchor().constraintEqualTo(contentWall->bottomAnchor()),
-      parameterWall->widthAnchor().constraintEqualToConstant(parameterWidth),
+      parameterWallWidth,
       parameterWall->heightAnchor().constraintGreaterThanOrEqualToConstant(minimumHeight),
   });
   logoImage = platform::Image::named("Logo");
@@ -110,11 +111,12 @@ void MainContentViewController::build() {
   overviewWall = std::make_shared<Wall>();
   overviewWall->setTranslatesAutoresizingMaskIntoConstraints(false);
   contentWall->addSubview(overviewWall);
+  overviewLeastWidth = overviewWall->widthAnchor().constraintGreaterThanOrEqualToConstant(overviewMinimumWidth);
   platform::LayoutConstraint::activate({
       overviewWall->leftAnchor().constraintEqualTo(contentWall->leftAnchor()),
       overviewWall->topAnchor().constraintEqualTo(contentWall->topAnchor()),
       overviewWall->bottomAnchor().constraintEqualTo(contentWall->bottomAnchor()),
-      overviewWall->widthAnchor().constraintGreaterThanOrEqualToConstant(overviewMinimumWidth),
+      overviewLeastWidth,
       overviewWall->rightAnchor().constraintEqualTo(parameterWall->leftAnchor()),
   });
   overviewWall->backgroundDrawingFunc = [this](const platform::Rect& bounds) {

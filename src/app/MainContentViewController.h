@@ -231,6 +231,10 @@ class MainContentViewController : public NiblessViewController,
   std::unique_ptr<EngineProgressReader> progressReader;
   platform::Color overviewBackgroundColor = platform::Color::white();
   std::vector<platform::LayoutConstraintPtr> mapPlacement, splitPlacement;
+  // The parameter column's width and the overview's least: while the column scrolls, the column is
+  // wider by its scroller's width, taken from the overview, so the scroller lies beside the
+  // fragments, never over them.
+  platform::LayoutConstraintPtr parameterWallWidth, overviewLeastWidth;
   bool infoPaneRestored = false;
   // The parameter column's built fragments, kept for their bindings.
   std::vector<std::shared_ptr<Assembly>> parameterAssemblies;

@@ -106,6 +106,14 @@ void MainContentViewController::buildParameterStackView() {
   parameterScrollView->setScrollerControlSize(platform::ControlSize::mini);
   parameterScrollView->setAutohidesScrollers(true);
   parameterScrollView->setDocumentView(documentWall);
+  // The scroller gets a gutter of its own beside the fragments while it shows; the window keeps
+  // its least width, the overview giving the room.
+  parameterScrollView->scrollerWidthChanged = [weak = weak_from_this()](double width) {
+    const auto self = weak.lock();
+    if (self == nullptr) return;
+    self->overviewLeastWidth->setConstant(overviewMinimumWidth - width);
+    self->parameterWallWidth->setConstant(parameterWidth + width);
+  };
   // The clip view fills the scroll view by constraints, so the fragments meet the column's width
   // from the start instead of an empty frame.
   platform::ClipView& clipView = *parameterScrollView->contentView();
@@ -168,9 +176,10 @@ void MainContentViewController::buildParameterStackView() {
       },
       pinnedLabelColumnEdge, pinnedFieldWidth);
   pinnedGpsLocationFragment = pinnedLocationPanel->fragment;
-  pinnedGpsLocationFragment->widthAnchor().constraintEqualToConstant(parameterWidth)->setActive(true);
   appendParameterFragment(*bottomParameterStackView, pellora::build({D::EmbeddedControl::make(pinnedGpsLocationFragment)}),
                           false);
+  // The panel's ground spans the column, also beside the upper fragments' scroller gutter.
+  pinnedGpsLocationFragment->widthAnchor().constraintEqualTo(parameterWall->widthAnchor())->setActive(true);
 
   setupSidebarListeners();
 }

@@ -21,6 +21,8 @@
 #include "views/map/MapDelegate.h"
 #include "views/map/MapWallControls.h"
 #include "platform/qt/ControlPeer.h"
+#include "platform/qt/ScrollPeer.h"
+#include "platform/ui/Control.h"
 #include "platform/qt/ViewImage.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Application.h"
@@ -418,6 +420,110 @@ TEST_F(MainWindowScreen, WithAFileSelectedTheParameterColumnShowsEveryEditorAndI
         }
       }
       EXPECT_EQ(editors, 6);  // the item navigation, the coordinate and the four location editors
+    }
+  }
+}
+
+
+// At the least window, with a file selected, the column scrolls; its scroller, as the platform
+// draws it, lies over no control of the column (the reset buttons at the fragments' right edge
+// among them), light and dark; the window keeps its least width meanwhile.
+TEST_F(MainWindowScreen, TheParameterColumnsScrollerCoversNoControlAtTheLeastWindow) {
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    platform::Appearance::setDark(dark);
+    testing::MainWindowFixture screen({900, 600}, {}, {}, true);
+    MainContentViewController& content = screen.content();
+    const auto files = testing::cityFiles();
+    screen.list(files);
+    screen.showSegment(0);
+    screen.model->selectedNodes->setValue({files[1]});
+    content.selectRowsAccordingToCurrentSelectionVariables();
+    screen.model->previewFilePaths->setValue({std::string(PELLORA_TEST_FIXTURES) + "/media/alpha.png"});
+    const testing::PictureProbe picture = pictureOf(screen, "parameter-column-scroller-900x600", dark);
+    auto* peer = dynamic_cast<platform::ScrollPeer*>(platform::PeerWidget::of(*content.parameterScrollView));
+    ASSERT_NE(peer, nullptr);
+    const QScrollBar& scroller = *peer->verticalScroller();
+    ASSERT_TRUE(scroller.isVisibleTo(peer)) << "the column scrolls at the least window";
+    const QRect bar(scroller.mapTo(scroller.window(), QPoint(0, 0)), scroller.size());
+    // The scroller shows in the picture where the platform puts it.
+    EXPECT_GT(picture.inkCount(bar), 0);
+    int controls = 0;
+    std::function<void(const View&)> visit = [&](const View& view) {
+      if (view.isHidden()) return;
+      if (dynamic_cast<const platform::Control*>(&view) != nullptr) {
+        const QWidget* widget = platform::PeerWidget::of(view);
+        ASSERT_NE(widget, nullptr);
+        const QRect area(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+        ++controls;
+        EXPECT_FALSE(area.intersects(bar)) << view.className() << " " << view.identifier() << " at "
+                                           << area.x() << "," << area.y() << " " << area.width() << "x"
+                                           << area.height() << "; scroller at " << bar.x() << "," << bar.y()
+                                           << " " << bar.width() << "x" << bar.height();
+      }
+      for (const auto& subview : view.subviews()) visit(*subview);
+    };
+    visit(*content.parameterStackView);
+    EXPECT_GT(controls, 20);
+    // The window keeps its least width; where nothing scrolls, the column is as wide as its fragments.
+    EXPECT_EQ(screen.window().contentMinSize().width, 900);
+    screen.resize({1100, 700});
+    EXPECT_FALSE(scroller.isVisibleTo(peer));
+    EXPECT_EQ(content.parameterWall->frame().width(), content.parameterStackView->arrangedSubviews()[0]->frame().width());
+  }
+}
+
+
+// In the narrowest map (the Horizontal tab of the least window) the controls laid over the map stay
+// inside it, side by side, and the data credit and the scale bar keep off them, light and dark;
+// markers fitted from far north to far south keep their titles clear of the scale bar.
+TEST_F(MainWindowScreen, TheControlsOverTheNarrowestMapStayInsideItAndClearOfItsCreditAndScale) {
+  const auto placed = [](const char* name, const char* latitude, const char* latitudeRef) {
+    return testing::storedNode({name,
+                                {{"GPSLatitude#", latitude},
+                                 {"GPSLatitudeRef", latitudeRef},
+                                 {"GPSLongitude#", "10"},
+                                 {"GPSLongitudeRef", "E"}},
+                                DataAvailabilty::complete,
+                                DataAvailabilty::none});
+  };
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    platform::Appearance::setDark(dark);
+    testing::MainWindowFixture screen({900, 600});
+    MainContentViewController& content = screen.content();
+    const std::vector<std::shared_ptr<Node>> files{placed("north.jpg", "64", "N"), placed("south.jpg", "34", "S")};
+    screen.list(files);
+    for (const auto& file : files) content.mapDelegate->addMarker(file);
+    screen.showSegment(3);
+    const testing::PictureProbe picture = pictureOf(screen, "map-controls-narrowest", dark);
+    const platform::MapView& map = *content.mapView;
+    const Rect mapArea = map.convertRectToView(map.bounds(), nullptr);
+    const MapWallControls& controls = *content.mapWallControls;
+    std::vector<Rect> covered;
+    for (const View* control : {static_cast<const View*>(controls.mapModeToolbarView.get()),
+                                static_cast<const View*>(controls.mapZoomToolbarView.get()),
+                                static_cast<const View*>(controls.mapSearchField.get())}) {
+      const Rect area = control->convertRectToView(control->bounds(), nullptr);
+      EXPECT_EQ(mapArea.intersection(area), area) << control->className() << " " << area.minX() << "," << area.minY()
+                                                  << " " << area.width() << "x" << area.height();
+      covered.push_back(area);
+    }
+    EXPECT_TRUE(covered[1].intersection(covered[2]).isEmpty()) << "the zoom buttons beside the search field";
+    for (const Rect& furniture : map.furnitureFrames()) {
+      const Rect area = map.convertRectToView(furniture, nullptr);
+      EXPECT_EQ(mapArea.intersection(area), area);
+      for (const Rect& control : covered) EXPECT_TRUE(control.intersection(area).isEmpty());
+      // Drawn where it lies: the credit's letters and the scale's bar show in the picture.
+      EXPECT_GT(picture.inkCount(QRect(static_cast<int>(area.minX()), static_cast<int>(600 - area.maxY()),
+                                       static_cast<int>(area.width()), static_cast<int>(area.height()))),
+                20);
+    }
+    // A title hangs up to 16 points below its marker's tip.
+    const Rect scale = map.furnitureFrames().back();
+    for (const auto& marker : content.mapDelegate->markers()) {
+      const platform::Point tip = map.convertCoordinateToPoint(marker.pointAnnotation->coordinate(), &map);
+      EXPECT_GE(tip.y - 16, scale.maxY()) << marker.node->name << " at " << tip.y;
     }
   }
 }

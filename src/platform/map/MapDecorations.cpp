@@ -191,55 +191,80 @@ std::string scaleLengthText(double metres) {
 
 namespace {
 constexpr Point scaleBarOrigin{12, 14};
+// The least gap between the furniture and the controls it keeps off.
+constexpr double coverGap = 4;
+
+// The longest the scale bar is drawn.
+constexpr double scaleBarMostLength = 100;
 
 double scaleBarMetres(const MapCamera& camera, double* length) {
   const double latitude = camera.centerCoordinate().latitude * std::numbers::pi / 180;
   const double metresPerPoint = earthCircumference * std::cos(latitude) / camera.scale();
-  const double metres = roundScaleLength(metresPerPoint * 100);
+  const double metres = roundScaleLength(metresPerPoint * scaleBarMostLength);
   *length = metres / metresPerPoint;
   return metres;
 }
 
-Point creditTopLeft(const MapCamera& camera) {
-  const Size size = camera.viewSize();
-  const Size text = TextLayout::boundingSize(mapCredit, labelFont);
-  return Point{size.width - text.width - 8, size.height - 6};
-}
-
 // A text box with the backing's margins.
 Rect backed(const Rect& box) { return Rect(box.minX() - 3, box.minY(), box.width() + 6, box.height()); }
+
+Point creditTopLeft(const MapCamera& camera, const MapCovers& covers) {
+  const Size size = camera.viewSize();
+  const Size text = TextLayout::boundingSize(mapCredit, labelFont);
+  const double left = size.width - text.width - 8;
+  const bool under = covers.topLeft.height > 0 && left - 3 < covers.topLeft.width + coverGap;
+  return Point{left, size.height - (under ? covers.topLeft.height + coverGap : 6)};
+}
+
+// The scale bar and its length's text at its origin.
+struct ScaleBar {
+  double metres = 0, length = 0;
+  Point origin;
+  Rect frame;
+};
+// Raised where the controls at the foot could reach over the bar at its longest, so that it stays
+// put while the map zooms.
+ScaleBar placeScaleBar(const MapCamera& camera, const MapCovers& covers) {
+  ScaleBar bar;
+  bar.metres = scaleBarMetres(camera, &bar.length);
+  const auto frameAt = [&](Point origin, double length) {
+    const Rect text = backed(textBox(scaleLengthText(bar.metres), Point{origin.x + 2, origin.y + 20}, labelFont));
+    return Rect(origin.x - 2, origin.y - 2, length + 4, 9).unionWith(text);
+  };
+  bar.origin = scaleBarOrigin;
+  const double coveredFrom = camera.viewSize().width - covers.bottomRight.width - coverGap;
+  if (covers.bottomRight.height > 0 && frameAt(bar.origin, scaleBarMostLength).maxX() > coveredFrom) {
+    bar.origin.y += covers.bottomRight.height + coverGap - (frameAt(bar.origin, bar.length).minY());
+  }
+  bar.frame = frameAt(bar.origin, bar.length);
+  return bar;
+}
 }  // namespace
 
-void paintScaleBar(DrawingContext& context, const MapCamera& camera, const MapPalette& palette) {
-  double length = 0;
-  const double metres = scaleBarMetres(camera, &length);
-  const Point origin = scaleBarOrigin;
+void paintScaleBar(DrawingContext& context, const MapCamera& camera, const MapPalette& palette, const MapCovers& covers) {
+  const ScaleBar placed = placeScaleBar(camera, covers);
+  const Point origin = placed.origin;
   BezierPath bar;
   bar.moveTo(Point{origin.x, origin.y + 5});
   bar.lineTo(origin);
-  bar.lineTo(Point{origin.x + length, origin.y});
-  bar.lineTo(Point{origin.x + length, origin.y + 5});
+  bar.lineTo(Point{origin.x + placed.length, origin.y});
+  bar.lineTo(Point{origin.x + placed.length, origin.y + 5});
   context.setStrokeColor(palette.labelBackground);
   context.setLineWidth(4);
   context.strokePath(bar);
   context.setStrokeColor(palette.scaleBar);
   context.setLineWidth(1.5);
   context.strokePath(bar);
-  drawBackedText(context, scaleLengthText(metres), Point{origin.x + 2, origin.y + 20}, labelFont, palette.scaleBar,
+  drawBackedText(context, scaleLengthText(placed.metres), Point{origin.x + 2, origin.y + 20}, labelFont, palette.scaleBar,
                  palette.labelBackground);
 }
 
-void paintCredit(DrawingContext& context, const MapCamera& camera, const MapPalette& palette) {
-  drawBackedText(context, mapCredit, creditTopLeft(camera), labelFont, palette.credit, palette.labelBackground);
+void paintCredit(DrawingContext& context, const MapCamera& camera, const MapPalette& palette, const MapCovers& covers) {
+  drawBackedText(context, mapCredit, creditTopLeft(camera, covers), labelFont, palette.credit, palette.labelBackground);
 }
 
-std::vector<Rect> furnitureFrames(const MapCamera& camera) {
-  double length = 0;
-  const double metres = scaleBarMetres(camera, &length);
-  const Point origin = scaleBarOrigin;
-  const Rect text = backed(textBox(scaleLengthText(metres), Point{origin.x + 2, origin.y + 20}, labelFont));
-  const Rect bar(origin.x - 2, origin.y - 2, length + 4, 9);
-  return {backed(textBox(mapCredit, creditTopLeft(camera), labelFont)), bar.unionWith(text)};
+std::vector<Rect> furnitureFrames(const MapCamera& camera, const MapCovers& covers) {
+  return {backed(textBox(mapCredit, creditTopLeft(camera, covers), labelFont)), placeScaleBar(camera, covers).frame};
 }
 
 }  // namespace pellora::platform

@@ -14,6 +14,14 @@ class DrawingContext;
 
 inline constexpr const char* mapCredit = "Natural Earth · GeoNames (CC BY 4.0)";
 
+// What controls laid over the map cover, measured from its corners inwards: at the top left, and at
+// the bottom right (wider than the map where they fill its whole foot). The furniture keeps off them.
+struct MapCovers {
+  Size topLeft;
+  Size bottomRight;
+  bool operator==(const MapCovers&) const = default;
+};
+
 // The graticule's lines in view: where each meets the view's edge (x of a meridian, y of a
 // parallel) and its label, with as many decimals as the spacing of the lines needs, so that
 // neighbouring lines never read the same.
@@ -36,10 +44,14 @@ void paintGraticuleLabels(DrawingContext& context, const MapCamera& camera, cons
 // `places` largest first.
 void paintPlaces(DrawingContext& context, const MapCamera& camera, const MapPalette& palette,
                  const std::vector<MapPlace>& places, const std::vector<Rect>& occupied = {});
-void paintScaleBar(DrawingContext& context, const MapCamera& camera, const MapPalette& palette);
-void paintCredit(DrawingContext& context, const MapCamera& camera, const MapPalette& palette);
-// Where the scale bar and the credit lie, in view coordinates: the map's own labels keep off them.
-std::vector<Rect> furnitureFrames(const MapCamera& camera);
+// The scale bar sits in the lower left corner, raised above the controls at the foot where they
+// reach over it; the credit in the upper right, lowered below the controls at the top left where
+// they reach under it.
+void paintScaleBar(DrawingContext& context, const MapCamera& camera, const MapPalette& palette, const MapCovers& covers);
+void paintCredit(DrawingContext& context, const MapCamera& camera, const MapPalette& palette, const MapCovers& covers);
+// Where the credit and the scale bar lie, in that order, in view coordinates: the map's own labels
+// keep off them.
+std::vector<Rect> furnitureFrames(const MapCamera& camera, const MapCovers& covers);
 
 // A length for the scale bar: 1, 2 or 5 times a power of ten metres, at most `maximumMetres`.
 double roundScaleLength(double maximumMetres);

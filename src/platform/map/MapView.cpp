@@ -70,22 +70,29 @@ void MapView::showAnnotations(const std::vector<std::shared_ptr<Annotation>>& an
   setNeedsDisplay(true);
 }
 
-void MapView::setCoveredTop(double height) {
-  if (coveredTop_ == height) return;
-  coveredTop_ = height;
-  if (!shownPoints_.empty() && camera_.viewSize().width > 0) {
-    camera_.showWorldPoints(shownPoints_, shownRoom(), fitClosestSpan);
-    setNeedsDisplay(true);
-  }
+void MapView::setCovers(const MapCovers& covers) {
+  if (covers_ == covers) return;
+  covers_ = covers;
+  if (!shownPoints_.empty() && camera_.viewSize().width > 0) camera_.showWorldPoints(shownPoints_, shownRoom(), fitClosestSpan);
+  setNeedsDisplay(true);
+}
+
+std::vector<Rect> MapView::furnitureFrames() const {
+  syncSize();
+  return platform::furnitureFrames(camera_, covers_);
 }
 
 // The room above starts below what covers the map's top edge: the controls laid over it and the
-// data credit.
+// data credit; the room below grows by as much as the scale bar is raised over the controls there.
 MapCamera::Room MapView::shownRoom() const {
   MapCamera::Room room = annotationRoom;
-  const double credit =
-      camera_.viewSize().height > 0 ? camera_.viewSize().height - furnitureFrames(camera_).front().minY() : 0;
-  room.above += std::max(coveredTop_, credit);
+  if (camera_.viewSize().height <= 0) {
+    room.above += covers_.topLeft.height;
+    return room;
+  }
+  const std::vector<Rect> furniture = platform::furnitureFrames(camera_, covers_);
+  room.above += std::max(covers_.topLeft.height, camera_.viewSize().height - furniture.front().minY());
+  room.below += furniture.back().minY() - platform::furnitureFrames(camera_, {}).back().minY();
   return room;
 }
 
@@ -502,7 +509,7 @@ void MapView::draw(const Rect&) {
   drawAnnotationViews(placed, drawing);
   const std::vector<Rect> markers = std::move(drawing.markers);
   std::vector<Rect> keepOff = drawing.titles;
-  for (const Rect& frame : furnitureFrames(camera)) keepOff.push_back(frame);
+  for (const Rect& frame : platform::furnitureFrames(camera, covers_)) keepOff.push_back(frame);
   std::vector<Rect> occupied = keepOff;
   occupied.insert(occupied.end(), markers.begin(), markers.end());
   paintGraticule(*context, camera, palette);
@@ -513,8 +520,8 @@ void MapView::draw(const Rect&) {
   paintGraticuleLabels(*context, camera, palette, keepOff, markers);
   drawing.pass = AnnotationDrawing::Pass::titles;
   drawAnnotationViews(placed, drawing);
-  paintScaleBar(*context, camera, palette);
-  paintCredit(*context, camera, palette);
+  paintScaleBar(*context, camera, palette, covers_);
+  paintCredit(*context, camera, palette, covers_);
   context->restoreState();
 }
 

@@ -21,6 +21,7 @@
 #include "platform/map/AnnotationClusterer.h"
 #include "platform/map/AnnotationView.h"
 #include "platform/map/MapCamera.h"
+#include "platform/map/MapDecorations.h"
 #include "platform/map/MapPalette.h"
 #include "platform/map/MapPlace.h"
 #include "platform/map/MapViewDelegate.h"
@@ -52,9 +53,11 @@ class MapView : public View {
   // below it, as near as the spans allow but no nearer than 0.01 degrees; they stay so when the
   // view changes size, until the region is changed otherwise. Not a region request.
   void showAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations, bool animated);
-  // How far down from its top edge controls laid over the map cover it: annotations shown whole
-  // are kept below that, as below the data credit.
-  void setCoveredTop(double height);
+  // What controls laid over the map cover at its corners: annotations shown whole are kept below
+  // the top left one, as below the data credit; the scale bar and the credit keep off them.
+  void setCovers(const MapCovers& covers);
+  // Where the data credit and the scale bar lie now, in the view's coordinates.
+  std::vector<Rect> furnitureFrames() const;
   // How often the region has been changed (set, centred, zoomed or shown), by the program or the user.
   std::uint64_t regionChangeCount() const { return regionChanges_; }
   // Between coordinates and points of another view of the tree (null: the window's content).
@@ -155,7 +158,7 @@ class MapView : public View {
   mutable MapCamera camera_;
   std::optional<CoordinateRegion> lastRequested_;
   std::uint64_t regionChanges_ = 0;
-  double coveredTop_ = 0;
+  MapCovers covers_;
   // The room kept around annotations shown whole.
   MapCamera::Room shownRoom() const;
   // What showAnnotations shows, fitted again at each new size until the region changes otherwise.

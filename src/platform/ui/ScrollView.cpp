@@ -91,8 +91,13 @@ double ScrollView::verticalScrollerWidth() const {
 }
 
 void ScrollView::reflectScrolledClipView(ClipView& clipView) {
-  if (&clipView == contentView_.get() && header_ != nullptr) header_->setBoundsOrigin(Point{clipView.bounds().origin.x, 0});
-  if (&clipView == contentView_.get() && peer() != nullptr) peer()->propertiesChanged(*this);
+  if (&clipView != contentView_.get()) return;
+  if (header_ != nullptr) header_->setBoundsOrigin(Point{clipView.bounds().origin.x, 0});
+  if (peer() != nullptr) peer()->propertiesChanged(*this);
+  const double width = verticalScrollerWidth();
+  if (width == verticalScrollerWidthTold_) return;
+  verticalScrollerWidthTold_ = width;
+  verticalScrollerWidthChanged();
 }
 
 // Wheel deltas move the content with the fingers: a positive y shows what lies above.

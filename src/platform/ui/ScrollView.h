@@ -60,6 +60,9 @@ class ScrollView : public View {
 
  protected:
   void layout() override;
+  // The shown vertical scroller came, went or changed its width (verticalScrollerWidth()): a
+  // subclass that keeps room beside its content for the scroller follows it here.
+  virtual void verticalScrollerWidthChanged() {}
 
  private:
   void placeHeader(const Rect& area);
@@ -71,6 +74,7 @@ class ScrollView : public View {
   bool autohidesScrollers_ = false;
   ControlSize scrollerControlSize_ = ControlSize::regular;
   BorderType borderType_ = BorderType::noBorder;
+  double verticalScrollerWidthTold_ = 0;
 };
 
 }  // namespace pellora::platform

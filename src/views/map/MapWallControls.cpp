@@ -1,5 +1,6 @@
 #include "views/map/MapWallControls.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -41,7 +42,12 @@ std::shared_ptr<StackView> toolbar(double spacing, const std::vector<std::shared
   bar->layer()->backgroundColor = platform::Color::windowBackgroundColor().withAlphaComponent(0.8);
   bar->layer()->cornerRadius = 6;
   bar->setTranslatesAutoresizingMaskIntoConstraints(false);
-  for (const auto& button : buttons) bar->addArrangedSubview(button);
+  for (const auto& button : buttons) {
+    // Whole however narrow the map: the search field beside the zoom buttons gives way first.
+    button->setContentCompressionResistancePriority(platform::layoutPriority::required - 1,
+                                                    platform::Orientation::horizontal);
+    bar->addArrangedSubview(button);
+  }
   return bar;
 }
 
@@ -78,8 +84,12 @@ std::shared_ptr<MapSearchField> makeSearchField() {
   return field;
 }
 
-// The mode toolbar's distance from the map's top and left edges.
+// The mode toolbar's distance from the map's top and left edges, and the zoom toolbar's and the
+// search field's from its bottom and right edges.
 constexpr double toolbarInset = 10;
+constexpr double footInset = 10;
+constexpr double searchFieldGap = 8;
+constexpr double searchFieldWidthWanted = 220;
 }  // namespace
 
 MapWallControls::MapWallControls(std::shared_ptr<ModeVariable> overlayMode, MapWallActions& actions)
@@ -106,9 +116,9 @@ MapWallControls::MapWallControls(std::shared_ptr<ModeVariable> overlayMode, MapW
 }
 
 // 220 points, or more where the placeholder needs more: the field is not squeezed below the
-// width it measures for it.
+// width it measures for it, unless the map is too narrow to hold it.
 platform::LayoutConstraintPtr MapWallControls::searchFieldWidth() const {
-  auto width = mapSearchField->widthAnchor().constraintEqualToConstant(220);
+  auto width = mapSearchField->widthAnchor().constraintEqualToConstant(searchFieldWidthWanted);
   width->setPriority(platform::layoutPriority::defaultHigh - 1);
   return width;
 }
@@ -126,14 +136,21 @@ void MapWallControls::placeOver(platform::MapView& mapView) {
   placement = {
       mapModeToolbarView->topAnchor().constraintEqualTo(mapView.topAnchor(), toolbarInset),
       mapModeToolbarView->leadingAnchor().constraintEqualTo(mapView.leadingAnchor(), toolbarInset),
-      mapZoomToolbarView->bottomAnchor().constraintEqualTo(mapView.bottomAnchor(), -10),
-      mapZoomToolbarView->trailingAnchor().constraintEqualTo(mapView.trailingAnchor(), -10),
-      mapSearchField->bottomAnchor().constraintEqualTo(mapView.bottomAnchor(), -10),
-      mapSearchField->trailingAnchor().constraintEqualTo(mapZoomToolbarView->leadingAnchor(), -8),
+      mapZoomToolbarView->bottomAnchor().constraintEqualTo(mapView.bottomAnchor(), -footInset),
+      mapZoomToolbarView->trailingAnchor().constraintEqualTo(mapView.trailingAnchor(), -footInset),
+      mapSearchField->bottomAnchor().constraintEqualTo(mapView.bottomAnchor(), -footInset),
+      mapSearchField->trailingAnchor().constraintEqualTo(mapZoomToolbarView->leadingAnchor(), -searchFieldGap),
+      // A narrow map narrows the field rather than cutting it at its left edge.
+      mapSearchField->leadingAnchor().constraintGreaterThanOrEqualTo(mapView.leadingAnchor(), footInset),
       searchFieldWidth(),
   };
   platform::LayoutConstraint::activate(placement);
-  mapView.setCoveredTop(toolbarInset + mapModeToolbarView->fittingSize().height);
+  const platform::Size modes = mapModeToolbarView->fittingSize();
+  const platform::Size zoom = mapZoomToolbarView->fittingSize();
+  const platform::Size field = mapSearchField->fittingSize();
+  mapView.setCovers({{toolbarInset + modes.width, toolbarInset + modes.height},
+                     {footInset + zoom.width + searchFieldGap + std::max(field.width, searchFieldWidthWanted),
+                      footInset + std::max(zoom.height, field.height)}});
 }
 
 }  // namespace pellora

@@ -26,8 +26,9 @@ class MapWallControls {
   // The buttons send their actions to `actions`, which must outlive the controls.
   MapWallControls(std::shared_ptr<ModeVariable> overlayMode, MapWallActions& actions);
 
-  // Adds the controls to the map view's superview, over the map view, and pins them to its corners;
-  // tells the map how far the mode toolbar covers its top edge.
+  // Adds the controls to the map view's superview, over the map view, and pins them to its corners
+  // (the search field narrowing where the map is too narrow for it); tells the map what they cover
+  // at its top left and bottom right corners.
   void placeOver(platform::MapView& mapView);
 
   const std::shared_ptr<platform::StackView> mapModeToolbarView;
