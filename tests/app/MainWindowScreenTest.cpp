@@ -306,6 +306,16 @@ bool inSight(const View& view) {
   }
   return true;
 }
+
+// The window's file list with one file selected in the item table and a picture in the preview.
+void selectAFileWithAPreview(testing::MainWindowFixture& screen) {
+  const auto files = testing::cityFiles();
+  screen.list(files);
+  screen.showSegment(0);
+  screen.model->selectedNodes->setValue({files[1]});
+  screen.content().selectRowsAccordingToCurrentSelectionVariables();
+  screen.model->previewFilePaths->setValue({std::string(PELLORA_TEST_FIXTURES) + "/media/alpha.png"});
+}
 }  // namespace
 
 // Tab from nothing walks the combined tab's stops in order, each brought into sight in the window
@@ -392,12 +402,7 @@ TEST_F(MainWindowScreen, WithAFileSelectedTheParameterColumnShowsEveryEditorAndI
       platform::Appearance::setDark(dark);
       testing::MainWindowFixture screen(one.size, {}, {}, true);
       MainContentViewController& content = screen.content();
-      const auto files = testing::cityFiles();
-      screen.list(files);
-      screen.showSegment(0);
-      screen.model->selectedNodes->setValue({files[1]});
-      content.selectRowsAccordingToCurrentSelectionVariables();
-      screen.model->previewFilePaths->setValue({std::string(PELLORA_TEST_FIXTURES) + "/media/alpha.png"});
+      selectAFileWithAPreview(screen);
       const QImage image = pictureOf(screen, name, dark).image();
       const View& clip = *content.parameterScrollView->contentView();
       Rect visible = clip.convertRectToView(clip.bounds(), nullptr);
@@ -434,12 +439,7 @@ TEST_F(MainWindowScreen, TheParameterColumnsScrollerCoversNoControlAtTheLeastWin
     platform::Appearance::setDark(dark);
     testing::MainWindowFixture screen({900, 600}, {}, {}, true);
     MainContentViewController& content = screen.content();
-    const auto files = testing::cityFiles();
-    screen.list(files);
-    screen.showSegment(0);
-    screen.model->selectedNodes->setValue({files[1]});
-    content.selectRowsAccordingToCurrentSelectionVariables();
-    screen.model->previewFilePaths->setValue({std::string(PELLORA_TEST_FIXTURES) + "/media/alpha.png"});
+    selectAFileWithAPreview(screen);
     const testing::PictureProbe picture = pictureOf(screen, "parameter-column-scroller-900x600", dark);
     auto* peer = dynamic_cast<platform::ScrollPeer*>(platform::PeerWidget::of(*content.parameterScrollView));
     ASSERT_NE(peer, nullptr);
