@@ -92,23 +92,24 @@ void CombinedValueCounts::refresh() {
   for (const std::string& path : *removals.paths) {
     const auto found = indexOfPath_.find(path);
     if (found == indexOfPath_.end() || !done.insert(found->first).second) continue;
-    recount(*nodes_[found->second.front()]);
+    recount(*nodes_[found->second]);
   }
 }
 
 void CombinedValueCounts::indexPaths() {
   if (!indexOfPath_.empty()) return;
-  for (std::size_t i = 0; i < nodes_.size(); ++i) indexOfPath_[nodes_[i]->absolutePath].push_back(i);
+  indexOfPath_.reserve(nodes_.size());
+  for (std::size_t i = 0; i < nodes_.size(); ++i) indexOfPath_.emplace(nodes_[i]->absolutePath, i);
 }
 
 void CombinedValueCounts::recount(Node& node) {
   indexPaths();
-  const auto found = indexOfPath_.find(node.absolutePath);
-  if (found == indexOfPath_.end()) return;
+  const auto [begin, end] = indexOfPath_.equal_range(node.absolutePath);
+  if (begin == end) return;
   bool waits = false;
-  for (const std::size_t index : found->second) {
-    take(index);
-    waits = recountAt(index) || waits;
+  for (auto place = begin; place != end; ++place) {
+    take(place->second);
+    waits = recountAt(place->second) || waits;
   }
   if (waits) {
     registerWhileWaiting(node);

@@ -89,7 +89,7 @@ class CombinedValueCounts : public DataIsReadyObserver, public std::enable_share
   std::unordered_set<Node*> waiting_;
   std::unordered_set<Node*> registered_;  // the waiting nodes, which tell the counts of their reads
   // Where each path stands in the list; made when a removal first has to be looked up.
-  std::unordered_map<std::string_view, std::vector<std::size_t>> indexOfPath_;
+  std::unordered_multimap<std::string_view, std::size_t> indexOfPath_;
   std::uint64_t removalsSeen_ = 0;
   std::vector<std::weak_ptr<DataIsReadyObserver>> waiters_;
 };
