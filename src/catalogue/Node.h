@@ -117,6 +117,18 @@ class Node : public std::enable_shared_from_this<Node> {
   void withdraw() { withdrawn_.store(true, std::memory_order_release); }
   bool isWithdrawn() const { return withdrawn_.load(std::memory_order_acquire); }
 
+  // A read of the node queued and not begun yet, by the source whose read it is: while one waits,
+  // asking again queues no other. Any thread.
+  // True when none was waiting: the caller queues the read.
+  bool claimQueuedRead(MetadataSource readSource) {
+    const std::uint64_t bit = std::uint64_t{1} << rawValue(readSource);
+    return (queuedReads_.fetch_or(bit, std::memory_order_acq_rel) & bit) == 0;
+  }
+  // The queued read has begun (or was dropped): a read asked for from now on is queued again.
+  void queuedReadBegins(MetadataSource readSource) {
+    queuedReads_.fetch_and(~(std::uint64_t{1} << rawValue(readSource)), std::memory_order_acq_rel);
+  }
+
   // Identity is the exact absolute path: IMG_1.jpg and IMG_01.jpg are two files.
   friend bool operator==(const Node& a, const Node& b) { return a.absolutePath == b.absolutePath; }
 
@@ -149,6 +161,7 @@ class Node : public std::enable_shared_from_this<Node> {
   WrappedMetaDataValue storedValueSync(std::string_view key);
 
   std::atomic<bool> withdrawn_{false};
+  std::atomic<std::uint64_t> queuedReads_{0};
   std::once_flag tagsOnce_;
   std::optional<std::string> tags_;
   std::mutex dataReadyObserverListLock_;

@@ -72,8 +72,13 @@ std::shared_ptr<RetrievalOperation> DataCoordinator::operationFor(const std::sha
 }
 
 void DataCoordinator::retrieveDataAsynchronously(const std::shared_ptr<Node>& node, MetadataSource source) {
+  const auto reader = sourceReader(source);
+  if (!reader) return;
+  // The ExifTool groups share the one ExifTool read, which is queued under its own source.
+  const auto readSource =
+      reader->read == &GetExifToolInformationOperation::retrieveInformation ? MetadataSource::exifTool : source;
+  if (!node->claimQueuedRead(readSource)) return;  // one is queued already
   auto operation = operationFor(node, source);
-  if (!operation) return;
   {
     const std::lock_guard lock(holdMutex_);
     if (hold_ != Hold::none) {

@@ -24,7 +24,8 @@ class DataCoordinator {
   DataCoordinator& operator=(const DataCoordinator&) = delete;
 
   // Queues the read of the source for the node and returns at once; nothing for noSource and
-  // exifToolRun. Each call queues one more read; a read finding its source read does nothing.
+  // exifToolRun, nor while a read of the source queued for the node has not begun (the ExifTool
+  // groups share the ExifTool read). A read finding its source read does nothing.
   void retrieveDataAsynchronously(const std::shared_ptr<Node>& node, MetadataSource source);
 
   // Forgets every value of the file and reads each of its sources again, on the calling thread;

@@ -13,6 +13,8 @@ RetrievalOperation::RetrievalOperation(std::shared_ptr<Node> node, MetadataSourc
 }
 
 void RetrievalOperation::main() {
+  // Values asked for from now on may come too late for this read: they queue one of their own.
+  node->queuedReadBegins(ownSource_);
   if (isCancelled() || node->isWithdrawn()) return;
   auto& storage = MetadataStorage::shared();
   if (storage.boolValueExistsAndIsTrue(node->absolutePath, "retrieved", ownSource_)) return;

@@ -186,7 +186,9 @@ TEST_F(NodeTestBase, StatusKeysShowTheirStates) {
   }
 }
 
-TEST_F(NodeTestBase, UnreadSourceAnswersWaitingAndQueuesOneReadPerCall) {
+// Asked again and again while its read waits in the queue, a source queues that one read: the
+// ExifTool read the new node queued stands for the status keys too.
+TEST_F(NodeTestBase, UnreadSourceAnswersWaitingAndQueuesOneReadWhileOneWaits) {
   auto& queue = DataCoordinator::shared().queue();
   QueueHold hold;
   const auto node = FileNode::make("a.jpg", testing::missingFile("a.jpg"), "");
@@ -196,10 +198,10 @@ TEST_F(NodeTestBase, UnreadSourceAnswersWaitingAndQueuesOneReadPerCall) {
   EXPECT_EQ(queue.operationCount(), queued);
   EXPECT_EQ(node->getDisplayString("size"), Display(Display::Waiting{}));
   EXPECT_EQ(node->getDisplayString("size"), Display(Display::Waiting{}));
-  EXPECT_EQ(queue.operationCount(), queued + 2);
+  EXPECT_EQ(queue.operationCount(), queued + 1);
   // The status keys follow the general rule until the ExifTool read has run.
   EXPECT_EQ(node->getDisplayString("GPSDataAvailable"), Display(Display::Waiting{}));
-  EXPECT_EQ(queue.operationCount(), queued + 3);
+  EXPECT_EQ(queue.operationCount(), queued + 1);
 
   hold.release();
   testing::waitForQueuedReads();

@@ -42,11 +42,15 @@ TEST_F(NodeTestBase, SourcesWithoutAReaderQueueNothing) {
   DataCoordinator::shared().retrieveDataAsynchronously(node, MetadataSource::noSource);
   DataCoordinator::shared().retrieveDataAsynchronously(node, MetadataSource::exifToolRun);
   EXPECT_EQ(queue.operationCount(), queued);
-  for (auto source : {MetadataSource::basicInformation, MetadataSource::xmp, MetadataSource::quickTime,
-                      MetadataSource::spotlight, MetadataSource::imageIO, MetadataSource::avKit}) {
-    DataCoordinator::shared().retrieveDataAsynchronously(node, source);
+  // One read per reader while it waits: the ExifTool groups share the ExifTool read, and asking
+  // again queues nothing more.
+  for (int round = 0; round < 2; ++round) {
+    for (auto source : {MetadataSource::basicInformation, MetadataSource::xmp, MetadataSource::quickTime,
+                        MetadataSource::spotlight, MetadataSource::imageIO, MetadataSource::avKit}) {
+      DataCoordinator::shared().retrieveDataAsynchronously(node, source);
+    }
+    EXPECT_EQ(queue.operationCount(), queued + 5);
   }
-  EXPECT_EQ(queue.operationCount(), queued + 6);
 }
 
 TEST_F(NodeTestBase, SecondQueuedReadOfASourceDoesNothing) {
