@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/TempDir.h"
 #include "WriteTestSupport.h"
 #include "catalogue/MetadataStorage.h"
 #include "catalogue/Node.h"
@@ -23,8 +24,7 @@ using Pairs = std::vector<std::string>;
 namespace {
 // The model's settings live in a temporary folder, removed at exit.
 const std::filesystem::path defaultsFolder = [] {
-  std::string pattern = (std::filesystem::temp_directory_path() / "pellora-change-XXXXXX").string();
-  std::filesystem::path folder = ::mkdtemp(pattern.data());
+  std::filesystem::path folder = pellora::testing::temporaryFolderRemovedAtExit("pellora-change");
   ::setenv("PELLORA_DEFAULTS", (folder / "defaults.json").c_str(), 1);
   return folder;
 }();

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "../core/TempDir.h"
 #include "WriteTestSupport.h"
 #include "catalogue/FileNode.h"
 #include "catalogue/MetadataStorage.h"
@@ -32,8 +33,7 @@ using namespace pellora;
 
 namespace {
 const std::filesystem::path defaultsFolder = [] {
-  std::string pattern = (std::filesystem::temp_directory_path() / "pellora-editors-XXXXXX").string();
-  std::filesystem::path folder = ::mkdtemp(pattern.data());
+  std::filesystem::path folder = pellora::testing::temporaryFolderRemovedAtExit("pellora-editors");
   ::setenv("PELLORA_DEFAULTS", (folder / "defaults.json").c_str(), 1);
   return folder;
 }();
