@@ -56,7 +56,7 @@ CombinedValueCounts::CombinedValueCounts(Nodes nodes, std::string key, MetadataS
     : nodes_(std::move(nodes)), key_(std::move(key)), source_(source) {}
 
 CombinedValueCounts::~CombinedValueCounts() {
-  for (Node* node : registered_) node->remove(*this, source_);
+  for (Node* node : waiting_) node->remove(*this, source_);
 }
 
 void CombinedValueCounts::countAll() {
@@ -67,15 +67,17 @@ void CombinedValueCounts::countAll() {
   values_.clear();
   valuesInOrder_.clear();
   missing_ = 0;
-  waiting_.clear();
+  const auto before = std::exchange(waiting_, {});
   for (std::size_t i = 0; i < nodes_.size(); ++i) {
-    if (recountAt(i)) registerWhileWaiting(*nodes_[i]);
+    if (recountAt(i)) waiting_.insert(nodes_[i].get());
   }
-  std::erase_if(registered_, [this](Node* node) {
-    if (waiting_.contains(node)) return false;
-    node->remove(*this, source_);
-    return true;
-  });
+  // Registered while they wait, each once.
+  for (Node* node : waiting_) {
+    if (!before.contains(node)) node->addDataObserver(shared_from_this(), key_);
+  }
+  for (Node* node : before) {
+    if (!waiting_.contains(node)) node->remove(*this, source_);
+  }
 }
 
 void CombinedValueCounts::refresh() {
@@ -87,24 +89,25 @@ void CombinedValueCounts::refresh() {
     return;
   }
   removalsSeen_ = removals.upTo;
-  indexPaths();
-  std::unordered_set<std::string_view> done;
+  if (indexOfPath_.empty()) {
+    indexOfPath_.reserve(nodes_.size());
+    for (const auto& node : nodes_) indexOfPath_.emplace(node->absolutePath, node.get());
+  }
+  std::unordered_set<Node*> done;
   for (const std::string& path : *removals.paths) {
-    const auto found = indexOfPath_.find(path);
-    if (found == indexOfPath_.end() || !done.insert(found->first).second) continue;
-    recount(*nodes_[found->second]);
+    const auto [begin, end] = indexOfPath_.equal_range(path);
+    for (auto place = begin; place != end; ++place) {
+      if (done.insert(place->second).second) recount(*place->second);
+    }
   }
 }
 
-void CombinedValueCounts::indexPaths() {
-  if (!indexOfPath_.empty()) return;
-  indexOfPath_.reserve(nodes_.size());
-  for (std::size_t i = 0; i < nodes_.size(); ++i) indexOfPath_.emplace(nodes_[i]->absolutePath, i);
-}
-
 void CombinedValueCounts::recount(Node& node) {
-  indexPaths();
-  const auto [begin, end] = indexOfPath_.equal_range(node.absolutePath);
+  if (placesOfNode_.empty()) {
+    placesOfNode_.reserve(nodes_.size());
+    for (std::size_t i = 0; i < nodes_.size(); ++i) placesOfNode_.emplace(nodes_[i].get(), i);
+  }
+  const auto [begin, end] = placesOfNode_.equal_range(&node);
   if (begin == end) return;
   bool waits = false;
   for (auto place = begin; place != end; ++place) {
@@ -112,8 +115,8 @@ void CombinedValueCounts::recount(Node& node) {
     waits = recountAt(place->second) || waits;
   }
   if (waits) {
-    registerWhileWaiting(node);
-  } else if (waiting_.erase(&node) > 0 && registered_.erase(&node) > 0) {
+    if (waiting_.insert(&node).second) node.addDataObserver(shared_from_this(), key_);
+  } else if (waiting_.erase(&node) > 0) {
     node.remove(*this, source_);  // registered again should it wait again
   }
 }
@@ -123,7 +126,6 @@ bool CombinedValueCounts::recountAt(std::size_t index) {
   const auto shown = node.getDisplayString(key_);
   if (shown.isWaiting()) {
     slots_[index] = Slot{};
-    waiting_.insert(&node);
     return true;
   }
   if (shown.isNotPresent()) {
@@ -164,11 +166,6 @@ void CombinedValueCounts::take(std::size_t index) {
   value.first = next;
   if (const auto shown = nodes_[next]->getDisplayString(key_); shown.text()) value.text = *shown.text();
   valuesInOrder_[next] = slot.valueId;
-}
-
-void CombinedValueCounts::registerWhileWaiting(Node& node) {
-  if (!registered_.insert(&node).second) return;
-  node.addDataObserver(shared_from_this(), key_);
 }
 
 CombinedValuesWrapper CombinedValueCounts::combined() {

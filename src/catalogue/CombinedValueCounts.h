@@ -59,14 +59,13 @@ class CombinedValueCounts : public DataIsReadyObserver, public std::enable_share
   void countAll();
   // Brings the counts up to date with the files forgotten since the last look.
   void refresh();
-  void indexPaths();
   // Looks at the node's value again, at each of its places in the list.
   void recount(Node& node);
-  // Counts the value at a place whose slot counts nothing; true when it is still being read.
+  // Counts the value at a place whose slot counts nothing; true when it is still being read (the
+  // caller notes the node as waiting).
   bool recountAt(std::size_t index);
   // Takes a place's value off the counts.
   void take(std::size_t index);
-  void registerWhileWaiting(Node& node);
 
   struct Slot {
     enum class State : std::uint8_t { waiting, missing, value } state = State::waiting;
@@ -86,10 +85,12 @@ class CombinedValueCounts : public DataIsReadyObserver, public std::enable_share
   std::vector<Value> values_;
   std::map<std::size_t, std::uint32_t> valuesInOrder_;  // each counted value by its first file
   std::size_t missing_ = 0;
+  // The nodes still being read, each registered to tell the counts of its read.
   std::unordered_set<Node*> waiting_;
-  std::unordered_set<Node*> registered_;  // the waiting nodes, which tell the counts of their reads
-  // Where each path stands in the list; made when a removal first has to be looked up.
-  std::unordered_multimap<std::string_view, std::size_t> indexOfPath_;
+  // Where each node stands in the list, and the nodes of each path (for the files forgotten); each
+  // made when first needed.
+  std::unordered_multimap<const Node*, std::size_t> placesOfNode_;
+  std::unordered_multimap<std::string_view, Node*> indexOfPath_;
   std::uint64_t removalsSeen_ = 0;
   std::vector<std::weak_ptr<DataIsReadyObserver>> waiters_;
 };
