@@ -24,6 +24,24 @@ namespace pellora::bench {
   std::exit(1);
 }
 
+// The benchmark's settings go to a temporary folder of their own, away from the user's, removed
+// when the benchmark ends (its name is kept where no destructor frees it before the removal runs).
+// Returns the folder, for a benchmark that ends without the exit handlers.
+inline std::filesystem::path useOwnDefaults(const std::string& prefix) {
+  static std::string* const folder = [] {
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(*folder, ignored);
+    });
+    return new std::string;
+  }();
+  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+  if (::mkdtemp(pattern.data()) == nullptr) fail("no temporary folder for the settings");
+  *folder = pattern;
+  ::setenv("PELLORA_DEFAULTS", (std::filesystem::path(pattern) / "defaults.json").c_str(), 1);
+  return pattern;
+}
+
 // A camera-sized (24 megapixel) noisy JPEG made by ffmpeg at `path`; `seed` makes each one differ.
 // Ends the benchmark when ffmpeg cannot make it.
 inline void makeCameraJpeg(const std::string& path, int seed) {

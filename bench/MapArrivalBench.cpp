@@ -265,9 +265,7 @@ void dragTheMapAbout(const platform::PeerWidget& mapPeer, const platform::MapVie
 int runOnce(const fs::path& folder, int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   ::unsetenv("PELLORA_APPEARANCE");
-  std::string pattern = (fs::temp_directory_path() / "pellora-map-arrival-settings-XXXXXX").string();
-  const fs::path settings = ::mkdtemp(pattern.data());
-  ::setenv("PELLORA_DEFAULTS", (settings / "defaults.json").c_str(), 1);
+  const fs::path settings = bench::useOwnDefaults("pellora-map-arrival-settings");
   QApplication app(argc, argv);
   platform::installQtPlatform();
   platform::UserDefaults::standard().set("previewMode", std::int64_t{1});  // the map tab, as left last time

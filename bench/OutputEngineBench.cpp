@@ -74,9 +74,7 @@ double findAndStat(const std::string& root) {
 
 int main() {
   // The settings of this run stay out of the user's own.
-  std::string pattern = (std::filesystem::temp_directory_path() / "pellora-engine-bench-defaults-XXXXXX").string();
-  const std::string defaultsFolder = ::mkdtemp(pattern.data());
-  ::setenv("PELLORA_DEFAULTS", (defaultsFolder + "/defaults.json").c_str(), 1);
+  bench::useOwnDefaults("pellora-engine-bench-defaults");
   const std::string root = bench::makeDayFolderTree("engine-bench", folderCount, filesPerFolder);
   double ours = std::numeric_limits<double>::infinity();
   double theirs = std::numeric_limits<double>::infinity();
@@ -88,7 +86,6 @@ int main() {
     for (int run = 0; run < runs; ++run) theirs = std::min(theirs, findAndStat(root));
   }
   std::filesystem::remove_all(root);
-  std::filesystem::remove_all(defaultsFolder);
   std::printf("files=%zu folders=%d, sorted by modification date\n", fileCount, folderCount);
   std::printf("OutputEngine, sources changed to sorted list shown: %.1f ms\n", ours * 1e3);
   std::printf("find | xargs stat | sort: %.1f ms\n", theirs * 1e3);

@@ -159,10 +159,7 @@ PerEvent run(PumpedMainExecutor& main, int files) {
 
 int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  std::string pattern = (std::filesystem::temp_directory_path() / "pellora-selection-XXXXXX").string();
-  static const std::filesystem::path folder = ::mkdtemp(pattern.data());
-  std::atexit([] { std::filesystem::remove_all(folder); });
-  ::setenv("PELLORA_DEFAULTS", (folder / "defaults.json").c_str(), 1);
+  bench::useOwnDefaults("pellora-selection");
   QApplication app(argc, argv);
   installQtPlatform();
   auto main = PumpedMainExecutor::install();

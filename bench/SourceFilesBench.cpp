@@ -101,9 +101,7 @@ void measure(EngineRun& engine, Figures& figures) {
 
 int main() {
   // The settings of this run stay out of the user's own.
-  std::string pattern = (std::filesystem::temp_directory_path() / "pellora-source-files-bench-defaults-XXXXXX").string();
-  const std::string defaultsFolder = ::mkdtemp(pattern.data());
-  ::setenv("PELLORA_DEFAULTS", (defaultsFolder + "/defaults.json").c_str(), 1);
+  bench::useOwnDefaults("pellora-source-files-bench-defaults");
   Figures figures;
   {
     EngineRun engine;
@@ -111,7 +109,6 @@ int main() {
     measure(engine, warmUp);
     for (int run = 0; run < runs; ++run) measure(engine, figures);
   }
-  std::filesystem::remove_all(defaultsFolder);
   std::printf("files=%d, sorted by name\n", fileCount);
   std::printf("one folder of them added, to the list shown: %.1f ms\n", figures.folder * 1e3);
   std::printf("each of them added as a source, to the list shown: %.1f ms\n", figures.files * 1e3);

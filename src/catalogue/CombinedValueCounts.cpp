@@ -65,7 +65,7 @@ void CombinedValueCounts::countAll() {
   slots_.assign(nodes_.size(), Slot{});
   idOfClass_.clear();
   values_.clear();
-  valuesInOrder_.clear();
+  counted_ = 0;
   missing_ = 0;
   const auto before = std::exchange(waiting_, {});
   for (std::size_t i = 0; i < nodes_.size(); ++i) {
@@ -139,11 +139,10 @@ bool CombinedValueCounts::recountAt(std::size_t index) {
   const std::uint32_t id = entry->second;
   slots_[index] = Slot{Slot::State::value, id};
   Value& value = values_[id];
-  if (value.count++ == 0 || index < value.first) {
-    if (value.count > 1) valuesInOrder_.erase(value.first);
+  if (value.count++ == 0) ++counted_;
+  if (value.count == 1 || index < value.first) {
     value.first = index;
     value.text = text;
-    valuesInOrder_[index] = id;
   }
   return false;
 }
@@ -153,10 +152,8 @@ void CombinedValueCounts::take(std::size_t index) {
   if (slot.state == Slot::State::missing) --missing_;
   if (slot.state != Slot::State::value) return;
   Value& value = values_[slot.valueId];
-  --value.count;
-  if (value.first != index) return;
-  valuesInOrder_.erase(index);
-  if (value.count == 0) return;
+  if (--value.count == 0) --counted_;
+  if (value.first != index || value.count == 0) return;
   // The value's next file in the list stands for it now.
   std::size_t next = index + 1;
   while (next < slots_.size() && (slots_[next].state != Slot::State::value || slots_[next].valueId != slot.valueId)) {
@@ -165,20 +162,24 @@ void CombinedValueCounts::take(std::size_t index) {
   if (next == slots_.size()) return;
   value.first = next;
   if (const auto shown = nodes_[next]->getDisplayString(key_); shown.text()) value.text = *shown.text();
-  valuesInOrder_[next] = slot.valueId;
 }
 
 CombinedValuesWrapper CombinedValueCounts::combined() {
   refresh();
   if (!waiting_.empty()) return CombinedValuesWrapper::Waiting{};
   const bool someMissing = missing_ > 0;
-  if (valuesInOrder_.empty()) return CombinedValuesWrapper::NoValue{};
-  if (valuesInOrder_.size() == 1) {
-    return CombinedValuesWrapper::SingleValue{values_[valuesInOrder_.begin()->second].text, someMissing};
+  if (counted_ == 0) return CombinedValuesWrapper::NoValue{};
+  // In the order of each value's first file: put in order here, not with each file's change.
+  std::vector<const Value*> counted;
+  counted.reserve(counted_);
+  for (const Value& value : values_) {
+    if (value.count > 0) counted.push_back(&value);
   }
+  if (counted.size() == 1) return CombinedValuesWrapper::SingleValue{counted.front()->text, someMissing};
+  std::sort(counted.begin(), counted.end(), [](const Value* a, const Value* b) { return a->first < b->first; });
   std::vector<std::string> texts;
-  texts.reserve(valuesInOrder_.size());
-  for (const auto& [first, id] : valuesInOrder_) texts.push_back(values_[id].text);
+  texts.reserve(counted.size());
+  for (const Value* value : counted) texts.push_back(value->text);
   return CombinedValuesWrapper::MultipleValues{std::move(texts), someMissing};
 }
 

@@ -7,7 +7,6 @@
 // length of the list. Main thread only.
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -83,7 +82,7 @@ class CombinedValueCounts : public DataIsReadyObserver, public std::enable_share
   std::vector<Slot> slots_;
   std::unordered_map<std::string, std::uint32_t> idOfClass_;
   std::vector<Value> values_;
-  std::map<std::size_t, std::uint32_t> valuesInOrder_;  // each counted value by its first file
+  std::size_t counted_ = 0;  // the values with a count
   std::size_t missing_ = 0;
   // The nodes still being read, each registered to tell the counts of its read.
   std::unordered_set<Node*> waiting_;
