@@ -1,7 +1,6 @@
 #include "catalogue/MultiNodeCombinedValuesRequest.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <utility>
 
 #include "platform/core/MainQueue.h"
@@ -66,22 +65,9 @@ void MultiNodeCombinedValuesRequest::terminate() {
 }
 
 CombinedValuesWrapper MultiNodeCombinedValuesRequest::combinedDisplayStringWrapper(std::string_view key) const {
-  if (key == key_ && counts_) return counts_->combined();
-  std::vector<std::string> values;
-  std::unordered_set<std::string> classesMet;
-  bool someMissing = false;
-  for (const auto& node : nodes_) {
-    const auto value = node->getDisplayString(key);
-    if (value.isWaiting()) return CombinedValuesWrapper::Waiting{};
-    if (value.isNotPresent()) {
-      someMissing = true;
-    } else if (classesMet.insert(CombinedValueCounts::valueClass(key, *value.text())).second) {
-      values.push_back(*value.text());
-    }
-  }
-  if (values.empty()) return CombinedValuesWrapper::NoValue{};
-  if (values.size() == 1) return CombinedValuesWrapper::SingleValue{std::move(values.front()), someMissing};
-  return CombinedValuesWrapper::MultipleValues{std::move(values), someMissing};
+  if (nodes_.empty()) return CombinedValuesWrapper::NoValue{};
+  if (key == key_) return counts_->combined();
+  return CombinedValueCounts::of(nodes_, std::string(key), source_)->combined();
 }
 
 }  // namespace pellora
