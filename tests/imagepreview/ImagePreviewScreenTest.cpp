@@ -5,10 +5,12 @@
 
 #include <QImage>
 #include <cstdio>
+#include <fstream>
 #include <cstdlib>
 #include <set>
 #include <unistd.h>
 
+#include "../media/PngChunks.h"
 #include "MediaFixtures.h"
 #include "PreviewTesting.h"
 #include "platform/qt/Snapshot.h"
@@ -55,7 +57,57 @@ int colourCount(const std::filesystem::path& path) {
   return static_cast<int>(colours.size());
 }
 
+bool green(std::uint32_t argb) { return (argb >> 16 & 0xff) < 60 && (argb >> 8 & 0xff) > 100 && (argb & 0xff) < 60; }
+bool white(std::uint32_t argb) { return (argb & 0xffffff) == 0xffffff; }
+
+// Pixels of the picture in green: none where a picture is shown in grey.
+int greenCount(const std::filesystem::path& path) {
+  const QImage image = QImage(QString::fromStdString(path.string())).convertToFormat(QImage::Format_RGB32);
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) count += green(image.pixel(x, y)) ? 1 : 0;
+  }
+  return count;
+}
+
 }  // namespace
+
+// A PNG of one bit a pixel (green framing white), larger than its place, shown alone, then among
+// thumbnails, three times over with other pictures between: in its own colours every time.
+TEST(ImagePreviewScreen, APictureOfOneBitAPixelShowsItsOwnColoursOnEveryShowing) {
+  namespace png = pellora::testing::png;
+  const auto& fixtures = pellora::testing::MediaFixtures::shared();
+  const auto framed = picture("one-bit-source");
+  std::ofstream(framed, std::ios::binary) << png::framed(
+      900, 3, 1, {0}, {1}, png::chunk("PLTE", std::string("\0\x80\0\xff\xff\xff", 6)));
+  platform::Window window(platform::Size{400, 200});
+  auto view = ImagePreviewView::make(sidebar);
+  view->setFrame(platform::Rect(0, 0, 400, 200));
+  window.contentView()->addSubview(view);
+  const std::vector<std::vector<std::string>> selections = {
+      {framed.string()},
+      {fixtures.path("picture.jpg")},
+      {framed.string(), fixtures.path("picture.png"), fixtures.path("picture.jpg")},
+  };
+  for (int round = 1; round <= 3; ++round) {
+    for (const auto& paths : selections) {
+      SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(paths.size()) + " files");
+      view->setFilePaths(paths);
+      window.contentView()->layoutSubtreeIfNeeded();
+      ASSERT_TRUE(waitFor([&] { return allShown(*view); }));
+      if (paths.front() != framed.string()) continue;
+      const auto shown = view->items()[0].thumbnail->representation(2);
+      ASSERT_NE(shown, nullptr);
+      EXPECT_TRUE(white(shown->pixel(shown->width / 2, shown->height / 2)));
+      EXPECT_TRUE(green(shown->pixel(shown->width / 12, shown->height / 2)));
+      const auto path = picture("one-bit-" + std::to_string(round) + "-" + std::to_string(paths.size()));
+      ASSERT_TRUE(platform::writePng(window, path));
+      EXPECT_GT(greenCount(path), 1000);
+      keepOrRemove(path);
+    }
+  }
+  std::filesystem::remove(framed);
+}
 
 TEST(ImagePreviewScreen, SelectionsOfEverySizeVideoIconAndPopoverInLightAndDark) {
   const auto& fixtures = pellora::testing::MediaFixtures::shared();

@@ -5,6 +5,8 @@
 
 #include <sys/resource.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -129,6 +131,56 @@ TEST(ThumbnailService, APngWhoseChunksAfterItsImageDataAreDamagedShowsItsPicture
   const std::string cut = folder / "pixels-cut-short.png";
   std::ofstream(cut, std::ios::binary) << png::halved(end).substr(0, 45);
   EXPECT_EQ(MediaThumbnailService().generateRepresentation({cut, {100, 100}, 2, {}}).image, nullptr);
+}
+
+// A PNG of each kind of pixel, larger than the thumbnail asked, so that every one is reduced: its frame
+// and middle keep their own colours, however often it is shown.
+TEST(ThumbnailService, APngOfEveryKindOfPixelKeepsItsColoursWhenReduced) {
+  const pellora::testing::TempDir folder;
+  const auto rgb = [](unsigned r, unsigned g, unsigned b) { return std::string{char(r), char(g), char(b)}; };
+  std::string sixteen;
+  for (unsigned i = 0; i < 16; ++i) sixteen += rgb(i * 16, 255 - i * 16, 40);
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::uint32_t frame;  // premultiplied ARGB
+    std::uint32_t middle;
+  } cases[] = {
+      {"palette-1-bit.png", png::framed(900, 3, 1, {0}, {1}, png::chunk("PLTE", rgb(0, 128, 0) + rgb(255, 255, 255))),
+       0xff008000, 0xffffffff},
+      {"palette-2-bit.png",
+       png::framed(900, 3, 2, {3}, {1},
+                   png::chunk("PLTE", rgb(255, 0, 0) + rgb(0, 0, 255) + rgb(0, 128, 0) + rgb(255, 255, 0))),
+       0xffffff00, 0xff0000ff},
+      {"palette-4-bit.png", png::framed(900, 3, 4, {12}, {5}, png::chunk("PLTE", sixteen)), 0xffc03f28, 0xff50af28},
+      {"grey-1-bit.png", png::framed(900, 0, 1, {0}, {1}), 0xff000000, 0xffffffff},
+      {"grey-alpha.png", png::framed(900, 4, 8, {60, 255}, {200, 128}), 0xff3c3c3c, 0x80646464},
+      {"grey-alpha-16-bit.png", png::framed(900, 4, 16, {0x3c3c, 0xffff}, {0xc8c8, 0x8080}), 0xff3c3c3c, 0x80646464},
+      {"rgb-16-bit.png", png::framed(900, 2, 16, {0xffff, 0, 0}, {0, 0, 0xffff}), 0xffff0000, 0xff0000ff},
+      {"rgba-16-bit.png", png::framed(900, 6, 16, {0, 0xffff, 0, 0xffff}, {0xffff, 0, 0xffff, 0x8080}), 0xff00ff00,
+       0x80800080},
+  };
+  const auto near = [](std::uint32_t have, std::uint32_t want) {
+    for (const int shift : {0, 8, 16, 24}) {
+      if (std::abs(static_cast<int>(have >> shift & 0xff) - static_cast<int>(want >> shift & 0xff)) > 3) return false;
+    }
+    return true;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder / c.name;
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    for (int showing = 1; showing <= 3; ++showing) {
+      SCOPED_TRACE(showing);
+      const ThumbnailRepresentation made = MediaThumbnailService().generateRepresentation({path, {100, 100}, 2, {}});
+      ASSERT_NE(made.image, nullptr) << made.error;
+      const auto pixels = made.image->representation(2);
+      ASSERT_NE(pixels, nullptr);
+      ASSERT_EQ(pixels->width, 200);
+      EXPECT_PRED2(near, pixels->pixel(10, 100), c.frame);
+      EXPECT_PRED2(near, pixels->pixel(100, 100), c.middle);
+    }
+  }
 }
 
 // Names as old cameras and disks write them, in Latin-1 or no encoding at all: the picture is that of

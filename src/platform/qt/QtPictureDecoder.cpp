@@ -43,7 +43,7 @@ std::optional<PixelBuffer> readPicture(QIODevice& device, std::optional<PixelSiz
   const std::int64_t sourcePixels = static_cast<std::int64_t>(source.width()) * source.height();
   if (sourcePixels > (scaledDecoding ? limits.maximumScaledSourcePixels : limits.maximumPixels)) return std::nullopt;
 
-  if (fitWithin) {
+  if (scaledDecoding) {
     // The scaled size is that of the stored picture, before its orientation is applied.
     PixelSize bounds = *fitWithin;
     if (swapsSides(reader.transformation())) std::swap(bounds.width, bounds.height);
@@ -52,8 +52,17 @@ std::optional<PixelBuffer> readPicture(QIODevice& device, std::optional<PixelSiz
       reader.setScaledSize(QSize(fitted.width, fitted.height));
     }
   }
-  const QImage image = reader.read();
+  QImage image = reader.read();
   if (image.isNull() || limits.expired()) return std::nullopt;
+  if (fitWithin && !scaledDecoding) {
+    // Reduced here from its full size: Qt's PNG reader, asked for a smaller size, turns a picture
+    // of one bit a pixel into a dithered grey and loses half the opacity of 16-bit ones.
+    const PixelSize fitted = fittedPixelSize({image.width(), image.height()}, *fitWithin);
+    if (fitted.width != image.width() || fitted.height != image.height()) {
+      image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                  .scaled(fitted.width, fitted.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+  }
   return toPixelBuffer(image);
 }
 
