@@ -40,10 +40,12 @@ std::string movie(const pellora::testing::TempDir& folder, const std::string& na
   return (folder / name).string();
 }
 
-// The value ExifTool reads for the tag (its preferred copy), as a number where it has one.
-std::string exifToolReads(const std::string& path, const std::string& tag) {
+// The value ExifTool reads for the tag (its preferred copy), as a number where it has one, or else
+// as ExifTool shows it.
+std::string exifToolReads(const std::string& path, const std::string& tag, bool numeric = true) {
   using namespace pellora::testing;
-  std::string text = run(exiftool(), {"-s3", "-n", "-" + tag, path});
+  std::string text = run(exiftool(), numeric ? std::vector<std::string>{"-s3", "-n", "-" + tag, path}
+                                             : std::vector<std::string>{"-s3", "-" + tag, path});
   while (!text.empty() && text.back() == '\n') text.pop_back();
   return text.empty() ? "<none>" : text;
 }
@@ -140,9 +142,9 @@ TEST(PlatformReaders, DesktopSearchAttributes) {
             WrappedMetaDataValue(WrappedMetaDataValue::DateValue{pellora::platform::Date::fromUnixSeconds(1684326612)}));
 }
 
-// Files made here as a camera or recorder leaves them: the make and model of a movie's user data
-// and metadata keys and of a WAV file's exif list, and lengths of whole seconds and of a few
-// hundredths, shown as ExifTool reads them (its short lengths have two decimals).
+// Files made here as a camera or recorder leaves them: the make and model of a movie's user data,
+// its camera's own atoms and its metadata keys and of a WAV file's exif list, and lengths of whole
+// seconds and of a few hundredths, shown as ExifTool reads them (its short lengths have two decimals).
 TEST(PlatformReaders, RecordingDevicesAndLengthsAsExifToolReadsThem) {
   using namespace pellora::testing;
   const TempDir folder;
@@ -157,6 +159,16 @@ TEST(PlatformReaders, RecordingDevicesAndLengthsAsExifToolReadsThem) {
   const std::string makers = movie(folder, "makers.mov", {"-metadata", "make=Canon___", "-metadata", "model=PowerShot___"});
   replaceAtom(makers, "\xa9mak", "manu", std::string("\0\0\0\0\x15\xc7" "Canon\0", 12));
   replaceAtom(makers, "\xa9mod", "modl", std::string("\0\0\0\0\x15\xc7" "PowerShot\0", 16));
+  // A camera's own atoms, which begin with its make: Pentax's "TAGS" and "PENT", and Samsung's
+  // "TAGS" beside a "manu" atom, which it takes the place of.
+  const std::string padding(44, '_');
+  const std::string pentax = movie(folder, "pentax.mov", {"-metadata", "make=" + padding, "-metadata", "model=Optio WP"});
+  replaceAtom(pentax, "\xa9mak", "TAGS", std::string("PENTAX DIGITAL CAMERA\0", 22) + std::string(26, '\0'));
+  const std::string pent = movie(folder, "pent.mov", {"-metadata", "make=" + padding});
+  replaceAtom(pent, "\xa9mak", "PENT", "PENTAX Corporation    " + std::string(26, '\0'));
+  const std::string samsung = movie(folder, "samsung.mov", {"-metadata", "make=Canon___", "-metadata", "model=" + padding});
+  replaceAtom(samsung, "\xa9mak", "manu", std::string("\0\0\0\0\x15\xc7" "Canon\0", 12));
+  replaceAtom(samsung, "\xa9mod", "TAGS", std::string("SAMSUNG DIGITAL CAMERA\0", 23) + std::string(25, '\0'));
   const std::string wave = (folder / "recorder.wav").string();
   {
     using namespace pellora::testing::wave;
@@ -181,6 +193,9 @@ TEST(PlatformReaders, RecordingDevicesAndLengthsAsExifToolReadsThem) {
       {keys, "Apple", "iPhone 15", "3", "3 seconds"},
       {both, "Apple", "iPhone 15", "3", "3 seconds"},
       {makers, "Canon", "PowerShot", "3", "3 seconds"},
+      {pentax, "PENTAX DIGITAL CAMERA", "Optio WP", "3", "3 seconds"},
+      {pent, "PENTAX Corporation", "<none>", "3", "3 seconds"},
+      {samsung, "Samsung digital camera", "<none>", "3", "3 seconds"},
       {wave, "Zoom", "H4n Pro", "0.03", "less than 1 second"},
       {mp3, "<none>", "<none>", "0.03", "less than 1 second"},
   };
@@ -189,8 +204,8 @@ TEST(PlatformReaders, RecordingDevicesAndLengthsAsExifToolReadsThem) {
     SpotlightHelper::shared().retrieveAndStoreAllTagsFor(c.path);
     EXPECT_EQ(stored(c.path, "make", MetadataSource::spotlight), c.make);
     EXPECT_EQ(stored(c.path, "model", MetadataSource::spotlight), c.model);
-    EXPECT_EQ(exifToolReads(c.path, "Make"), c.make);
-    EXPECT_EQ(exifToolReads(c.path, "Model"), c.model);
+    EXPECT_EQ(exifToolReads(c.path, "Make", false), c.make);
+    EXPECT_EQ(exifToolReads(c.path, "Model", false), c.model);
     EXPECT_EQ(stored(c.path, "duration", MetadataSource::spotlight), c.duration);
     EXPECT_NEAR(std::stod(c.duration), std::stod(exifToolReads(c.path, "Duration")), 0.005);
     EXPECT_EQ(stored(c.path, "human_readable_duration", MetadataSource::spotlight), c.readable);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/media/QuickTimeMakerNotes.h"
 #include "platform/media/RegularFile.h"
 
 namespace pellora::platform {
@@ -122,12 +123,15 @@ std::optional<QuickTimeUserData> readQuickTimeUserData(const std::string& path) 
   const auto userData = findBox(file.get(), movie->bodyStart, movie->end, "udta");
   if (!userData || userData->end - userData->bodyStart > largestUserData) return data;
   std::uint64_t at = userData->bodyStart;
+  std::string manufacturer;  // "manu"
   for (int count = 0; count < mostBoxes && at < userData->end; ++count) {
     const auto box = boxAt(file.get(), at, userData->end);
     if (!box) break;
     at = box->end;
     static const std::string copyrightSign = "\xa9xyz";
-    const bool wanted = box->type == copyrightSign || box->type == "loci" || box->type == "manu" || box->type == "modl";
+    const bool makerNotes = box->type == "TAGS" || box->type == "PENT";
+    const bool wanted = makerNotes || box->type == copyrightSign || box->type == "loci" || box->type == "manu" ||
+                        box->type == "modl";
     if (!wanted) continue;
     std::vector<unsigned char> body(box->end - box->bodyStart);
     if (fseeko(file.get(), static_cast<off_t>(box->bodyStart), SEEK_SET) != 0 ||
@@ -136,9 +140,15 @@ std::optional<QuickTimeUserData> readQuickTimeUserData(const std::string& path) 
     }
     if (box->type == copyrightSign && !data.coordinates) data.coordinates = positionFromISO6709(quickTimeText(body));
     if (box->type == "loci" && !data.location) data.location = locationOf(body);
-    if (box->type == "manu" && data.make.empty()) data.make = makerText(body);
+    if (box->type == "manu" && manufacturer.empty()) manufacturer = makerText(body);
     if (box->type == "modl" && data.model.empty()) data.model = makerText(body);
+    // The camera's own atoms name the make before "manu" does; of several, the last counts.
+    if (makerNotes) {
+      const std::string_view text(reinterpret_cast<const char*>(body.data()), body.size());
+      if (auto make = makerNotesMake(box->type, text)) data.make = std::move(*make);
+    }
   }
+  if (data.make.empty()) data.make = std::move(manufacturer);
   return data;
 }
 

@@ -16,7 +16,7 @@ struct GeoPosition {
 struct QuickTimeUserData {
   std::optional<GeoPosition> coordinates;  // "©xyz", an ISO 6709 text
   std::optional<GeoPosition> location;     // "loci", 3GPP's location, to five decimals
-  std::string make;                        // "manu", a maker atom
+  std::string make;                        // the camera's own atoms', else "manu"
   std::string model;                       // "modl"
 };
 
