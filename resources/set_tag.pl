@@ -512,7 +512,10 @@ sub main {
         my $full = $errno == ENOSPC || $errno == EDQUOT
             || ($error eq 'Error writing output file' && disk_is_full($temporary));
         $drop->();
-        fail(1, $full ? 'No space left on device' : $error);
+        fail(1, 'No space left on device') if $full;
+        # With room on the disk, ExifTool gives the same words for a file it cannot copy because
+        # the file is damaged (a PNG cut short after its image data): the fault it reads says so.
+        fail(1, ($error eq 'Error writing output file' && file_fault($path)) || $error);
     }
     if ($result == 2) {    # nothing to change: the values are there already
         $drop->();
@@ -828,6 +831,21 @@ sub same_place {
     my @have = $have =~ / Lat=(\S+) Lon=(\S+)/ or return 0;
     my @want = $want =~ / Lat=(\S+) Lon=(\S+)/ or return 0;
     return !grep { !defined decimal($have[$_], 180) || abs($have[$_] - $want[$_]) > 2e-5 } 0, 1;
+}
+
+# The first fault ExifTool finds reading the file that the table above puts in words (a file cut
+# short, a part that cannot be read), or nothing. Minor ones are left out: ExifTool reads past them.
+sub file_fault {
+    my ($file) = @_;
+    my $reader = Image::ExifTool->new;
+    $reader->Options(Duplicates => 1);
+    my $info = $reader->ImageInfo($file, 'Error', 'Warning');
+    for my $key (sort keys %$info) {
+        my $fault = $$info{$key};
+        next if $fault =~ /^\[minor\]/;
+        return $fault if grep { $fault =~ $$_[0] } @FILE_FAULT_IN_WORDS;
+    }
+    return undef;
 }
 
 # Whether the disk that holds `file` has no room left: a write past its end fails for want of space.

@@ -513,11 +513,19 @@ TEST_F(WriteScriptTest, ADamagedFileIsRefusedWithWhatIsWrongInWords) {
   movie.resize(index + indexSize / 2);
   std::ofstream(folder / "cut.mov", std::ios::binary) << movie;
 
+  // PNGs cut short after their image data: without their end chunk, and with it cut off. ExifTool
+  // refuses them with the words it uses for a disk that fails.
+  const std::string intact = contents((media / "alpha.png").string());
+  std::ofstream(folder / "no-end.png", std::ios::binary) << intact.substr(0, intact.rfind("IEND") - 4);
+  std::ofstream(folder / "end-cut-off.png", std::ios::binary) << intact.substr(0, intact.size() - 2);
+
   const std::pair<std::string, std::string> cases[] = {
       {"short-strip.tif", "The file is damaged: its picture data is shorter than the file says"},
       {"bad-checksum.png", "The file is damaged: part of its content is corrupted"},
       {"broken-exif.jpg", "The file is damaged: its camera information (EXIF) is broken or cut short"},
       {"cut.mov", "The file is cut short: part of it is missing"},
+      {"no-end.png", "The file is cut short: part of it is missing"},
+      {"end-cut-off.png", "The file is cut short: part of it is missing"},
   };
   for (const auto& [name, reason] : cases) {
     const std::string path = (folder / name).string();
