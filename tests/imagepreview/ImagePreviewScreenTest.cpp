@@ -78,8 +78,8 @@ TEST(ImagePreviewScreen, APictureOfOneBitAPixelShowsItsOwnColoursOnEveryShowing)
   namespace png = pellora::testing::png;
   const auto& fixtures = pellora::testing::MediaFixtures::shared();
   const auto framed = picture("one-bit-source");
-  std::ofstream(framed, std::ios::binary) << png::framed(
-      900, 3, 1, {0}, {1}, png::chunk("PLTE", std::string("\0\x80\0\xff\xff\xff", 6)));
+  std::ofstream(framed, std::ios::binary)
+      << png::framed(900, 3, 1, {0}, {1}, png::chunk("PLTE", std::string("\0\x80\0\xff\xff\xff", 6)));
   platform::Window window(platform::Size{400, 200});
   auto view = ImagePreviewView::make(sidebar);
   view->setFrame(platform::Rect(0, 0, 400, 200));

@@ -68,7 +68,8 @@ inline std::string framed(int side, int colourType, int bitDepth, const std::vec
   compress(reinterpret_cast<Bytef*>(compressed.data()), &size, reinterpret_cast<const Bytef*>(rows.data()),
            static_cast<uLong>(rows.size()));
   compressed.resize(size);
-  const std::string header = bigEndian(side) + bigEndian(side) + char(bitDepth) + char(colourType) + std::string(3, '\0');
+  const std::string header =
+      bigEndian(side) + bigEndian(side) + char(bitDepth) + char(colourType) + std::string(3, '\0');
   return "\x89PNG\r\n\x1a\n" + chunk("IHDR", header) + more + chunk("IDAT", compressed) + chunk("IEND", "");
 }
 

@@ -162,11 +162,13 @@ TEST(PlatformReaders, RecordingDevicesAndLengthsAsExifToolReadsThem) {
   // A camera's own atoms, which begin with its make: Pentax's "TAGS" and "PENT", and Samsung's
   // "TAGS" beside a "manu" atom, which it takes the place of.
   const std::string padding(44, '_');
-  const std::string pentax = movie(folder, "pentax.mov", {"-metadata", "make=" + padding, "-metadata", "model=Optio WP"});
+  const std::string pentax =
+      movie(folder, "pentax.mov", {"-metadata", "make=" + padding, "-metadata", "model=Optio WP"});
   replaceAtom(pentax, "\xa9mak", "TAGS", std::string("PENTAX DIGITAL CAMERA\0", 22) + std::string(26, '\0'));
   const std::string pent = movie(folder, "pent.mov", {"-metadata", "make=" + padding});
   replaceAtom(pent, "\xa9mak", "PENT", "PENTAX Corporation    " + std::string(26, '\0'));
-  const std::string samsung = movie(folder, "samsung.mov", {"-metadata", "make=Canon___", "-metadata", "model=" + padding});
+  const std::string samsung =
+      movie(folder, "samsung.mov", {"-metadata", "make=Canon___", "-metadata", "model=" + padding});
   replaceAtom(samsung, "\xa9mak", "manu", std::string("\0\0\0\0\x15\xc7" "Canon\0", 12));
   replaceAtom(samsung, "\xa9mod", "TAGS", std::string("SAMSUNG DIGITAL CAMERA\0", 23) + std::string(25, '\0'));
   const std::string wave = (folder / "recorder.wav").string();

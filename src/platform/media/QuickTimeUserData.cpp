@@ -130,8 +130,8 @@ std::optional<QuickTimeUserData> readQuickTimeUserData(const std::string& path) 
     at = box->end;
     static const std::string copyrightSign = "\xa9xyz";
     const bool makerNotes = box->type == "TAGS" || box->type == "PENT";
-    const bool wanted = makerNotes || box->type == copyrightSign || box->type == "loci" || box->type == "manu" ||
-                        box->type == "modl";
+    const bool wanted =
+        makerNotes || box->type == copyrightSign || box->type == "loci" || box->type == "manu" || box->type == "modl";
     if (!wanted) continue;
     std::vector<unsigned char> body(box->end - box->bodyStart);
     if (fseeko(file.get(), static_cast<off_t>(box->bodyStart), SEEK_SET) != 0 ||
