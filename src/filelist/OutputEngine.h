@@ -79,6 +79,8 @@ class OutputEngine : public std::enable_shared_from_this<OutputEngine> {
   OutputEngineViewModel createOutputEngineViewModel();
   // Whether nothing is queued, running or being handed over (for tests and benchmarks).
   bool isIdle();
+  // The operations queued or running (for tests that watch them while the engine goes).
+  std::vector<std::shared_ptr<platform::Operation>> operations() const { return operationQueue.operations(); }
   // The current sorted list, absent until the first scan has finished.
   std::shared_ptr<const FlatFileList> flatFileList();
   // The text of the last finished rendering.

@@ -8,13 +8,15 @@
 
 namespace pellora {
 namespace {
-double secondsNow() {
+double steadySeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 }  // namespace
 
-std::shared_ptr<SelectionUpkeep> SelectionUpkeep::make(const std::shared_ptr<Selection>& selection) {
-  std::shared_ptr<SelectionUpkeep> upkeep(new SelectionUpkeep(selection));
+std::shared_ptr<SelectionUpkeep> SelectionUpkeep::make(const std::shared_ptr<Selection>& selection,
+                                                       TimeSource secondsNow) {
+  std::shared_ptr<SelectionUpkeep> upkeep(
+      new SelectionUpkeep(selection, secondsNow ? std::move(secondsNow) : TimeSource(steadySeconds)));
   selection->addColdListener([weak = std::weak_ptr<SelectionUpkeep>(upkeep)](const auto&) {
     if (const auto self = weak.lock()) self->stale_ = true;
   });
@@ -38,7 +40,7 @@ bool SelectionUpkeep::isSelected(const Node& node) {
 void SelectionUpkeep::reassignSoon() {
   if (scheduled_) return;
   scheduled_ = true;
-  const double delay = std::max(0.0, earliestNext_ - secondsNow());
+  const double delay = std::max(0.0, earliestNext_ - secondsNow_());
   auto run = [weak = weak_from_this()] {
     if (const auto self = weak.lock()) self->reassign();
   };
@@ -53,10 +55,10 @@ void SelectionUpkeep::reassign() {
   scheduled_ = false;
   const auto selection = selection_.lock();
   if (!selection) return;
-  const double start = secondsNow();
+  const double start = secondsNow_();
   ++reassignments_;
   selection->setValue(selection->value());
-  const double end = secondsNow();
+  const double end = secondsNow_();
   earliestNext_ = end + std::max(shortestInterval, restFactor * (end - start));
 }
 

@@ -9,6 +9,7 @@
 //   sooner than a short interval after it and never before three times as long as it took has
 //   passed. A request always leads to an assignment after it, so the last written file is shown.
 // Main thread only.
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <unordered_set>
@@ -24,8 +25,13 @@ class SelectionUpkeep : public std::enable_shared_from_this<SelectionUpkeep> {
  public:
   using Selection = StraightReadWriteVariable<std::vector<std::shared_ptr<Node>>>;
 
-  // Listens to the selection; it holds the variable weakly.
-  static std::shared_ptr<SelectionUpkeep> make(const std::shared_ptr<Selection>& selection);
+  // Seconds on a steady clock.
+  using TimeSource = std::function<double()>;
+
+  // Listens to the selection; it holds the variable weakly. Without a time source (tests give
+  // theirs), the steady clock's.
+  static std::shared_ptr<SelectionUpkeep> make(const std::shared_ptr<Selection>& selection,
+                                               TimeSource secondsNow = {});
 
   bool isSelected(const Node& node);
   void reassignSoon();
@@ -38,17 +44,19 @@ class SelectionUpkeep : public std::enable_shared_from_this<SelectionUpkeep> {
   static constexpr double restFactor = 3;
 
  private:
-  explicit SelectionUpkeep(std::weak_ptr<Selection> selection) : selection_(std::move(selection)) {}
+  SelectionUpkeep(std::weak_ptr<Selection> selection, TimeSource secondsNow)
+      : selection_(std::move(selection)), secondsNow_(std::move(secondsNow)) {}
   void reassign();
 
   const std::weak_ptr<Selection> selection_;
+  const TimeSource secondsNow_;
   // The selection the paths were taken from (which keeps the nodes and their paths alive); stale
   // after each assignment until asked.
   std::vector<std::shared_ptr<Node>> indexed_;
   std::unordered_set<std::string_view> paths_;
   bool stale_ = true;
   bool scheduled_ = false;
-  double earliestNext_ = 0;  // steady-clock seconds
+  double earliestNext_ = 0;  // in secondsNow_'s seconds
   std::size_t reassignments_ = 0;
 };
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../catalogue/NodeTesting.h"
+#include "../core/SpinWait.h"
 #include "PinTesting.h"
 #include "views/map/MapDelegate.h"
 #include "views/map/MapSelectionHost.h"
@@ -450,10 +451,11 @@ TEST_F(MapDelegateTest, AChangeOnTheMainThreadWaitsForTheMarkersHandedOverBefore
         added.fetch_add(1);
       }
     });
-    while (added.load() < 200u + attempt * 90) std::this_thread::yield();
+    const bool reached = testing::spinUntil([&] { return added.load() >= 200u + attempt * 90; });
     const std::size_t handedOver = added.load();
     delegate->removeAllMediaFileMarkers();
     worker.join();
+    ASSERT_TRUE(reached);
     main->drain();
     const auto& markers = delegate->markers();  // none when the worker finished first
     const std::size_t first = nodes.size() - markers.size();

@@ -3,15 +3,20 @@
 // entries while the main thread takes the changes before it.
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "catalogue/MetadataStorage.h"
 #include "catalogue/Node.h"
+#include "views/map/Marker.h"
 #include "views/map/MarkerHandOver.h"
 
 namespace pellora {
@@ -21,19 +26,19 @@ using NewMarker = MarkerHandOver::NewMarker;
 
 int fileCounter = 0;
 
-// A file whose extract-script values place it at the coordinate; `padding` lengthens its path.
-std::shared_ptr<Node> file(LocationCoordinate2D at, std::size_t padding = 0) {
+// A file whose extract-script values place it at the coordinate.
+std::shared_ptr<Node> file(LocationCoordinate2D at) {
   const std::string name = "marker" + std::to_string(++fileCounter) + ".jpg";
-  const std::string path = "/hand-over-test/" + std::string(padding, 'p') + "/" + name;
+  const std::string path = "/hand-over-test/" + name;
   auto& storage = MetadataStorage::shared();
   storage.storeString(path, MetadataSource::exifTool, "GPSLatitude#", std::to_string(at.latitude));
   storage.storeString(path, MetadataSource::exifTool, "GPSLongitude#", std::to_string(at.longitude));
   return Node::make(name, path, name);
 }
 
-std::vector<std::shared_ptr<Node>> files(std::size_t count, LocationCoordinate2D at, std::size_t padding = 0) {
+std::vector<std::shared_ptr<Node>> files(std::size_t count, LocationCoordinate2D at) {
   std::vector<std::shared_ptr<Node>> made;
-  for (std::size_t i = 0; i < count; ++i) made.push_back(file(at, padding));
+  for (std::size_t i = 0; i < count; ++i) made.push_back(file(at));
   return made;
 }
 
@@ -62,58 +67,64 @@ TEST(MarkerHandOver, AChangeAfterAHandOverThatFoundNothingAsksForAnother) {
   EXPECT_EQ(marker(taken[0]).coordinate, (LocationCoordinate2D{30, 40}));
 }
 
-// A reader hands over two runs of markers; the second is read on its thread (its long paths make
-// that take a while) when the main thread takes the first run and more markers arrive behind the
-// second. The run's coordinates go to the run's own markers, never to those behind it. Each
-// attempt is a chance to meet the run while it is being read; attempts repeat until one does.
+// A reader hands over two runs of markers; the main thread takes the changes while the second run
+// is being read on the reader's thread (held there), and more markers arrive behind that run. The
+// run's coordinates go to the run's own markers, never to those behind it.
 TEST(MarkerHandOver, ARunReadWhileTheChangesBeforeItAreTakenLandsInItsOwnMarkers) {
   constexpr std::size_t run = 256;  // the hand-over's run length
   const LocationCoordinate2D firstAt{1, 2}, secondAt{10, 20}, behindAt{30, 40};
   const auto first = files(run, firstAt);
-  const auto second = files(run, secondAt, 32768);
+  const auto second = files(run, secondAt);
   const auto behind = files(run, behindAt);
   std::map<const Node*, LocationCoordinate2D> placed;
   for (const auto& [nodes, at] : {std::pair{&first, firstAt}, {&second, secondAt}, {&behind, behindAt}}) {
     for (const auto& node : *nodes) placed[node.get()] = at;
   }
 
-  int met = 0;
-  for (int attempt = 0; attempt < 500 && met < 2; ++attempt) {
-    MarkerHandOver handOver([] {});
-    std::atomic<std::size_t> added{0};
-    std::atomic<bool> secondRead{false};
-    std::thread reader([&] {
-      for (const auto* nodes : {&first, &second}) {
-        for (const auto& node : *nodes) {
-          handOver.add(unread(node));
-          added.fetch_add(1);
-        }
-      }
-      secondRead = true;
-    });
-    while (added.load() < 2 * run - 1) std::this_thread::yield();
-    std::vector<MarkerHandOver::Change> taken = handOver.take();
-    // Only the first run came while the second was being read: then markers arrive behind it.
-    const bool duringTheRead = taken.size() == run;
-    if (duringTheRead) {
-      for (const auto& node : behind) handOver.add(unread(node));
-      if (!secondRead) ++met;
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool secondBegun = false, secondLet = false;
+  MarkerHandOver handOver([] {}, [&](std::span<const std::string_view> paths) {
+    if (!paths.empty() && paths.front() == second.front()->absolutePath) {
+      std::unique_lock lock(mutex);
+      secondBegun = true;
+      changed.notify_all();
+      changed.wait(lock, [&] { return secondLet; });
     }
-    reader.join();
-    for (auto& change : handOver.take()) taken.push_back(std::move(change));
-    if (!duringTheRead) continue;
-    ASSERT_EQ(taken.size(), 3 * run);
-    for (std::size_t i = 0; i < taken.size(); ++i) {
-      const NewMarker& handed = marker(taken[i]);
-      ASSERT_EQ(handed.node, (i < run ? first[i] : i < 2 * run ? second[i - run] : behind[i - 2 * run])) << i;
-      ASSERT_TRUE(handed.read) << i;
-      const LocationCoordinate2D at = placed.at(handed.node.get());
-      ASSERT_EQ(handed.coordinate, at) << "attempt " << attempt << ", change " << i << " at " << at.latitude << ", "
-                                       << at.longitude << " read as "
-                                       << (handed.coordinate ? std::to_string(handed.coordinate->latitude) : "none");
+    return Marker::storedCoordinates(paths);
+  });
+  std::thread reader([&] {
+    for (const auto* nodes : {&first, &second}) {
+      for (const auto& node : *nodes) handOver.add(unread(node));
     }
+  });
+  bool begun = false;
+  {
+    std::unique_lock lock(mutex);
+    begun = changed.wait_for(lock, std::chrono::seconds(60), [&] { return secondBegun; });
   }
-  EXPECT_GT(met, 0) << "no attempt met the second run while it was being read";
+  std::vector<MarkerHandOver::Change> taken = handOver.take();
+  const std::size_t takenDuringTheRead = taken.size();
+  for (const auto& node : behind) handOver.add(unread(node));
+  {
+    std::lock_guard lock(mutex);
+    secondLet = true;
+  }
+  changed.notify_all();
+  reader.join();
+  for (auto& change : handOver.take()) taken.push_back(std::move(change));
+
+  ASSERT_TRUE(begun) << "the second run was never read on the reader's thread";
+  EXPECT_EQ(takenDuringTheRead, run) << "the main thread took more than the changes before the run being read";
+  ASSERT_EQ(taken.size(), 3 * run);
+  for (std::size_t i = 0; i < taken.size(); ++i) {
+    const NewMarker& handed = marker(taken[i]);
+    ASSERT_EQ(handed.node, (i < run ? first[i] : i < 2 * run ? second[i - run] : behind[i - 2 * run])) << i;
+    ASSERT_TRUE(handed.read) << i;
+    const LocationCoordinate2D at = placed.at(handed.node.get());
+    ASSERT_EQ(handed.coordinate, at) << "change " << i << " at " << at.latitude << ", " << at.longitude << " read as "
+                                     << (handed.coordinate ? std::to_string(handed.coordinate->latitude) : "none");
+  }
 }
 
 }  // namespace

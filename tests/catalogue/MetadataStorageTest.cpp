@@ -247,6 +247,23 @@ TEST(MetadataStorage, ClearForgetsEverythingButKeepsThePool) {
   EXPECT_EQ(store.itemCounter(), 1);
 }
 
+// Past the journal's length the oldest removals leave it: asked from a point still inside it, it
+// answers the paths removed since; from a point before it, that any path may have changed.
+TEST(MetadataStorage, RemovalsSinceAPointInsideAFullJournalAreTheLatestPaths) {
+  MetadataStorage storage;
+  storage.removeAllValues("/journal/first.jpg");
+  const std::uint64_t start = storage.removalCount();
+  for (std::size_t i = 0; i < MetadataStorage::journalLength + 10; ++i) storage.removeAllValues("/journal/filler.jpg");
+  const std::uint64_t inside = storage.removalCount();
+  storage.removeAllValues("/journal/a.jpg");
+  storage.removeAllValues("/journal/b.jpg");
+  const auto since = storage.removalsSince(inside);
+  EXPECT_EQ(since.upTo, inside + 2);
+  ASSERT_TRUE(since.paths);
+  EXPECT_EQ(*since.paths, (std::vector<std::string>{"/journal/a.jpg", "/journal/b.jpg"}));
+  EXPECT_FALSE(storage.removalsSince(start).paths) << "the journal reaches back past its length";
+}
+
 TEST(StringPool, EqualTextsShareOneCopyThatOutlivesThePool) {
   StringPool pool;
   std::string text = "/photos/2024/IMG_0001.JPG";

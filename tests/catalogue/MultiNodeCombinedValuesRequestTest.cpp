@@ -225,5 +225,31 @@ TEST_F(MultiNodeCombinedValuesRequestTest, RequestsOverTheSameFilesShareOneCount
   EXPECT_EQ(third->combinedDisplayStringWrapper("City"), (Combined::SingleValue{"Lyon", true}));
 }
 
+// Counts kept over files written since: a value none of the files holds any more is no value, and
+// a file that gains the value no longer counts as one without it.
+TEST_F(MultiNodeCombinedValuesRequestTest, SharedCountsFollowFilesThatLoseOrGainTheValue) {
+  using Cities = std::vector<std::optional<std::string>>;
+  struct Case {
+    Cities before;
+    Cities after;
+    Combined expected;
+  };
+  const std::vector<Case> cases = {
+      {{"Paris", "Lyon"}, {std::nullopt, std::nullopt}, Combined::NoValue{}},
+      {{"Paris", std::nullopt}, {"Paris", "Paris"}, Combined::SingleValue{"Paris", false}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::shared_ptr<Node>> nodes;
+    for (const auto& city : c.before) nodes.push_back(node(city));
+    const auto counts = CombinedValueCounts::of(nodes, "City", citySource);
+    ASSERT_NE(counts->combined(), Combined::NoValue{});
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      MetadataStorage::shared().removeAllValues(nodes[i]->absolutePath);
+      markRead(nodes[i]->absolutePath, c.after[i]);
+    }
+    EXPECT_EQ(counts->combined(), c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace pellora

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -28,13 +29,23 @@ TEST_F(MainQueueTest, RunsWorkInOrderOnlyWhenPumped) {
 }
 
 TEST_F(MainQueueTest, DelayedWorkRunsByDeadlineNotBefore) {
+  using Clock = std::chrono::steady_clock;
   std::vector<int> order;
-  MainQueue::asyncAfter(0.06, [&] { order.push_back(2); });
-  MainQueue::asyncAfter(0.02, [&] { order.push_back(1); });
+  std::vector<Clock::duration> after;  // the time from posting to each run
+  const auto posted = Clock::now();
+  MainQueue::asyncAfter(0.06, [&] {
+    order.push_back(2);
+    after.push_back(Clock::now() - posted);
+  });
+  MainQueue::asyncAfter(0.02, [&] {
+    order.push_back(1);
+    after.push_back(Clock::now() - posted);
+  });
   main->drain();
-  EXPECT_TRUE(order.empty());
-  EXPECT_TRUE(main->runUntil([&] { return order.size() == 2; }, 5));
-  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+  EXPECT_TRUE(main->runUntil([&] { return order.size() == 2; }, 60));
+  ASSERT_EQ(order, (std::vector<int>{1, 2}));
+  EXPECT_GE(after[0], std::chrono::milliseconds(20));
+  EXPECT_GE(after[1], std::chrono::milliseconds(60));
 }
 
 TEST_F(MainQueueTest, CancelledWorkItemsNeverRun) {

@@ -48,14 +48,15 @@ class Recorder : public Operation {
   std::mutex& mutex_;
 };
 
-// Runs until it sees its cancellation flag, as long work is expected to.
+// Runs until it sees its cancellation flag, as long work is expected to; the limit only ends a test
+// that would otherwise hang.
 class WaitsForCancel : public Operation {
  public:
   std::promise<void> started;
   std::atomic<bool> sawCancel{false};
   void main() override {
     started.set_value();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < until) {
       if (isCancelled()) {
         sawCancel = true;

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "SpinWait.h"
+
 using namespace pellora::platform;
 
 TEST(SerialQueue, RunsBlocksOneAtATimeInOrder) {
@@ -51,7 +53,7 @@ TEST(SerialQueue, BlockMayReleaseItsOwnQueue) {
     done = true;
   });
   queue.reset();
-  while (!done) std::this_thread::yield();
+  EXPECT_TRUE(pellora::testing::spinUntil([&] { return done.load(); }));
 }
 
 TEST(SerialQueueDeathTest, SyncFromItsOwnBlockStops) {

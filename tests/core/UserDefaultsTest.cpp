@@ -98,8 +98,9 @@ TEST(UserDefaults, EveryChangeIsSavedWithoutSynchronize) {
   for (int i = 0; i < 100; ++i) defaults.set("counter", i);
   defaults.remove("counter");
   defaults.set("last", "x");
-  // Saving runs on its own queue; wait until the file shows the final state.
-  for (int attempt = 0; attempt < 500; ++attempt) {
+  // Saving runs on its own queue; wait until the file shows the final state (the limit only ends a
+  // test that would otherwise hang).
+  for (int attempt = 0; attempt < 6000; ++attempt) {
     if (readFile(file).find("\"last\"") != std::string::npos) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }

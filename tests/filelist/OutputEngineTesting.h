@@ -6,6 +6,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
@@ -196,24 +197,30 @@ class WaitingSortTest : public OutputEngineTest {
     EXPECT_EQ(engine->currentFileCount(), 4);
   }
   size_t shownCount() const { return !shown.empty() && shown.back() ? shown.back()->files.size() : 0; }
-  // Ends the engine on another thread as Quit does, letting one read at a time through until it has
-  // ended (its end may come after the next one); false when it did not end in time.
-  bool endEngineLettingReadsThroughOneByOne() {
+  // Ends the engine on another thread as Quit does. The reads are let through, one at a time, only
+  // once the end has cancelled the work waiting for them: a read the work makes after that is its
+  // own doing, never the luck of which thread ran first.
+  void endEngineLettingReadsThroughOneByOne() {
+    const auto waiting = engine->operations();
+    ASSERT_FALSE(waiting.empty());
     std::atomic<bool> ended{false};
     std::thread ending([&] {
       engine.reset();
       ended = true;
     });
-    int allowed = 0;
-    const bool endedInTime = main->runUntil(
-        [&] {
-          if (gate.reached() > allowed) gate.allow(allowed = gate.reached());
-          return ended.load();
-        },
+    const bool cancelled = main->runUntil(
+        [&] { return std::all_of(waiting.begin(), waiting.end(), [](const auto& work) { return work->isCancelled(); }); },
         60);
+    int allowed = 0;
+    const auto letTheWaitingReadThrough = [&] {
+      if (gate.reached() > allowed) gate.allow(allowed = gate.reached());
+      return ended.load();
+    };
+    const bool endedInTime = cancelled && main->runUntil(letTheWaitingReadThrough, 60);
     gate.allow(std::numeric_limits<int>::max());  // a test that fails here fails, and does not hang
     ending.join();
-    return endedInTime;
+    ASSERT_TRUE(cancelled) << "the engine's end left its work to run";
+    ASSERT_TRUE(endedInTime);
   }
 
   std::filesystem::path first, second;

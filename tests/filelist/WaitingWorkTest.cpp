@@ -80,8 +80,8 @@ TEST_F(WaitingSortTest, AColumnChangeIsRenderedAheadOfASortWaitingForItsReads) {
 // Quitting ends the engine between two reads, not once every file is read.
 TEST_F(WaitingSortTest, TheEnginesEndAbandonsASortWaitingForItsReads) {
   ASSERT_NO_FATAL_FAILURE(startSortWaitingForReads());
-  ASSERT_TRUE(endEngineLettingReadsThroughOneByOne());
-  EXPECT_LT(gate.reached(), 4) << "the engine waited for every read of the sort";
+  ASSERT_NO_FATAL_FAILURE(endEngineLettingReadsThroughOneByOne());
+  EXPECT_EQ(gate.reached(), 1) << "the sort read on once the engine's end had cancelled it";
 }
 
 // A scan whose sort waits for its reads leaves the sort to the re-sort of an order chosen since it
@@ -191,8 +191,8 @@ TEST_F(WaitingRenderingTest, NewColumnsOvertakeARenderingWaitingForItsReads) {
 // Quitting ends the engine between two reads, not once every file is read.
 TEST_F(WaitingRenderingTest, TheEnginesEndAbandonsARenderingWaitingForItsReads) {
   ASSERT_NO_FATAL_FAILURE(startRenderingWaitingForReads());
-  ASSERT_TRUE(endEngineLettingReadsThroughOneByOne());
-  EXPECT_LT(gate.reached(), 4) << "the engine waited for every read of the rendering";
+  ASSERT_NO_FATAL_FAILURE(endEngineLettingReadsThroughOneByOne());
+  EXPECT_EQ(gate.reached(), 1) << "the rendering read on once the engine's end had cancelled it";
 }
 
 // Every format that reads the files' values stops at a file once cancelled and reports nothing.

@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "../core/SpinWait.h"
 #include "../core/TempDir.h"
 #include "WriteTestSupport.h"
 #include "catalogue/FileNode.h"
@@ -73,12 +73,9 @@ class LocationEditorsTest : public ::testing::Test {
   }
   // Runs the main queue until the direct writes have run their last steps.
   void finishDirectWrites() { ASSERT_TRUE(main->runUntil([] { return !DirectTagWriter::hasPendingWrites(); }, 10)); }
-  // Runs the main queue until the editors' deferred updates have run.
-  void settle() {
-    bool done = false;
-    platform::MainQueue::asyncAfter(0.05, [&] { done = true; });
-    ASSERT_TRUE(main->runUntil([&] { return done; }, 10));
-  }
+  // Runs the main queue until the editors' deferred updates have run: until no work is left on it,
+  // due or not.
+  void settle() { ASSERT_TRUE(main->runUntil([&] { return main->pendingCount() == 0; }, 60)); }
 
   std::shared_ptr<platform::PumpedMainExecutor> main;
   std::shared_ptr<DataModel> model = std::make_shared<DataModel>();
@@ -210,7 +207,8 @@ TEST_F(LocationEditorsTest, FilesWrittenInABurstShareOneSelectionAssignment) {
   city->currentValueInInterface->setValue("Lyon");
   city->executeApplyButton();
   // Every file written before the main queue runs again: their steps wait there together.
-  while (writer.calls().size() < nodes.size() || DirectTagWriter::progress().isActive) std::this_thread::yield();
+  ASSERT_TRUE(pellora::testing::spinUntil(
+      [&] { return writer.calls().size() >= nodes.size() && !DirectTagWriter::progress().isActive; }));
   finishDirectWrites();
   ASSERT_TRUE(main->runUntil([&] { return assignments > 0; }, 10));
   settle();

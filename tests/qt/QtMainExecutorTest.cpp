@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -17,20 +19,25 @@ TEST(QtMainExecutor, RunsMainQueueWorkOnTheEventLoopInOrder) {
   MainQueue::install(std::make_shared<QtMainExecutor>(QCoreApplication::instance()));
   std::vector<int> order;
   QEventLoop loop;
-  MainQueue::asyncAfter(0.02, [&] {
-    order.push_back(4);
-    loop.quit();
-  });
-  auto cancelled = MainQueue::asyncAfter(0.01, [&] { order.push_back(99); });
+  // The loop ends once all four have run: the delayed one may come due before the loop runs.
+  const auto ran = [&](int work) {
+    order.push_back(work);
+    if (order.size() == 4) loop.quit();
+  };
+  MainQueue::asyncAfter(0.02, [&] { ran(4); });
+  auto cancelled = MainQueue::asyncAfter(0.01, [&] { ran(99); });
   cancelled->cancel();
-  MainQueue::async([&] { order.push_back(1); });
-  std::thread worker([&] { MainQueue::async([&] { order.push_back(MainQueue::isMainThread() ? 3 : -3); }); });
+  MainQueue::async([&] { ran(1); });
+  std::thread worker([&] { MainQueue::async([&] { ran(MainQueue::isMainThread() ? 3 : -3); }); });
   worker.join();
-  MainQueue::async([&] { order.push_back(2); });
-  QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+  MainQueue::async([&] { ran(2); });
+  QTimer::singleShot(60000, &loop, &QEventLoop::quit);
   loop.exec();
-  // Work from the worker thread was posted before 2, so it runs first.
-  EXPECT_EQ(order, (std::vector<int>{1, 3, 2, 4}));
+  ASSERT_EQ(order.size(), 4u);
+  // Work from the worker thread was posted before 2, so it runs first; the fourth is the delayed one.
+  std::vector<int> posted;
+  std::copy_if(order.begin(), order.end(), std::back_inserter(posted), [](int work) { return work != 4; });
+  EXPECT_EQ(posted, (std::vector<int>{1, 3, 2}));
 }
 
 TEST(QtMainExecutor, WorkPostedOnceItsContextIsGoneIsDroppedAtOnce) {

@@ -10,6 +10,7 @@
 
 #include "platform/core/MainQueue.h"
 #include "../core/DebugTraces.h"
+#include "../core/SpinWait.h"
 #include "platform/core/PumpedMainExecutor.h"
 #include "platform/core/UserDefaults.h"
 #include "toolkit/variables/KVOResponder.h"
@@ -33,9 +34,9 @@ TEST(KVOResponder, CallsItsClosureForExactlyItsKeyUntilFreed) {
   EXPECT_EQ(calls, (std::vector<std::string>{"Sources", "Sources"}));
 
   const DebugTracesOn traces;
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   responder.reset();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\"disposing of end of life bag\"\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\"disposing of end of life bag\"\n");
   defaults.set("Sources", 2);
   EXPECT_EQ(calls.size(), 2u);
 }
@@ -73,20 +74,22 @@ TEST(KVOResponder, MayBeFreedWhileAnotherThreadNotifies) {
       ++writes;
     }
   });
-  for (int round = 0; round < 200; ++round) {
+  bool heard = true;
+  for (int round = 0; round < 200 && heard; ++round) {
     // Captured by value: a call under way when the responder goes may still end afterwards.
     auto calls = std::make_shared<std::atomic<int>>(0);
     auto responder = std::make_unique<KVOResponder>("busy", defaults, false, [calls](auto&, auto&) { ++*calls; });
-    while (*calls == 0) std::this_thread::yield();
+    heard = pellora::testing::spinUntil([&] { return *calls > 0; });
     responder.reset();
     const int callsWhenFreed = *calls;
     // Two whole writes after the responder went: at most the one call under way then has ended since.
     const int writesWhenFreed = writes;
-    while (writes < writesWhenFreed + 2) std::this_thread::yield();
+    heard = heard && pellora::testing::spinUntil([&] { return writes >= writesWhenFreed + 2; });
     EXPECT_LE(*calls, callsWhenFreed + 1);
   }
   writing = false;
   writer.join();
+  EXPECT_TRUE(heard) << "the responder never heard the writes";
 }
 
 TEST(KVOResponder, MayBeFreedWhileItsCallbackOnAnotherThreadWaitsForTheMainThread) {
@@ -100,7 +103,10 @@ TEST(KVOResponder, MayBeFreedWhileItsCallbackOnAnotherThreadWaitsForTheMainThrea
     *done = true;
   });
   std::thread writer([&] { defaults.set("key", 1); });
-  while (!*waiting) std::this_thread::yield();
+  if (!pellora::testing::spinUntil([&] { return waiting->load(); })) {
+    writer.join();
+    FAIL() << "the responder never heard the write";
+  }
   // Freed on a helper thread so that a hang shows as a failure: the main thread pumps meanwhile.
   auto freeing = std::async(std::launch::async, [&] { responder.reset(); });
   const bool freed = freeing.wait_for(std::chrono::seconds(30)) == std::future_status::ready;

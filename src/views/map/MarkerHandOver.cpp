@@ -21,11 +21,15 @@ std::vector<MarkerHandOver::NewMarker*> unreadIn(std::vector<MarkerHandOver::Cha
 }
 }  // namespace
 
-void MarkerHandOver::read(std::span<NewMarker* const> markers) {
+MarkerHandOver::MarkerHandOver(std::function<void()> post, ReadCoordinates readCoordinates)
+    : post_(std::move(post)),
+      readCoordinates_(readCoordinates ? std::move(readCoordinates) : ReadCoordinates(&Marker::storedCoordinates)) {}
+
+void MarkerHandOver::read(std::span<NewMarker* const> markers) const {
   std::vector<std::string_view> paths;
   paths.reserve(markers.size());
   for (const NewMarker* marker : markers) paths.push_back(marker->node->absolutePath);
-  const auto coordinates = Marker::storedCoordinates(paths);
+  const auto coordinates = readCoordinates_(paths);
   for (std::size_t i = 0; i < markers.size(); ++i) {
     markers[i]->coordinate = coordinates[i];
     markers[i]->read = true;

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -28,9 +29,14 @@ class MarkerHandOver {
   };
   using Change = std::variant<NewMarker, std::function<void()>>;
 
+  // The stored coordinates of the files at the paths, none where they hold no valid position.
+  using ReadCoordinates =
+      std::function<std::vector<std::optional<platform::LocationCoordinate2D>>(std::span<const std::string_view>)>;
+
   // `post` queues a hand-over on the main thread, called when a change arrives or a run has been
-  // read while none is queued.
-  explicit MarkerHandOver(std::function<void()> post) : post_(std::move(post)) {}
+  // read while none is queued. The coordinates are read from the metadata store unless a test
+  // reads them its own way.
+  explicit MarkerHandOver(std::function<void()> post, ReadCoordinates readCoordinates = {});
 
   // From any thread but the main thread.
   void add(Change change);
@@ -46,9 +52,10 @@ class MarkerHandOver {
   // Reads the new markers from changes_[unreadFrom_] on, leaving the lock while reading.
   void readRun(std::unique_lock<std::mutex>& lock);
   std::vector<Change> takeUpTo(std::size_t end);
-  static void read(std::span<NewMarker* const> markers);
+  void read(std::span<NewMarker* const> markers) const;
 
   const std::function<void()> post_;
+  const ReadCoordinates readCoordinates_;
   std::mutex mutex_;
   std::condition_variable runRead_;
   std::vector<Change> changes_;
