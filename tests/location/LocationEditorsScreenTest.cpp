@@ -1,6 +1,6 @@
 // The GPS and city editors in a window on the parameter column's gold, painted offscreen in light
-// and dark for each state: no selection, one file, several files with differing values, an
-// uncommitted value and an invalid one. Each control lies inside its fragment. Set
+// and dark for each state: no selection, one file, several files with differing values, files
+// still being read, an uncommitted value and an invalid one. Each control lies inside its fragment. Set
 // PELLORA_KEEP_SNAPSHOTS to keep the pictures.
 #include <gtest/gtest.h>
 
@@ -16,9 +16,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
+#include "../catalogue/NodeTesting.h"
 #include "EventLoopWaiting.h"
 #include "catalogue/FileNode.h"
 #include "catalogue/MetadataStorage.h"
@@ -128,10 +130,20 @@ TEST(LocationEditorsScreen, EachStateInLightAndDark) {
   const auto selectionShown = [&] {
     ASSERT_TRUE(waitUntil([&] { return gps->valuesRequests.selectionShown() && city->valuesRequests.selectionShown(); }));
   };
+  // Holds the reads of the files selected while they are read, until their state is painted.
+  std::optional<pellora::testing::QueueHold> reads;
   const std::vector<std::pair<std::string, std::function<void()>>> states = {
       {"none", [&] { model->selectedNodes->setValue({}); }},
       {"one", [&] { model->selectedNodes->setValue({paris()}); }},
       {"several", [&] { model->selectedNodes->setValue({paris(), file("b.jpg", "10", "Lyon")}); }},
+      {"being-read",
+       [&] {
+         model->selectedNodes->setValue({paris()});
+         selectionShown();
+         reads.emplace();
+         const std::string path = pellora::testing::missingFile("c.jpg");
+         model->selectedNodes->setValue({paris(), FileNode::make("c.jpg", path, "c.jpg")});
+       }},
       {"uncommitted",
        [&] {
          model->selectedNodes->setValue({paris()});
@@ -174,7 +186,7 @@ TEST(LocationEditorsScreen, EachStateInLightAndDark) {
       gps->resetToValuesOnDisk();
       city->resetToValueOnDisk();
       apply();
-      selectionShown();
+      if (!reads) selectionShown();
       waitForMainQueue();
       window.makeKeyAndOrderFront();
       window.layoutIfNeeded();
@@ -231,6 +243,15 @@ TEST(LocationEditorsScreen, EachStateInLightAndDark) {
           }
         }
       }
+      // Files still being read: every field says so, with nothing in it.
+      if (reads) {
+        for (const auto& field : {gps->latitudeField, gps->longitudeField, city->fakeComboBoxField}) {
+          EXPECT_EQ(field->stringValue(), "");
+          EXPECT_EQ(field->placeholderString(), "waiting...");
+        }
+        const pellora::testing::PictureProbe probe(platform::renderImage(window), window.contentView()->frame().height());
+        EXPECT_GT(probe.inkCount(probe.areaOf(*city->fakeComboBoxField).adjusted(4, 3, -4, -3)), 10);
+      }
       const std::filesystem::path path = std::filesystem::temp_directory_path() /
                                          ("pellora-location-editors-" + name + (dark ? "-dark" : "-light") + "-" +
                                           std::to_string(::getpid()) + ".png");
@@ -240,6 +261,7 @@ TEST(LocationEditorsScreen, EachStateInLightAndDark) {
       } else {
         std::filesystem::remove(path);
       }
+      reads.reset();
     }
   }
   platform::Appearance::setDark(false);

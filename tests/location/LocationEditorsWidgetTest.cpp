@@ -30,6 +30,7 @@
 #include "ExifToolReadBack.h"
 #include "catalogue/FileNode.h"
 #include "catalogue/MetadataStorage.h"
+#include "catalogue/MultiNodeCombinedValuesRequest.h"
 #include "location/ChangeManager.h"
 #include "location/DataModel.h"
 #include "location/DirectTagWriter.h"
@@ -969,6 +970,81 @@ TEST_F(LocationEditorsWidgetTest, ALongitudeTypedAfterASelectionChangeWaitsForTh
     EXPECT_EQ(written(direct.calls()[i + 1].pairs, "GPSLatitude#"), "+3.000000");
     EXPECT_EQ(written(direct.calls()[i + 1].pairs, "GPSLongitude#"), "+20.000000");
   }
+}
+
+// Files selected while some of their values are still being read (a click on a read row, then
+// Ctrl+A): from the moment the selection changes, with no turn of the main queue in between, each
+// editor shows that it waits, never the values of the files selected before as theirs. The waiting
+// fields hold no edit: Return, Apply and moving on write nothing. Once the last value has arrived,
+// the combined values show: one value all the files share, or "Multiple Values".
+TEST_F(LocationEditorsWidgetTest, WhileTheSelectedFilesAreReadTheEditorsWaitAndWriteNothing) {
+  const auto bergen = file("1", "2", "Bergen");
+  select({bergen}, "+1.000000", "Bergen");
+  const auto expectWaiting = [&](const std::string& when) {
+    SCOPED_TRACE(when);
+    for (const auto& field : {gps->latitudeField, gps->longitudeField, city->fakeComboBoxField}) {
+      EXPECT_EQ(edit(field)->text().toStdString(), "");
+      EXPECT_EQ(edit(field)->placeholderText().toStdString(), "waiting...");
+    }
+    EXPECT_EQ(city->currentValueOnDisk->value(), "");
+    EXPECT_EQ(gps->currentLatitudeOnDisk->value(), "");
+    EXPECT_FALSE(gps->applyButton->isEnabled() || city->applyButton->isEnabled());
+    EXPECT_FALSE(gps->holdsUnwrittenEdit() || city->holdsUnwrittenEdit());
+  };
+  const auto deliver = [](const std::shared_ptr<Node>& node, const char* latitude, const char* cityName) {
+    auto& store = MetadataStorage::shared();
+    store.storeString(node->absolutePath, MetadataSource::exifTool, "GPSLatitude#", latitude);
+    store.storeString(node->absolutePath, MetadataSource::exifTool, "GPSLongitude#", "2");
+    store.storeString(node->absolutePath, MetadataSource::exifTool, "City", cityName);
+    store.storeBoolValue(node->absolutePath, MetadataSource::exifTool, "retrieved", true);
+    node->signalDataIsNowReady(MetadataSource::exifTool);
+  };
+  {
+    pellora::testing::QueueHold hold;  // the files' reads stay queued; the test delivers their values
+    const auto first = FileNode::make("p.jpg", pellora::testing::missingFile("p.jpg"), "p.jpg");
+    const auto second = FileNode::make("q.jpg", pellora::testing::missingFile("q.jpg"), "q.jpg");
+    model->selectedNodes->setValue({bergen, first, second});
+    expectWaiting("all selected");
+    // Return in either editor's field, and the keyboard leaving it, write nothing.
+    focus(city->fakeComboBoxField);
+    QTest::keyClick(edit(city->fakeComboBoxField), Qt::Key_Return);
+    focus(gps->latitudeField);
+    QTest::keyClick(edit(gps->latitudeField), Qt::Key_Return);
+    QTest::mouseClick(widget(city->applyButton), Qt::LeftButton);
+    QTest::mouseClick(widget(gps->applyButton), Qt::LeftButton);
+    // A click on one file still being read, and back to all: still waiting, nothing written on the way.
+    model->selectedNodes->setValue({first});
+    expectWaiting("one file being read");
+    model->selectedNodes->setValue({bergen, first, second});
+    expectWaiting("all selected again");
+    deliver(first, "1", "Bergen");
+    ASSERT_TRUE(waitUntil([&] {
+      return city->valuesRequests.first()->waitingCount() == 1 && gps->valuesRequests.first()->waitingCount() == 1;
+    }));
+    expectWaiting("one of two files read");
+    deliver(second, "1", "Bergen");
+    ASSERT_TRUE(waitUntil([&] { return city->valuesRequests.selectionShown() && gps->valuesRequests.selectionShown(); }));
+  }
+  EXPECT_EQ(city->fakeComboBoxField->stringValue(), "Bergen");
+  EXPECT_EQ(gps->latitudeField->stringValue(), "+1.000000");
+  EXPECT_EQ(gps->longitudeField->stringValue(), "+2.000000");
+  ASSERT_TRUE(waitUntil([&] { return !engine->hasPendingWrites() && !DirectTagWriter::hasPendingWrites(); }));
+  EXPECT_TRUE(direct.calls().empty() && queued.calls().empty());
+
+  // Files of two cities and two latitudes, one of them still being read.
+  {
+    pellora::testing::QueueHold hold;
+    const auto aachen = FileNode::make("r.jpg", pellora::testing::missingFile("r.jpg"), "r.jpg");
+    model->selectedNodes->setValue({bergen, aachen});
+    expectWaiting("Aachen being read");
+    deliver(aachen, "5", "Aachen");
+    ASSERT_TRUE(waitUntil([&] { return city->valuesRequests.selectionShown() && gps->valuesRequests.selectionShown(); }));
+  }
+  EXPECT_EQ(city->fakeComboBoxField->stringValue(), "");
+  EXPECT_EQ(city->fakeComboBoxField->placeholderString(), "Multiple Values");
+  EXPECT_EQ(gps->latitudeField->placeholderString(), "Multiple Values");
+  EXPECT_EQ(gps->longitudeField->stringValue(), "+2.000000");
+  EXPECT_TRUE(direct.calls().empty() && queued.calls().empty());
 }
 
 // The editors over real files: the write script writes them and the readers read them again.

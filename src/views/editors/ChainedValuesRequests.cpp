@@ -39,20 +39,26 @@ std::shared_ptr<MultiNodeCombinedValuesRequest> ChainedValuesRequests::first() c
 std::shared_ptr<MultiNodeCombinedValuesRequest> ChainedValuesRequests::second() const { return state_->second; }
 
 void ChainedValuesRequests::replace(std::function<Nodes()> nodes, std::string firstKey, std::string secondKey,
-                                    std::function<void(bool selectionChanged)> ready) {
+                                    std::function<void(bool selectionChanged)> ready, std::function<void()> waiting) {
   for (const auto& request : {state_->first, state_->second}) {
     if (request) request->terminate();
   }
+  state_->second = nullptr;
   const unsigned generation = ++state_->generation;
   auto current = [weak = std::weak_ptr<State>(state_), generation]() -> std::shared_ptr<State> {
     auto state = weak.lock();
     return state && state->generation == generation ? state : nullptr;
   };
+  // What the editor shows still belongs to the files before: it shows that it waits instead.
+  auto tellWaiting = [current, waiting](const MultiNodeCombinedValuesRequest& request) {
+    const auto state = current();
+    if (state && state->changePending && request.waitingCount() > 0) waiting();
+  };
   // A ready closure may run before make() returns: each next step waits for the main queue.
   state_->first = MultiNodeCombinedValuesRequest::make(
       nodes(), firstKey, MetadataSource::exifTool,
-      [current, nodes, secondKey = std::move(secondKey), ready = std::move(ready)] {
-        platform::MainQueue::async([current, nodes, secondKey, ready] {
+      [current, nodes, secondKey = std::move(secondKey), ready = std::move(ready), tellWaiting] {
+        platform::MainQueue::async([current, nodes, secondKey, ready, tellWaiting] {
           const auto state = current();
           if (!state) return;
           state->second = MultiNodeCombinedValuesRequest::make(nodes(), secondKey, MetadataSource::exifTool,
@@ -65,8 +71,10 @@ void ChainedValuesRequests::replace(std::function<Nodes()> nodes, std::string fi
                                                                    ready(changed);
                                                                  });
                                                                });
+          tellWaiting(*state->second);
         });
       });
+  tellWaiting(*state_->first);
 }
 
 }  // namespace pellora

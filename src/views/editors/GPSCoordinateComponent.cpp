@@ -426,6 +426,9 @@ void GPSCoordinateComponent::requestValues() {
       latitudeExifKey, longitudeExifKey,
       [weak](bool changed) {
         if (const auto self = weak.lock()) self->triggerInterfaceUpdate(changed);
+      },
+      [weak] {
+        if (const auto self = weak.lock()) self->showWaiting();
       });
 }
 
@@ -433,17 +436,27 @@ void GPSCoordinateComponent::triggerInterfaceUpdate(bool updateInterfaceValue) {
   const auto latitudeValuesRequest = valuesRequests.first();
   const auto longitudeValuesRequest = valuesRequests.second();
   if (!latitudeValuesRequest || !longitudeValuesRequest) return;
-  const FoldedCoordinate latitude = fold(latitudeValuesRequest->combinedDisplayStringWrapper(latitudeExifKey));
-  const FoldedCoordinate longitude = fold(longitudeValuesRequest->combinedDisplayStringWrapper(longitudeExifKey));
-  if (latitudeField) latitudeField->setPlaceholderString(latitude.placeholder);
-  if (longitudeField) longitudeField->setPlaceholderString(longitude.placeholder);
   // The first update after the editor's last write has ended shows what the files now hold.
   const bool showFiles = writes_.takeShowFiles();
   if (showFiles) latitudeTypedForSelection_ = longitudeTypedForSelection_ = false;
+  show(latitudeValuesRequest->combinedDisplayStringWrapper(latitudeExifKey),
+       longitudeValuesRequest->combinedDisplayStringWrapper(longitudeExifKey), updateInterfaceValue || showFiles);
+}
+
+void GPSCoordinateComponent::showWaiting() {
+  show(CombinedValuesWrapper::Waiting{}, CombinedValuesWrapper::Waiting{}, true);
+}
+
+void GPSCoordinateComponent::show(const CombinedValuesWrapper& latitudeValues,
+                                  const CombinedValuesWrapper& longitudeValues, bool updateInterfaceValue) {
+  const FoldedCoordinate latitude = fold(latitudeValues);
+  const FoldedCoordinate longitude = fold(longitudeValues);
+  if (latitudeField) latitudeField->setPlaceholderString(latitude.placeholder);
+  if (longitudeField) longitudeField->setPlaceholderString(longitude.placeholder);
   if (latitude.missing || longitude.missing) {
-    setCurrentValueOnDiskTakingIntoAccountStickiness("", "", updateInterfaceValue || showFiles);
+    setCurrentValueOnDiskTakingIntoAccountStickiness("", "", updateInterfaceValue);
   } else {
-    setCurrentValueOnDiskTakingIntoAccountStickiness(latitude.value, longitude.value, updateInterfaceValue || showFiles);
+    setCurrentValueOnDiskTakingIntoAccountStickiness(latitude.value, longitude.value, updateInterfaceValue);
   }
   configureApplyButton();
 }

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/CombinedValuesWrapper.h"
 #include "views/editors/ChainedValuesRequests.h"
 #include "views/editors/EditorWrites.h"
 #include "location/DirectTagWriter.h"
@@ -143,6 +144,13 @@ class GPSCoordinateComponent : public std::enable_shared_from_this<GPSCoordinate
   void selectionChanged(const std::vector<std::shared_ptr<Node>>& selection);
   // New requests for the selection's coordinates; the update follows once they are read.
   void requestValues();
+  // While the coordinates of a selection not shown yet are being read: the waiting state, empty and
+  // no edit, in place of the coordinates of the files selected before.
+  void showWaiting();
+  // The combined coordinates: the on-disk values (and the typed ones when `updateInterfaceValue`)
+  // and the placeholders.
+  void show(const CombinedValuesWrapper& latitudeValues, const CombinedValuesWrapper& longitudeValues,
+            bool updateInterfaceValue);
   void typed(const StringVariable& typedValue, const std::string& text);
   // Return in the field, or leaving it: its text becomes the typed value, a pair split, one value normalized.
   void commit(const std::shared_ptr<SmartTextField>& field, const StringVariable& typedValue, bool isLatitude);

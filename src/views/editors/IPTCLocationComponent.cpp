@@ -210,6 +210,9 @@ void IPTCLocationComponent::requestValues() {
       exifToolsValueKey, exifToolsProposedValueKey,
       [weak](bool changed) {
         if (const auto self = weak.lock()) self->triggerInterfaceUpdate(changed);
+      },
+      [weak] {
+        if (const auto self = weak.lock()) self->showWaiting();
       });
 }
 
@@ -264,20 +267,28 @@ void IPTCLocationComponent::triggerInterfaceUpdate(bool updateInterfaceValue) {
   const auto currentRequest = valuesRequests.first();
   const auto proposedRequest = valuesRequests.second();
   if (!currentRequest || !proposedRequest) return;
-  const CombinedValuesWrapper current = currentRequest->combinedDisplayStringWrapper(exifToolsValueKey);
-  const CombinedValuesWrapper proposed = proposedRequest->combinedDisplayStringWrapper(exifToolsProposedValueKey);
+  // The first update after the editor's last write has ended shows what the files now hold.
+  if (writes_.takeShowFiles()) {
+    typedForSelection_ = false;
+    updateInterfaceValue = true;
+  }
+  show(currentRequest->combinedDisplayStringWrapper(exifToolsValueKey),
+       proposedRequest->combinedDisplayStringWrapper(exifToolsProposedValueKey), currentRequest->nodes(),
+       updateInterfaceValue);
+}
+
+void IPTCLocationComponent::showWaiting() {
+  show(CombinedValuesWrapper::Waiting{}, CombinedValuesWrapper::Waiting{}, {}, true);
+}
+
+void IPTCLocationComponent::show(const CombinedValuesWrapper& current, const CombinedValuesWrapper& proposed,
+                                 const std::vector<std::shared_ptr<Node>>& nodes, bool updateInterfaceValue) {
   if (fakeComboBoxButtonBrick) fakeComboBoxButtonBrick->setMenu(std::make_shared<platform::Menu>());
   otherProposalsLeaveOut_.reset();
   otherValuesLeaveOut_.reset();
   const auto placeholder = [this] { return fakeComboBoxField ? fakeComboBoxField->placeholderString() : std::string(); };
   proposedValue->setValue("");
   if (fakeComboBoxField) fakeComboBoxField->setPlaceholderString("");
-
-  // The first update after the editor's last write has ended shows what the files now hold.
-  if (writes_.takeShowFiles()) {
-    typedForSelection_ = false;
-    updateInterfaceValue = true;
-  }
 
   const std::string proposedHeader = platform::localized("Proposed Values:", "combo box section header title");
   if (const auto* single = proposed.get<CombinedValuesWrapper::SingleValue>()) {
@@ -292,8 +303,7 @@ void IPTCLocationComponent::triggerInterfaceUpdate(bool updateInterfaceValue) {
   }
 
   if (const auto* single = current.get<CombinedValuesWrapper::SingleValue>()) {
-    setOnDiskValue(single->someMissing ? "" : valueHeldWhole(single->value, currentRequest->nodes()),
-                   updateInterfaceValue);
+    setOnDiskValue(single->someMissing ? "" : valueHeldWhole(single->value, nodes), updateInterfaceValue);
     otherValuesLeaveOut_ = typedValue();
   } else if (const auto* several = current.get<CombinedValuesWrapper::MultipleValues>()) {
     setOnDiskValue("", updateInterfaceValue);

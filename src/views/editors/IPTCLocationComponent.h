@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/CombinedValuesWrapper.h"
 #include "views/editors/ChainedValuesRequests.h"
 #include "views/editors/EditorWrites.h"
 #include "location/DirectTagWriter.h"
@@ -75,6 +76,13 @@ class IPTCLocationComponent : public std::enable_shared_from_this<IPTCLocationCo
   void selectionChanged(const std::vector<std::shared_ptr<Node>>& selection);
   // New requests for the selection's values; the update follows once they are read.
   void requestValues();
+  // While the values of a selection not shown yet are being read: the waiting state, empty and no
+  // edit, in place of the value of the files selected before.
+  void showWaiting();
+  // The combined values over the nodes: the on-disk value (and the typed one when
+  // `updateInterfaceValue`), the placeholder and the proposals.
+  void show(const CombinedValuesWrapper& current, const CombinedValuesWrapper& proposed,
+            const std::vector<std::shared_ptr<Node>>& nodes, bool updateInterfaceValue);
   // The value every one of the nodes holds: `value`, their IPTC copy, or the longer XMP copy that
   // each IPTC copy is cut from at IPTC's limit.
   std::string valueHeldWhole(const std::string& value, const std::vector<std::shared_ptr<Node>>& nodes) const;
