@@ -4,10 +4,13 @@
 // - read: a file still being read arrives (values stored, its source signalled);
 // - write: a file is written (its values dropped, the selection set again as the writes ask),
 //   then read again.
+// - write while read: a file is written while the selection's files are still being read (none of
+//   them read yet), then read again; the first half of the files in turn, so that at least half of
+//   the selection waits throughout.
 // N files selected and N events, at 1,000 and 10,000 files; the cost per event (the main thread's
 // working time, waits left out) should not grow with the selection (other sizes: selection_bench
 // SMALL LARGE); medians of three rounds, with the main thread's time to select all files once they
-// are read. Last line: ratio=<cost per event at 10,000 / at 1,000, the larger of the two kinds>.
+// are read. Last line: ratio=<cost per event at 10,000 / at 1,000, the largest of the three kinds>.
 #include <QApplication>
 #include <time.h>
 
@@ -39,6 +42,7 @@ namespace {
 struct PerEvent {
   double read;
   double write;
+  double writeWhileRead;
   double select;  // one selection of all N files, every file read, with what follows it
 };
 
@@ -113,46 +117,66 @@ void settle(PumpedMainExecutor& main) {
   if (!main.runUntil([&] { return done; }, 60)) bench::fail("the main queue did not settle");
 }
 
-PerEvent run(PumpedMainExecutor& main, int files) {
-  auto model = std::make_shared<DataModel>();
-  Views views(model);
-  std::vector<std::shared_ptr<Node>> nodes;
-  for (int i = 0; i < files; ++i) nodes.push_back(FileNode::make("IMG_" + std::to_string(i) + ".jpg", pathOf(files, i), ""));
-  model->selectedNodes->setValue(nodes);
-  views.window->layoutIfNeeded();
-  settle(main);
-
-  std::size_t selected = 0;
-  const auto event = [&](Node& node, int i) {
-    storeRead(node.absolutePath, i);
-    node.signalDataIsNowReady(MetadataSource::exifTool);
-    main.drain();
-    selected += model->isSelected(node) ? 1 : 0;  // the map colours the file's marker
-    views.window->layoutIfNeeded();
-  };
-  PerEvent result{};
-  result.read = mainThreadSeconds([&] {
-                  for (int i = 0; i < files; ++i) event(*nodes[i], i);
-                  settle(main);
-                }) /
-                files;
-  result.select = mainThreadSeconds([&] {
-    model->selectedNodes->setValue({});
+// N files, none of them read, all selected and shown; the events bring the values.
+struct Selected {
+  Selected(PumpedMainExecutor& main, int files) : main(main), model(std::make_shared<DataModel>()), views(model) {
+    for (int i = 0; i < files; ++i) nodes.push_back(FileNode::make("IMG_" + std::to_string(i) + ".jpg", pathOf(files, i), ""));
     model->selectedNodes->setValue(nodes);
     views.window->layoutIfNeeded();
     settle(main);
-  });
-  result.write = mainThreadSeconds([&] {
-                   for (int i = 0; i < files; ++i) {
-                     MetadataStorage::shared().removeAllValues(nodes[i]->absolutePath);
-                     model->reassignSelectionSoon();
-                     event(*nodes[i], i);
-                   }
-                   settle(main);
-                 }) /
-                 files;
-  if (selected != 2 * static_cast<std::size_t>(files)) bench::fail("a selected file was not found selected");
-  for (const auto& node : nodes) MetadataStorage::shared().removeAllValues(node->absolutePath);
+  }
+  ~Selected() {
+    for (const auto& node : nodes) MetadataStorage::shared().removeAllValues(node->absolutePath);
+  }
+  // File i's read arrives.
+  void read(int i) {
+    Node& node = *nodes[i];
+    storeRead(node.absolutePath, i);
+    node.signalDataIsNowReady(MetadataSource::exifTool);
+    main.drain();
+    found += model->isSelected(node) ? 1 : 0;  // the map colours the file's marker
+    views.window->layoutIfNeeded();
+  }
+  // File i is written, then read again.
+  void write(int i) {
+    MetadataStorage::shared().removeAllValues(nodes[i]->absolutePath);
+    model->reassignSelectionSoon();
+    read(i);
+  }
+  // The main thread's time per event for `count` events, settled after the last.
+  template <class Event>
+  double perEvent(int count, Event&& event) {
+    return mainThreadSeconds([&] {
+             for (int i = 0; i < count; ++i) event(i);
+             settle(main);
+           }) /
+           count;
+  }
+
+  PumpedMainExecutor& main;
+  std::shared_ptr<DataModel> model;
+  Views views;
+  std::vector<std::shared_ptr<Node>> nodes;
+  std::size_t found = 0;  // the events whose file was found selected
+};
+
+PerEvent run(PumpedMainExecutor& main, int files) {
+  PerEvent result{};
+  {
+    Selected selected(main, files);
+    result.read = selected.perEvent(files, [&](int i) { selected.read(i); });
+    result.select = mainThreadSeconds([&] {
+      selected.model->selectedNodes->setValue({});
+      selected.model->selectedNodes->setValue(selected.nodes);
+      selected.views.window->layoutIfNeeded();
+      settle(main);
+    });
+    result.write = selected.perEvent(files, [&](int i) { selected.write(i); });
+    if (selected.found != 2 * static_cast<std::size_t>(files)) bench::fail("a selected file was not found selected");
+  }
+  Selected unread(main, files);
+  result.writeWhileRead = unread.perEvent(files / 2, [&](int i) { unread.write(i); });
+  if (unread.found != static_cast<std::size_t>(files / 2)) bench::fail("a selected file was not found selected");
   return result;
 }
 }  // namespace
@@ -179,13 +203,17 @@ int main(int argc, char** argv) {
       std::sort(values.begin(), values.end());
       return values[1];
     };
-    return PerEvent{middle(&PerEvent::read), middle(&PerEvent::write), middle(&PerEvent::select)};
+    return PerEvent{middle(&PerEvent::read), middle(&PerEvent::write), middle(&PerEvent::writeWhileRead),
+                    middle(&PerEvent::select)};
   };
   const PerEvent small = median(smallCount);
   const PerEvent large = median(largeCount);
   for (const auto& [files, result] : {std::pair{smallCount, small}, std::pair{largeCount, large}}) {
-    std::printf("%d files selected: %.3f ms per read, %.3f ms per write; selecting them all %.0f ms\n", files,
-                result.read * 1e3, result.write * 1e3, result.select * 1e3);
+    std::printf(
+        "%d files selected: %.3f ms per read, %.3f ms per write, %.3f ms per write while read; selecting them all "
+        "%.0f ms\n",
+        files, result.read * 1e3, result.write * 1e3, result.writeWhileRead * 1e3, result.select * 1e3);
   }
-  std::printf("ratio=%.2f\n", std::max(large.read / small.read, large.write / small.write));
+  std::printf("ratio=%.2f\n", std::max({large.read / small.read, large.write / small.write,
+                                        large.writeWhileRead / small.writeWhileRead}));
 }

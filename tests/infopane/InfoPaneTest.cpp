@@ -1,6 +1,7 @@
 // The info pane's rows: the categories and their keys, the tag column's names and chips, the XMP
 // rows appearing when a selected file carries XMP (also when its data arrives late), the pane's
-// registrations staying flat while the selection changes, and the dark table background.
+// registrations staying flat while the selection changes, its counts kept when the selection is
+// assigned again while read, and the dark table background.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "../core/TempDir.h"
 #include "../location/ExifToolReadBack.h"
 #include "InfoPaneTesting.h"
+#include "catalogue/CombinedValueCounts.h"
 #include "location/LocationHelper.h"
 #include "platform/ui/Color.h"
 #include "views/infopane/InfoPaneColumnTableCellView.h"
@@ -171,6 +173,30 @@ TEST_F(InfoPaneTest, RegistrationsStayFlatOverAThousandSelectionChanges) {
   EXPECT_EQ(b->dataObserverCount(MetadataSource::exifTool), baseline);
   select({read});
   EXPECT_EQ(a->dataObserverCount(MetadataSource::exifTool), 0u) << "cells and pane let go of unselected files";
+}
+
+// After a write the selection is assigned again: while its files are still read, the rows go on
+// with the counts they had, instead of counting every file anew and registering on each again.
+TEST_F(InfoPaneTest, ASelectionAssignedAgainWhileReadKeepsTheRowsCounts) {
+  testing::QueueHold hold;
+  std::vector<std::shared_ptr<Node>> selection;
+  for (int i = 0; i < 3; ++i) selection.push_back(unreadFile("unread" + std::to_string(i) + ".jpg"));
+  auto pane = makePane();
+  showCategory(Space::IPTC);
+  select(selection);
+  const std::string key = *TagManager::iptcCopyKey("City");  // the key the row shows
+  const std::weak_ptr<CombinedValueCounts> counted = CombinedValueCounts::of(selection, key, MetadataSource::exifTool);
+  const auto registrations = selection.front()->dataObserverCount(MetadataSource::exifTool);
+  select(model->selectedNodes->value());
+  EXPECT_FALSE(counted.expired());
+  EXPECT_EQ(counted.lock(), CombinedValueCounts::of(selection, key, MetadataSource::exifTool));
+  EXPECT_EQ(selection.front()->dataObserverCount(MetadataSource::exifTool), registrations);
+  EXPECT_EQ(text(*pane, "City", 1), "waiting\u2026");
+  arrive(selection[0], {{"City", "Oslo"}});
+  arrive(selection[1], {{"City", "Oslo"}});
+  arrive(selection[2], {{"City", "Oslo"}});
+  window->layoutIfNeeded();
+  EXPECT_EQ(text(*pane, "City", 1), "Oslo");
 }
 
 TEST_F(InfoPaneTest, TheTableBackgroundFollowsDarkMode) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/ui/ClipView.h"
 #include "platform/ui/DraggingSession.h"
@@ -166,8 +167,10 @@ void TableView::spreadColumnWidths(double available) {
 
 void TableView::reloadData() {
   rowCount_ = dataSource_ ? std::max(0, dataSource_->numberOfRows(*this)) : 0;
-  for (const auto& row : rowViews_) row->removeFromSuperview();
-  rowViews_.clear();
+  // The rows let go only once the new ones are made: what a new cell asks for again (the same
+  // values over the same files) is still there to be shared rather than built anew.
+  const auto previousRows = std::exchange(rowViews_, {});
+  for (const auto& row : previousRows) row->removeFromSuperview();
   heights_.reset(0, rowHeight_);
   std::set<int> kept;
   for (int row : selection_)
