@@ -120,7 +120,10 @@ bool DirectTagWriter::writeEachFile(const std::vector<std::shared_ptr<Node>>& no
       progress.currentFilePath = path;
       setProgress(std::move(progress));
       // The program ends before this file's write: the rest of the call is not made.
-      if (!order.begin(path, std::span<const WriteOrder::Number>(&number, 1))) return;
+      if (!order.begin(path, std::span<const WriteOrder::Number>(&number, 1))) {
+        for (std::size_t rest = i; rest < files.size(); ++rest) order.end(files[rest].node->absolutePath, number);
+        break;
+      }
       std::string message;
       const bool written = write(path, file.pairs, &message);
       order.finish(path, written);

@@ -55,6 +55,11 @@ void ExifWriteManager::stopWriting() {
   scripts.ended.wait(guard, [&] { return scripts.running.empty(); });
 }
 
+void ExifWriteManager::resumeWriting() {
+  const std::lock_guard guard(runningScripts().mutex);
+  runningScripts().stopped = false;
+}
+
 ExifWriteManager& ExifWriteManager::shared() {
   static ExifWriteManager* manager = new ExifWriteManager();
   return *manager;

@@ -47,7 +47,7 @@ void WriteOperation::main() {
       if (const auto engine = engine_.lock()) writeFile = engine->environment_.writeFile;
       if (!writeFile) return;  // the engine is gone
       // The program ends before this file's write: the rest of the batch is not made.
-      if (!WriteOrder::shared().begin(write.filePath, write.askNumbers)) return;
+      if (!WriteOrder::shared().begin(write.filePath, write.askNumbers)) break;
       success = writeFile(write.filePath, write.allTagValuePairs, &message);
       WriteOrder::shared().finish(write.filePath, success);
     }

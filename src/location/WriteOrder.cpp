@@ -105,6 +105,12 @@ WriteOrder::Unmade WriteOrder::stop(const std::function<void()>& stopUnderWay) {
   return unmade;
 }
 
+void WriteOrder::resume() {
+  std::lock_guard guard(mutex_);
+  stopped_ = false;
+  notLanded_.clear();
+}
+
 std::vector<std::string> WriteOrder::unendedFiles() const {
   std::vector<std::pair<Number, std::string>> unended;
   {

@@ -47,7 +47,7 @@ class WriteOrder {
   // are ended with end() as ever.
   void finish(const std::string& path, bool landed);
 
-  // The writes the program ends without: each file once, the first asked first.
+  // The writes the program ends without: each file once, in the order its unmade write was asked.
   struct Unmade {
     std::vector<std::string> notWritten;    // a write of the file never began
     std::vector<std::string> perhapsWritten;  // its write was under way, and did not say that it landed
@@ -55,6 +55,8 @@ class WriteOrder {
   // The program ends before its writes: from now on no write begins. `stopUnderWay` stops the
   // writes under way (it kills the write script); this returns once each of them has finished.
   Unmade stop(const std::function<void()>& stopUnderWay);
+  // Writes may begin again (tests).
+  void resume();
 
  private:
   struct File {
