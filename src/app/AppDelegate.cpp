@@ -13,6 +13,7 @@
 #include "location/ChangeManager.h"
 #include "location/DataModel.h"
 #include "location/DirectTagWriter.h"
+#include "location/ExifWriteManager.h"
 #include "views/editors/GPSCoordinateComponent.h"
 #include "views/editors/IPTCLocationComponent.h"
 #include "location/WriteEngine.h"
@@ -51,18 +52,18 @@ void replyWhenNoAlertShows() {
 }
 
 // Writes still waiting or running as the program ends are not made (an end that does not wait for
-// them, as a second signal asks): standard error names their files. A file being written then may
-// still be written, by the write script that goes on alone.
-void reportUnmadeWrites(WriteEngine& engine) {
-  const std::vector<std::string> files = WriteOrder::shared().unendedFiles();
-  if (files.empty()) return;
-  const std::set<std::optional<std::string>> underWay{engine.createViewModel().currentFilePath,
-                                                      DirectTagWriter::progress().currentFilePath};
+// them, as a second signal asks): none begins any more, the write script running is stopped, and
+// standard error names each file whose write did not land; a file whose write was stopped under
+// way may hold it (the script finishes or undoes a stopped write at its next run in that folder).
+void reportUnmadeWrites() {
+  if (WriteOrder::shared().unendedFiles().empty()) return;
+  const WriteOrder::Unmade unmade = WriteOrder::shared().stop(ExifWriteManager::stopWriting);
+  if (unmade.notWritten.empty() && unmade.perhapsWritten.empty()) return;
   platform::platformLog("Ending before these files are written; each keeps what it held:");
-  for (const std::string& file : files) {
-    platform::platformLog((underWay.contains(file) ? "Perhaps not written (its write was under way): " : "Not written: ") +
-                          file);
+  for (const std::string& file : unmade.perhapsWritten) {
+    platform::platformLog("Perhaps not written (its write was under way): " + file);
   }
+  for (const std::string& file : unmade.notWritten) platform::platformLog("Not written: " + file);
 }
 
 using Notification = platform::ApplicationNotification;
@@ -137,7 +138,7 @@ void AppDelegate::finishInitialization() {
   });
   willTerminateCallbackList.push_back([this](SmartAppDelegate&, const Notification&) { forgetSources(); });
   willTerminateCallbackList.push_back(
-      [this](SmartAppDelegate&, const Notification&) { reportUnmadeWrites(*services_.writeEngine); });
+      [](SmartAppDelegate&, const Notification&) { reportUnmadeWrites(); });
   willFinishLaunchingCallbackList.push_back([this](SmartAppDelegate&, const Notification&) {
     const auto help = menuItemManager != nullptr ? menuItemManager->group("Help") : nullptr;
     if (help == nullptr || requiredAppDescription().troubleshootingURL.empty()) return;

@@ -119,8 +119,14 @@ bool DirectTagWriter::writeEachFile(const std::vector<std::shared_ptr<Node>>& no
       progress.totalFileCount = static_cast<std::int64_t>(files.size());
       progress.currentFilePath = path;
       setProgress(std::move(progress));
+      // The program ends before this file's write: the rest of the call is not made.
+      if (!order.begin(path, std::span<const WriteOrder::Number>(&number, 1))) {
+        for (std::size_t rest = i; rest < files.size(); ++rest) order.end(files[rest].node->absolutePath, number);
+        break;
+      }
       std::string message;
       const bool written = write(path, file.pairs, &message);
+      order.finish(path, written);
       order.end(path, number);
       if (!written) {
         platform::platformLog("Direct write failed: " + path + ": " + message);

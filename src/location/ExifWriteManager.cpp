@@ -1,7 +1,10 @@
 #include "location/ExifWriteManager.h"
 
 #include <array>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <utility>
 
 #include "readers/FileOperationLock.h"
@@ -29,7 +32,33 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 8> keywordMe
 }};
 
 bool isBlank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+
+// The scripts running, of every manager, and whether the program has stopped writing.
+struct RunningScripts {
+  std::mutex mutex;
+  std::condition_variable ended;
+  std::set<platform::Process*> running;
+  bool stopped = false;
+};
+
+RunningScripts& runningScripts() {
+  static auto* scripts = new RunningScripts;  // kept to the end: a write may end during exit
+  return *scripts;
+}
 }  // namespace
+
+void ExifWriteManager::stopWriting() {
+  RunningScripts& scripts = runningScripts();
+  std::unique_lock guard(scripts.mutex);
+  scripts.stopped = true;
+  for (platform::Process* script : scripts.running) script->terminate();
+  scripts.ended.wait(guard, [&] { return scripts.running.empty(); });
+}
+
+void ExifWriteManager::resumeWriting() {
+  const std::lock_guard guard(runningScripts().mutex);
+  runningScripts().stopped = false;
+}
 
 ExifWriteManager& ExifWriteManager::shared() {
   static ExifWriteManager* manager = new ExifWriteManager();
@@ -73,16 +102,26 @@ bool ExifWriteManager::setTagsOfFile(const std::string& path, const std::vector<
   options.pipeStdin = true;  // closed at once: the script reads nothing
   options.output = platform::Process::Output::pipeWithStderr;
   std::string launchError;
+  RunningScripts& scripts = runningScripts();
+  std::unique_lock running(scripts.mutex);
+  // Started under the lock, so that a stop either refuses it or finds it running.
+  if (scripts.stopped) return fail("Not written: the program ends");
   const auto task = platform::Process::launch(options, &launchError);
   if (!task) {
     const std::string line = "Failed to run task: " + launchError;
     platform::platformLog(line);
     return fail("Failed to launch exiftool: " + launchError);
   }
+  scripts.running.insert(task.get());
+  running.unlock();
   task->closeStdin();
   // Drained while the script runs: a full pipe would stall it.
   const std::string output = platform::withInvalidUtf8Replaced(task->readOutputToEnd());
   const int status = task->waitUntilExit();
+  running.lock();
+  scripts.running.erase(task.get());
+  running.unlock();
+  scripts.ended.notify_all();
   if (status == 0) {
     reapplyExistingAttributes(attributes, path);
     return true;

@@ -26,6 +26,12 @@ class ExifWriteManager {
   bool setTagsOfFile(const std::string& path, const std::vector<std::string>& tagValuePairs,
                      std::string* errorMessage = nullptr) const;
 
+  // The program ends before its writes: no script starts any more (a write asked for fails), and
+  // the scripts running are stopped. Returns once each of them has ended. Any thread.
+  static void stopWriting();
+  // Scripts may start again (tests).
+  static void resumeWriting();
+
   // The script's arguments: the path, "<none>", then tag and Base64 value per pair; an unpaired
   // last tag is left out.
   static std::vector<std::string> scriptArguments(const std::string& path, const std::vector<std::string>& tagValuePairs);

@@ -46,7 +46,10 @@ void WriteOperation::main() {
       std::function<bool(const std::string&, const std::vector<std::string>&, std::string*)> writeFile;
       if (const auto engine = engine_.lock()) writeFile = engine->environment_.writeFile;
       if (!writeFile) return;  // the engine is gone
+      // The program ends before this file's write: the rest of the batch is not made.
+      if (!WriteOrder::shared().begin(write.filePath, write.askNumbers)) break;
       success = writeFile(write.filePath, write.allTagValuePairs, &message);
+      WriteOrder::shared().finish(write.filePath, success);
     }
     endTurn(write);
     ended_ = index + 1;

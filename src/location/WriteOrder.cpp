@@ -58,6 +58,59 @@ bool WriteOrder::askedSince(const std::string& path, Number number, Writer write
   return (writer == Writer::queued ? file->second.lastQueued : file->second.lastDirect) > number;
 }
 
+bool WriteOrder::begin(const std::string& path, std::span<const Number> numbers) {
+  std::lock_guard guard(mutex_);
+  if (stopped_) return false;
+  underWay_[path].insert(numbers.begin(), numbers.end());
+  return true;
+}
+
+void WriteOrder::finish(const std::string& path, bool landed) {
+  {
+    std::lock_guard guard(mutex_);
+    underWay_.erase(path);
+    if (stopped_ && !landed) notLanded_.push_back(path);
+  }
+  ended_.notify_all();
+}
+
+WriteOrder::Unmade WriteOrder::stop(const std::function<void()>& stopUnderWay) {
+  std::vector<std::pair<Number, std::string>> neverBegun;
+  {
+    std::lock_guard guard(mutex_);
+    stopped_ = true;
+    // A file's turns that no write under way takes will never be written.
+    for (const auto& [path, file] : files_) {
+      const auto writing = underWay_.find(path);
+      for (const Number number : file.unended) {
+        if (writing == underWay_.end() || !writing->second.contains(number)) {
+          neverBegun.emplace_back(number, path);
+          break;
+        }
+      }
+    }
+  }
+  if (stopUnderWay) stopUnderWay();
+  Unmade unmade;
+  std::sort(neverBegun.begin(), neverBegun.end());
+  for (auto& entry : neverBegun) unmade.notWritten.push_back(std::move(entry.second));
+  std::unique_lock guard(mutex_);
+  ended_.wait(guard, [&] { return underWay_.empty(); });
+  // A file whose later write never began is told as not written, once.
+  for (const std::string& path : notLanded_) {
+    if (std::find(unmade.notWritten.begin(), unmade.notWritten.end(), path) == unmade.notWritten.end()) {
+      unmade.perhapsWritten.push_back(path);
+    }
+  }
+  return unmade;
+}
+
+void WriteOrder::resume() {
+  std::lock_guard guard(mutex_);
+  stopped_ = false;
+  notLanded_.clear();
+}
+
 std::vector<std::string> WriteOrder::unendedFiles() const {
   std::vector<std::pair<Number, std::string>> unended;
   {

@@ -3,8 +3,12 @@
 // write engine's queue and the editors' direct writes. Each write takes a number when it is asked;
 // a write of a file starts only once every write of that file asked before it has ended, so two
 // writes of one file never run at once and the last one asked for is the last one written.
+// A program that ends before its writes stops them: no write begins any more, the ones under way
+// are waited for, and what was not made is told.
 #include <cstdint>
 #include <condition_variable>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <span>
@@ -36,6 +40,24 @@ class WriteOrder {
   // The files with a write asked for that has not ended (waiting or running), the first asked first.
   std::vector<std::string> unendedFiles() const;
 
+  // A write of the file, for the turns of these numbers, begins; false once writes have stopped:
+  // it is then not made, and its turns stay unended.
+  bool begin(const std::string& path, std::span<const Number> numbers);
+  // The write begun has ended: its file holds what it asked for (`landed`), or not. Its turns
+  // are ended with end() as ever.
+  void finish(const std::string& path, bool landed);
+
+  // The writes the program ends without: each file once, in the order its unmade write was asked.
+  struct Unmade {
+    std::vector<std::string> notWritten;    // a write of the file never began
+    std::vector<std::string> perhapsWritten;  // its write was under way, and did not say that it landed
+  };
+  // The program ends before its writes: from now on no write begins. `stopUnderWay` stops the
+  // writes under way (it kills the write script); this returns once each of them has finished.
+  Unmade stop(const std::function<void()>& stopUnderWay);
+  // Writes may begin again (tests).
+  void resume();
+
  private:
   struct File {
     std::set<Number> unended;
@@ -45,6 +67,10 @@ class WriteOrder {
   void askLocked(Writer writer, const std::string& path, Number number);
 
   mutable std::mutex mutex_;
+  // Writes that began and have not finished, by file: the numbers whose turns they write.
+  std::map<std::string, std::set<Number>> underWay_;
+  std::vector<std::string> notLanded_;
+  bool stopped_ = false;
   std::condition_variable ended_;
   Number next_ = 1;
   // Kept for every file once written, so that a later ask still sees who wrote it since.

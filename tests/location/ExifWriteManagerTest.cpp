@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <thread>
 #include <string>
@@ -136,4 +137,25 @@ TEST_F(ExifWriteManagerTest, TwoWritesOfOneFileTakeTurns) {
   manager.setTagsOfFile(target, {"City", "y"});
   other.join();
   EXPECT_EQ(lines(log), (std::vector<std::string>{"start", "end", "start", "end"}));
+}
+
+// The program ends before its writes: the script running is stopped and waited for, and no
+// script starts afterwards.
+TEST_F(ExifWriteManagerTest, StoppingWritesEndsTheRunningScriptAndStartsNoOther) {
+  const auto started = folder / "started";
+  const ExifWriteManager manager(stub("touch '" + started.string() + "'; exec sleep 600"));
+  bool written = true;
+  std::string message;
+  std::thread write([&] { written = manager.setTagsOfFile(file("a.jpg"), {"City", "x"}, &message); });
+  while (!std::filesystem::exists(started)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ExifWriteManager::stopWriting();
+  write.join();
+  EXPECT_FALSE(written);
+  EXPECT_EQ(message, "Unknown error (exit code 143)");
+
+  std::filesystem::remove(started);
+  EXPECT_FALSE(manager.setTagsOfFile(file("b.jpg"), {"City", "x"}, &message));
+  EXPECT_EQ(message, "Not written: the program ends");
+  EXPECT_FALSE(std::filesystem::exists(started)) << "a script started after the stop";
+  ExifWriteManager::resumeWriting();
 }

@@ -475,3 +475,37 @@ TEST_F(WriteOrderTest, ADirectWriteSkipsAFileWithdrawnWhileItWaited) {
   settleBoth();
   EXPECT_EQ(citiesOf("left.jpg"), std::vector<std::string>{"Rome"});
 }
+
+// A program that ends before its writes stops them: no write begins any more, the ones under way
+// are waited for, and exactly the files whose writes did not land are told: those under way that
+// did not land (their write was stopped), and those whose write never began, in the order those
+// writes were asked for.
+TEST_F(WriteOrderTest, StoppedWritesTellExactlyTheFilesWhoseWritesDidNotLand) {
+  writer.hold(path("a.jpg"));
+  writer.hold(path("c.jpg"));
+  queued("a.jpg", "Paris");
+  queued("b.jpg", "Paris");
+  engine->flushImmediately();
+  waitForWrites("a.jpg", 1);
+  direct("c.jpg", "Lyon");
+  waitForWrites("c.jpg", 1);
+  queued("d.jpg", "Rome");
+  queued("a.jpg", "Rome");
+  const WriteOrder::Unmade unmade = WriteOrder::shared().stop([&] {
+    // The running writes end as the stop makes them: a.jpg had landed, c.jpg is cut off.
+    writer.fail(path("c.jpg"), "Killed");
+    writer.release();
+  });
+  const auto ours = [](const std::vector<std::string>& files) {
+    std::vector<std::string> names;
+    for (const std::string& file : files) {
+      if (file.rfind(path(""), 0) == 0) names.push_back(file.substr(path("").size()));
+    }
+    return names;
+  };
+  EXPECT_EQ(ours(unmade.perhapsWritten), std::vector<std::string>{"c.jpg"});
+  EXPECT_EQ(ours(unmade.notWritten), (std::vector<std::string>{"b.jpg", "d.jpg", "a.jpg"}));
+  main->drain();
+  EXPECT_EQ(writtenPaths(), (std::vector<std::string>{"a.jpg", "c.jpg"})) << "a write began after the stop";
+  WriteOrder::shared().resume();
+}

@@ -18,6 +18,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -47,6 +48,44 @@ bool runLoopUntilDone(const std::function<void(std::function<void()>)>& start) {
   QTimer::singleShot(60000, &loop, &QEventLoop::quit);
   if (!finished) loop.exec();
   return finished;
+}
+
+// Runs the event loop until `condition` holds; false after a minute (only a cap for a hang).
+bool runLoopUntil(const std::function<bool()>& condition) {
+  return runLoopUntilDone([&](std::function<void()> done) {
+    QTimer* poll = new QTimer(QCoreApplication::instance());
+    QObject::connect(poll, &QTimer::timeout, poll, [condition, poll, done] {
+      if (!condition()) return;
+      poll->deleteLater();
+      done();
+    });
+    poll->start(20);
+  });
+}
+
+// A connection to the socket under the name, or -1.
+int connectTo(const std::filesystem::path& name) {
+  const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, name.c_str(), sizeof address.sun_path - 1);
+  if (::connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return connection;
+  ::close(connection);
+  return -1;
+}
+
+// Whether another open file holds a lock on the file.
+bool isLocked(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+  ::close(fd);
+  return locked;
+}
+
+bool isSticky(const std::filesystem::path& file) {
+  struct stat status {};
+  return ::lstat(file.c_str(), &status) == 0 && (status.st_mode & S_ISVTX) != 0;
 }
 
 // Polls `condition` (events are not run) until it holds; the limit is only a cap for a hang.
@@ -94,6 +133,7 @@ class SingleInstance : public ::testing::Test {
   void TearDown() override {
     stopListeningForLaterStarts();
     stopWaitingForQuittingProgram();
+    programHasEnded();
     if (previous) {
       ::setenv("XDG_RUNTIME_DIR", previous->c_str(), 1);
     } else {
@@ -101,9 +141,10 @@ class SingleInstance : public ::testing::Test {
     }
   }
   // This test becomes the program, and takes later starts' paths with `received`.
-  void becomeTheProgram(std::function<bool(std::vector<std::string>)> received) {
+  void becomeTheProgram(std::function<bool(std::vector<std::string>)> received,
+                        std::chrono::milliseconds idleTimeout = std::chrono::seconds(30)) {
     ASSERT_EQ(handOverToRunningProgram({}), HandOverAnswer::noProgram);
-    listenForLaterStarts(std::move(received));
+    listenForLaterStarts(std::move(received), idleTimeout);
   }
   // A later start's hand-over, from a thread of its own while this one runs the event loop.
   HandOverAnswer handOver(const std::vector<std::string>& paths) {
@@ -153,6 +194,7 @@ TEST_F(SingleInstance, APathsHandOverIsTakenOnlyWhenTheRunningProgramTakesIt) {
 
   // It has ended: the next start is the program.
   stopListeningForLaterStarts();
+  programHasEnded();
   EXPECT_EQ(handOver({"/photos/e.jpg"}), HandOverAnswer::noProgram);
   EXPECT_EQ(received.size(), 2u);
 }
@@ -221,18 +263,24 @@ TEST_F(SingleInstance, AStartWhileTheProgramQuitsBecomesTheProgramAndLearnsOfIts
   const auto mainQueue = PumpedMainExecutor::install();
   ASSERT_EQ(handOver({"/photos/b.jpg"}), HandOverAnswer::quitting);
   EXPECT_EQ(asked, 1) << "paths were handed to a quitting program";
-  bool ended = false;
-  whenQuittingProgramHasEnded([&] { ended = true; });
+  std::atomic<bool> ended{false};
+  std::thread::id endedOn;
+  whenQuittingProgramHasEnded([&] {
+    endedOn = std::this_thread::get_id();
+    ended = true;
+  });
   mainQueue->runUntil([] { return false; }, 0.2);
-  EXPECT_FALSE(ended) << "the quitting program still runs";
+  EXPECT_FALSE(ended.load()) << "the quitting program still runs";
   stopListeningForLaterStarts();  // the quitting program ends
-  EXPECT_TRUE(mainQueue->runUntil([&] { return ended; }, 60)) << "not told through the main queue";
+  programHasEnded();
+  EXPECT_TRUE(mainQueue->runUntil([&] { return ended.load(); }, 60)) << "not told through the main queue";
+  EXPECT_EQ(endedOn, std::this_thread::get_id()) << "told on the waiting thread";
   MainQueue::install(qtQueue);
 
   // Nobody was quitting: told at once.
   ended = false;
   whenQuittingProgramHasEnded([&] { ended = true; });
-  EXPECT_TRUE(ended);
+  EXPECT_TRUE(ended.load());
 }
 
 // However long a connection's message, the program keeps at most a bounded part of it: beyond the
@@ -291,4 +339,101 @@ TEST_F(SingleInstance, AProgramRemovesOnlyItsOwnSocketAtItsEnd) {
   ASSERT_FALSE(socket().empty());
   stopListeningForLaterStarts();
   EXPECT_TRUE(socket().empty());
+}
+
+// The runtime folder's cleanup leaves the lock files and the socket alone (their sticky bit), and
+// what is removed all the same is put back while the program lives: the lock, held again, and the
+// socket, which later starts reach. A start that reaches the program hands over to it, whatever
+// the lock file says.
+TEST_F(SingleInstance, TheProgramKeepsItsLockFilesAndSocketInPlace) {
+  int asked = 0;
+  becomeTheProgram([&](std::vector<std::string>) { return ++asked > 0; });
+  const std::filesystem::path name = socket();
+  const std::filesystem::path program = name.string() + ".program";
+  const std::filesystem::path writing = name.string() + ".writing";
+  for (const auto& file : {name, program, writing}) EXPECT_TRUE(isSticky(file)) << file;
+
+  ASSERT_TRUE(std::filesystem::remove(program));
+  EXPECT_EQ(handOver({"/photos/a.jpg"}), HandOverAnswer::taken) << "a start became a second program";
+  EXPECT_TRUE(runLoopUntil([&] { return isLocked(program); })) << "the lock was not put back";
+  EXPECT_TRUE(isSticky(program));
+
+  ASSERT_TRUE(std::filesystem::remove(writing));
+  EXPECT_TRUE(runLoopUntil([&] { return isLocked(writing); })) << "the writing lock was not put back";
+
+  ASSERT_TRUE(std::filesystem::remove(name));
+  EXPECT_TRUE(runLoopUntil([&] { return socket() == name; })) << "the socket was not put back";
+  EXPECT_TRUE(isSticky(name));
+  EXPECT_EQ(handOver({"/photos/b.jpg"}), HandOverAnswer::taken);
+  EXPECT_EQ(asked, 2);
+
+}
+
+// A program that quits still writes; a start while it does becomes the program and waits; that
+// start's program quits and ends before the first has ended: a start then waits all the same, and
+// reads once the first program has ended.
+TEST_F(SingleInstance, AStartWaitsForEveryProgramStillWritingHoweverManyCameAndWent) {
+  becomeTheProgram([](std::vector<std::string>) { return true; });
+  stopBeingTheProgram();
+  stopListeningForLaterStarts();  // its event loop ended: it writes its last files
+
+  ASSERT_EQ(handOver({"/photos/second.jpg"}), HandOverAnswer::quitting);
+  listenForLaterStarts([](std::vector<std::string>) { return true; });
+  EXPECT_FALSE(socket().empty());
+  // The second program is quit while it still waits: it ends, never having written.
+  stopWaitingForQuittingProgram();
+  stopListeningForLaterStarts();
+  EXPECT_TRUE(socket().empty());
+
+  ASSERT_EQ(handOver({"/photos/third.jpg"}), HandOverAnswer::quitting) << "the third start did not wait";
+  std::atomic<bool> ended{false};
+  whenQuittingProgramHasEnded([&] { ended = true; });
+  programHasEnded();  // the first program's writes have landed
+  EXPECT_TRUE(runLoopUntil([&] { return ended.load(); }));
+}
+
+// Many connections, each sending a message that never ends but stays under the longest a start
+// sends: the bytes the program holds over all of them are bounded, so some are closed; and a
+// connection that sends nothing for the idle time is closed.
+TEST_F(SingleInstance, TheBytesHeldOverAllConnectionsAreBoundedAndAnIdleConnectionIsClosed) {
+  bool asked = false;
+  becomeTheProgram([&](std::vector<std::string>) { return asked = true; }, std::chrono::seconds(1));
+  constexpr int connections = 6;
+  constexpr std::size_t each = std::size_t{60} << 20;  // under the longest message
+  std::vector<int> sockets;
+  for (int i = 0; i < connections; ++i) sockets.push_back(connectTo(socket()));
+  std::atomic<int> finished{0};
+  std::atomic<int> closed{0};
+  std::vector<std::thread> senders;
+  for (const int connection : sockets) {
+    ASSERT_GE(connection, 0);
+    senders.emplace_back([&, connection] {
+      const std::string chunk(1 << 20, 'x');  // never ended by two zero bytes
+      for (std::size_t sent = 0; sent < each;) {
+        const ssize_t count = ::send(connection, chunk.data(), std::min(chunk.size(), each - sent), MSG_NOSIGNAL);
+        if (count <= 0) {
+          ++closed;
+          break;
+        }
+        sent += static_cast<std::size_t>(count);
+      }
+      ++finished;
+    });
+  }
+  // Each sender ends, having sent its whole message or found its connection closed.
+  EXPECT_TRUE(runLoopUntil([&] { return finished == connections; }));
+  for (std::thread& sender : senders) sender.join();
+  EXPECT_GT(closed.load(), 0) << "the program held every connection's whole message";
+  EXPECT_FALSE(asked);
+  for (const int connection : sockets) ::close(connection);
+
+  // Silent after connecting: closed, once the idle time has passed without a byte.
+  const int silent = connectTo(socket());
+  ASSERT_GE(silent, 0);
+  ASSERT_EQ(::fcntl(silent, F_SETFL, O_NONBLOCK), 0);
+  EXPECT_TRUE(runLoopUntil([&] {
+    char byte = 0;
+    return ::read(silent, &byte, 1) == 0;
+  })) << "the silent connection stays open";
+  ::close(silent);
 }

@@ -79,6 +79,7 @@ int applicationMain(const char* programName, std::vector<std::string> paths, con
   waitForBackgroundWorkToEnd(std::chrono::seconds(3));
   Application::installBackend(nullptr);
   uninstallQtPlatform();
+  programHasEnded();
   return code;
 }
 

@@ -1,19 +1,19 @@
 #include "platform/qt/QtSingleInstance.h"
 
 #include <QCryptographicHash>
+#include <QFileSystemWatcher>
 #include <QLocalSocket>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -27,6 +27,7 @@
 #include "platform/core/MainQueue.h"
 #include "platform/core/PrivateFolder.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/qt/RuntimeLockFile.h"
 
 namespace pellora::platform {
 
@@ -34,13 +35,16 @@ namespace {
 using Clock = std::chrono::steady_clock;
 // A start that has waited this long for the running program says that the program is busy.
 constexpr auto busyAfter = std::chrono::seconds(3);
-// A start looks again this often for the lock set free or the program's socket listening.
+// A start looks again this often for the lock set free or the program's socket listening; a
+// program waiting for a quitting one looks this often whether it has ended.
 constexpr auto lookAgain = std::chrono::milliseconds(50);
 // The longest message a program takes: tens of thousands of paths fit many times over.
 constexpr qsizetype maxMessageBytes = qsizetype{64} << 20;
-// A program that became the program while another quits looks this long for the quitting one's
-// socket when its queue of connections is full.
-constexpr auto quittingConnectionWait = std::chrono::seconds(10);
+// The most a program holds of the messages of all its connections at once.
+constexpr qsizetype maxHeldBytes = qsizetype{128} << 20;
+// How often the program looks whether its lock files and socket are still in place, besides
+// when the runtime folder changes.
+constexpr int keepInPlaceEveryMilliseconds = 60 * 1000;
 const char took = '1';
 const char refused = '0';
 
@@ -54,24 +58,40 @@ std::string socketPath() {
   return std::string(runtime) + "/pellora-" + digest.toStdString() + ".socket";
 }
 
-// Held by the program for its life, or until it begins to quit: whoever holds it is the program.
+// Held exclusively by the program, until it begins to quit: whoever holds it is the program.
 std::string programLockPath(const std::string& socket) { return socket + ".program"; }
-std::atomic<int> programLock{-1};
+// Held shared by every program until it has ended, its writes landed: a program that finds it
+// held by another waits before it reads, however many programs came and went in between.
+std::string writingLockPath(const std::string& socket) { return socket + ".writing"; }
+
+// This program's locks. A test runs several "programs" in one process; their threads meet here.
+struct HeldLocks {
+  std::mutex mutex;
+  RuntimeLockFile program;
+  RuntimeLockFile writing;
+  // Open, not yet held: the writing lock of a program that waits for a quitting one.
+  RuntimeLockFile waiting;
+};
+HeldLocks& held() {
+  static auto* locks = new HeldLocks;
+  return *locks;
+}
 
 // Takes the program's lock; false while another program holds it. A lock that cannot be made at
 // all leaves this start on its own, as without a runtime folder.
 bool takeProgramLock(const std::string& socket) {
-  const int fd = ::open(programLockPath(socket).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    platformLog(std::string("Later starts open windows of their own: ") + std::strerror(errno));
-    return true;
+  RuntimeLockFile lock;
+  switch (lock.open(programLockPath(socket), LOCK_EX)) {
+    case RuntimeLockFile::Result::heldElsewhere:
+      return false;
+    case RuntimeLockFile::Result::unavailable:
+      platformLog(std::string("Later starts open windows of their own: ") + std::strerror(errno));
+      return true;
+    case RuntimeLockFile::Result::locked:
+      break;
   }
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EINTR) continue;
-    ::close(fd);
-    return false;
-  }
-  if (const int before = programLock.exchange(fd); before >= 0) ::close(before);
+  const std::lock_guard guard(held().mutex);
+  held().program = std::move(lock);
   return true;
 }
 
@@ -79,7 +99,8 @@ bool takeProgramLock(const std::string& socket) {
 // never removes a name that a later one is putting its own socket under at that moment.
 class NameLock {
  public:
-  explicit NameLock(const std::string& socket) : fd_(::open((socket + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+  explicit NameLock(const std::string& socket)
+      : fd_(::open((socket + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR | S_ISVTX)) {
     while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
     }
   }
@@ -196,89 +217,210 @@ struct Listener {
   int fd = -1;
   dev_t device = 0;
   ino_t inode = 0;
-  // Parent of the notifier and of the connections of later starts.
+  std::function<bool(std::vector<std::string>)> received;
+  std::chrono::milliseconds idleTimeout{};
+  // Parent of the notifier, of the watch on the runtime folder and of the connections of later starts.
   std::unique_ptr<QObject> owner = std::make_unique<QObject>();
+  QSocketNotifier* notifier = nullptr;
 };
 std::unique_ptr<Listener> listener;
 
-// One later start's connection: its paths, then the answer. A refused start stays connected, so
-// that it learns when this program has ended; what it sends then is dropped. A message longer
-// than any start sends is refused unanswered: its connection is closed.
-void serve(int connection, QObject* owner, const std::function<bool(std::vector<std::string>)>& received) {
-  auto* socket = new QLocalSocket(owner);
+// Bytes of unanswered messages held over all connections (main thread).
+qsizetype heldBytes = 0;
+
+// What a connection has sent of its message, counted among the bytes held while it is kept.
+struct Message {
+  QByteArray bytes;
+  bool answered = false;
+  void add(const QByteArray& more) {
+    bytes += more;
+    heldBytes += more.size();
+  }
+  void release() {
+    heldBytes -= bytes.size();
+    bytes = QByteArray();
+  }
+  ~Message() { release(); }
+  Message() = default;
+  Message(const Message&) = delete;
+  Message& operator=(const Message&) = delete;
+};
+
+// One later start's connection: its paths, then the answer. A refused start may stay connected;
+// what it sends then is dropped. A message longer than any start sends, one for which the bytes
+// held over all connections would pass their bound, and a connection that sends nothing for the
+// idle time before its message is whole are refused unanswered: the connection is closed.
+void serve(int connection, const Listener& listening) {
+  auto* socket = new QLocalSocket(listening.owner.get());
   if (!socket->setSocketDescriptor(connection, QLocalSocket::ConnectedState, QIODevice::ReadWrite)) {
     ::close(connection);
     delete socket;
     return;
   }
   socket->setReadBufferSize(1 << 20);
-  auto message = std::make_shared<std::pair<QByteArray, bool>>();  // the bytes, and whether answered
-  const auto take = [socket, message, received] {
-    if (message->second) {
+  auto message = std::make_shared<Message>();
+  auto* idle = new QTimer(socket);
+  idle->setSingleShot(true);
+  idle->setInterval(listening.idleTimeout);
+  const auto drop = [socket, message, idle](const char* why) {
+    platformLog(why);
+    message->answered = true;
+    message->release();
+    idle->stop();
+    socket->abort();
+    socket->deleteLater();
+  };
+  const auto take = [socket, message, idle, drop, received = listening.received] {
+    if (message->answered) {
       socket->skip(socket->bytesAvailable());
       return;
     }
-    message->first += socket->readAll();
-    if (message->first.size() > maxMessageBytes) {
-      platformLog("A later start's message is too long: it is refused");
-      message->second = true;
-      message->first = QByteArray();
-      socket->abort();
-      socket->deleteLater();
-      return;
-    }
-    if (!isWhole(message->first)) return;
-    message->second = true;
-    const bool taken = received(pathsOf(message->first));
-    message->first = QByteArray();
+    const QByteArray arrived = socket->readAll();
+    if (arrived.isEmpty()) return;
+    idle->start();
+    message->add(arrived);
+    if (message->bytes.size() > maxMessageBytes) return drop("A later start's message is too long: it is refused");
+    if (heldBytes > maxHeldBytes) return drop("Later starts' messages hold too much at once: one is refused");
+    if (!isWhole(message->bytes)) return;
+    message->answered = true;
+    idle->stop();
+    const bool taken = received(pathsOf(message->bytes));
+    message->release();
     socket->write(QByteArray(1, taken ? took : refused));
     socket->flush();
     if (taken) socket->disconnectFromServer();
   };
   QObject::connect(socket, &QLocalSocket::readyRead, socket, take);
   QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+  QObject::connect(idle, &QTimer::timeout, socket, [message, take, drop] {
+    const qsizetype before = message->bytes.size();
+    take();  // what arrived while the event loop was busy elsewhere
+    if (!message->answered && message->bytes.size() == before) drop("A later start sent nothing for a while: it is refused");
+  });
+  idle->start();
   take();  // what arrived with the connection
 }
 
-// The wait of the program for a program that is quitting: a blocking poll on the connection to it
-// (which ends with that program) and on a pipe that cancels it.
-struct QuittingWait {
+void acceptWaiting(Listener& listening) {
   int connection = -1;
+  while ((connection = ::accept4(listening.fd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0) serve(connection, listening);
+  // Out of file descriptors (thousands of connections held open): the waiting ones are taken a
+  // while later, rather than the loop spinning on them meanwhile.
+  if ((errno == EMFILE || errno == ENFILE) && listening.notifier != nullptr) {
+    QSocketNotifier* notifier = listening.notifier;
+    notifier->setEnabled(false);
+    QTimer::singleShot(1000, notifier, [notifier] { notifier->setEnabled(true); });
+  }
+}
+
+// A new listening socket under the listener's name, replacing a socket found there: this program
+// is the program. Kept from the runtime folder's cleanup by its sticky bit. False with errno set.
+bool bindUnderTheName(Listener& listening) {
+  sockaddr_un address{};
+  if (!addressOf(listening.path, &address)) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return false;
+  struct stat bound {};
+  ::unlink(listening.path.c_str());
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, SOMAXCONN) != 0 ||
+      ::chmod(listening.path.c_str(), S_IRUSR | S_IWUSR | S_ISVTX) != 0 || ::lstat(listening.path.c_str(), &bound) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return false;
+  }
+  if (listening.fd >= 0) {
+    acceptWaiting(listening);  // those that reached the socket before its name went
+    delete listening.notifier;
+    ::close(listening.fd);
+  }
+  listening.fd = fd;
+  listening.device = bound.st_dev;
+  listening.inode = bound.st_ino;
+  listening.notifier = new QSocketNotifier(fd, QSocketNotifier::Read, listening.owner.get());
+  QObject::connect(listening.notifier, &QSocketNotifier::activated, listening.notifier, [&listening] { acceptWaiting(listening); });
+  return true;
+}
+
+bool isOwnName(const Listener& listening) {
+  struct stat now {};
+  return ::lstat(listening.path.c_str(), &now) == 0 && now.st_dev == listening.device && now.st_ino == listening.inode;
+}
+
+// The socket's name is taken away when it is still this program's own.
+void removeOwnName(const Listener& listening) {
+  const NameLock lock(listening.path);
+  if (isOwnName(listening)) ::unlink(listening.path.c_str());
+}
+
+// The program keeps its lock files and, while it is the program, its socket under their names:
+// what was removed is put back. A live program's socket under the name (a second program's) is
+// left to it.
+void keepInPlace() {
+  bool isTheProgram = false;
+  {
+    const std::lock_guard guard(held().mutex);
+    held().program.keepInPlace();
+    held().writing.keepInPlace();
+    isTheProgram = held().program.isHeld();
+  }
+  if (listener == nullptr || !isTheProgram || isOwnName(*listener)) return;
+  const NameLock lock(listener->path);
+  if (isOwnName(*listener)) return;
+  if (const int connection = connectTo(listener->path); connection >= 0 || errno == EAGAIN) {
+    if (connection >= 0) ::close(connection);
+    return;
+  }
+  if (!bindUnderTheName(*listener)) platformLog(std::string("The socket for later starts cannot be put back: ") + std::strerror(errno));
+}
+
+void watchTheRuntimeFolder(Listener& listening) {
+  auto* watcher = new QFileSystemWatcher(listening.owner.get());
+  watcher->addPath(QString::fromStdString(std::filesystem::path(listening.path).parent_path().string()));
+  QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, watcher, [] { keepInPlace(); });
+  auto* timer = new QTimer(listening.owner.get());
+  QObject::connect(timer, &QTimer::timeout, timer, [] { keepInPlace(); });
+  timer->start(keepInPlaceEveryMilliseconds);
+}
+
+// The wait of the program for a program that is quitting: its writing lock is tried until every
+// other program has let go of it, unless a pipe cancels the wait.
+struct QuittingWait {
   int cancel[2] = {-1, -1};
   std::thread thread;
 };
-int quittingConnection = -1;
 std::unique_ptr<QuittingWait> quittingWait;
 
-void waitForTheEnd(int connection, int cancelled, std::function<void()> ended) {
-  pollfd watched[2] = {{connection, POLLIN, 0}, {cancelled, POLLIN, 0}};
-  char bytes[64];
-  for (;;) {
-    if (::poll(watched, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    if (watched[1].revents != 0) return;
-    const ssize_t count = ::read(connection, bytes, sizeof bytes);
-    if (count > 0 || (count < 0 && (errno == EINTR || errno == EAGAIN))) continue;
-    break;  // closed: the program has ended
+void waitForTheEnd(RuntimeLockFile writing, int cancelled, std::function<void()> ended) {
+  pollfd watched{cancelled, POLLIN, 0};
+  while (!writing.lock(LOCK_EX)) {
+    const int ready = ::poll(&watched, 1, static_cast<int>(lookAgain.count()));
+    if (ready > 0 || (ready < 0 && errno != EINTR)) return;
+  }
+  writing.lock(LOCK_SH);
+  {
+    const std::lock_guard guard(held().mutex);
+    held().writing = std::move(writing);
   }
   MainQueue::async(std::move(ended));
 }
 
-// This start holds the program's lock: a program still listening under the name is one that let
-// go of it as it began to quit. The connection to it stays open until it has ended.
+// This start holds the program's lock. Another program that still holds the writing lock is one
+// that quits (or more of them): this one waits for their writes before it reads.
 HandOverAnswer becomeTheProgram(const std::string& path) {
-  const auto giveUp = Clock::now() + quittingConnectionWait;
-  int connection = connectTo(path);
-  while (connection < 0 && errno == EAGAIN && Clock::now() < giveUp) {
-    std::this_thread::sleep_for(lookAgain);
-    connection = connectTo(path);
+  RuntimeLockFile writing;
+  const RuntimeLockFile::Result result = writing.open(writingLockPath(path), LOCK_EX);
+  const std::lock_guard guard(held().mutex);
+  if (result == RuntimeLockFile::Result::heldElsewhere) {
+    held().waiting = std::move(writing);
+    return HandOverAnswer::quitting;
   }
-  if (connection < 0) return HandOverAnswer::noProgram;
-  if (quittingConnection >= 0) ::close(quittingConnection);
-  quittingConnection = connection;
-  return HandOverAnswer::quitting;
+  if (result == RuntimeLockFile::Result::locked) writing.lock(LOCK_SH);
+  held().writing = std::move(writing);
+  return HandOverAnswer::noProgram;
 }
 }  // namespace
 
@@ -288,25 +430,36 @@ HandOverAnswer handOverToRunningProgram(const std::vector<std::string>& paths) {
   const QByteArray message = messageOf(paths);
   BusyNotice busy;
   for (;;) {
-    if (takeProgramLock(path)) return becomeTheProgram(path);
-    if (message.size() > maxMessageBytes) return HandOverAnswer::tooManyPaths;
-    // The program lives. Its socket may not be listening yet (it has just taken the lock), or its
-    // queue of connections may be full: it is looked for again.
-    const int connection = connectTo(path);
-    const Reply reply = connection >= 0 ? exchange(connection, message, busy) : Reply::none;
-    if (connection >= 0) ::close(connection);
-    if (reply == Reply::took) {
-      printLine("Handed the paths over to the running program");
-      return HandOverAnswer::taken;
+    // A program listening under the name is the program, whatever its lock file says (it may have
+    // been removed): a program that quits has taken its socket's name away.
+    if (const int connection = connectTo(path); connection >= 0) {
+      if (message.size() > maxMessageBytes) {
+        ::close(connection);
+        return HandOverAnswer::tooManyPaths;
+      }
+      const Reply reply = exchange(connection, message, busy);
+      ::close(connection);
+      if (reply == Reply::took) {
+        printLine("Handed the paths over to the running program");
+        return HandOverAnswer::taken;
+      }
+      // Refused: its quit began meanwhile. Otherwise it has ended.
     }
-    // Refused: it quits, and has let go of the lock. Otherwise it has ended, or is not listening yet.
+    if (takeProgramLock(path)) return becomeTheProgram(path);
+    // The program lives. Its socket may not be listening yet (it has just taken the lock), its
+    // queue of connections may be full, or its socket is being put back: it is looked for again.
     std::this_thread::sleep_for(lookAgain);
     busy.lookAtTheTime();
   }
 }
 
 void whenQuittingProgramHasEnded(std::function<void()> ended) {
-  if (quittingConnection < 0 || quittingWait != nullptr) {
+  RuntimeLockFile writing;
+  {
+    const std::lock_guard guard(held().mutex);
+    writing = std::move(held().waiting);
+  }
+  if (!writing.isOpen() || quittingWait != nullptr) {
     ended();
     return;
   }
@@ -315,78 +468,61 @@ void whenQuittingProgramHasEnded(std::function<void()> ended) {
     ended();
     return;
   }
-  wait->connection = std::exchange(quittingConnection, -1);
-  wait->thread = std::thread(waitForTheEnd, wait->connection, wait->cancel[0], std::move(ended));
+  wait->thread = std::thread(waitForTheEnd, std::move(writing), wait->cancel[0], std::move(ended));
   quittingWait = std::move(wait);
 }
 
 void stopWaitingForQuittingProgram() {
-  if (quittingConnection >= 0) ::close(std::exchange(quittingConnection, -1));
+  {
+    const std::lock_guard guard(held().mutex);
+    held().waiting.close();
+  }
   if (quittingWait == nullptr) return;
   [[maybe_unused]] const ssize_t written = ::write(quittingWait->cancel[1], "x", 1);
   quittingWait->thread.join();
-  for (const int fd : {quittingWait->connection, quittingWait->cancel[0], quittingWait->cancel[1]}) ::close(fd);
+  for (const int fd : quittingWait->cancel) ::close(fd);
   quittingWait.reset();
 }
 
-void listenForLaterStarts(std::function<bool(std::vector<std::string>)> received) {
+void listenForLaterStarts(std::function<bool(std::vector<std::string>)> received, std::chrono::milliseconds idleTimeout) {
   const std::string path = socketPath();
   if (path.empty() || listener != nullptr) return;
-  sockaddr_un address{};
-  if (!addressOf(path, &address)) {
-    platformLog("Later starts open windows of their own: the runtime folder's path is too long");
-    return;
-  }
   auto made = std::make_unique<Listener>();
   made->path = path;
-  made->fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  struct stat bound {};
+  made->received = std::move(received);
+  made->idleTimeout = idleTimeout;
   {
     const NameLock lock(path);
     // This program holds the program's lock: a socket under the name is that of a program that
     // quits, or was left by one that ended. The name becomes this program's.
-    ::unlink(path.c_str());
-    if (made->fd < 0 || ::bind(made->fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(made->fd, SOMAXCONN) != 0 || ::stat(path.c_str(), &bound) != 0) {
+    if (!bindUnderTheName(*made)) {
       platformLog(std::string("Later starts open windows of their own: ") + std::strerror(errno));
-      if (made->fd >= 0) ::close(made->fd);
       return;
     }
   }
-  made->device = bound.st_dev;
-  made->inode = bound.st_ino;
-  auto* notifier = new QSocketNotifier(made->fd, QSocketNotifier::Read, made->owner.get());
-  QObject::connect(notifier, &QSocketNotifier::activated, notifier,
-                   [notifier, fd = made->fd, owner = made->owner.get(), received = std::move(received)] {
-                     int connection = -1;
-                     while ((connection = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0) serve(connection, owner, received);
-                     // Out of file descriptors (thousands of connections held open): the waiting ones
-                     // are taken a while later, rather than the loop spinning on them meanwhile.
-                     if (errno == EMFILE || errno == ENFILE) {
-                       notifier->setEnabled(false);
-                       QTimer::singleShot(1000, notifier, [notifier] { notifier->setEnabled(true); });
-                     }
-                   });
+  watchTheRuntimeFolder(*made);
   listener = std::move(made);
 }
 
 void stopBeingTheProgram() {
-  if (const int fd = programLock.exchange(-1); fd >= 0) ::close(fd);
+  {
+    const std::lock_guard guard(held().mutex);
+    held().program.close();
+  }
+  if (listener != nullptr) removeOwnName(*listener);
 }
 
 void stopListeningForLaterStarts() {
   stopBeingTheProgram();
   if (listener == nullptr) return;
-  {
-    const NameLock lock(listener->path);
-    struct stat now {};
-    if (::lstat(listener->path.c_str(), &now) == 0 && now.st_dev == listener->device && now.st_ino == listener->inode) {
-      ::unlink(listener->path.c_str());
-    }
-  }
   listener->owner.reset();  // the notifier, and the connections: refused starts learn of the end
   ::close(listener->fd);
   listener.reset();
+}
+
+void programHasEnded() {
+  const std::lock_guard guard(held().mutex);
+  held().writing.close();
 }
 
 }  // namespace pellora::platform
