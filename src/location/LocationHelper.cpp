@@ -26,9 +26,12 @@ platform::RegularExpression compile(std::string_view pattern) {
   return std::move(*compiled);
 }
 
-// S and W (in any case) are the negative hemispheres.
-bool isNegativeHemisphere(std::string_view letter) {
-  return letter == "S" || letter == "s" || letter == "W" || letter == "w";
+char upper(char letter) { return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter; }
+
+// N and S name a latitude's hemisphere, E and W a longitude's (in any case).
+bool isLetterOfAxis(char letter, bool isLatitude) {
+  const char named = upper(letter);
+  return isLatitude ? named == 'N' || named == 'S' : named == 'E' || named == 'W';
 }
 
 std::string hemisphereLetter(double coordinate, bool isLatitude) {
@@ -44,6 +47,12 @@ std::string fixed(double value, int precision) {
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
   return std::string(buffer, result.ptr);
 }
+
+// The fraction digits of DMS seconds and DMM minutes: their last digit is worth less than 0.5e-6
+// degrees (0.0005" and 0.000005' are 1.4e-7 and 0.8e-7 degrees), so that a copied text reads back
+// as the position it was made from at the six decimals the editor writes and compares.
+constexpr int secondsDigits = 3;
+constexpr int minutesDigits = 5;
 
 // A field below 60 that its rounding took up to 60.
 bool reachesSixty(std::string_view written) { return written.starts_with("60"); }
@@ -79,6 +88,11 @@ std::vector<std::string_view> commaSeparatedParts(std::string_view text) {
 
 }  // namespace
 
+LocationHelper::Hemispheric LocationHelper::hemispheric(double magnitude, std::string_view letter) {
+  const char named = upper(letter.empty() ? ' ' : letter.front());
+  return {named == 'S' || named == 'W' ? -magnitude : magnitude, named};
+}
+
 LocationHelper& LocationHelper::shared() {
   static LocationHelper* const helper = new LocationHelper();
   return *helper;
@@ -89,7 +103,7 @@ LocationHelper::LocationHelper()
       dmmPattern(compile(R"re(^\s*([0-9]+)[° ]\s*([0-9]+(?:\.[0-9]+)?)[' ]\s*([NSEWnsew])\s*$)re")),
       directionPattern(compile(R"re(^\s*([+-]?\d+(?:\.\d+)?)\s*([NSEWnsew])\s*$)re")) {}
 
-std::optional<double> LocationHelper::parseDMS(std::string_view text) const {
+std::optional<LocationHelper::Hemispheric> LocationHelper::readDMS(std::string_view text) const {
   const auto groups = dmsPattern.firstMatch(text);
   if (!groups) return std::nullopt;
   const auto degrees = doubleFromText((*groups)[1]);
@@ -97,61 +111,74 @@ std::optional<double> LocationHelper::parseDMS(std::string_view text) const {
   const auto seconds = doubleFromText((*groups)[3]);
   if (!degrees || !minutes || !seconds) return std::nullopt;
   if (!isBelowSixty(*minutes) || !isBelowSixty(*seconds)) return std::nullopt;
-  const double value = *degrees + *minutes / 60 + *seconds / 3600;
-  return isNegativeHemisphere((*groups)[4]) ? -value : value;
+  return hemispheric(*degrees + *minutes / 60 + *seconds / 3600, (*groups)[4]);
 }
 
-std::optional<double> LocationHelper::parseDMM(std::string_view text) const {
+std::optional<LocationHelper::Hemispheric> LocationHelper::readDMM(std::string_view text) const {
   const auto groups = dmmPattern.firstMatch(text);
   if (!groups) return std::nullopt;
   const auto degrees = doubleFromText((*groups)[1]);
   const auto minutes = doubleFromText((*groups)[2]);
   if (!degrees || !minutes || !isBelowSixty(*minutes)) return std::nullopt;
-  const double value = *degrees + *minutes / 60;
-  return isNegativeHemisphere((*groups)[3]) ? -value : value;
+  return hemispheric(*degrees + *minutes / 60, (*groups)[3]);
 }
 
-std::optional<double> LocationHelper::parseDecimalDegreesWithDirection(std::string_view text) const {
+std::optional<double> LocationHelper::parseDMS(std::string_view text) const {
+  const auto read = readDMS(text);
+  return read ? std::optional(read->value) : std::nullopt;
+}
+
+std::optional<double> LocationHelper::parseDMM(std::string_view text) const {
+  const auto read = readDMM(text);
+  return read ? std::optional(read->value) : std::nullopt;
+}
+
+std::optional<LocationHelper::Hemispheric> LocationHelper::parseDecimalDegreesWithDirection(std::string_view text) const {
   const auto groups = directionPattern.firstMatch(text);
   if (!groups) return std::nullopt;
   const auto number = doubleFromText((*groups)[1]);
   if (!number) return std::nullopt;
-  const double magnitude = std::fabs(*number);
-  return isNegativeHemisphere((*groups)[2]) ? -magnitude : magnitude;
+  return hemispheric(std::fabs(*number), (*groups)[2]);
 }
 
-std::optional<double> LocationHelper::parseSingleCoordinate(std::string_view text) const {
+std::optional<double> LocationHelper::parseSingleCoordinate(std::string_view text, bool isLatitude,
+                                                            Letters letters) const {
   const std::string_view trimmedText = trimmed(text, TrimmedCharacters::whitespaces);
-  if (auto value = parseDMS(trimmedText)) return value;
-  if (auto value = parseDMM(trimmedText)) return value;
-  if (auto value = parseDecimalDegreesWithDirection(trimmedText)) return value;
+  auto read = readDMS(trimmedText);
+  if (!read) read = readDMM(trimmedText);
+  if (!read) read = parseDecimalDegreesWithDirection(trimmedText);
+  if (read) {
+    if (letters == Letters::byAxis && !isLetterOfAxis(read->letter, isLatitude)) return std::nullopt;
+    return read->value;
+  }
   if (isHexadecimal(trimmedText)) return std::nullopt;
   return doubleFromText(trimmedText);
 }
 
-LocationHelper::ParsedCoordinates LocationHelper::parseCoordinateString(std::string_view text) const {
+LocationHelper::ParsedCoordinates LocationHelper::parseCoordinateString(std::string_view text, Letters letters) const {
   const std::string_view trimmedText = trimmed(text, TrimmedCharacters::whitespaces);
   const auto parts = commaSeparatedParts(trimmedText);
   if (parts.size() == 2) {
-    return {parseSingleCoordinate(trimmed(parts[0], TrimmedCharacters::whitespaces)),
-            parseSingleCoordinate(trimmed(parts[1], TrimmedCharacters::whitespaces))};
+    return {parseSingleCoordinate(trimmed(parts[0], TrimmedCharacters::whitespaces), true, letters),
+            parseSingleCoordinate(trimmed(parts[1], TrimmedCharacters::whitespaces), false, letters)};
   }
-  if (parts.size() == 1) return {parseSingleCoordinate(trimmedText), std::nullopt};
+  if (parts.size() == 1) return {parseSingleCoordinate(trimmedText, true, letters), std::nullopt};
   return {};
 }
 
 LocationHelper::ParsedCoordinates LocationHelper::parseCoordinateFields(std::string_view latitudeInput,
-                                                                        std::string_view longitudeInput) const {
+                                                                        std::string_view longitudeInput,
+                                                                        Letters letters) const {
   const std::string_view latitudeText = trimmed(latitudeInput, TrimmedCharacters::whitespacesAndNewlines);
   const std::string_view longitudeText = trimmed(longitudeInput, TrimmedCharacters::whitespacesAndNewlines);
   for (const std::string_view field : {latitudeText, longitudeText}) {
     if (field.empty()) continue;
-    const auto pair = parseCoordinateString(field);
+    const auto pair = parseCoordinateString(field, letters);
     if (pair.latitude && pair.longitude) return pair;
   }
   const std::string joined = std::string(latitudeText.empty() ? "0" : latitudeText) + ", " +
                              std::string(longitudeText.empty() ? "0" : longitudeText);
-  return parseCoordinateString(joined);
+  return parseCoordinateString(joined, letters);
 }
 
 std::optional<LocationHelper::Coordinate> LocationHelper::coordinateFromDD(std::string_view latitudeString,
@@ -196,9 +223,9 @@ std::string LocationHelper::formatToDMS(double coordinate, bool isLatitude) cons
   const double minutesExact = std::fabs(coordinate - wholeDegrees) * 60;
   int degrees = static_cast<int>(std::fabs(wholeDegrees));
   int minutes = static_cast<int>(std::trunc(minutesExact));
-  std::string seconds = fixed((minutesExact - minutes) * 60, 2);
+  std::string seconds = fixed((minutesExact - minutes) * 60, secondsDigits);
   if (reachesSixty(seconds)) {
-    seconds = fixed(0, 2);
+    seconds = fixed(0, secondsDigits);
     ++minutes;
   }
   if (minutes == 60) {
@@ -213,9 +240,9 @@ std::string LocationHelper::formatToDMM(double coordinate, bool isLatitude) cons
   if (!isFormattable(coordinate)) return "";
   const double wholeDegrees = std::trunc(coordinate);
   int degrees = static_cast<int>(std::fabs(wholeDegrees));
-  std::string minutes = fixed(std::fabs(coordinate - wholeDegrees) * 60, 3);
+  std::string minutes = fixed(std::fabs(coordinate - wholeDegrees) * 60, minutesDigits);
   if (reachesSixty(minutes)) {
-    minutes = fixed(0, 3);
+    minutes = fixed(0, minutesDigits);
     ++degrees;
   }
   return std::to_string(degrees) + "°" + minutes + "'" + hemisphereLetter(coordinate, isLatitude);

@@ -40,16 +40,22 @@ class LocationHelper {
     platform::Geocoder geocoder;
   };
 
+  // Which hemisphere letters a coordinate takes: by its axis (N and S for a latitude, E and W for
+  // a longitude), or any of the four (to tell why a text did not read).
+  enum class Letters { byAxis, any };
+
   static LocationHelper& shared();
 
   // "lat, lon" (split at every comma: two parts give both values, one part the latitude only,
   // more give neither), each part in any accepted form. Numbers are decimal ("0x10" reads as
-  // nothing), and minutes and seconds are below 60 ("10 75 N" reads as nothing).
-  ParsedCoordinates parseCoordinateString(std::string_view text) const;
+  // nothing), minutes and seconds are below 60 ("10 75 N" reads as nothing), and a letter of the
+  // other axis is no hemisphere ("12.5 W" reads as no latitude).
+  ParsedCoordinates parseCoordinateString(std::string_view text, Letters letters = Letters::byAxis) const;
   std::optional<double> parseDMS(std::string_view text) const;
   std::optional<double> parseDMM(std::string_view text) const;
   // The coordinate editor's two fields; a whole pair may be pasted into either. Empty fields read as 0.
-  ParsedCoordinates parseCoordinateFields(std::string_view latitudeInput, std::string_view longitudeInput) const;
+  ParsedCoordinates parseCoordinateFields(std::string_view latitudeInput, std::string_view longitudeInput,
+                                          Letters letters = Letters::byAxis) const;
 
   // Two plain decimal texts; traces "Invalid latitude or longitude string." when either is not one.
   std::optional<Coordinate> coordinateFromDD(std::string_view latitudeString, std::string_view longitudeString) const;
@@ -59,9 +65,10 @@ class LocationHelper {
                                                              std::string_view latitudeRef,
                                                              std::string_view longitudeRef) const;
 
-  // 48°51'29.60"N; 2°17.670'E; +48.858222 (a value too small for six decimals in full, keeping
-  // its hemisphere: -0.0000001). A value that is not finite (or, for DMS and DMM, beyond ±360
-  // degrees) gives an empty text.
+  // 48°51'29.599"N; 2°17.67000'E; +48.858222 (a value too small for six decimals in full, keeping
+  // its hemisphere: -0.0000001). The DMS and DMM texts carry enough digits to read back as the same
+  // six decimals. A value that is not finite (or, for DMS and DMM, beyond ±360 degrees) gives an
+  // empty text.
   std::string formatToDMS(double coordinate, bool isLatitude) const;
   std::string formatToDMM(double coordinate, bool isLatitude) const;
   std::string formatToNormalizedDecimal(double coordinate) const;
@@ -78,8 +85,17 @@ class LocationHelper {
  private:
   LocationHelper();
 
-  std::optional<double> parseSingleCoordinate(std::string_view text) const;
-  std::optional<double> parseDecimalDegreesWithDirection(std::string_view text) const;
+  // A value read from a form that names its hemisphere, with the letter.
+  struct Hemispheric {
+    double value;
+    char letter;  // upper case
+  };
+  // Negated for S and W (in any case).
+  static Hemispheric hemispheric(double magnitude, std::string_view letter);
+  std::optional<double> parseSingleCoordinate(std::string_view text, bool isLatitude, Letters letters) const;
+  std::optional<Hemispheric> readDMS(std::string_view text) const;
+  std::optional<Hemispheric> readDMM(std::string_view text) const;
+  std::optional<Hemispheric> parseDecimalDegreesWithDirection(std::string_view text) const;
 
   const platform::RegularExpression dmsPattern;
   const platform::RegularExpression dmmPattern;

@@ -1,6 +1,7 @@
 #include "location/WriteEngine.h"
 
 #include <algorithm>
+#include <deque>
 #include <iterator>
 #include <chrono>
 #include <map>
@@ -316,8 +317,35 @@ void WriteEngine::waitForCompletion() {
   }
 }
 
+namespace {
+// Main thread only: the failures of batches that ended while another batch's alerts were open.
+struct WaitingFailures {
+  bool showing = false;
+  std::deque<std::vector<WriteEngine::Failure>> batches;
+};
+WaitingFailures& waitingFailures() {
+  static WaitingFailures waiting;
+  return waiting;
+}
+}  // namespace
+
+// An alert's modal loop runs the main queue, where another batch may end: its failures wait for
+// the alert (and its details) to close, and are shown after it, in the order the batches ended.
 void WriteEngine::showErrorSummary(const std::vector<Failure>& failures) {
   if (failures.empty()) return;
+  WaitingFailures& waiting = waitingFailures();
+  waiting.batches.push_back(failures);
+  if (waiting.showing) return;
+  waiting.showing = true;
+  while (!waiting.batches.empty()) {
+    const std::vector<Failure> next = std::move(waiting.batches.front());
+    waiting.batches.pop_front();
+    showOneErrorSummary(next);
+  }
+  waiting.showing = false;
+}
+
+void WriteEngine::showOneErrorSummary(const std::vector<Failure>& failures) {
   platform::Alert alert;
   alert.style = platform::AlertStyle::warning;
   alert.messageText = "Some files could not be modified";

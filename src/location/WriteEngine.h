@@ -74,7 +74,8 @@ class WriteEngine : public std::enable_shared_from_this<WriteEngine> {
   // Set to true after every finished batch.
   const std::shared_ptr<StraightVariable<bool>> writeCompletePublisher;
 
-  // The alerts of a batch's failures (main thread).
+  // The alerts of a batch's failures (main thread). Failures that arrive while one batch's alerts
+  // are open wait, and are shown once those are closed: never one alert over another.
   static void showErrorSummary(const std::vector<Failure>& failures);
   static void showDetailedErrorList(const std::vector<Failure>& failures);
   static void copyErrorsToClipboard(const std::vector<Failure>& failures);
@@ -84,6 +85,8 @@ class WriteEngine : public std::enable_shared_from_this<WriteEngine> {
   struct Batch;
 
   explicit WriteEngine(Environment environment);
+  // One batch's alert, and its details when asked for.
+  static void showOneErrorSummary(const std::vector<Failure>& failures);
   // Takes a write into the engine (on the serial queue): merged into its file's waiting write,
   // joined to the running one, waiting, or behind the file's write of before a direct write.
   void admit(PendingWrite write);

@@ -38,10 +38,10 @@ void GetBasicInformationOperation::storeAttributes(const std::shared_ptr<Node>& 
     storage.storeValueIfCurrent(generation, path, source, "size", size);
     storeString("size_in_bytes", std::to_string(size));
     storeString("human_readable_size", platform::ByteCountFormatter::string(size));
-    // In KB and MB by the rule of the human-readable text, so that both read the same.
+    // In KB and MB by the rule of the human-readable text, with its decimals, so that both read the same.
     using platform::ByteCountFormatter;
-    storeString("size_in_kb", std::to_string(ByteCountFormatter::unitsRoundedUp(size, ByteCountFormatter::kilobyte)));
-    storeString("size_in_mb", std::to_string(ByteCountFormatter::unitsRoundedUp(size, ByteCountFormatter::megabyte)));
+    storeString("size_in_kb", ByteCountFormatter::countInUnit(size, ByteCountFormatter::kilobyte));
+    storeString("size_in_mb", ByteCountFormatter::countInUnit(size, ByteCountFormatter::megabyte));
   }
   markRetrieved(node, source, generation);
 }

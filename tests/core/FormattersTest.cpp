@@ -128,6 +128,17 @@ TEST(ByteCountFormatter, FileStyleTable) {
     EXPECT_EQ(ByteCountFormatter::string(bytes, "en_US"),
               std::to_string(ByteCountFormatter::unitsRoundedUp(bytes, ByteCountFormatter::kilobyte)) + " KB");
   }
+  // The same in MB and beyond, with the text's decimals: 1,048,577 bytes are "1.1 MB" and 1.1 in MB.
+  for (const std::int64_t bytes : {1'022'977LL, 1'048'576LL, 1'048'577LL, 1'572'864LL, 500'000'000LL}) {
+    const std::string text = ByteCountFormatter::string(bytes, "en_US");
+    EXPECT_EQ(text, ByteCountFormatter::countInUnit(bytes, ByteCountFormatter::megabyte) + " MB") << bytes;
+  }
+  const std::int64_t gigabyte = ByteCountFormatter::megabyte * ByteCountFormatter::kilobyte;
+  EXPECT_EQ(ByteCountFormatter::string(1'320'702'443, "en_US"), ByteCountFormatter::countInUnit(1'320'702'443, gigabyte) + " GB");
+  EXPECT_EQ(ByteCountFormatter::countInUnit(2181, ByteCountFormatter::kilobyte), "3");
+  EXPECT_EQ(ByteCountFormatter::countInUnit(2181, ByteCountFormatter::megabyte), "0.1");
+  EXPECT_EQ(ByteCountFormatter::countInUnit(0, ByteCountFormatter::megabyte), "0");
+  EXPECT_EQ(ByteCountFormatter::countInUnit(-1'048'577, ByteCountFormatter::megabyte), "-1.1");
   EXPECT_EQ(ByteCountFormatter::unitsRoundedUp(1'048'577, ByteCountFormatter::megabyte), 2);
   EXPECT_EQ(ByteCountFormatter::unitsRoundedUp(1'048'577, ByteCountFormatter::megabyte, 1), 11);
   EXPECT_EQ(ByteCountFormatter::unitsRoundedUp(0, ByteCountFormatter::kilobyte), 0);

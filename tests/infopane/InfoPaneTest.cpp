@@ -264,7 +264,7 @@ TEST_F(InfoPaneTest, FilesWrittenByExifToolShowTheirPositionAsTheEditorsDoAndOne
         {"XMPGPSLatitude#", "-30.100000"}, {"XMPGPSLongitude#", "+2.294481"}}},
       {eiffel, Space::GPS, {{"GPSLatitude#", "+2.294481"}, {"GPSLongitude#", "+89.999999"}}},
       {sizedNode, Space::Size,
-       {{"size_in_bytes", "2181"}, {"human_readable_size", "3 KB"}, {"size_in_kb", "3"}, {"size_in_mb", "1"}}},
+       {{"size_in_bytes", "2181"}, {"human_readable_size", "3 KB"}, {"size_in_kb", "3"}, {"size_in_mb", "0.1"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.node->name);

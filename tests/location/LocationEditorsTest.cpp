@@ -94,7 +94,7 @@ TEST_F(LocationEditorsTest, GPSFieldsFollowTheSelectionsCombinedValues) {
   select({paris(), paris()});
   EXPECT_EQ(gps->latitudeField->stringValue(), "+48.858222");
   EXPECT_EQ(gps->longitudeField->stringValue(), "+2.294500");
-  EXPECT_EQ(gps->coordinateDMS->value(), "48°51'29.60\"N, 2°17'40.20\"E");
+  EXPECT_EQ(gps->coordinateDMS->value(), "48°51'29.599\"N, 2°17'40.200\"E");
   EXPECT_TRUE(gps->latitudeField->isEditable());
   EXPECT_FALSE(gps->applyButton->isEnabled());
   EXPECT_EQ(gps->latitudeWall->layerBorderColor(), platform::Color::named("BorderBlue"));

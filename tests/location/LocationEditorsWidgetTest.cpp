@@ -179,13 +179,13 @@ TEST_F(LocationEditorsWidgetTest, APairTypedKeyByKeyIsSplitAsSoonAsItReads) {
     bool writes;
   };
   const std::vector<Case> cases = {
-      {true, "10,5", "+10.000000", "5", "10°0'0.00\"N, 5°0'0.00\"E", Qt::Key_Return, "+10.000000", "+5.000000", true},
-      {true, "45,76", "+45.000000", "76", "45°0'0.00\"N, 76°0'0.00\"E", Qt::Key_Tab, "+45.000000", "+76.000000", true},
-      {false, "51.5, 12", "+51.500000", "12", "51°30'0.00\"N, 12°0'0.00\"E", Qt::Key_Return, "+51.500000",
+      {true, "10,5", "+10.000000", "5", "10°0'0.000\"N, 5°0'0.000\"E", Qt::Key_Return, "+10.000000", "+5.000000", true},
+      {true, "45,76", "+45.000000", "76", "45°0'0.000\"N, 76°0'0.000\"E", Qt::Key_Tab, "+45.000000", "+76.000000", true},
+      {false, "51.5, 12", "+51.500000", "12", "51°30'0.000\"N, 12°0'0.000\"E", Qt::Key_Return, "+51.500000",
        "+12.000000", true},
-      {true, "-33.8568, 151.2153", "-33.856800", "151.2153", "33°51'24.48\"S, 151°12'55.08\"E", Qt::Key_Return,
+      {true, "-33.8568, 151.2153", "-33.856800", "151.2153", "33°51'24.480\"S, 151°12'55.080\"E", Qt::Key_Return,
        "-33.856800", "+151.215300", true},
-      {true, "48 51 29.6 N", "48 51 29.6 N", "+2.000000", "48°51'29.60\"N, 2°0'0.00\"E", Qt::Key_Return,
+      {true, "48 51 29.6 N", "48 51 29.6 N", "+2.000000", "48°51'29.600\"N, 2°0'0.000\"E", Qt::Key_Return,
        "+48.858222", "+2.000000", true},
       {true, "45, 200", "+45.000000", "200", "<Invalid>", Qt::Key_Return, "+45.000000", "200", false},
       {false, "48.85, 2.29x", "+48.850000", "2.29x", "<Invalid>", Qt::Key_Tab, "+48.850000", "2.29x", false},
@@ -284,7 +284,7 @@ TEST_F(LocationEditorsWidgetTest, TinyValuesShowAsPlainDecimalsInTheirHemisphere
   EXPECT_EQ(gps->latitudeRef->value(), "S");
   EXPECT_EQ(gps->longitudeSign->value(), "-");
   EXPECT_EQ(gps->longitudeRef->value(), "W");
-  EXPECT_EQ(gps->coordinateDMS->value(), "0°0'0.04\"S, 0°0'0.00\"W");
+  EXPECT_EQ(gps->coordinateDMS->value(), "0°0'0.036\"S, 0°0'0.000\"W");
   EXPECT_FALSE(gps->applyButton->isEnabled()) << "the shown values are what the file holds";
 }
 
@@ -307,7 +307,7 @@ TEST_F(LocationEditorsWidgetTest, APastedPairFillsBothFieldsAtOnce) {
       QTest::keyClick(edit(field), Qt::Key_V, Qt::ControlModifier);
       EXPECT_EQ(gps->latitudeField->stringValue(), "+48.858200");
       EXPECT_EQ(gps->longitudeField->stringValue(), "+2.294500");
-      EXPECT_EQ(gps->coordinateDMM->value(), "48°51.492'N, 2°17.670'E");
+      EXPECT_EQ(gps->coordinateDMM->value(), "48°51.49200'N, 2°17.67000'E");
       // Abandoned, so that the next round's selection does not write it.
       QTest::keyClick(edit(field), Qt::Key_Escape);
     }
@@ -330,7 +330,7 @@ TEST_F(LocationEditorsWidgetTest, TheDMSAndDMMLinesSayWhenTheInputIsInvalid) {
       {"-91", true, "<Invalid>", "<Invalid>"},
       {"48", true, "", ""},
       {"", true, "", ""},
-      {"10.1", false, "10°6'0.00\"N, 2°0'0.00\"E", "10°6.000'N, 2°0.000'E"},
+      {"10.1", false, "10°6'0.000\"N, 2°0'0.000\"E", "10°6.00000'N, 2°0.00000'E"},
   };
   const auto shown = [&](const char* identifier) {
     for (const auto& view : gps->staticFragment->subviews()) {
@@ -439,7 +439,7 @@ TEST_F(LocationEditorsWidgetTest, CopyButtonsResetAndLeavingTheLongitudeField) {
     QTest::mouseClick(widget(button), Qt::LeftButton);
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), text->value());
   }
-  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "48°51.493'N, 2°17.670'E");
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "48°51.49332'N, 2°17.67000'E");
 
   // A latitude out of range typed, and reset: the file's values are back, nothing is written.
   focus(gps->latitudeField);
@@ -447,7 +447,7 @@ TEST_F(LocationEditorsWidgetTest, CopyButtonsResetAndLeavingTheLongitudeField) {
   EXPECT_EQ(gps->latitudeWall->layerBorderColor(), platform::Color::named("InvalidBorderColor"));
   QTest::mouseClick(widget(gps->resetButton), Qt::LeftButton);
   EXPECT_EQ(gps->latitudeField->stringValue(), "+48.858222");
-  EXPECT_EQ(gps->coordinateDMS->value(), "48°51'29.60\"N, 2°17'40.20\"E");
+  EXPECT_EQ(gps->coordinateDMS->value(), "48°51'29.599\"N, 2°17'40.200\"E");
   EXPECT_EQ(gps->latitudeWall->layerBorderColor(), platform::Color::named("BorderBlue"));
   EXPECT_FALSE(gps->applyButton->isEnabled());
   EXPECT_TRUE(queued.calls().empty() && direct.calls().empty());
@@ -1634,6 +1634,7 @@ TEST_F(LocationEditorsWidgetTest, RemovingTheFilesWritesTheirTypedEditFirst) {
 TEST_F(LocationEditorsWidgetTest, CoordinatesThatCannotBeWrittenOnMovingOnAreToldWhy) {
   const std::string unreadable = "The coordinates cannot be read";
   const std::string alone = "Both a latitude and a longitude are needed";
+  const std::string otherAxis = "A latitude takes the letters N and S only, a longitude E and W only.";
   struct Case {
     bool intoLatitude;
     std::string keys;
@@ -1644,6 +1645,8 @@ TEST_F(LocationEditorsWidgetTest, CoordinatesThatCannotBeWrittenOnMovingOnAreTol
       {true, "91", unreadable},       {true, "abc", unreadable},
       {true, "1,2,3", unreadable},    {false, "181", unreadable},
       {true, "45.5", alone, true},    {false, "", alone},
+      {true, "12.5 W", otherAxis},    {false, "98.5 N", otherAxis},
+      {true, "12.5 E, 98.5 W", otherAxis},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -1801,4 +1804,49 @@ TEST_F(LocationEditorsWidgetTest, AnEditAWriteHasTakenIsNotWrittenAgainOnMovingO
     EXPECT_EQ(queued.calls().size() + direct.calls().size(), queuedBefore + before + 1);
   }
   platform::Alert::installPresenter(alerts);
+}
+
+// The DMS and DMM texts the copy buttons give, pasted back into a field, read as the position
+// shown: no edit, nothing written on moving on. A position with more digits than the editor
+// shows is shown (and compared) at six decimals.
+TEST_F(LocationEditorsWidgetTest, TheCopiedTextsPastedBackAreNoEdit) {
+  for (const bool dmm : {false, true}) {
+    for (const bool intoLatitude : {true, false}) {
+      SCOPED_TRACE(std::string(dmm ? "DMM" : "DMS") + (intoLatitude ? " into the latitude" : " into the longitude"));
+      select({file("-33.8567844", "151.2152967")}, "-33.856784");
+      const std::size_t writesBefore = direct.calls().size() + queued.calls().size();
+      QApplication::clipboard()->clear();
+      QTest::mouseClick(widget(dmm ? gps->copyDMMButton : gps->copyDMSButton), Qt::LeftButton);
+      ASSERT_FALSE(QApplication::clipboard()->text().isEmpty());
+      focus(intoLatitude ? gps->latitudeField : gps->longitudeField);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+      EXPECT_EQ(gps->latitudeField->stringValue(), "-33.856784");
+      EXPECT_EQ(gps->longitudeField->stringValue(), "+151.215297");
+      EXPECT_FALSE(gps->isModified());
+      EXPECT_FALSE(gps->applyButton->isEnabled());
+      EXPECT_EQ(gps->latitudeWall->layerBorderColor(), platform::Color::named("BorderBlue"));
+      select({file("5", "6")}, "+5.000000");
+      ASSERT_TRUE(waitUntil([&] { return !engine->hasPendingWrites() && !DirectTagWriter::hasPendingWrites(); }));
+      EXPECT_EQ(direct.calls().size() + queued.calls().size(), writesBefore) << "the paste moved the file";
+    }
+  }
+}
+
+// A pasted coordinate brings characters that draw nothing (a zero-width space, a byte order mark, a
+// word joiner, a direction mark) from where it was copied: they are dropped, and the text reads.
+TEST_F(LocationEditorsWidgetTest, CharactersThatDrawNothingAreDroppedFromAPaste) {
+  select({file("1", "2")}, "+1.000000");
+  focus(gps->latitudeField);
+  QApplication::clipboard()->setText(QString::fromUtf8("\u200B12.5\u200C\u200D\u2060\uFEFF\u200E"));
+  QTest::keyClick(edit(gps->latitudeField), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(gps->latitudeField->stringValue(), "12.5");
+  EXPECT_TRUE(gps->isInputValid());
+  EXPECT_EQ(gps->latitudeWall->layerBorderColor(), platform::Color::named("UncommittedTextColor"));
+  // A pair, with one between the number and its letter.
+  QApplication::clipboard()->setText(QString::fromUtf8("48.85 \u200BN,\uFEFF 2.35 E\u200B"));
+  focus(gps->latitudeField);
+  QTest::keyClick(edit(gps->latitudeField), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(gps->latitudeField->stringValue(), "+48.850000");
+  EXPECT_EQ(gps->longitudeField->stringValue(), "+2.350000");
+  QTest::keyClick(edit(gps->latitudeField), Qt::Key_Escape);
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,6 +87,13 @@ TEST(LocationHelper, ReadsEveryCoordinateForm) {
       {"-33.8688,151.2093", -33.8688, 151.2093},
       {"33.8688 S, 151.2093 E", -33.8688, 151.2093},
       {"48,8566", 48, 8566},  // ranges are the callers' concern
+      // A latitude takes N and S, a longitude E and W: a letter of the other axis is no hemisphere.
+      {"12.5 W", none, none},
+      {"12°30'0\"E", none, none},
+      {"12 30.5 w", none, none},
+      {"12.5 N, 98.5 N", 12.5, none},
+      {"12.5 E, 98.5 W", none, -98.5},
+      {"33.8688 W, 151.2093 S", none, none},
       {"48.8566, abc", 48.8566, none},
       {"1, 2, 3", none, none},
   };
@@ -113,10 +122,15 @@ TEST(LocationHelper, ReadsTheEditorsTwoFields) {
       {"48.85\n", "\t2.35\r\n", {48.85, 2.35}},
       {"abc", "2.35", {none, 2.35}},
       {"48.85", "", {48.85, 0.0}},
+      {"12.5 W", "98.5 W", {none, -98.5}},
+      {"12.5 S", "98.5 N", {-12.5, none}},
+      {"12.5 N, 98.5 E", "", {12.5, 98.5}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(helper().parseCoordinateFields(c.latitude, c.longitude), c.expected) << c.latitude << " / " << c.longitude;
   }
+  // Read with any letter, to tell why a pair did not read: S and W still negate.
+  EXPECT_EQ(helper().parseCoordinateFields("12.5 W", "98.5 N", LocationHelper::Letters::any), (Parsed{-12.5, 98.5}));
 }
 
 TEST(LocationHelper, StoredReferencesDecideTheHemisphere) {
@@ -169,19 +183,19 @@ TEST(LocationHelper, WritesDMSDMMAndSignedDecimalText) {
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const std::vector<Case> cases = {
-      {48.858222, true, "48°51'29.60\"N", "48°51.493'N", "+48.858222"},
-      {2.2945, false, "2°17'40.20\"E", "2°17.670'E", "+2.294500"},
-      {-0.5, true, "0°30'0.00\"S", "0°30.000'S", "-0.500000"},
-      {-33.8688, true, "33°52'7.68\"S", "33°52.128'S", "-33.868800"},
-      {-151.2093, false, "151°12'33.48\"W", "151°12.558'W", "-151.209300"},
-      {0.0, false, "0°0'0.00\"E", "0°0.000'E", "+0.000000"},
-      {-0.0, true, "0°0'0.00\"N", "0°0.000'N", "+0.000000"},
-      {180.0, false, "180°0'0.00\"E", "180°0.000'E", "+180.000000"},
+      {48.858222, true, "48°51'29.599\"N", "48°51.49332'N", "+48.858222"},
+      {2.2945, false, "2°17'40.200\"E", "2°17.67000'E", "+2.294500"},
+      {-0.5, true, "0°30'0.000\"S", "0°30.00000'S", "-0.500000"},
+      {-33.8688, true, "33°52'7.680\"S", "33°52.12800'S", "-33.868800"},
+      {-151.2093, false, "151°12'33.480\"W", "151°12.55800'W", "-151.209300"},
+      {0.0, false, "0°0'0.000\"E", "0°0.00000'E", "+0.000000"},
+      {-0.0, true, "0°0'0.000\"N", "0°0.00000'N", "+0.000000"},
+      {180.0, false, "180°0'0.000\"E", "180°0.00000'E", "+180.000000"},
       // Too small for six decimals: in full, keeping the hemisphere, never in exponent form.
-      {-0.0000001, false, "0°0'0.00\"W", "0°0.000'W", "-0.0000001"},
-      {0.0000004, true, "0°0'0.00\"N", "0°0.000'N", "+0.0000004"},
-      {-1.5e-9, true, "0°0'0.00\"S", "0°0.000'S", "-0.0000000015"},
-      {-0.0000006, true, "0°0'0.00\"S", "0°0.000'S", "-0.000001"},
+      {-0.0000001, false, "0°0'0.000\"W", "0°0.00001'W", "-0.0000001"},
+      {0.0000004, true, "0°0'0.001\"N", "0°0.00002'N", "+0.0000004"},
+      {-1.5e-9, true, "0°0'0.000\"S", "0°0.00000'S", "-0.0000000015"},
+      {-0.0000006, true, "0°0'0.002\"S", "0°0.00004'S", "-0.000001"},
       {nan, true, "", "", ""},
       {std::numeric_limits<double>::infinity(), false, "", "", ""},
   };
@@ -204,6 +218,27 @@ TEST(LocationHelper, WritesDMSDMMAndSignedDecimalText) {
   }
 }
 
+// The DMS and DMM texts of a position the editor shows (six decimals) read back as that position
+// at six decimals: a copied text pasted back is no edit.
+TEST(LocationHelper, CopiedTextsReadBackAsTheSixDecimalsTheyWereMadeFrom) {
+  std::mt19937_64 random(84);
+  std::uniform_int_distribution<std::int64_t> micro(-180'000'000, 180'000'000);
+  std::vector<std::int64_t> values{-33'856'784, 151'215'297, 0, 1, -1, 89'999'999, -90'000'000, 180'000'000,
+                                   47'999'999, 59'999'999, 10'100'000, 500'001, -179'999'999};
+  for (int i = 0; i < 20000; ++i) values.push_back(micro(random));
+  for (const std::int64_t value : values) {
+    const double position = static_cast<double>(value) / 1e6;
+    const bool isLatitude = std::fabs(position) <= 90;
+    const std::string shown = helper().formatToNormalizedDecimal(position);
+    for (const std::string& copied : {helper().formatToDMS(position, isLatitude), helper().formatToDMM(position, isLatitude)}) {
+      const auto parsed = helper().parseCoordinateString(isLatitude ? copied + ", 0" : "0, " + copied);
+      const auto read = isLatitude ? parsed.latitude : parsed.longitude;
+      ASSERT_TRUE(read.has_value()) << copied;
+      ASSERT_EQ(helper().formatToNormalizedDecimal(*read), shown) << copied;
+    }
+  }
+}
+
 // Seconds or minutes that round up to 60 are written as 0 and carry into the field before them,
 // up to the degrees; values just short of that carry nothing.
 TEST(LocationHelper, CarriesRoundedSecondsAndMinutesIntoTheFieldBefore) {
@@ -213,16 +248,17 @@ TEST(LocationHelper, CarriesRoundedSecondsAndMinutesIntoTheFieldBefore) {
     std::string dms, dmm;
   };
   const std::vector<Case> cases = {
-      {10.1, true, "10°6'0.00\"N", "10°6.000'N"},
-      {20.2, false, "20°12'0.00\"E", "20°12.000'E"},
-      {47.999999, true, "48°0'0.00\"N", "48°0.000'N"},
-      {59.9999999, true, "60°0'0.00\"N", "60°0.000'N"},
-      {179.99999999, false, "180°0'0.00\"E", "180°0.000'E"},
-      {-47.999999, true, "48°0'0.00\"S", "48°0.000'S"},
-      {-20.2, false, "20°12'0.00\"W", "20°12.000'W"},
-      {-0.0000001, true, "0°0'0.00\"S", "0°0.000'S"},
-      {48.99999, true, "48°59'59.96\"N", "48°59.999'N"},
-      {-2.9999, false, "2°59'59.64\"W", "2°59.994'W"},
+      {10.1, true, "10°6'0.000\"N", "10°6.00000'N"},
+      {20.2, false, "20°12'0.000\"E", "20°12.00000'E"},
+      {47.9999999, true, "48°0'0.000\"N", "47°59.99999'N"},
+      {47.99999999, true, "48°0'0.000\"N", "48°0.00000'N"},
+      {59.99999999, true, "60°0'0.000\"N", "60°0.00000'N"},
+      {179.99999999, false, "180°0'0.000\"E", "180°0.00000'E"},
+      {-47.99999999, true, "48°0'0.000\"S", "48°0.00000'S"},
+      {-20.2, false, "20°12'0.000\"W", "20°12.00000'W"},
+      {-0.00000001, true, "0°0'0.000\"S", "0°0.00000'S"},
+      {48.99999, true, "48°59'59.964\"N", "48°59.99940'N"},
+      {-2.9999, false, "2°59'59.640\"W", "2°59.99400'W"},
   };
   for (const Case& c : cases) {
     const std::string what = std::to_string(c.value);

@@ -238,6 +238,42 @@ TEST_F(WriteEngineTest, ManyFailuresOfferDetailsAndTheClipboard) {
   EXPECT_NE(copied.find("/nonexistent-pellora-write/f25.jpg\n  Error: File is locked\n\n"), std::string::npos);
 }
 
+// An alert's modal loop runs the main queue, where another batch (the direct write of an editor)
+// may end with failures of its own: its alert waits until the open one, with its details, is
+// closed, and is never shown over it.
+TEST_F(WriteEngineTest, FailuresArrivingWhileAnAlertIsOpenAreShownAfterIt) {
+  struct NestingPresenter : platform::AlertPresenter {
+    int runModal(const platform::AlertContent& alert) override {
+      shown.push_back(alert.informativeText);
+      ++open;
+      deepest = std::max(deepest, open);
+      // What the main queue runs while the first alert waits for the user.
+      if (shown.size() == 1) {
+        WriteEngine::showErrorSummary({{"/photos/city.jpg", "Permission denied"}});
+        WriteEngine::showErrorSummary({{"/photos/third.jpg", "File is locked"}});
+      }
+      --open;
+      return platform::Alert::firstButtonReturn + (alert.buttonTitles.size() > 1 ? 1 : 0);
+    }
+    std::vector<std::string> shown;
+    int open = 0;
+    int deepest = 0;
+  };
+  const auto presenter = std::make_shared<NestingPresenter>();
+  platform::Alert::installPresenter(presenter);
+  WriteEngine::showErrorSummary({{"/photos/a.jpg", "Permission denied"}, {"/photos/b.jpg", "Permission denied"}});
+  EXPECT_EQ(presenter->deepest, 1) << "one alert over another";
+  ASSERT_EQ(presenter->shown.size(), 4u);
+  EXPECT_TRUE(presenter->shown[0].starts_with("2 files could not be modified.")) << presenter->shown[0];
+  EXPECT_TRUE(presenter->shown[1].starts_with("1. a.jpg")) << "the details asked for come before the next alert";
+  EXPECT_EQ(presenter->shown[2], "city.jpg: Permission denied");
+  EXPECT_EQ(presenter->shown[3], "third.jpg: File is locked");
+  // Shown in turn, the next batch's alert opens at once again.
+  WriteEngine::showErrorSummary({{"/photos/d.jpg", "Disk is full"}});
+  EXPECT_EQ(presenter->shown.size(), 5u);
+  platform::Alert::installPresenter(alerts);
+}
+
 // The summary names a full disk when every file failed for want of room, and only then.
 TEST_F(WriteEngineTest, TheSummarySaysTheDiskIsFullWhenEveryFailureIsAFullDisk) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {

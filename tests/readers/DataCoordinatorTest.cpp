@@ -97,9 +97,9 @@ TEST_F(NodeTestBase, BasicReadStoresSizesAndDates) {
     const char* kb;
     const char* mb;
     const char* text;
-  } cases[] = {{0, "0", "0", "Zero KB"},          {1, "1", "1", "1 byte"},         {1024, "1", "1", "1 KB"},
-               {1025, "2", "1", "2 KB"},          {2181, "3", "1", "3 KB"},        {1048576, "1024", "1", "1 MB"},
-               {1048577, "1025", "2", "1.1 MB"}};
+  } cases[] = {{0, "0", "0", "Zero KB"},          {1, "1", "0.1", "1 byte"},       {1024, "1", "0.1", "1 KB"},
+               {1025, "2", "0.1", "2 KB"},        {2181, "3", "0.1", "3 KB"},      {1048576, "1024", "1", "1 MB"},
+               {1048577, "1025", "1.1", "1.1 MB"}, {1572864, "1536", "1.5", "1.5 MB"}};
   for (const auto& c : cases) {
     const auto path = dir / ("file" + std::to_string(c.size) + ".txt");
     std::ofstream(path).close();

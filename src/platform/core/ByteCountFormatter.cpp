@@ -36,6 +36,17 @@ const icu::number::LocalizedNumberFormatter& formatterFor(const icu::Locale& whe
   return found->second;
 }
 
+// The decimals a size in a unit is shown with: KB whole, MB to one decimal, larger units to two.
+int fractionDigitsOf(std::int64_t unitBytes) {
+  std::int64_t bytes = ByteCountFormatter::kilobyte;
+  for (const Unit& unit : units) {
+    if (bytes >= unitBytes) return unit.fractionDigits;
+    if (bytes > INT64_MAX / ByteCountFormatter::kilobyte) break;
+    bytes *= ByteCountFormatter::kilobyte;
+  }
+  return units.back().fractionDigits;
+}
+
 std::string formatNumber(double value, int fractionDigits, const std::string& locale) {
   const icu::Locale where = locale.empty() ? icu::Locale::getDefault() : icu::Locale(locale.c_str());
   UErrorCode status = U_ZERO_ERROR;
@@ -52,6 +63,20 @@ std::int64_t ByteCountFormatter::unitsRoundedUp(std::int64_t byteCount, std::int
                              powerOfTen(fractionDigits);
   const auto units = static_cast<std::int64_t>((magnitude + unitBytes - 1) / unitBytes);
   return byteCount < 0 ? -units : units;
+}
+
+std::string ByteCountFormatter::countInUnit(std::int64_t byteCount, std::int64_t unitBytes) {
+  const int digits = fractionDigitsOf(unitBytes);
+  const std::int64_t units = unitsRoundedUp(byteCount, unitBytes, digits);
+  const std::int64_t magnitude = units < 0 ? -units : units;
+  std::string text = (units < 0 ? "-" : "") + std::to_string(magnitude / powerOfTen(digits));
+  if (const std::int64_t fraction = magnitude % powerOfTen(digits); fraction != 0) {
+    std::string decimals = std::to_string(fraction);
+    decimals.insert(0, static_cast<std::size_t>(digits) - decimals.size(), '0');
+    while (decimals.back() == '0') decimals.pop_back();
+    text += "." + decimals;
+  }
+  return text;
 }
 
 std::string ByteCountFormatter::string(int64_t byteCount, const std::string& locale) {

@@ -18,6 +18,11 @@ class ByteCountFormatter {
   // An empty locale means the user's.
   static std::string string(int64_t byteCount, const std::string& locale = {});
 
+  // The size in KB (`unitBytes` 1024), MB (1024 KB), and so on, as plain decimal text (a point
+  // before the fraction, no grouping) rounded up to the decimals the text above gives that unit and
+  // with its trailing zeros dropped: 2,181 bytes are "3" KB, 1,048,577 bytes "1.1" MB.
+  static std::string countInUnit(std::int64_t byteCount, std::int64_t unitBytes);
+
   // The size in units of `unitBytes`, rounded up to `fractionDigits` decimals, as a count of the
   // last decimal's units (whole units without decimals): 2,181 bytes are 3 KB, 1,048,577 bytes
   // 11 tenths of a MB. A negative size keeps its sign.

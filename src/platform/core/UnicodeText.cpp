@@ -249,6 +249,20 @@ bool isTrimmed(UChar32 scalar, TrimmedCharacters characters) {
 }
 }  // namespace
 
+std::string withoutFormatCharacters(std::string_view text) {
+  std::string kept;
+  kept.reserve(text.size());
+  const auto length = static_cast<int32_t>(text.size());
+  for (int32_t at = 0; at < length;) {
+    const int32_t start = at;
+    UChar32 scalar = 0;
+    U8_NEXT(text.data(), at, length, scalar);
+    if (scalar >= 0 && u_charType(scalar) == U_FORMAT_CHAR) continue;
+    kept.append(text.substr(static_cast<size_t>(start), static_cast<size_t>(at - start)));
+  }
+  return kept;
+}
+
 std::string_view trimmed(std::string_view text, TrimmedCharacters characters) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   const auto length = static_cast<int32_t>(text.size());

@@ -39,6 +39,10 @@ std::string caseInsensitiveSortKey(std::string_view text);
 // decomposition), case folded, and every run of characters that are neither letters nor digits
 // made one space, none at either end ("Saint-Étienne" gives "saint etienne").
 std::string foldedForSearch(std::string_view text);
+// The text without its format characters (general category Cf: zero-width space, joiner and
+// non-joiner, word joiner, byte order mark, soft hyphen, direction marks and the like), which draw
+// nothing. Invalid bytes stay as they are.
+std::string withoutFormatCharacters(std::string_view text);
 // The text without the given characters at either end.
 std::string_view trimmed(std::string_view text, TrimmedCharacters characters);
 

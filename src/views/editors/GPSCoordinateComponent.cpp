@@ -527,8 +527,9 @@ void GPSCoordinateComponent::typed(const StringVariable& typedValue, const std::
   latitudeTypedForSelection_ |= typedValue == currentLatitudeInInterface;
   longitudeTypedForSelection_ |= typedValue == currentLongitudeInInterface;
   const bool whole = arrivedWhole(typedValue->value(), text);
-  // A paste is kept on one line, as in the location fields.
-  const std::string value = locationFieldText::asEntered(typedValue->value(), text);
+  // A paste is kept on one line, as in the location fields; characters that draw nothing (a
+  // zero-width space a page hid in the pair) are no part of a coordinate.
+  const std::string value = locationFieldText::asEntered(typedValue->value(), platform::withoutFormatCharacters(text));
   // The keys after a typed pair's comma are its longitude, in the longitude field, until they are
   // deleted; a second comma among them makes the whole text no pair, as the same text pasted is.
   const bool continuing = typedSplit_ && !whole && typedValue == currentLongitudeInInterface && !value.empty();
@@ -730,6 +731,12 @@ std::string GPSCoordinateComponent::whyNotWritable() const {
                                "reason");
   }
   if (!typedCoordinate()) {
+    // Read with any letter, the pair would be a position: a letter names the other axis.
+    const auto& helper = LocationHelper::shared();
+    if (inRange(helper.parseCoordinateFields(currentLatitudeInInterface->value(), currentLongitudeInInterface->value(),
+                                             LocationHelper::Letters::any))) {
+      return platform::localized("A latitude takes the letters N and S only, a longitude E and W only.", "reason");
+    }
     return platform::localized("The coordinates cannot be read, or lie outside ±90° latitude and ±180° longitude.",
                                "reason");
   }
