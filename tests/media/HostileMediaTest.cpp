@@ -1,5 +1,6 @@
 // Videos renamed as images, and damaged copies of them, under every reader of file content: each
-// read ends, and exiv2 never reads a video container.
+// read ends, and exiv2 never reads a video container; a file's claims never make a reader take
+// memory in their measure.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -32,6 +33,15 @@ std::string bytesOf(const fs::path& path) {
 }
 
 void write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// The process's largest address space so far, in KiB ("VmPeak" of /proc/self/status).
+long peakAddressSpaceKiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmPeak:")) return std::stol(line.substr(7));
+  }
+  return -1;
+}
 
 // Every reader of content on the file, on a thread of its own; false when they have not all ended
 // within a generous limit (a reader that loops would otherwise hang the suite).
@@ -82,4 +92,13 @@ TEST(HostileMedia, DamagedVideosUnderEveryReaderEnd) {
       EXPECT_TRUE(allReadersEnd(path.string())) << video << " copy " << copy;
     }
   }
+}
+
+// 106 bytes whose ID3 tag claims a compressed frame of over a gigabyte: every reader ends, and none
+// maps a block of the size claimed (which, under the sanitizers, takes many seconds to free).
+TEST(HostileMedia, ATagFramesClaimedSizeIsNeverAllocated) {
+  const long before = peakAddressSpaceKiB();
+  ASSERT_GT(before, 0);
+  EXPECT_TRUE(allReadersEnd((fixtures / "media/id3_claims_huge_frame.mp3").string()));
+  EXPECT_LT(peakAddressSpaceKiB() - before, 512 * 1024);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -224,6 +225,17 @@ TEST(PlatformReaders, PositionsAsExifToolReadsThem) {
   EXPECT_EQ(run(exiftool(), {"-q", "-overwrite_original", "-GPSLatitude=35.6762", "-GPSLatitudeRef=N",
                              "-GPSLongitude=139.6503", "-GPSLongitudeRef=E", photo}),
             "");
+  // A movie holding both a ©xyz and a 3GPP location (in the place of its ©mak), in different places.
+  const std::string both = movie(folder, "both.mov", {"-metadata", "location=-33.8688+151.2093/", "-metadata",
+                                                      "make=Eighteen letters!!"});
+  const auto fixed16 = [](double degrees) {
+    const auto value = static_cast<uint32_t>(static_cast<int32_t>(std::lround(degrees * 65536)));
+    return std::string{static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+                       static_cast<char>(value)};
+  };
+  replaceAtom(both, "\xa9mak", "loci",
+              std::string("\0\0\0\0\x15\xc7\0\0", 8) + fixed16(2.3522) + fixed16(48.8566) + fixed16(35) +
+                  std::string(2, '\0'));
   const struct {
     std::string path;
     const char* latitude;
@@ -236,6 +248,8 @@ TEST(PlatformReaders, PositionsAsExifToolReadsThem) {
        "-41.286500", "+174.776200"},
       // 3GPP keeps a 65536th of a degree, which ExifTool reads to five decimals.
       {movie(folder, "3gpp.mp4", {"-metadata", "location=+51.5074-000.1278/"}), "+51.507390", "-0.127790"},
+      // ExifTool takes the 3GPP location over the ©xyz, in whichever order they come.
+      {both, "+48.856600", "+2.352200"},
       {movie(folder, "none.mov", {}), "<none>", "<none>"},
   };
   for (const auto& c : cases) {
@@ -250,4 +264,34 @@ TEST(PlatformReaders, PositionsAsExifToolReadsThem) {
     EXPECT_EQ(shown("GPSLatitude"), c.latitude);
     EXPECT_EQ(shown("GPSLongitude"), c.longitude);
   }
+}
+
+// A movie whose ISO 6709 text runs to tens of thousands of digits, in its metadata keys or in its
+// user data's ©xyz: it is read with its other values, its position as ExifTool reads it.
+TEST(PlatformReaders, AMovieWithALongPositionTextIsReadWithItsOtherValues) {
+  using namespace pellora::testing;
+  const TempDir folder;
+  const struct {
+    std::string path;
+    const char* latitude;
+    const char* longitude;
+  } cases[] = {
+      {movie(folder, "keys.mov", {"-movflags", "use_metadata_tags", "-metadata", "title=Long keys", "-metadata",
+                                  "com.apple.quicktime.location.ISO6709=+12." + std::string(60000, '9') + "+034.5/"}),
+       "+13.000000", "+34.500000"},
+      {movie(folder, "user-data.mov", {"-metadata", "title=Long user data", "-metadata",
+                                       "location=+12." + std::string(30000, '1')}),
+       "<none>", "<none>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    SpotlightHelper::shared().retrieveAndStoreAllTagsFor(c.path);
+    EXPECT_EQ(stored(c.path, "latitude", MetadataSource::spotlight), c.latitude);
+    EXPECT_EQ(stored(c.path, "longitude", MetadataSource::spotlight), c.longitude);
+    EXPECT_EQ(stored(c.path, "duration", MetadataSource::spotlight), "3");
+    EXPECT_EQ(stored(c.path, "codecs", MetadataSource::spotlight), "H.264");
+    EXPECT_EQ(stored(c.path, "title", MetadataSource::spotlight), exifToolReads(c.path, "Title"));
+  }
+  EXPECT_EQ(exifToolReads(cases[0].path, "GPSLatitude"), "13");
+  EXPECT_EQ(exifToolReads(cases[0].path, "GPSLongitude"), "34.5");
 }

@@ -10,6 +10,7 @@ extern "C" {
 #include <chrono>
 #include <mutex>
 
+#include "platform/media/FfmpegAllocationLimit.h"
 #include "platform/media/LibraryLogs.h"
 #include "platform/media/RegularFile.h"
 
@@ -76,6 +77,7 @@ std::string_view withoutQuickTimePrefix(std::string_view tag) {
 std::optional<ContainerProbe> probeContainer(const std::string& path) {
   if (!isRegularFile(path)) return std::nullopt;
   routeFfmpegLogToDebugLog();
+  limitFfmpegAllocations();
 
   AVFormatContext* context = avformat_alloc_context();
   if (context == nullptr) return std::nullopt;

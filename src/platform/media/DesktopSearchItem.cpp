@@ -231,9 +231,6 @@ void addContainer(const ContainerProbe& probe, Builder& item) {
   for (const std::string_view key : {"com.apple.quicktime.model", "model"}) {
     if (const std::string* model = tagValue(probe, key)) item.setIfAbsent(attribute::AcquisitionModel, *model);
   }
-  if (const std::string* place = tagValue(probe, "com.apple.quicktime.location.ISO6709")) {
-    if (const auto position = positionFromISO6709(*place)) setPosition(item, *position);
-  }
   for (const auto& [tag, value] : probe.tags) {
     if (value.empty()) continue;
     if (tag == "title") item.setIfAbsent(attribute::Title, value);
@@ -244,10 +241,18 @@ void addContainer(const ContainerProbe& probe, Builder& item) {
   if (const auto created = containerCreationDate(probe.tags)) item.setIfAbsent(attribute::ContentCreationDate, *created);
 }
 
-// What a movie's user data tells that FFmpeg does not: its position, from the user data's ©xyz
-// or else its 3GPP location, and its maker atoms, which ExifTool reads last.
+// A movie's position as ExifTool reads it: its 3GPP location before its metadata keys' ISO 6709
+// text, and that before its user data's ©xyz.
+void addMoviePosition(const ContainerProbe& probe, const std::optional<QuickTimeUserData>& data, Builder& item) {
+  if (data && data->location) setPosition(item, *data->location);
+  if (const std::string* place = tagValue(probe, "com.apple.quicktime.location.ISO6709")) {
+    if (const auto position = positionFromISO6709(*place)) setPosition(item, *position);
+  }
+  if (data && data->coordinates) setPosition(item, *data->coordinates);
+}
+
+// What a movie's user data tells that FFmpeg does not: its maker atoms, which ExifTool reads last.
 void addUserData(const QuickTimeUserData& data, Builder& item) {
-  if (const auto& position = data.coordinates ? data.coordinates : data.location) setPosition(item, *position);
   if (!data.make.empty()) item.setIfAbsent(attribute::AcquisitionMake, data.make);
   if (!data.model.empty()) item.setIfAbsent(attribute::AcquisitionModel, data.model);
 }
@@ -276,8 +281,10 @@ std::optional<DesktopSearchItem> DesktopSearchItem::create(const std::string& pa
   const auto contentType = contentTypeOf(path);
   if (const auto properties = copyImageProperties(path)) addImage(*properties, item);
   if (const auto probe = probeContainer(path)) {
+    const auto userData = readQuickTimeUserData(path);
+    addMoviePosition(*probe, userData, item);
     addContainer(*probe, item);
-    if (const auto userData = readQuickTimeUserData(path)) addUserData(*userData, item);
+    if (userData) addUserData(*userData, item);
     if (const auto wave = readRiffWaveFacts(path)) addWaveFacts(*wave, item);
   }
   if (contentType == "public.mp3" && findProperty(item.attributes, attribute::DurationSeconds) == nullptr) {

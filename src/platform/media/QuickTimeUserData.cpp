@@ -1,11 +1,11 @@
 #include "platform/media/QuickTimeUserData.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -104,13 +104,40 @@ std::string makerText(const std::vector<unsigned char>& body) {
   return text.substr(0, text.find('\0'));
 }
 
+// ISO 6709's decimal degrees at the text's start, as in "+35.6762": a sign, one up to `mostWhole`
+// whole digits and any fraction, taken off the text; none when the text does not start so. The
+// text is a file's, of any length: it is read once through, and of the fraction only as many
+// digits are converted as can tell doubles apart.
+std::optional<double> signedDegrees(std::string_view& text, std::size_t mostWhole) {
+  constexpr std::size_t fractionDigitsKept = 40;
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  if (text.empty() || (text.front() != '+' && text.front() != '-')) return std::nullopt;
+  const bool negative = text.front() == '-';
+  std::size_t at = 1;
+  while (at < text.size() && at <= mostWhole && isDigit(text[at])) ++at;
+  if (at == 1) return std::nullopt;
+  std::string kept(text.substr(1, at - 1));
+  if (at < text.size() && text[at] == '.') {
+    kept += '.';
+    const std::size_t fractionStart = ++at;
+    for (; at < text.size() && isDigit(text[at]); ++at) {
+      if (at - fractionStart < fractionDigitsKept) kept += text[at];
+    }
+  }
+  double degrees = 0;
+  std::from_chars(kept.data(), kept.data() + kept.size(), degrees);
+  text.remove_prefix(at);
+  return negative ? -degrees : degrees;
+}
+
 }  // namespace
 
 std::optional<GeoPosition> positionFromISO6709(std::string_view text) {
-  static const std::regex decimalDegrees(R"(^([-+]\d{1,2}(?:\.\d*)?)([-+]\d{1,3}(?:\.\d*)?))");
-  std::match_results<std::string_view::const_iterator> match;
-  if (!std::regex_search(text.begin(), text.end(), match, decimalDegrees)) return std::nullopt;
-  return GeoPosition{std::stod(match[1].str()), std::stod(match[2].str())};
+  const auto latitude = signedDegrees(text, 2);
+  if (!latitude) return std::nullopt;
+  const auto longitude = signedDegrees(text, 3);
+  if (!longitude) return std::nullopt;
+  return GeoPosition{*latitude, *longitude};
 }
 
 std::optional<QuickTimeUserData> readQuickTimeUserData(const std::string& path) {

@@ -12,6 +12,7 @@ extern "C" {
 #include <memory>
 #include <mutex>
 
+#include "platform/media/FfmpegAllocationLimit.h"
 #include "platform/media/LibraryLogs.h"
 #include "platform/media/PixelConversion.h"
 #include "platform/media/RegularFile.h"
@@ -84,6 +85,7 @@ bool readFrame(AVFormatContext* format, AVCodecContext* codec, int index, AVFram
 std::optional<PixelBuffer> decodeVideoFrame(const std::string& path, PixelSize fitWithin, const DecodingLimits& limits) {
   if (!isRegularFile(path) || fitWithin.width <= 0 || fitWithin.height <= 0) return std::nullopt;
   routeFfmpegLogToDebugLog();
+  limitFfmpegAllocations();
 
   AVFormatContext* rawFormat = avformat_alloc_context();
   if (rawFormat == nullptr) return std::nullopt;
