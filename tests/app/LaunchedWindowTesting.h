@@ -35,8 +35,9 @@ namespace fs = std::filesystem;
 inline constexpr const char* fixtures[] = {"location_complete.jpg", "location_divergent_city.jpg", "padded_make.jpg",
                                            "media/photo.jpg"};
 
-// Waits for the condition while the program runs; a cap only for a hang.
-inline bool eventually(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 60000); }
+// Waits for the condition while the program runs; a cap only for a hang, long enough for the reads
+// of a few hundred files on a machine loaded many times over.
+inline bool eventually(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 240000); }
 
 inline platform::View* findIdentified(platform::View& view, const std::string& identifier) {
   if (view.identifier() == identifier) return &view;

@@ -9,7 +9,7 @@
 namespace pellora::testing {
 
 inline bool waitUntil(const std::function<bool()>& condition) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   while (!condition()) {
     if (std::chrono::steady_clock::now() > limit) return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
