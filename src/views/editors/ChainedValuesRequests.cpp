@@ -43,7 +43,6 @@ void ChainedValuesRequests::replace(std::function<Nodes()> nodes, std::string fi
   for (const auto& request : {state_->first, state_->second}) {
     if (request) request->terminate();
   }
-  state_->second = nullptr;
   const unsigned generation = ++state_->generation;
   auto current = [weak = std::weak_ptr<State>(state_), generation]() -> std::shared_ptr<State> {
     auto state = weak.lock();

@@ -41,7 +41,7 @@ class ChainedValuesRequests {
   void replace(std::function<Nodes()> nodes, std::string firstKey, std::string secondKey,
                std::function<void(bool selectionChanged)> ready, std::function<void()> waiting);
 
-  // The latest requests, both of one pair; absent until made (the second until the first is ready).
+  // The latest requests; absent until made.
   std::shared_ptr<MultiNodeCombinedValuesRequest> first() const;
   std::shared_ptr<MultiNodeCombinedValuesRequest> second() const;
 
