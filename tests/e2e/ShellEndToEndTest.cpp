@@ -383,7 +383,8 @@ TEST_F(SecondSignalDuringWritesTest, TheListNamesExactlyTheWritesThatDidNotLand)
       << program->log();
   ASSERT_TRUE(program->signal(SIGTERM));
   ASSERT_TRUE(quitsWith(128 + SIGTERM)) << program->log();
-  // No write goes on without the program: were one still running, it would be waited for here.
+  // No write goes on without the program; one that did is waited for before the files are read.
+  EXPECT_FALSE(aWriteRuns()) << "a write runs after the program has ended";
   ASSERT_TRUE(program->waitFor([&] { return !aWriteRuns(); }));
 
   std::set<std::string> notWritten, perhaps;
