@@ -43,6 +43,23 @@ nlohmann::json storedSettings(const fs::path& work) {
   return nlohmann::json::parse(in, nullptr, false);
 }
 
+// The files standard error names as not written, and as perhaps not written (under way).
+struct UnmadeWrites {
+  std::set<std::string> notWritten;
+  std::set<std::string> underWay;
+};
+UnmadeWrites unmadeWritesIn(const std::string& log) {
+  UnmadeWrites unmade;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    for (const auto& [words, files] : {std::pair{"pellora: Not written: ", &unmade.notWritten},
+                                       {"pellora: Perhaps not written (its write was under way): ", &unmade.underWay}}) {
+      if (const auto at = line.find(words); at != std::string::npos) files->insert(line.substr(at + std::strlen(words)));
+    }
+  }
+  return unmade;
+}
+
 struct SignalCase {
   const char* name;
   int number;
@@ -139,14 +156,7 @@ TEST_F(SignalQuitTest, ASecondSignalWhileWaitingEndsAtOnceAndForgetsTheSources) 
   ASSERT_TRUE(settings.is_object()) << settings.dump();
   EXPECT_FALSE(settings.contains("Sources")) << settings.dump();
 
-  std::set<std::string> notWritten, underWay;
-  std::istringstream lines(program->log());
-  for (std::string line; std::getline(lines, line);) {
-    for (const auto& [words, files] : {std::pair{"pellora: Not written: ", &notWritten},
-                                       {"pellora: Perhaps not written (its write was under way): ", &underWay}}) {
-      if (const auto at = line.find(words); at != std::string::npos) files->insert(line.substr(at + std::strlen(words)));
-    }
-  }
+  const auto [notWritten, underWay] = unmadeWritesIn(program->log());
   EXPECT_EQ(notWritten.size(), fixtureFiles().size() - 1) << program->log();
   ASSERT_EQ(underWay.size(), 1u) << program->log();
   EXPECT_FALSE(notWritten.contains(*underWay.begin()));
@@ -387,14 +397,7 @@ TEST_F(SecondSignalDuringWritesTest, TheListNamesExactlyTheWritesThatDidNotLand)
   EXPECT_FALSE(aWriteRuns()) << "a write runs after the program has ended";
   ASSERT_TRUE(program->waitFor([&] { return !aWriteRuns(); }));
 
-  std::set<std::string> notWritten, perhaps;
-  std::istringstream lines(program->log());
-  for (std::string line; std::getline(lines, line);) {
-    for (const auto& [words, files] : {std::pair{"pellora: Not written: ", &notWritten},
-                                       {"pellora: Perhaps not written (its write was under way): ", &perhaps}}) {
-      if (const auto at = line.find(words); at != std::string::npos) files->insert(line.substr(at + std::strlen(words)));
-    }
-  }
+  const auto [notWritten, perhaps] = unmadeWritesIn(program->log());
   EXPECT_FALSE(notWritten.empty()) << "every file was written before the end";
   EXPECT_LE(perhaps.size(), 1u) << program->log();
   const std::map<std::string, std::string> found = cities();
