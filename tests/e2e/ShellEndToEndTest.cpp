@@ -43,6 +43,23 @@ nlohmann::json storedSettings(const fs::path& work) {
   return nlohmann::json::parse(in, nullptr, false);
 }
 
+// The files standard error names as not written, and as perhaps not written (under way).
+struct UnmadeWrites {
+  std::set<std::string> notWritten;
+  std::set<std::string> underWay;
+};
+UnmadeWrites unmadeWritesIn(const std::string& log) {
+  UnmadeWrites unmade;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    for (const auto& [words, files] : {std::pair{"pellora: Not written: ", &unmade.notWritten},
+                                       {"pellora: Perhaps not written (its write was under way): ", &unmade.underWay}}) {
+      if (const auto at = line.find(words); at != std::string::npos) files->insert(line.substr(at + std::strlen(words)));
+    }
+  }
+  return unmade;
+}
+
 struct SignalCase {
   const char* name;
   int number;
@@ -139,14 +156,7 @@ TEST_F(SignalQuitTest, ASecondSignalWhileWaitingEndsAtOnceAndForgetsTheSources) 
   ASSERT_TRUE(settings.is_object()) << settings.dump();
   EXPECT_FALSE(settings.contains("Sources")) << settings.dump();
 
-  std::set<std::string> notWritten, underWay;
-  std::istringstream lines(program->log());
-  for (std::string line; std::getline(lines, line);) {
-    for (const auto& [words, files] : {std::pair{"pellora: Not written: ", &notWritten},
-                                       {"pellora: Perhaps not written (its write was under way): ", &underWay}}) {
-      if (const auto at = line.find(words); at != std::string::npos) files->insert(line.substr(at + std::strlen(words)));
-    }
-  }
+  const auto [notWritten, underWay] = unmadeWritesIn(program->log());
   EXPECT_EQ(notWritten.size(), fixtureFiles().size() - 1) << program->log();
   ASSERT_EQ(underWay.size(), 1u) << program->log();
   EXPECT_FALSE(notWritten.contains(*underWay.begin()));
@@ -273,6 +283,134 @@ TEST_F(StartDuringQuitTest, AStartWhileTheQuitItemWaitsForTheWrites) {
 }
 
 TEST_F(StartDuringQuitTest, AStartWhileClosingTheWindowWaitsForTheWrites) { startDuringQuit({"menu", "File", "Close"}); }
+
+// A start during the quit waits for the quitting program's writes; quit at once, it ends before
+// them. A start after it, on the folder still being written, waits all the same: it lists its
+// files and reads none until the first program has ended, then reads what was written.
+TEST_F(StartDuringQuitTest, AStartAfterAWaitingWindowWasQuitStillWaitsForTheWrites) {
+  MapAnnotation pin;
+  ASSERT_NO_FATAL_FAILURE(queueHeldWrites(&pin));
+  ASSERT_TRUE(program->ok({"menu", "Pellora", "Quit Pellora"}));
+  ASSERT_TRUE(program->waitFor([&] {
+    return !program->running() || statusLine(*program).rfind("Quitting once the writes are done", 0) == 0;
+  })) << statusLine(*program);
+
+  const fs::path more = work / "More";
+  fs::create_directories(more);
+  fs::copy_file(fs::path(PELLORA_TEST_FIXTURES) / "location_divergent_city.jpg", more / "second.jpg");
+  {
+    ProgramDriver second(work, {more.string()}, PELLORA_PROGRAM, {}, "second.log");
+    ASSERT_TRUE(second.connect()) << second.log();
+    ASSERT_TRUE(second.waitFor([&] {
+      return statusLine(second).rfind("Waiting for the Pellora that is quitting to finish its writes", 0) == 0;
+    })) << statusLine(second);
+    ASSERT_TRUE(second.ok({"menu", "Pellora", "Quit Pellora"}));
+    ASSERT_TRUE(second.waitFor([&] { return !second.running(); })) << second.log();
+    EXPECT_EQ(second.exitStatus(), 0) << second.log();
+  }
+  ASSERT_TRUE(program->running()) << "the first program ended before its writes were released";
+
+  const std::string files = std::to_string(fixtureFiles().size());
+  auto third = std::make_unique<ProgramDriver>(work, std::vector<std::string>{photos.string()}, PELLORA_PROGRAM,
+                                               std::vector<std::string>{}, "third.log");
+  ASSERT_TRUE(third->connect()) << third->log();
+  ASSERT_TRUE(third->waitFor([&] { return third->answer({"probe", "filesRead"}) == files + " 0"; }))
+      << third->answer({"probe", "filesRead"}) << third->log();
+  EXPECT_EQ(statusLine(*third).rfind("Waiting for the Pellora that is quitting to finish its writes", 0), 0u)
+      << statusLine(*third);
+
+  release();
+  ASSERT_TRUE(quitsWith(0)) << program->log();
+  ASSERT_TRUE(third->waitFor([&] { return third->answer({"probe", "filesRead"}) == files + " " + files; }))
+      << third->answer({"probe", "filesRead"}) << third->log();
+  std::swap(program, third);
+  ASSERT_TRUE(program->ok({"menu", "View", "Map"}));
+  EXPECT_TRUE(program->waitFor([&] {
+    const std::optional<MapState> shown = map();
+    int atThePin = 0;
+    for (const MapAnnotation& annotation : shown ? shown->annotations : std::vector<MapAnnotation>{}) {
+      if (std::abs(annotation.latitude - pin.latitude) < 1e-4 && std::abs(annotation.longitude - pin.longitude) < 1e-4) {
+        ++atThePin;
+      }
+    }
+    return atThePin > 0;
+  })) << "the written position is not shown";
+  ASSERT_TRUE(program->ok({"menu", "Pellora", "Quit Pellora"}));
+  EXPECT_TRUE(quitsWith(0)) << program->log();
+  std::swap(program, third);
+}
+
+// Sixty photos given a city at once, the program told twice to end while it writes them: standard
+// error names exactly the files whose writes did not land, and none is written after the program
+// has ended.
+class SecondSignalDuringWritesTest : public EndToEndTest {
+ protected:
+  static constexpr int photoCount = 60;
+  std::vector<std::string> fixtureFiles() const override { return {}; }
+  void prepareFiles() override { copiesOf("location_complete.jpg", photos, "photo", photoCount); }
+  int rows() { return std::atoi(program->answer({"rows", itemTable}).c_str()); }
+  // Each photo's city as ExifTool reads it (its IPTC copy), by path.
+  std::map<std::string, std::string> cities() const {
+    const nlohmann::json read = nlohmann::json::parse(
+        ProgramDriver::outputOf({"perl", PELLORA_EXIFTOOL, "-j", "-i", "HIDDEN", "-IPTC:City", photos.string()}), nullptr, false);
+    std::map<std::string, std::string> found;
+    for (const nlohmann::json& file : read.is_array() ? read : nlohmann::json::array()) {
+      found[file.value("SourceFile", "")] = file.value("City", "");
+    }
+    return found;
+  }
+  // Whether a write script of a file in the folder still runs.
+  bool aWriteRuns() const {
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+      std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+      const std::string command((std::istreambuf_iterator<char>(in)), {});
+      if (command.find("set_tag.pl") != std::string::npos && command.find(photos.string()) != std::string::npos) {
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
+TEST_F(SecondSignalDuringWritesTest, TheListNamesExactlyTheWritesThatDidNotLand) {
+  ASSERT_TRUE(program->waitFor([&] { return rows() == photoCount; })) << program->log();
+  ASSERT_TRUE(program->waitFor([&] { return program->answer({"probe", "filesRead"}) == "60 60"; }));
+  ASSERT_TRUE(program->ok({"clickrow", itemTable, "0"}));
+  ASSERT_TRUE(program->waitFor([&] { return program->answer({"selected", itemTable}) == "0"; }));
+  ASSERT_TRUE(program->ok({"menu", "Edit", "Select All"}));
+  ASSERT_TRUE(program->waitFor([&] { return program->answer({"text", "label"}).find("60") != std::string::npos; }));
+  ASSERT_TRUE(program->ok({"key", "valueField#1", "Ctrl+A"}));
+  ASSERT_TRUE(program->ok({"key", "valueField#1", "Delete"}));
+  ASSERT_TRUE(program->ok({"type", "valueField#1", "Bergen"}));
+  ASSERT_TRUE(program->ok({"key", "valueField#1", "Return"}));
+  // A few files written, most still to write.
+  ASSERT_TRUE(program->waitFor([&] {
+    const std::string status = program->answer({"probe", "statusLine"});
+    return status.rfind("Writing ", 0) == 0 && std::atoi(status.c_str() + 8) > 3;
+  })) << program->answer({"probe", "statusLine"});
+  ASSERT_TRUE(program->signal(SIGTERM));
+  ASSERT_TRUE(program->waitFor([&] { return program->log().find("Quit requested by signal") != std::string::npos; }))
+      << program->log();
+  ASSERT_TRUE(program->signal(SIGTERM));
+  ASSERT_TRUE(quitsWith(128 + SIGTERM)) << program->log();
+  // No write goes on without the program; one that did is waited for before the files are read.
+  EXPECT_FALSE(aWriteRuns()) << "a write runs after the program has ended";
+  ASSERT_TRUE(program->waitFor([&] { return !aWriteRuns(); }));
+
+  const auto [notWritten, perhaps] = unmadeWritesIn(program->log());
+  EXPECT_FALSE(notWritten.empty()) << "every file was written before the end";
+  EXPECT_LE(perhaps.size(), 1u) << program->log();
+  const std::map<std::string, std::string> found = cities();
+  ASSERT_EQ(found.size(), static_cast<std::size_t>(photoCount));
+  for (const auto& [path, city] : found) {
+    if (perhaps.contains(path)) continue;
+    if (notWritten.contains(path)) {
+      EXPECT_EQ(city, "Sydney") << path << " is named not written";
+    } else {
+      EXPECT_NE(city.find("Bergen"), std::string::npos) << path << " is not named, and not written: " << city;
+    }
+  }
+}
 
 // A second start (a file manager's "Open with" again) adds its folder to the running window and
 // ends; the running program keeps one list.

@@ -403,6 +403,20 @@ class WriteOrderTest : public WriteEngineTest {
     }
     return cities;
   }
+  // a.jpg is being written in a batch with b.jpg, c.jpg by a direct write (both held); d.jpg and
+  // a.jpg again wait for the next batch.
+  void writeFourFilesTwoOfThemHeld() {
+    writer.hold(path("a.jpg"));
+    writer.hold(path("c.jpg"));
+    queued("a.jpg", "Paris");
+    queued("b.jpg", "Paris");
+    engine->flushImmediately();
+    waitForWrites("a.jpg", 1);
+    direct("c.jpg", "Lyon");
+    waitForWrites("c.jpg", 1);
+    queued("d.jpg", "Rome");
+    queued("a.jpg", "Rome");
+  }
   // Waits until the file has been written, or its write has begun, `count` times.
   void waitForWrites(const std::string& name, size_t count) {
     ASSERT_TRUE(main->runUntil([&] { return citiesOf(name).size() >= count; }, 10));
@@ -474,16 +488,7 @@ TEST_F(WriteOrderTest, TheUnendedFilesAreThoseWithAWriteWaitingOrRunning) {
     }
     return ours;
   };
-  writer.hold(path("a.jpg"));
-  writer.hold(path("c.jpg"));
-  queued("a.jpg", "Paris");
-  queued("b.jpg", "Paris");
-  engine->flushImmediately();
-  waitForWrites("a.jpg", 1);
-  direct("c.jpg", "Lyon");
-  waitForWrites("c.jpg", 1);
-  queued("d.jpg", "Rome");
-  queued("a.jpg", "Rome");
+  writeFourFilesTwoOfThemHeld();
   EXPECT_EQ(unended(), (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
   writer.release(path("c.jpg"));
   ASSERT_TRUE(main->runUntil([&] { return unended() == std::vector<std::string>{"a.jpg", "b.jpg", "d.jpg"}; }, 10));
@@ -517,16 +522,7 @@ TEST_F(WriteOrderTest, ADirectWriteSkipsAFileWithdrawnWhileItWaited) {
 // did not land (their write was stopped), and those whose write never began, in the order those
 // writes were asked for.
 TEST_F(WriteOrderTest, StoppedWritesTellExactlyTheFilesWhoseWritesDidNotLand) {
-  writer.hold(path("a.jpg"));
-  writer.hold(path("c.jpg"));
-  queued("a.jpg", "Paris");
-  queued("b.jpg", "Paris");
-  engine->flushImmediately();
-  waitForWrites("a.jpg", 1);
-  direct("c.jpg", "Lyon");
-  waitForWrites("c.jpg", 1);
-  queued("d.jpg", "Rome");
-  queued("a.jpg", "Rome");
+  writeFourFilesTwoOfThemHeld();
   const WriteOrder::Unmade unmade = WriteOrder::shared().stop([&] {
     // The running writes end as the stop makes them: a.jpg had landed, c.jpg is cut off.
     writer.fail(path("c.jpg"), "Killed");
