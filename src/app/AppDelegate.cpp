@@ -33,7 +33,7 @@
 #include "readers/DataCoordinator.h"
 #include "readers/ExifToolHelper.h"
 #include "views/map/MapDelegate.h"
-#include "toolkit/bricks/SingleLineLabel.h"
+#include "platform/ui/TextLabel.h"
 #include "toolkit/bricks/SmartMenuItem.h"
 
 namespace pellora {

@@ -30,7 +30,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
-#include "toolkit/bricks/SingleLineLabel.h"
+#include "platform/ui/TextLabel.h"
 #include "toolkit/bricks/Wall.h"
 #include "toolkit/variables/SmartTimerWrapper.h"
 #include "views/editors/GPSCoordinateComponent.h"

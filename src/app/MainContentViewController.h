@@ -33,6 +33,7 @@ class MapView;
 class ProgressIndicator;
 class ScrollView;
 class SplitView;
+class TextLabel;
 class TableView;
 }  // namespace platform
 
@@ -192,7 +193,8 @@ class MainContentViewController : public NiblessViewController,
   std::shared_ptr<InfoPaneController> infoPaneController;
   bool selectionChangedFromTable = false;
   std::shared_ptr<PushButtonBrick> addButton, clearButton;
-  std::shared_ptr<SingleLineLabel> statusLine;
+  // Wraps when the window is too narrow for its text: a note with its reason and the counts.
+  std::shared_ptr<platform::TextLabel> statusLine;
   platform::ImagePtr logoImage;
   std::shared_ptr<QuindleSplitView> splitView;
   std::unique_ptr<QuindleSplitViewDelegate> splitViewDelegate;

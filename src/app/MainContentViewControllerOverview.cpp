@@ -21,6 +21,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SymbolImages.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TextLabel.h"
 #include "toolkit/bricks/ControlBricks.h"
 #include "toolkit/bricks/FragmentStackView.h"
 #include "toolkit/bricks/FragmentWall.h"
@@ -40,6 +41,7 @@ using platform::LayoutConstraintPtr;
 using platform::View;
 
 constexpr double bottomBarHeight = 38;
+constexpr double statusLineMargin = 3;
 constexpr double tabControlTop = 6;
 constexpr double tabWallTop = 35;
 
@@ -72,8 +74,15 @@ void MainContentViewController::buildOverviewPanel() {
       overviewStackView->leftAnchor().constraintEqualTo(overviewWall->leftAnchor()),
       overviewStackView->rightAnchor().constraintEqualTo(overviewWall->rightAnchor()),
       overviewStackView->topAnchor().constraintEqualTo(overviewWall->topAnchor(), 2),
-      overviewStackView->bottomAnchor().constraintEqualTo(overviewWall->bottomAnchor(), -bottomBarHeight),
   });
+  // The bar's height, unless the status line needs more; never less.
+  overviewStackView->bottomAnchor()
+      .constraintLessThanOrEqualTo(overviewWall->bottomAnchor(), -bottomBarHeight)
+      ->setActive(true);
+  const LayoutConstraintPtr barHeight =
+      overviewStackView->bottomAnchor().constraintEqualTo(overviewWall->bottomAnchor(), -bottomBarHeight);
+  barHeight->setPriority(platform::layoutPriority::defaultHigh);
+  barHeight->setActive(true);
 
   // The tag-list row, shown only while asked for.
   tagListRow = std::make_shared<FragmentWall>();
@@ -174,9 +183,16 @@ void MainContentViewController::buildBottomBar() {
   clearButton = imageButton(platform::systemSymbolImage("xmark", "Clear"), [] {
     platform::UserDefaults::standard().set(SourceListData::storageKey, platform::DefaultsValue::List{});
   });
-  statusLine = std::make_shared<SingleLineLabel>(platform::localized("Waiting...", "status line message"));
-  statusLine->small();
-  statusLine->textColor = platform::Color::secondaryLabelColor();
+  statusLine = std::make_shared<platform::TextLabel>(platform::localized("Waiting...", "status line message"));
+  statusLine->setFont(platform::Font::labelFont(platform::Font::systemFontSize(platform::ControlSize::small)));
+  statusLine->setTextColor(platform::Color::secondaryLabelColor());
+  statusLine->setLineBreakMode(platform::LineBreakMode::byWordWrapping);
+  // Its width is the bar's; a long text takes more lines, never more width.
+  statusLine->setContentCompressionResistancePriority(1, platform::Orientation::horizontal);
+  statusLine->setContentHuggingPriority(1, platform::Orientation::horizontal);
+  // Its lines keep their height against the bar's (which gives way).
+  statusLine->setContentCompressionResistancePriority(platform::layoutPriority::defaultHigh + 50,
+                                                      platform::Orientation::vertical);
   statusLine->setTranslatesAutoresizingMaskIntoConstraints(false);
   for (const auto& view : {std::static_pointer_cast<View>(addButton), std::static_pointer_cast<View>(clearButton),
                            std::static_pointer_cast<View>(statusLine)}) {
@@ -189,8 +205,13 @@ void MainContentViewController::buildBottomBar() {
       clearButton->bottomAnchor().constraintEqualTo(addButton->bottomAnchor()),
       statusLine->leftAnchor().constraintEqualTo(clearButton->rightAnchor(), horizontal),
       statusLine->rightAnchor().constraintEqualTo(overviewWall->rightAnchor(), -horizontal),
-      statusLine->centerYAnchor().constraintEqualTo(clearButton->centerYAnchor()),
+      // A text of more lines than the bar holds grows the bar upwards, above the window's edge.
+      statusLine->bottomAnchor().constraintLessThanOrEqualTo(overviewWall->bottomAnchor(), -statusLineMargin),
+      statusLine->topAnchor().constraintGreaterThanOrEqualTo(overviewStackView->bottomAnchor(), statusLineMargin),
   });
+  const LayoutConstraintPtr centred = statusLine->centerYAnchor().constraintEqualTo(clearButton->centerYAnchor());
+  centred->setPriority(platform::layoutPriority::defaultLow);
+  centred->setActive(true);
 }
 
 void MainContentViewController::buildWaitWall() {

@@ -31,7 +31,7 @@
 #include "platform/ui/TextMeasurer.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ClipView.h"
-#include "toolkit/bricks/SingleLineLabel.h"
+#include "platform/ui/TextLabel.h"
 #include "toolkit/bricks/PopUpBricks.h"
 #include "toolkit/bricks/SmartTextField.h"
 
@@ -183,6 +183,47 @@ TEST_F(MainWindowScreen, TheStatusLineTellsOfAQuitsWritesAndOfAWaitForAQuittingP
       EXPECT_GT(contentShare(picture.image(), areaOf(*content.statusLine, picture.image())), 0.005);
     }
     application.reset();
+  }
+}
+
+// A note with its reason before the engines' text and the counts: at the least window and at
+// 1100 wide the line wraps, the bar growing upwards, and every line shows inside the overview,
+// clear of the tabs above, light and dark.
+TEST_F(MainWindowScreen, TheStatusLinesNoteAndCountsShowWholeAtEveryWidth) {
+  for (const bool dark : {false, true}) {
+    platform::Appearance::setDark(dark);
+    for (const platform::Size size : {platform::Size{900, 600}, platform::Size{1100, 700}}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(size.width)) + (dark ? " dark" : " light"));
+      testing::MainWindowFixture screen(size, {}, {}, true);
+      MainContentViewController& content = screen.content();
+      screen.list(testing::cityFiles());
+      screen.gpsEditor->notWrittenNote->setValue(
+          "The typed coordinates were not written: The coordinates cannot be read, or lie outside ±90° latitude and "
+          "±180° longitude.");
+      content.statusLine->setStringValue(content.composeStatusLine());
+      ASSERT_NE(content.statusLine->stringValue().find("metadata items)"), std::string::npos);
+      const testing::PictureProbe picture =
+          pictureOf(screen, "main-window-status-note-" + std::to_string(static_cast<int>(size.width)), dark);
+      const platform::TextLabel& line = *content.statusLine;
+      const double lineHeight = platform::TextMeasurer::shared().metrics(line.font()).lineHeight();
+      EXPECT_GT(line.intrinsicContentSize().height, 1.5 * lineHeight) << "the text needs more than one line here";
+      EXPECT_GE(line.frame().height(), line.intrinsicContentSize().height) << "a line is cut";
+      const Rect inOverview = line.convertRectToView(line.bounds(), content.overviewWall.get());
+      const Rect overview = content.overviewWall->bounds();
+      EXPECT_TRUE(inOverview.minX() >= overview.minX() && inOverview.maxX() <= overview.maxX() &&
+                  inOverview.minY() >= overview.minY() && inOverview.maxY() <= overview.maxY())
+          << inOverview.minX() << "," << inOverview.minY() << " " << inOverview.width() << "x" << inOverview.height();
+      const Rect stack = content.overviewStackView->convertRectToView(content.overviewStackView->bounds(),
+                                                                      content.overviewWall.get());
+      const bool apart = content.overviewWall->isFlipped() ? inOverview.minY() >= stack.maxY()
+                                                            : inOverview.maxY() <= stack.minY();
+      EXPECT_TRUE(apart) << "the line runs into the tabs above";
+      // The last line (the counts) and the first (the note) are drawn.
+      const QRect area = areaOf(line, picture.image());
+      const int rows = static_cast<int>(lineHeight);
+      EXPECT_GT(contentShare(picture.image(), QRect(area.left(), area.top(), area.width(), rows)), 0.005);
+      EXPECT_GT(contentShare(picture.image(), QRect(area.left(), area.bottom() - rows, area.width(), rows)), 0.005);
+    }
   }
 }
 

@@ -36,7 +36,7 @@
 #include "toolkit/bricks/FragmentStackView.h"
 #include "toolkit/bricks/FragmentWall.h"
 #include "toolkit/bricks/PopUpBricks.h"
-#include "toolkit/bricks/SingleLineLabel.h"
+#include "platform/ui/TextLabel.h"
 #include "toolkit/variables/SmartTimerWrapper.h"
 #include "views/tables/TagListTableViewController.h"
 

@@ -16,7 +16,7 @@
 #include "platform/map/MapView.h"
 #include "platform/qt/WindowHost.h"
 #include "platform/ui/Window.h"
-#include "toolkit/bricks/SingleLineLabel.h"
+#include "platform/ui/TextLabel.h"
 #include "toolkit/bricks/TabWall.h"
 #include "views/editors/GPSCoordinateComponent.h"
 #include "views/editors/IPTCLocationComponent.h"

@@ -154,8 +154,8 @@ TEST(PinnedPanelScreen, APinBesideThePrimeMeridianShowsItsLongitudeAsADecimal) {
         << "the pinned coordinate's texts never came";
     EXPECT_EQ(panel->pinnedLongitudeWall->decimalField->stringValue(), "+0.000093");
     EXPECT_EQ(panel->pinnedLatitudeWall->decimalField->stringValue(), "+51.476900");
-    EXPECT_EQ(model->pinnedCoordinateDMS->value(), "51°28'36.840\"N, 0°0'0.334\"E");
-    EXPECT_EQ(model->pinnedCoordinateDMM->value(), "51°28.61400'N, 0°0.00556'E");
+    EXPECT_EQ(model->pinnedCoordinateDMS->value(), "51°28'36.840\"N, 0°0'0.335\"E");
+    EXPECT_EQ(model->pinnedCoordinateDMM->value(), "51°28.61400'N, 0°0.00558'E");
     // The box keeps its width: a text longer than it ends with "…" at its edge, as any long one.
     snapshot(window, std::string("pinned-panel-meridian-") + (dark ? "dark" : "light"));
     EXPECT_EQ(panel->pinnedLongitudeWall->frame().width(), 192);

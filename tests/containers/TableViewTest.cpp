@@ -169,7 +169,7 @@ TEST(TableView, UniformColumnsEndWhereTheVerticalScrollerBegins) {
     ControlSize size;
     double expectedEnd;
   };
-  for (const Case c : {Case{1000, true, ControlSize::regular, 290}, Case{1000, true, ControlSize::mini, 294},
+  for (const Case c : {Case{1000, true, ControlSize::regular, 290}, Case{1000, true, ControlSize::mini, 292},
                        Case{1000, false, ControlSize::regular, 300}, Case{3, true, ControlSize::regular, 300}}) {
     Fixture f(c.rows);
     f.scroll->setHasVerticalScroller(c.scroller);

@@ -77,14 +77,8 @@ class WaitingSortTest : public EndToEndTest, public ::testing::WithParamInterfac
     ASSERT_TRUE(quitsWith(0)) << program->log();
     EXPECT_LT(reads(), photoCount) << "the program ended only once every file was read";
   }
-  // The status line: the label that counts the items.
-  std::string statusLine() {
-    for (int n = 0; n < 60; ++n) {
-      const std::string text = program->answer({"text", "@SingleLineLabel#" + std::to_string(n)});
-      if (text.find(" items | ") != std::string::npos) return text;
-    }
-    return {};
-  }
+  // The status line, which counts the items.
+  std::string statusLine() { return program->answer({"probe", "statusLine"}); }
 };
 
 TEST_P(WaitingSortTest, EveryFileStaysListedAndTheProgramEndsWithoutWaitingForTheReads) {

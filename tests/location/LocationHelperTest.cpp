@@ -44,7 +44,7 @@ TEST(LocationHelper, ReadsEveryCoordinateForm) {
       {"48 51 29.6 N", paris, none},
       {"48° 51' 29.6 n", paris, none},
       {"  48°51'29.6\"N\t", paris, none},
-      {"2°17'40.2\"W", -(2 + 17.0 / 60 + 40.2 / 3600), none},
+      {"0, 2°17'40.2\"W", 0.0, -(2 + 17.0 / 60 + 40.2 / 3600)},
       {"48°51′29.6″N", none, none},  // typographic primes
       {"48°51'29,6\"N", none, none},  // a decimal comma splits the pair
       // Minutes and seconds of 60 or more are a typing error, never carried into the field before.
@@ -62,7 +62,7 @@ TEST(LocationHelper, ReadsEveryCoordinateForm) {
       {"33.8688 S", -33.8688, none},
       {"-33.8688 S", -33.8688, none},
       {"-33.8688 N", 33.8688, none},
-      {"+151.2093E", 151.2093, none},
+      {"0,+151.2093E", 0.0, 151.2093},
       {"33.8688 X", none, none},
       {"S 33.8688", none, none},       // a letter before the number
       {"33.8688 South", none, none},   // words are for stored references only

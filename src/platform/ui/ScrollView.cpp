@@ -78,10 +78,12 @@ bool ScrollView::showsHorizontalScroller() const {
   return !autohidesScrollers_ || document->frame().width() > contentView_->frame().width();
 }
 
+// Thinner than 8 points, a scroller has no room for its arrows and its knob's edges: it is drawn
+// as a sliver, so mini ones are as thin as small ones.
 double ScrollView::scrollerThickness(ControlSize size) {
   switch (size) {
-    case ControlSize::small: return 8;
-    case ControlSize::mini: return 6;
+    case ControlSize::small:
+    case ControlSize::mini: return 8;
     default: return 10;
   }
 }
