@@ -25,8 +25,11 @@ cmake --build "$build" --target "$target"
 
 corpus="$build/corpus/$target"
 mkdir -p "$corpus" "$build/crashes"
-# Seed with the fixtures of the same kind (their first 64 KiB), never writing into tests/fixtures.
+# Seed with the fixtures of the same kind (what max_len leaves of them), never writing into tests/fixtures.
 find "$here/tests/fixtures" -type f \( -name '*.mp3' -o -name '*.jpg' -o -name '*.mov' -o -name '*.txt' \
   -o -name '*.png' -o -name '*.heic' -o -name '*.m4a' -o -name '*.avi' -o -name '*.wmv' -o -name '*.mkv' \) \
   -size -256k -exec cp -n -t "$corpus" {} +
-"$build/bin/$target" -max_total_time="$seconds" -max_len=65536 -timeout=30 -artifact_prefix="$build/crashes/" "$corpus"
+# The movie readers take inputs as large as a movie's atoms may be: a text atom alone may hold 64 KiB.
+max_len=65536
+case "$target" in media_asset_fuzz | quicktime_user_data_fuzz) max_len=131072 ;; esac
+"$build/bin/$target" -max_total_time="$seconds" -max_len="$max_len" -timeout=30 -artifact_prefix="$build/crashes/" "$corpus"

@@ -27,6 +27,7 @@
 #include "platform/core/MainQueue.h"
 #include "platform/core/PrivateFolder.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/qt/HandOverMessage.h"
 #include "platform/qt/RuntimeLockFile.h"
 
 namespace pellora::platform {
@@ -137,28 +138,6 @@ int connectTo(const std::string& path) {
   ::close(fd);
   errno = error;
   return -1;
-}
-
-// Paths travel as their bytes, each ended by a zero byte; one more zero byte ends the message (no
-// path is empty).
-QByteArray messageOf(const std::vector<std::string>& paths) {
-  QByteArray message;
-  for (const std::string& file : paths) {
-    if (!file.empty()) message += QByteArray::fromStdString(file) + '\0';
-  }
-  return message + '\0';
-}
-
-bool isWhole(const QByteArray& message) {
-  return message == QByteArray(1, '\0') || message.endsWith(QByteArray(2, '\0'));
-}
-
-std::vector<std::string> pathsOf(const QByteArray& message) {
-  std::vector<std::string> paths;
-  for (const QByteArray& path : message.split('\0')) {
-    if (!path.isEmpty()) paths.push_back(path.toStdString());
-  }
-  return paths;
 }
 
 // Says once, when the start has waited a few seconds, that the running program is busy.
