@@ -1,17 +1,11 @@
 #pragma once
-// What the data model keeps about its selection beside the list itself, so that work for one file
-// never goes over every selected file:
-// - which files are selected, by absolute path, for the map's markers and the item tables, built
-//   once per selection;
-// - the selection assigned its own value again after a write, so that every view of it reads the
-//   written files anew. Each assignment makes the views go over the whole selection, so the files
-//   of a burst of writes share them: the first runs on the main queue's next turn, the next one no
-//   sooner than a short interval after it and never before three times as long as it took has
-//   passed. A request always leads to an assignment after it, so the last written file is shown.
+// The selection assigned its own value again after a write, so that every view of it reads the
+// written files anew. Each assignment makes the views go over the whole selection, so the files
+// of a burst of writes share them: the first runs on the main queue's next turn, the next one no
+// sooner than a short interval after it and never before three times as long as it took has
+// passed. A request always leads to an assignment after it, so the last written file is shown.
 // Main thread only.
 #include <memory>
-#include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "toolkit/variables/StraightReadWriteVariable.h"
@@ -24,10 +18,9 @@ class SelectionUpkeep : public std::enable_shared_from_this<SelectionUpkeep> {
  public:
   using Selection = StraightReadWriteVariable<std::vector<std::shared_ptr<Node>>>;
 
-  // Listens to the selection; it holds the variable weakly.
+  // It holds the variable weakly.
   static std::shared_ptr<SelectionUpkeep> make(const std::shared_ptr<Selection>& selection);
 
-  bool isSelected(const Node& node);
   void reassignSoon();
   // The assignments made so far by reassignSoon().
   std::size_t reassignmentCount() const { return reassignments_; }
@@ -42,11 +35,6 @@ class SelectionUpkeep : public std::enable_shared_from_this<SelectionUpkeep> {
   void reassign();
 
   const std::weak_ptr<Selection> selection_;
-  // The selection the paths were taken from (which keeps the nodes and their paths alive); stale
-  // after each assignment until asked.
-  std::vector<std::shared_ptr<Node>> indexed_;
-  std::unordered_set<std::string_view> paths_;
-  bool stale_ = true;
   bool scheduled_ = false;
   double earliestNext_ = 0;  // steady-clock seconds
   std::size_t reassignments_ = 0;
