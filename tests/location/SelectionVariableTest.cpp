@@ -12,14 +12,10 @@
 namespace pellora {
 namespace {
 
+// Nodes of files that are not there: their reads find nothing and are waited for at the end.
 class SelectionVariableTest : public testing::NodeTestBase {
  protected:
-  void TearDown() override {
-    hold.release();
-    NodeTestBase::TearDown();
-  }
-  std::shared_ptr<Node> file(const std::string& path) { return FileNode::make("IMG.jpg", path, ""); }
-  testing::QueueHold hold;  // the nodes' first reads stay queued
+  static std::shared_ptr<Node> file(const std::string& path) { return FileNode::make("IMG.jpg", path, ""); }
   std::shared_ptr<SelectionVariable> selection = std::make_shared<SelectionVariable>();
 };
 
