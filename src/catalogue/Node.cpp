@@ -160,6 +160,7 @@ std::size_t Node::dataObserverCount(MetadataSource source) {
 }
 
 void Node::signalDataIsNowReady(MetadataSource source) {
+  signalled_.fetch_or(std::uint64_t{1} << rawValue(source), std::memory_order_acq_rel);
   platform::MainQueue::async([self = shared_from_this(), source] {
     std::vector<std::shared_ptr<DataIsReadyObserver>> observers;
     {

@@ -66,6 +66,10 @@ class Node : public std::enable_shared_from_this<Node> {
   std::size_t dataObserverCount(MetadataSource source);
   // Tells the source's observers, on the main queue, that its values are stored; any thread.
   void signalDataIsNowReady(MetadataSource source);
+  // Whether the node has told its observers so for the source at least once.
+  bool hasSignalledDataIsReady(MetadataSource source) const {
+    return (signalled_.load(std::memory_order_acquire) & (std::uint64_t{1} << rawValue(source))) != 0;
+  }
 
   // The value as shown, on one line (a text's line breaks and tabs as spaces, never as escapes).
   // Never reads the file here: an unread source is queued and answers Waiting.
@@ -162,6 +166,7 @@ class Node : public std::enable_shared_from_this<Node> {
 
   std::atomic<bool> withdrawn_{false};
   std::atomic<std::uint64_t> queuedReads_{0};
+  std::atomic<std::uint64_t> signalled_{0};  // by source, once signalDataIsNowReady has been called
   std::once_flag tagsOnce_;
   std::optional<std::string> tags_;
   std::mutex dataReadyObserverListLock_;

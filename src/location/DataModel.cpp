@@ -32,7 +32,7 @@ const char* const noPinName = "No Pin";
 DataModel::DataModel()
     : stepperMode(inMemory(StepperMode::inactive)),
       stepperLabel(inMemory<std::string>("Whatever")),
-      selectedNodes(inMemory(std::vector<std::shared_ptr<Node>>{})),
+      selectedNodes(std::make_shared<SelectionVariable>()),
       previewFilePaths(inMemory(std::vector<std::string>{})),
       longitudeString(inMemory<std::string>("")),
       latitudeString(inMemory<std::string>("")),

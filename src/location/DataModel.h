@@ -15,6 +15,7 @@
 #include "location/Pin.h"
 #include "location/PreviewTab.h"
 #include "location/SelectionUpkeep.h"
+#include "location/SelectionVariable.h"
 #include "location/StepperMode.h"
 #include "toolkit/variables/CombinedVariable.h"
 #include "toolkit/variables/RawRepresentableUserDefaultsVariable.h"
@@ -46,7 +47,7 @@ class DataModel {
   // Selection and its coordinate texts.
   const InMemory<StepperMode> stepperMode;
   const InMemory<std::string> stepperLabel;
-  const InMemory<std::vector<std::shared_ptr<Node>>> selectedNodes;
+  const std::shared_ptr<SelectionVariable> selectedNodes;
   const InMemory<std::vector<std::string>> previewFilePaths;
   const InMemory<std::string> longitudeString;
   const InMemory<std::string> latitudeString;
@@ -123,7 +124,7 @@ class DataModel {
   static std::int64_t previewTabIndexFor(std::int64_t previewMode, bool waitingForData);
 
   // Whether a file is selected, by its absolute path: one look-up, however many files are selected.
-  bool isSelected(const Node& node) const { return selectionUpkeep_->isSelected(node); }
+  bool isSelected(const Node& node) const { return selectedNodes->holds(node); }
   // After a file is written: assigns the selection its own value so that every view of it reads the
   // written values, soon; the files of a burst of writes share the assignments (SelectionUpkeep).
   void reassignSelectionSoon() const { selectionUpkeep_->reassignSoon(); }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include "catalogue/Node.h"
 #include "platform/core/MainQueue.h"
 
 namespace pellora {
@@ -15,26 +14,8 @@ double steadySeconds() {
 
 std::shared_ptr<SelectionUpkeep> SelectionUpkeep::make(const std::shared_ptr<Selection>& selection,
                                                        TimeSource secondsNow) {
-  std::shared_ptr<SelectionUpkeep> upkeep(
+  return std::shared_ptr<SelectionUpkeep>(
       new SelectionUpkeep(selection, secondsNow ? std::move(secondsNow) : TimeSource(steadySeconds)));
-  selection->addColdListener([weak = std::weak_ptr<SelectionUpkeep>(upkeep)](const auto&) {
-    if (const auto self = weak.lock()) self->stale_ = true;
-  });
-  return upkeep;
-}
-
-bool SelectionUpkeep::isSelected(const Node& node) {
-  if (stale_) {
-    const auto selection = selection_.lock();
-    indexed_ = selection ? selection->value() : std::vector<std::shared_ptr<Node>>{};
-    paths_.clear();
-    paths_.reserve(indexed_.size());
-    for (const auto& selected : indexed_) {
-      if (selected) paths_.insert(selected->absolutePath);
-    }
-    stale_ = false;
-  }
-  return paths_.contains(node.absolutePath);
 }
 
 void SelectionUpkeep::reassignSoon() {

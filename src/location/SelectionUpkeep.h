@@ -1,18 +1,12 @@
 #pragma once
-// What the data model keeps about its selection beside the list itself, so that work for one file
-// never goes over every selected file:
-// - which files are selected, by absolute path, for the map's markers and the item tables, built
-//   once per selection;
-// - the selection assigned its own value again after a write, so that every view of it reads the
-//   written files anew. Each assignment makes the views go over the whole selection, so the files
-//   of a burst of writes share them: the first runs on the main queue's next turn, the next one no
-//   sooner than a short interval after it and never before three times as long as it took has
-//   passed. A request always leads to an assignment after it, so the last written file is shown.
+// The selection assigned its own value again after a write, so that every view of it reads the
+// written files anew. Each assignment makes the views go over the whole selection, so the files
+// of a burst of writes share them: the first runs on the main queue's next turn, the next one no
+// sooner than a short interval after it and never before three times as long as it took has
+// passed. A request always leads to an assignment after it, so the last written file is shown.
 // Main thread only.
 #include <functional>
 #include <memory>
-#include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "toolkit/variables/StraightReadWriteVariable.h"
@@ -28,12 +22,10 @@ class SelectionUpkeep : public std::enable_shared_from_this<SelectionUpkeep> {
   // Seconds on a steady clock.
   using TimeSource = std::function<double()>;
 
-  // Listens to the selection; it holds the variable weakly. Without a time source (tests give
-  // theirs), the steady clock's.
+  // It holds the variable weakly. Without a time source (tests give theirs), the steady clock's.
   static std::shared_ptr<SelectionUpkeep> make(const std::shared_ptr<Selection>& selection,
                                                TimeSource secondsNow = {});
 
-  bool isSelected(const Node& node);
   void reassignSoon();
   // The assignments made so far by reassignSoon().
   std::size_t reassignmentCount() const { return reassignments_; }
@@ -50,11 +42,6 @@ class SelectionUpkeep : public std::enable_shared_from_this<SelectionUpkeep> {
 
   const std::weak_ptr<Selection> selection_;
   const TimeSource secondsNow_;
-  // The selection the paths were taken from (which keeps the nodes and their paths alive); stale
-  // after each assignment until asked.
-  std::vector<std::shared_ptr<Node>> indexed_;
-  std::unordered_set<std::string_view> paths_;
-  bool stale_ = true;
   bool scheduled_ = false;
   double earliestNext_ = 0;  // in secondsNow_'s seconds
   std::size_t reassignments_ = 0;

@@ -25,7 +25,8 @@ class DataCoordinator {
 
   // Queues the read of the source for the node and returns at once; nothing for noSource and
   // exifToolRun, nor while a read of the source queued for the node has not begun (the ExifTool
-  // groups share the ExifTool read). A read finding its source read does nothing.
+  // groups share the ExifTool read). A read finding its source read (for another node of the file)
+  // reads nothing and tells the node's observers.
   void retrieveDataAsynchronously(const std::shared_ptr<Node>& node, MetadataSource source);
 
   // Forgets every value of the file and reads each of its sources again, on the calling thread;

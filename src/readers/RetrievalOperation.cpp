@@ -17,7 +17,12 @@ void RetrievalOperation::main() {
   node->queuedReadBegins(ownSource_);
   if (isCancelled() || node->isWithdrawn()) return;
   auto& storage = MetadataStorage::shared();
-  if (storage.boolValueExistsAndIsTrue(node->absolutePath, "retrieved", ownSource_)) return;
+  if (storage.boolValueExistsAndIsTrue(node->absolutePath, "retrieved", ownSource_)) {
+    // Read for another node of the file (one listed before a rescan): the values are there, and
+    // whatever waits for them through this node is told so, once.
+    if (!node->hasSignalledDataIsReady(ownSource_)) node->signalDataIsNowReady(ownSource_);
+    return;
+  }
   // Each read looks for the withdrawal after taking the file's generation (stillWanted): withdrawn
   // before, it stores nothing; withdrawn after, its stores miss the generation the withdrawal moved
   // on. So nothing of a withdrawn node is left to clean up here: a clean-up by path would take the

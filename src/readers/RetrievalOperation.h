@@ -23,7 +23,9 @@ class RetrievalOperation : public platform::Operation {
 
   const std::shared_ptr<Node> node;
 
-  // Skips the read when the operation is cancelled, the node withdrawn or the source read.
+  // Skips the read when the operation is cancelled, the node withdrawn or the source read; in the
+  // last case the node's observers of the source are told that its values are there, unless
+  // they have been told before.
   void main() override;
 
  protected:

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/TempDir.h"
 #include "MainWindowTesting.h"
 #include "PinTesting.h"
 #include "views/map/MapDelegate.h"
@@ -18,8 +19,10 @@
 #include "views/map/MapWallControls.h"
 #include "app/QuindleSplitView.h"
 #include "app/QuindleSplitViewDelegate.h"
+#include "catalogue/DescriptiveTagSpace.h"
 #include "catalogue/FileNode.h"
 #include "catalogue/MetadataStorage.h"
+#include "filelist/OutputEngine.h"
 #include "filelist/SourceListData.h"
 #include "platform/core/Resources.h"
 #include "platform/core/UserDefaults.h"
@@ -38,6 +41,9 @@
 #include "toolkit/bricks/PopUpBricks.h"
 #include "platform/ui/TextLabel.h"
 #include "toolkit/variables/SmartTimerWrapper.h"
+#include "views/infopane/InfoPaneController.h"
+#include "views/infopane/InfoPaneTableCellView.h"
+#include "views/tables/DualLinePreviewTableCellView.h"
 #include "views/tables/TagListTableViewController.h"
 
 namespace pellora {
@@ -563,6 +569,76 @@ TEST_F(MainWindow_, ThePinMenuItemsAreEnabledExactlyWhileThereArePins) {
   holder->menuWillOpen();
   EXPECT_FALSE(next->isEnabled());
   EXPECT_FALSE(previous->isEnabled());
+}
+
+// Reload three times in a row while the files are still being read, with them selected: each
+// rescan lists new nodes of the files while the reads of the earlier ones wait. Once the files are
+// read, the rows and the info pane show their values.
+TEST_F(MainWindow_, AfterReloadsDuringTheReadsTheRowsAndTheInfoPaneShowTheValuesRead) {
+  testing::TempDir photos;
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+    std::filesystem::copy_file(std::string(PELLORA_TEST_FIXTURES) + "/location_complete.jpg", photos / name);
+  }
+  platform::UserDefaults::standard().set(SourceListData::storageKey,
+                                         platform::DefaultsValue(std::vector<std::string>{photos.path().string()}));
+  MainWindowFixture screen;
+  MainContentViewController& content = screen.content();
+  screen.model->infoPaneCategory->setValue(static_cast<std::int64_t>(DescriptiveTagSpace::IPTC));
+  testing::QueueHold hold;  // every read waits until the three reloads are done
+  const auto engine = OutputEngine::make();
+  engine->setPreviewTableUpdater(content.previewTableUpdater());
+  engine->startListening(screen.model);
+  PreviewTableViewController& table = *content.previewTableViewController;
+  const auto listed = [&] { return table.previewTableViewDataSource->nodes(); };
+  ASSERT_TRUE(screen.main->runUntil([&] { return listed().size() == 3; }, 60));
+  screen.showSegment(0);
+  table.tableView->selectRowIndexes({0, 1, 2}, false);
+  ASSERT_EQ(screen.model->selectedNodes->value().size(), 3u);
+
+  for (int reload = 0; reload < 3; ++reload) {
+    const auto before = listed();
+    // As the program's Reload does.
+    SourceListData sources;
+    const auto previous = sources.value();
+    MetadataStorage::shared().clear();
+    platform::UserDefaults::standard().set(SourceListData::storageKey, platform::DefaultsValue::List{});
+    sources.add(previous, true);
+    ASSERT_TRUE(screen.main->runUntil([&] { return listed().size() == 3 && listed()[0] != before[0]; }, 60));
+    screen.layOut();
+  }
+  EXPECT_EQ(screen.model->selectedNodes->value(), listed()) << "the selection holds the nodes listed now";
+
+  hold.release();
+  testing::waitForQueuedReads();
+  const auto cityCells = [&] {
+    std::vector<std::string> cities;
+    for (int row = 0; row < 3; ++row) {
+      const auto* cell = dynamic_cast<DualLinePreviewTableCellView*>(table.tableView->viewAtColumn(3, row));
+      cities.push_back(cell != nullptr ? cell->nameString : "no cell");
+    }
+    return cities;
+  };
+  const auto infoPaneTexts = [&] {
+    std::vector<std::string> texts;
+    platform::TableView& pane = *content.infoPaneController->tableView;
+    for (int row = 0; row < pane.numberOfRows(); ++row) {
+      if (const auto* cell = dynamic_cast<InfoPaneTableCellView*>(pane.viewAtColumn(1, row))) {
+        texts.push_back(cell->nameLabel->stringValue());
+      }
+    }
+    return texts;
+  };
+  const auto infoPaneShowsSydney = [&] {
+    const auto texts = infoPaneTexts();
+    return std::find(texts.begin(), texts.end(), "Sydney") != texts.end();
+  };
+  EXPECT_TRUE(screen.main->runUntil(
+      [&] {
+        screen.layOut();
+        return cityCells() == std::vector<std::string>(3, "Sydney") && infoPaneShowsSydney();
+      },
+      30))
+      << ::testing::PrintToString(cityCells()) << " " << ::testing::PrintToString(infoPaneTexts());
 }
 
 TEST_F(MainWindow_, TheAddButtonAddsWhatTheOpenPanelChoseInItsOrderAndClearEmptiesTheSources) {

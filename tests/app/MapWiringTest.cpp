@@ -9,6 +9,7 @@
 #include "../catalogue/NodeTesting.h"
 #include "PinTesting.h"
 #include "views/map/MapDelegate.h"
+#include "views/map/MapSelectionHost.h"
 #include "views/map/MapWiring.h"
 #include "views/map/MapWiringHost.h"
 #include "catalogue/MetadataStorage.h"
@@ -22,9 +23,11 @@ namespace pellora {
 namespace {
 using platform::CoordinateRegion;
 
-class Host : public MapWiringHost {
+class Host : public MapWiringHost, public MapSelectionHost {
  public:
   bool selectionChangedFromTable() const override { return fromTable; }
+  bool acceptsFileChoicesOnMap() const override { return true; }
+  void selectRowsAccordingToCurrentSelectionVariables() override {}
   std::int64_t previousTabIndex() const override { return rawValue(tab); }
   void scrollToFirstSelectedItemIfNeeded() override { ++scrolls; }
   bool fromTable = false;
@@ -43,7 +46,7 @@ class MapWiringTest : public ::testing::Test {
     map = std::make_shared<platform::MapView>(platform::Rect(0, 0, 600, 600));
     map->setRegion({{0, 0}, {100, 100}}, false);
     model = std::make_shared<DataModel>();
-    delegate = std::make_shared<MapDelegate>(map, model);
+    delegate = std::make_shared<MapDelegate>(map, model, &host);
     for (auto* button : {&buttons.previous, &buttons.next, &buttons.center, &buttons.remove}) {
       *button = std::make_shared<platform::Button>();
     }
@@ -217,6 +220,62 @@ TEST_F(MapWiringTest, ATableSelectionMovesTheMapAMapSelectionScrollsTheTable) {
   model->selectedNodes->setValue({a});
   settle();
   EXPECT_EQ(requested(), before);
+}
+
+// Every route to a selection (a cluster or a file chosen on the map, table rows, all rows, a file
+// without a marker) leaves each cluster coloured by how many of its files are selected, at once.
+TEST_F(MapWiringTest, ClustersFollowTheSelectionWhateverMadeIt) {
+  const std::vector<std::shared_ptr<Node>> north = {file("10", "20"), file("10", "20"), file("10", "20")};
+  const std::vector<std::shared_ptr<Node>> south = {file("10", "20", "S", "W"), file("10", "20", "S", "W")};
+  const auto withoutPosition = Node::make("plain.jpg", "/wiring-test/plain.jpg", "plain.jpg");
+  settle();
+  const auto clusters = map->clusterAnnotations();
+  ASSERT_EQ(clusters.size(), 2u);
+  const auto colours = [&] {
+    std::vector<platform::Color> tints;
+    for (const auto& cluster : map->clusterAnnotations()) {
+      const auto* view = dynamic_cast<platform::MarkerAnnotationView*>(map->viewForAnnotation(*cluster));
+      tints.push_back(view != nullptr ? view->markerTintColor() : platform::Color::white());
+    }
+    return tints;
+  };
+  const auto blue = platform::Color::systemBlueColor();
+  const auto orange = platform::Color::systemOrangeColor();
+  const auto grey = platform::Color::systemGrayColor();
+
+  // A click on the north cluster, then a table row in south.
+  platform::MarkerAnnotationView clusterView(clusters[0], "MediaCluster");
+  delegate->didSelectAnnotationView(*map, clusterView);
+  ASSERT_EQ(model->selectedNodes->value(), north);
+  EXPECT_EQ(colours(), (std::vector{blue, grey}));
+  host.fromTable = true;
+  model->selectedNodes->setValue({south[1]});
+  EXPECT_EQ(colours(), (std::vector{grey, orange}));
+
+  host.fromTable = false;  // the map stays where it is: every cluster stays in view
+  struct Case {
+    const char* route;
+    std::vector<std::shared_ptr<Node>> selection;
+    std::vector<platform::Color> colours;
+  };
+  std::vector<std::shared_ptr<Node>> everyFile = north;
+  everyFile.insert(everyFile.end(), south.begin(), south.end());
+  everyFile.push_back(withoutPosition);
+  const std::vector<Case> cases = {
+      {"all rows", everyFile, {blue, blue}},
+      {"one file of each", {north[2], south[0]}, {orange, orange}},
+      {"a file without a position", {withoutPosition}, {grey, grey}},
+      {"the other nodes of the same files", {Node::make("a", north[0]->absolutePath, "a"), Node::make("b", north[1]->absolutePath, "b"),
+                                             Node::make("c", north[2]->absolutePath, "c")}, {blue, grey}},
+      {"the same file twice", {south[0], south[0]}, {grey, orange}},
+      {"nothing", {}, {grey, grey}},
+  };
+  for (const auto& c : cases) {
+    model->selectedNodes->setValue(c.selection);
+    EXPECT_EQ(colours(), c.colours) << c.route;
+    settle();
+    EXPECT_EQ(colours(), c.colours) << c.route << ", a turn later";
+  }
 }
 
 }  // namespace

@@ -67,6 +67,29 @@ TEST_F(NodeTestBase, SecondQueuedReadOfASourceDoesNothing) {
                                                                  MetadataSource::spotlight));
 }
 
+// Rescans (each Reload) list new nodes of the same files while the reads of the earlier ones still
+// wait: whichever node's read stores a file's values, every node of the file that waits for them
+// hears, each once.
+TEST_F(NodeTestBase, EveryNodeOfAFileHearsItsReadWhicheverNodeReadIt) {
+  const std::string path = testing::missingFile("rescanned.jpg");
+  QueueHold hold;
+  std::vector<std::shared_ptr<Node>> nodes;
+  std::vector<std::shared_ptr<RecordingObserver>> observers;
+  for (int scan = 0; scan < 4; ++scan) {
+    nodes.push_back(nodeAt(path));  // queues its ExifTool read
+    observers.push_back(std::make_shared<RecordingObserver>());
+    nodes.back()->addDataObserver(observers.back(), "City");
+    EXPECT_TRUE(nodes.back()->getDisplayString("City").isWaiting());
+  }
+  hold.release();
+  testing::waitForQueuedReads();
+  main->drain();
+  for (std::size_t scan = 0; scan < nodes.size(); ++scan) {
+    EXPECT_EQ(observers[scan]->updates, std::vector<MetadataSource>{MetadataSource::exifTool}) << "scan " << scan;
+    EXPECT_FALSE(nodes[scan]->getDisplayString("City").isWaiting()) << "scan " << scan;
+  }
+}
+
 TEST_F(NodeTestBase, BasicReadsGoAheadOfWaitingExifToolReads) {
   std::vector<std::string> heard;
   std::vector<std::shared_ptr<RecordingObserver>> observers;

@@ -239,6 +239,11 @@ std::vector<std::shared_ptr<Annotation>> MapView::annotations() const {
   return all;
 }
 
+const std::vector<std::shared_ptr<ClusterAnnotation>>& MapView::clusterAnnotations() const {
+  ensureClusters();
+  return clusterer_.clusters();
+}
+
 AnnotationView* MapView::viewForAnnotation(const Annotation& annotation) const {
   ensureClusters();
   return viewOf(&annotation);
@@ -257,14 +262,18 @@ bool MapView::isOnMap(const Annotation* annotation) const {
 }
 
 std::shared_ptr<ClusterAnnotation> MapView::clusterContaining(const Annotation& annotation) const {
-  ensureClusters();
-  const auto found = index_.find(&annotation);
-  if (found == index_.end() || entries_[found->second].cluster == nullptr) return nullptr;
-  const ClusterAnnotation* cluster = entries_[found->second].cluster;
+  const ClusterAnnotation* cluster = clusterHolding(annotation);
+  if (cluster == nullptr) return nullptr;
   for (const auto& candidate : clusterer_.clusters()) {
     if (candidate.get() == cluster) return candidate;
   }
   return nullptr;
+}
+
+const ClusterAnnotation* MapView::clusterHolding(const Annotation& annotation) const {
+  ensureClusters();
+  const auto found = index_.find(&annotation);
+  return found == index_.end() ? nullptr : entries_[found->second].cluster;
 }
 
 std::shared_ptr<AnnotationView> MapView::dequeueReusableAnnotationView(const std::string& identifier) {

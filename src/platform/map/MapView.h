@@ -74,12 +74,16 @@ class MapView : public View {
   void removeAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations);
   // The added annotations in the order they were added, then the current clusters.
   std::vector<std::shared_ptr<Annotation>> annotations() const;
+  // The current clusters alone, in that order.
+  const std::vector<std::shared_ptr<ClusterAnnotation>>& clusterAnnotations() const;
   // The view of a standalone annotation or a cluster; null for a cluster's member.
   AnnotationView* viewForAnnotation(const Annotation& annotation) const;
   // A view put aside under this reuse identifier, or null.
   std::shared_ptr<AnnotationView> dequeueReusableAnnotationView(const std::string& identifier);
   // The cluster an annotation is a member of now, or null.
   std::shared_ptr<ClusterAnnotation> clusterContaining(const Annotation& annotation) const;
+  // The same without looking for its owner among the clusters: one look-up, for counting members.
+  const ClusterAnnotation* clusterHolding(const Annotation& annotation) const;
 
   // Single selection: at most one annotation.
   std::vector<std::shared_ptr<Annotation>> selectedAnnotations() const;

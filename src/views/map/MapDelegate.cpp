@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <absl/container/flat_hash_set.h>
+
 #include "views/map/MapSelectionHost.h"
 #include "location/DataModel.h"
 #include "platform/core/Log.h"
@@ -92,11 +94,11 @@ void MapDelegate::apply(std::vector<PendingChange>& changes) {
       if (newMarker->node->isWithdrawn()) continue;
       Marker marker(std::move(newMarker->node), newMarker->coordinate);
       const std::string& path = marker.node->absolutePath;
-      if (!markedPaths.insert(path).second) {
+      if (markedPaths.contains(path)) {
         flush();  // the marker it replaces may be among them
         dropMarker(path);
-        markedPaths.insert(path);
       }
+      markedPaths[path] = marker.pointAnnotation.get();
       if (marker.pointAnnotation) adding.push_back(marker.pointAnnotation);
       markers_.push_back(std::move(marker));
     } else {
@@ -129,9 +131,12 @@ void MapDelegate::dropMarker(const std::string& absolutePath) {
   if (found == markers_.rend()) return;
   if (found->pointAnnotation) mapView->removeAnnotation(found->pointAnnotation);
   markers_.erase(std::next(found).base());
-  if (std::none_of(markers_.begin(), markers_.end(),
-                   [&](const Marker& marker) { return marker.node->absolutePath == absolutePath; })) {
+  const auto remaining = std::find_if(markers_.rbegin(), markers_.rend(),
+                                      [&](const Marker& marker) { return marker.node->absolutePath == absolutePath; });
+  if (remaining == markers_.rend()) {
     markedPaths.erase(absolutePath);
+  } else {
+    markedPaths[absolutePath] = remaining->pointAnnotation.get();
   }
 }
 
@@ -220,17 +225,21 @@ DataModel& MapDelegate::model() const {
 // By absolute path, the file's identity: the padded sort path is the same for "IMG1" and "IMG01".
 bool MapDelegate::isSelected(const Node& node) const { return model().isSelected(node); }
 
+// Every member of a cluster is a file's marker: only they carry the clustering identifier.
+MapDelegate::ClusterSelectionState MapDelegate::clusterSelectionState(std::size_t selectedMembers,
+                                                                      const ClusterAnnotation& cluster) {
+  if (selectedMembers == 0) return ClusterSelectionState::noneSelected;
+  return selectedMembers >= cluster.memberAnnotations().size() ? ClusterSelectionState::allSelected
+                                                               : ClusterSelectionState::partiallySelected;
+}
+
 MapDelegate::ClusterSelectionState MapDelegate::clusterSelectionState(const ClusterAnnotation& cluster) const {
-  std::size_t files = 0;
   std::size_t selected = 0;
   for (const auto& member : cluster.memberAnnotations()) {
     const auto* file = dynamic_cast<const MediaFileMapAnnotation*>(member.get());
-    if (file == nullptr) continue;
-    ++files;
-    if (isSelected(*file->node)) ++selected;
+    if (file != nullptr && isSelected(*file->node)) ++selected;
   }
-  if (selected == 0) return ClusterSelectionState::noneSelected;
-  return selected == files ? ClusterSelectionState::allSelected : ClusterSelectionState::partiallySelected;
+  return clusterSelectionState(selected, cluster);
 }
 
 void MapDelegate::configureMediaFileAnnotation(const MediaFileMapAnnotation& annotation,
@@ -244,9 +253,13 @@ void MapDelegate::configureMediaFileAnnotation(const MediaFileMapAnnotation& ann
 }
 
 void MapDelegate::configureClusterAnnotation(const ClusterAnnotation& annotation, MarkerAnnotationView& view) const {
+  paintCluster(clusterSelectionState(annotation), view);
+}
+
+void MapDelegate::paintCluster(ClusterSelectionState state, MarkerAnnotationView& view) {
   view.setGlyphSymbolName("photo.stack");
   view.setGlyphTintColor(Color::white());
-  switch (clusterSelectionState(annotation)) {
+  switch (state) {
     case ClusterSelectionState::allSelected: view.setMarkerTintColor(Color::systemBlueColor()); break;
     case ClusterSelectionState::partiallySelected: view.setMarkerTintColor(Color::systemOrangeColor()); break;
     case ClusterSelectionState::noneSelected: view.setMarkerTintColor(Color::systemGrayColor()); break;
@@ -266,12 +279,20 @@ void MapDelegate::configurePinnedLocationAnnotation(const PinnedLocationAnnotati
 }
 
 void MapDelegate::refreshClusterSelectionStates() {
-  for (const auto& annotation : mapView->annotations()) {
-    const auto* cluster = dynamic_cast<const ClusterAnnotation*>(annotation.get());
-    if (cluster == nullptr) continue;
-    if (auto* view = dynamic_cast<MarkerAnnotationView*>(mapView->viewForAnnotation(*cluster))) {
-      configureClusterAnnotation(*cluster, *view);
-    }
+  const auto clusters = mapView->clusterAnnotations();
+  if (clusters.empty()) return;
+  // The selected files that lie in a cluster, counted per cluster; each file once (by its path).
+  absl::flat_hash_map<const ClusterAnnotation*, std::size_t> selectedMembers;
+  for (const std::string_view path : model().selectedNodes->paths()) {
+    const auto marked = markedPaths.find(absl::string_view(path.data(), path.size()));
+    if (marked == markedPaths.end() || marked->second == nullptr) continue;
+    if (const auto* cluster = mapView->clusterHolding(*marked->second)) ++selectedMembers[cluster];
+  }
+  for (const auto& cluster : clusters) {
+    auto* view = dynamic_cast<MarkerAnnotationView*>(mapView->viewForAnnotation(*cluster));
+    if (view == nullptr) continue;
+    const auto counted = selectedMembers.find(cluster.get());
+    paintCluster(clusterSelectionState(counted == selectedMembers.end() ? 0 : counted->second, *cluster), *view);
   }
 }
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include <absl/container/flat_hash_set.h>
+#include <absl/container/flat_hash_map.h>
 
 #include "views/map/Marker.h"
 #include "views/map/MarkerHandOver.h"
@@ -62,7 +62,8 @@ class MapDelegate : public platform::MapViewDelegate,
 
   // Brings the pin markers in line with the model's pins.
   void syncPinAnnotations();
-  // Recolours every cluster shown by how many of its files are selected.
+  // Recolours every cluster shown by how many of its files are selected, counted over the selected
+  // files: the cost follows the selection and the clusters, not the markers on the map.
   void refreshClusterSelectionStates();
   // The pin colours; also for pin views the map wiring holds.
   void configurePinnedLocationAnnotation(const PinnedLocationAnnotation& annotation,
@@ -88,10 +89,13 @@ class MapDelegate : public platform::MapViewDelegate,
   void showMarkersUntilMoved();
   DataModel& model() const;
   bool isSelected(const Node& node) const;
+  static ClusterSelectionState clusterSelectionState(std::size_t selectedMembers,
+                                                    const platform::ClusterAnnotation& cluster);
   ClusterSelectionState clusterSelectionState(const platform::ClusterAnnotation& cluster) const;
   void configureMediaFileAnnotation(const MediaFileMapAnnotation& annotation, platform::MarkerAnnotationView& view) const;
   void configureClusterAnnotation(const platform::ClusterAnnotation& annotation,
                                   platform::MarkerAnnotationView& view) const;
+  static void paintCluster(ClusterSelectionState state, platform::MarkerAnnotationView& view);
   void choosePin(std::int64_t pinIndex);
   void chooseCluster(const std::shared_ptr<platform::ClusterAnnotation>& cluster);
   void chooseFile(const std::shared_ptr<MediaFileMapAnnotation>& annotation, platform::AnnotationView& view);
@@ -102,7 +106,9 @@ class MapDelegate : public platform::MapViewDelegate,
   std::vector<Marker> markers_;
   // The map's region changes when it last showed the markers: any other change is a move.
   std::uint64_t regionChangesShown = 0;
-  absl::flat_hash_set<std::string> markedPaths;  // the paths in markers_: most adds are of new files
+  // The paths in markers_, each with its marker's annotation (null without one): most adds are of
+  // new files, and the selected files find their markers here.
+  absl::flat_hash_map<std::string, const MediaFileMapAnnotation*> markedPaths;
   std::vector<PinMarker> pinMarkers_;
   bool selectingNewPinMarker = false;  // the select-and-let-go that colours a new pin's marker
   std::optional<std::chrono::steady_clock::time_point> lastClusterSelectionTime;

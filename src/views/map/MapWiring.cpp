@@ -49,7 +49,9 @@ void MapWiring::setupMapListeners() {
   dataModel->selectedNodes->addColdListener([weak](const std::vector<std::shared_ptr<Node>>& selection) {
     const auto self = weak.lock();
     if (self == nullptr) return;
+    // Whoever chose (the map, a table, a step, a write's reassignment), every marker shows it at once.
     self->recolourFileMarkers();
+    self->mapDelegate->refreshClusterSelectionStates();
     platform::MainQueue::async([weak, selection] {
       if (const auto alive = weak.lock()) alive->showSelectionOnMap(selection);
     });

@@ -1,6 +1,6 @@
 #pragma once
-// Ties the map to the model: the file markers' colours and the map's selected annotation follow
-// the file selection, the pin markers and the pin buttons follow the pins and the current pin;
+// Ties the map to the model: the colours of the file markers and of the clusters, and the map's
+// selected annotation, follow the file selection, the pin markers and the pin buttons follow the pins and the current pin;
 // and the map is fitted to files, centred on the current pin and zoomed. Main thread only.
 #include <cstddef>
 #include <memory>
