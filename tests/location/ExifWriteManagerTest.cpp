@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/SpinWait.h"
 #include "../core/TempDir.h"
 #include "location/ExifWriteManager.h"
 #include "platform/core/FileAttributes.h"
@@ -147,7 +148,7 @@ TEST_F(ExifWriteManagerTest, StoppingWritesEndsTheRunningScriptAndStartsNoOther)
   bool written = true;
   std::string message;
   std::thread write([&] { written = manager.setTagsOfFile(file("a.jpg"), {"City", "x"}, &message); });
-  while (!std::filesystem::exists(started)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(pellora::testing::spinUntil([&] { return std::filesystem::exists(started); })) << "the script never started";
   ExifWriteManager::stopWriting();
   write.join();
   EXPECT_FALSE(written);
