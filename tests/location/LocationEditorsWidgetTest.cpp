@@ -934,31 +934,32 @@ TEST_F(LocationEditorsWidgetTest, TypedAndPastedTextFollowOneRule) {
 
 // A longitude typed after a selection change, while the latitude field still holds text typed for
 // the files before, is the new files' own, but the latitude is not: Return writes nothing until
-// the new files' values have arrived, and then the pair of their latitude and the typed longitude.
+// the editor's update has shown the new files' values, and then the pair of their latitude and the
+// typed longitude. The new files are read already, so their values arrive at once and only the
+// update is still to come: nothing turns the main loop between the selection change and Return.
 TEST_F(LocationEditorsWidgetTest, ALongitudeTypedAfterASelectionChangeWaitsForTheNewFilesLatitude) {
   const auto before = file("1", "2");
   select({before}, "+1.000000");
   focus(gps->latitudeField);
   QTest::keyClicks(edit(gps->latitudeField), "-70.5");
   const std::vector<std::shared_ptr<Node>> others = {file("3", "4"), file("3", "4")};
-  {
-    pellora::testing::QueueHold hold;  // the new files' values stay unread
-    model->selectedNodes->setValue(others);
-    // Moving on wrote the latitude typed for the file before into it.
-    ASSERT_TRUE(waitUntil([&] { return direct.calls().size() == 1 && !DirectTagWriter::hasPendingWrites(); }));
-    EXPECT_EQ(direct.calls()[0].path, before->absolutePath);
-    EXPECT_EQ(written(direct.calls()[0].pairs, "GPSLatitude#"), "-70.500000");
-    QTest::mouseClick(edit(gps->longitudeField), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return edit(gps->longitudeField)->hasFocus(); }));
-    QTest::keyClick(edit(gps->longitudeField), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(edit(gps->longitudeField), "20");
-    QTest::keyClick(edit(gps->longitudeField), Qt::Key_Return);
-    ASSERT_FALSE(gps->valuesRequests.selectionShown()) << "the values arrived before the keys";
-    EXPECT_EQ(gps->latitudeField->stringValue(), "-70.500000");
-    EXPECT_FALSE(gps->applyButton->isEnabled());
-    EXPECT_FALSE(engine->hasPendingWrites() || DirectTagWriter::hasPendingWrites());
-    EXPECT_TRUE(queued.calls().empty() && direct.calls().size() == 1);
-  }
+  model->selectedNodes->setValue(others);
+  QTest::mouseClick(edit(gps->longitudeField), Qt::LeftButton);
+  ASSERT_TRUE(edit(gps->longitudeField)->hasFocus());
+  QTest::keyClick(edit(gps->longitudeField), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(edit(gps->longitudeField), "20");
+  QTest::keyClick(edit(gps->longitudeField), Qt::Key_Return);
+  ASSERT_FALSE(gps->valuesRequests.selectionShown());
+  EXPECT_EQ(gps->latitudeField->stringValue(), "-70.500000");
+  EXPECT_FALSE(gps->applyButton->isEnabled());
+  // Moving on wrote the latitude typed for the file before into it; Return wrote nothing.
+  ASSERT_TRUE(waitUntil([&] {
+    return !direct.calls().empty() && !DirectTagWriter::hasPendingWrites() && !engine->hasPendingWrites();
+  }));
+  ASSERT_EQ(direct.calls().size(), 1u);
+  EXPECT_TRUE(queued.calls().empty());
+  EXPECT_EQ(direct.calls()[0].path, before->absolutePath);
+  EXPECT_EQ(written(direct.calls()[0].pairs, "GPSLatitude#"), "-70.500000");
   ASSERT_TRUE(waitUntil([&] { return gps->latitudeField->stringValue() == "+3.000000"; }))
       << gps->latitudeField->stringValue();
   EXPECT_EQ(gps->longitudeField->stringValue(), "+20.000000");
