@@ -14,6 +14,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -104,7 +106,15 @@ class LocationEditorsWidgetTest : public ::testing::Test {
   }
   void TearDown() override {
     window.orderOut();
-    ASSERT_TRUE(waitUntil([&] { return !engine->hasPendingWrites(); }));
+    // Held writes go on, and every write ends before the writers it calls go with the fixture. A
+    // write still running after the wait's limit would call freed writers: the process ends here.
+    direct.release();
+    queued.release();
+    if (!waitUntil([&] { return !engine->hasPendingWrites() && !DirectTagWriter::hasPendingWrites(); })) {
+      std::fprintf(stderr, "Writes were still running at the end of %s\n",
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+      std::_Exit(1);
+    }
     ChangeManager::install({});
     DirectTagWriter::installWriteFile({});
     platform::Alert::installPresenter(nullptr);
