@@ -2,7 +2,6 @@
 // combined values, typing and pasting, and what Apply writes (through a recording writer).
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -56,14 +55,9 @@ class LocationEditorsTest : public ::testing::Test {
     settle();
   }
   void TearDown() override {
-    // Every write ends before the writer it calls goes with the fixture; one still running after
-    // the wait's limit would call a freed writer, so the process ends here.
+    // Held writes go on, and every write ends before the writer it calls goes with the fixture.
     writer.release();
-    if (!main->runUntil([] { return !DirectTagWriter::hasPendingWrites(); }, 120)) {
-      std::fprintf(stderr, "Writes were still running at the end of %s\n",
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-      std::_Exit(1);
-    }
+    pellora::testing::endUnlessWritesEnded(main->runUntil([] { return !DirectTagWriter::hasPendingWrites(); }, 120));
     DirectTagWriter::installWriteFile({});
     platform::Alert::installPresenter(nullptr);
     DataCoordinator::shared().queue().waitUntilAllOperationsAreFinished();

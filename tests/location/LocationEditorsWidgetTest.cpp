@@ -14,8 +14,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -106,15 +104,11 @@ class LocationEditorsWidgetTest : public ::testing::Test {
   }
   void TearDown() override {
     window.orderOut();
-    // Held writes go on, and every write ends before the writers it calls go with the fixture. A
-    // write still running after the wait's limit would call freed writers: the process ends here.
+    // Held writes go on, and every write ends before the writers it calls go with the fixture.
     direct.release();
     queued.release();
-    if (!waitUntil([&] { return !engine->hasPendingWrites() && !DirectTagWriter::hasPendingWrites(); })) {
-      std::fprintf(stderr, "Writes were still running at the end of %s\n",
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-      std::_Exit(1);
-    }
+    pellora::testing::endUnlessWritesEnded(
+        waitUntil([&] { return !engine->hasPendingWrites() && !DirectTagWriter::hasPendingWrites(); }));
     ChangeManager::install({});
     DirectTagWriter::installWriteFile({});
     platform::Alert::installPresenter(nullptr);

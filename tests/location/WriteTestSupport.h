@@ -2,7 +2,11 @@
 // Doubles for the write engine's tests: a scheduler whose delays the test fires by hand, a file
 // writer that records its calls and can hold a write until released, and an alert presenter that
 // records the alerts and answers as told.
+#include <gtest/gtest.h>
+
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -63,6 +67,15 @@ class ManualScheduler {
   std::vector<std::pair<double, std::shared_ptr<platform::WorkItem>>> scheduled_;
   size_t count_ = 0;
 };
+
+// At a fixture's end, after its wait for the writes: a write still running would call the
+// fixture's writers once they are freed, so the process ends here, naming the test.
+inline void endUnlessWritesEnded(bool ended) {
+  if (ended) return;
+  std::fprintf(stderr, "Writes were still running at the end of %s\n",
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::_Exit(1);
+}
 
 class RecordingWriter {
  public:
